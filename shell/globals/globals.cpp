@@ -1,0 +1,9 @@
+#include "shell/globals/globals.h"
+
+namespace globals {
+
+QString vg_folder;
+QString vg_producto;
+QString vg_build;
+
+} // namespace globals

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+
+#include <gtest/gtest.h>
+
+namespace intl::test {
+
+// The throwaway server the test command starts (INTL_TEST_PG* variables).
+struct PgServer
+{
+    QString host;
+    int port = 0;
+    QString user;
+    QString password;
+
+    static const PgServer &fromEnvironment();
+    bool available() const { return port != 0 && !user.isEmpty(); }
+};
+
+// A fresh copy of one of the template databases the test command builds:
+// "intl_template", "intl_demo_template", "ravo_template", "ravo_demo_template".
+// Dropped when destroyed.
+class ScratchDatabase
+{
+public:
+    explicit ScratchDatabase(const QString &templateName);
+    ~ScratchDatabase();
+    ScratchDatabase(const ScratchDatabase &) = delete;
+    ScratchDatabase &operator=(const ScratchDatabase &) = delete;
+
+    bool isValid() const { return m_valid; }
+    QString name() const { return m_name; }
+    QString error() const { return m_error; }
+
+    // A native connection as the server's admin, auto-commit on: for arranging rows and checking
+    // what a test left behind. One per scratch database, opened on first use.
+    QSqlDatabase admin();
+    // Runs one statement as the admin; fails the current test on error.
+    void exec(const QString &sql, const QVariantList &binds = {});
+    // First column of the first row of a query, or an invalid QVariant when there is none.
+    QVariant scalar(const QString &sql, const QVariantList &binds = {});
+
+private:
+    QString m_name;
+    QString m_connectionName;
+    QString m_error;
+    bool m_valid = false;
+};
+
+// Base of a test suite that needs a database: one scratch copy per suite.
+// A suite that needs another template overrides templateName() via SetUpTestSuite:
+//   static void SetUpTestSuite() { openDatabase("intl_demo_template"); }
+class DatabaseSuite : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { openDatabase(QStringLiteral("intl_template")); }
+    static void TearDownTestSuite() { closeDatabase(); }
+    void SetUp() override;
+
+    static void openDatabase(const QString &templateName);
+    static void closeDatabase();
+    static ScratchDatabase &database();
+};
+
+} // namespace intl::test

@@ -3,10 +3,9 @@
 
 CREATE EXTENSION IF NOT EXISTS pg_trgm;
 
--- Build published for each product; the program compares its own build with it at start-up
--- and hands over to the updater when they differ. Nothing in the program writes it.
+-- Build published per product, checked against the running build at start-up (read only).
 CREATE TABLE IF NOT EXISTS versiones (
-    item       numeric(10, 0) PRIMARY KEY,  -- whole-number row key
+    item       numeric(10, 0) PRIMARY KEY,  -- whole-number row key, the only key the readers declare
     producto   varchar(20),
     build      numeric(10, 0),               -- whole build number
     archivo    varchar(150),
@@ -23,8 +22,9 @@ VALUES (1, 'zemlar', 3011)
 ON CONFLICT DO NOTHING;
 
 -- One-row table for selecting server values (current date, user, client address).
--- The check keeps it at one row, so those selects always yield exactly one row.
 CREATE TABLE IF NOT EXISTS dummy (
+    -- Nothing reads a column; the key and check keep the table at exactly one row, so those
+    -- selects always yield one row.
     id integer PRIMARY KEY DEFAULT 1 CHECK (id = 1)
 );
 

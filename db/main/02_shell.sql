@@ -1,16 +1,16 @@
 -- Application shell tables: user types and the back-office connection parameters.
 
--- Type code of each database user, which decides the customer browse's button rights.
--- Set up outside the program; keyed by the login name the menu window looks up.
+-- Type code of each database user (set up outside the program), deciding button rights.
 CREATE TABLE IF NOT EXISTS usuarios (
-    usuario varchar(63) PRIMARY KEY,  -- a database role name: at most 63 characters
+    -- Keyed by the login name the menu window looks up; a database role name has at most
+    -- 63 characters.
+    usuario varchar(63) PRIMARY KEY,
     tipo    varchar(1)                -- one-character codes, compared exactly
 );
 
--- Connection parameters of the back-office database, read by row cod = 1.
--- Keyed by cod, the only column the program selects by.
+-- Connection parameters of the back-office database; the program reads the row cod = 1.
 CREATE TABLE IF NOT EXISTS ravo_param (
-    cod       integer PRIMARY KEY,
+    cod       integer PRIMARY KEY,  -- the only column the program selects by
     puerto    varchar(10),
     servidor  varchar(150),
     driver    varchar(150),

@@ -48,8 +48,7 @@ CREATE TABLE IF NOT EXISTS tarifas_exportacion (
     PRIMARY KEY (zona, tipo, peso)
 );
 
--- Excess step per zone and shipment type: adicional for each frecuencia kilograms beyond the
--- tariff's highest weight.
+-- Excess step per zone and shipment type: adicional per frecuencia kg beyond the top weight.
 CREATE TABLE IF NOT EXISTS excedentes_exportacion (
     zona       numeric(10, 0),
     tipo       numeric(10, 0),

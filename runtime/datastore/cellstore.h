@@ -1,0 +1,79 @@
+#pragma once
+
+#include "runtime/value.h"
+
+#include <QVariant>
+#include <QVector>
+
+#include <cstdint>
+#include <vector>
+
+namespace rt {
+
+using RowId = std::uint32_t;
+
+// The cells of a data store, column by column, in compact typed arrays: texts in one character
+// arena per column, decimals as a 64-bit mantissa and a scale, dates as day numbers, nulls as
+// bits. No heap allocation per cell (a decimal beyond 18 digits is the rare exception). Rows are
+// addressed by a RowId that stays valid until clear(); the buffers of a data store hold RowIds.
+class CellStore
+{
+public:
+    CellStore() = default;
+    explicit CellStore(const QVector<ValueType> &types);
+
+    int columnCount() const { return int(m_columns.size()); }
+    RowId rowCount() const { return m_rows; }
+    ValueType type(int column) const { return m_columns[column].type; }
+
+    void clear();
+    void reserve(std::size_t rows);
+    RowId appendRow();                                   // every cell null
+    // Retrieve's path: appends the next cell of the row being read, column by column.
+    void appendFromVariant(int column, const QVariant &v);
+    void finishRow() { ++m_rows; }
+
+    bool isNull(RowId row, int column) const;
+    Value value(RowId row, int column) const;
+    QString text(RowId row, int column) const;           // a text cell without building a Value
+    // Stores the value converted to the column's type; a null stays null.
+    void setValue(RowId row, int column, const Value &v);
+
+    std::size_t memoryUsage() const;
+
+private:
+    enum class Storage { Int32, Int64, Double, Decimal, Text };
+
+    struct Column
+    {
+        ValueType type = ValueType::String;
+        Storage storage = Storage::Text;
+        std::vector<std::uint64_t> nulls;       // bit per row
+        std::vector<std::int32_t> i32;          // Integer, Long, ULong, Boolean, Date, Time
+        std::vector<std::int64_t> i64;          // DateTime; Decimal mantissa
+        std::vector<double> f64;                // Double
+        std::vector<std::int8_t> scale;         // Decimal
+        std::vector<Decimal> big;               // Decimals that do not fit a 64-bit mantissa
+        std::vector<char16_t> chars;            // Text arena
+        std::vector<std::uint32_t> offset;      // Text
+        std::vector<std::uint32_t> length;      // Text
+    };
+
+    static Storage storageFor(ValueType type);
+    static void setBit(std::vector<std::uint64_t> &bits, RowId row, bool on);
+    void appendNull(Column &c);
+    void appendValue(Column &c, const Value &v);
+    void appendText(Column &c, const QString &s);
+    void appendDecimalText(Column &c, const QString &s);
+    void appendDecimal(Column &c, const Decimal &d);
+    void writeValue(Column &c, RowId row, const Value &v);
+    void writeDecimal(Column &c, RowId row, const Decimal &d);
+
+    std::vector<Column> m_columns;
+    RowId m_rows = 0;
+};
+
+// Exact decimal text ("-123.45") to mantissa and scale; false when it does not fit 18 digits.
+bool parseScaledDecimal(const QChar *text, qsizetype size, std::int64_t &mantissa, int &scale);
+
+} // namespace rt

@@ -1,0 +1,132 @@
+// Drop-down lists: one child data store per drop-down column control, shared by all rows, and
+// the display texts of drop-down and code-table columns.
+#include "runtime/datastore.h"
+
+namespace rt {
+
+namespace {
+
+// The same key for equal values of different types: a city number held as text "5" in one
+// column finds the number 5 of the list's data column.
+QString lookupKey(const Value &v)
+{
+    if (v.isNull())
+        return QString();
+    if (v.isNumeric())
+        return decimalToPlainString(v.toDecimal());
+    switch (v.type()) {
+    case ValueType::Date: return v.toDate().toString(Qt::ISODate);
+    case ValueType::DateTime: return v.toDateTime().toString(Qt::ISODate);
+    case ValueType::Time: return v.toTime().toString(Qt::ISODate);
+    default: return v.toString();
+    }
+}
+
+bool isDropDown(const LayoutObject &o)
+{
+    return o.kind == ObjectKind::Column
+        && o.prop(QStringLiteral("edit.style")).compare(QLatin1String("dddw"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+void DataStore::syncChildren()
+{
+    std::map<QString, std::unique_ptr<DataStore>> kept;
+    for (const LayoutObject &o : m_object.objects) {
+        if (!isDropDown(o))
+            continue;
+        const QString list = o.prop(QStringLiteral("dddw.name")).trimmed();
+        const QString key = o.name.toLower();
+        auto existing = m_children.find(key);
+        if (existing != m_children.end() && existing->second->dataObjectName().compare(list, Qt::CaseInsensitive) == 0) {
+            kept[key] = std::move(existing->second);
+            continue;
+        }
+        if (!DataObjectRegistry::instance().contains(list))
+            continue;
+        auto child = std::make_unique<DataStore>(list);
+        if (m_transaction)
+            child->SetTransObject(transObject());
+        kept[key] = std::move(child);
+    }
+    m_children = std::move(kept);
+}
+
+void DataStore::retrieveChildren()
+{
+    // argument-free lists fill themselves once; a list with arguments is retrieved by the window
+    for (auto &[name, child] : m_children) {
+        if (child->m_object.arguments.isEmpty() && child->RowCount() == 0 && child->transObject())
+            child->Retrieve();
+    }
+}
+
+DataStore *DataStore::GetChild(const QString &column)
+{
+    const auto it = m_children.find(column.trimmed().toLower());
+    return it == m_children.end() ? nullptr : it->second.get();
+}
+
+const DataStore::Lookup *DataStore::lookupOf(int control) const
+{
+    const LayoutObject &o = m_object.objects[control];
+    const QString key = o.name.toLower();
+    const ValueType columnType = m_object.columns[o.columnId - 1].type;
+    if (isDropDown(o)) {
+        const auto it = m_children.find(key);
+        if (it == m_children.end())
+            return nullptr;
+        const DataStore &child = *it->second;
+        Lookup &lookup = m_lookups[key];
+        if (lookup.version == child.m_version)
+            return &lookup;
+        lookup.displayByKey.clear();
+        const int data = child.resolveColumn(o.prop(QStringLiteral("dddw.datacolumn")));
+        const int display = child.resolveColumn(o.prop(QStringLiteral("dddw.displaycolumn")));
+        lookup.keyType = data >= 0 ? child.m_object.columns[data].type : columnType;
+        if (data >= 0 && display >= 0) {
+            for (RowId row : child.m_rows.buffer(Buffer::Primary)) {
+                if (child.m_rows.cells().isNull(row, data))
+                    continue;
+                const QString k = lookupKey(child.m_rows.cells().value(row, data));
+                if (!lookup.displayByKey.contains(k))
+                    lookup.displayByKey.insert(k, child.m_rows.cells().text(row, display));
+            }
+        }
+        lookup.version = child.m_version;
+        return &lookup;
+    }
+    const QString values = o.prop(QStringLiteral("values"));
+    if (values.isEmpty())
+        return nullptr;
+    Lookup &lookup = m_lookups[key];
+    if (lookup.version == m_propertiesVersion)
+        return &lookup;
+    lookup.displayByKey.clear();
+    lookup.keyType = columnType;
+    for (const auto &[shown, data] : parseCodeTable(values)) {
+        const QString k = lookupKey(Value(data).convertedTo(columnType));
+        if (!lookup.displayByKey.contains(k))
+            lookup.displayByKey.insert(k, shown);
+    }
+    lookup.version = m_propertiesVersion;
+    return &lookup;
+}
+
+QString DataStore::LookUpDisplay(const ColumnRef &column, long row) const
+{
+    const int c = resolveColumn(column);
+    const auto id = rowId(row, Buffer::Primary);
+    if (c < 0 || !id)
+        return QString();
+    const Value value = m_rows.cells().value(*id, c);
+    const int control = m_object.controlOfColumn(c);
+    const Lookup *lookup = control >= 0 ? lookupOf(control) : nullptr;
+    if (!lookup || value.isNull())
+        return value.toString();
+    const auto it = lookup->displayByKey.find(lookupKey(value.convertedTo(lookup->keyType)));
+    return it == lookup->displayByKey.end() ? value.toString() : *it;
+}
+
+} // namespace rt

@@ -1,9 +1,11 @@
 #include "runtime/builtins.h"
 #include "runtime/format.h"
+#include "runtime/format/DateMask.h"
 #include "runtime/regional.h"
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -640,14 +642,14 @@ Value Second(const Value &t) { return timePart(t, [](const QTime &x) { return x.
 
 Value DayName(const Value &d)
 {
-    static const char *const names[] = {"Domingo", "Lunes", "Martes", "Miércoles",
-                                        "Jueves", "Viernes", "Sábado"};
     if (d.isNull())
         return Value::null(ValueType::String);
     const QDate date = dateOf(d);
     if (!date.isValid())
         return Value(QString());
-    return Value(QString::fromUtf8(names[date.dayOfWeek() % 7]));
+    QString name = detail::dayName(date, false);
+    name[0] = name[0].toUpper();
+    return Value(name);
 }
 
 Value DaysAfter(const Value &from, const Value &to)

@@ -83,7 +83,20 @@ TEST(Builtins, NumberConversionsFollowTheLegacyRules)
         {"Dec(\"\")", rt::Dec(""), dec("0")},
         {"Double(\"-12,5\")", rt::Double("-12,5"), Value(-12.5)},
         {"Double(null)", rt::Double(nullOf(ValueType::String)), nullOf(ValueType::Double)},
+        // calculator operands: a trailing or leading separator
+        {"Double(\"5,\")", rt::Double("5,"), Value(5.0)},
+        {"Double(\",5\")", rt::Double(",5"), Value(0.5)},
+        {"String(-0.0) has no sign", rt::String(Value(-0.0)), text("0")},
+
     });
+}
+
+TEST(Builtins, DecHoldsAnOperandLongerThanItsPrecision)
+{
+    const Value big = rt::Dec("1234567890123456789012345678901234567890");
+    EXPECT_EQ(big.type(), ValueType::Decimal);
+    EXPECT_GT(big.toDecimal(), Decimal("1.2345678901234e39"));
+    EXPECT_LT(big.toDecimal(), Decimal("1.2345678901235e39"));
 }
 
 TEST(Builtins, DateAndTimeConversions)

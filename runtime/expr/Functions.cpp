@@ -2,7 +2,6 @@
 
 #include "runtime/builtins.h"
 
-#include <QDateTime>
 #include <QHash>
 
 namespace rt::expr {

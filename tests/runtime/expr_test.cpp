@@ -197,6 +197,8 @@ TEST(Expression, ComputesValuesAndPropagatesNulls)
         {"truncate(2.349, 2)", 1, "2,34"},
         {"max(3, 7)", 1, "7"},
         {"MIN(3, 7)", 1, "3"},
+        {"max(5,5)", 1, "5"},                               // in arguments a comma separates
+        {"12,5 * 2", 1, "25"},                              // elsewhere it may be a decimal comma
         {"long('12')", 1, "12"},
         {"dec('12,5') * 2", 1, "25"},
         {"number('7')", 1, "7"},

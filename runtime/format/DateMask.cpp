@@ -317,7 +317,7 @@ std::optional<Value> DateMask::parse(const QString &text, ValueType type) const
     const ValueType target = type == ValueType::Any ? naturalType() : type;
     if (!accept(text))
         return std::nullopt;
-    if (!text.contains(QRegularExpression(QStringLiteral("[0-9]"))))
+    if (std::none_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }))
         return Value::null(target);   // nothing typed into the positions
     std::optional<Parts> parts = readPositional(text);
     if (!parts)

@@ -1,13 +1,11 @@
 #include "runtime/builtins.h"
 #include "runtime/format.h"
 #include "runtime/format/DateMask.h"
-#include "runtime/regional.h"
 
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace rt {
 

@@ -21,8 +21,9 @@ namespace rt {
 Value String(const Value &v);
 // Text of a value under a display format (see format.h); an empty format is String(v).
 Value String(const Value &v, const Value &format);
-Value Long(const Value &v);      // 32-bit; fractions are truncated; out-of-range clamps
-Value Integer(const Value &v);   // 16-bit; fractions are truncated; out-of-range clamps
+// Whole numbers: a fraction rounds half away from zero (as an assignment does); out of range clamps.
+Value Long(const Value &v);      // 32-bit
+Value Integer(const Value &v);   // 16-bit
 Value Dec(const Value &v);       // exact decimal
 Value Double(const Value &v);
 Value Date(const Value &v);      // from text ("dd/mm/yyyy" or ISO) or from a datetime

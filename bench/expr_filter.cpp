@@ -1,7 +1,7 @@
 // The type-ahead search of the browse windows: one filter over 100,000 rows held in memory must
 // take well under 50 ms.
-#include "runtime/expr/Expression.h"
-#include "support/MemoryRowContext.h"
+#include "runtime/expr/expression.h"
+#include "support/memory_row_context.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 #include "runtime/builtins.h"
 #include "runtime/format.h"
-#include "runtime/format/DateMask.h"
+#include "runtime/format/date_mask.h"
 
 #include <QRegularExpression>
 

@@ -1,8 +1,8 @@
 #include "runtime/format.h"
 #include "runtime/builtins.h"
-#include "runtime/format/DateMask.h"
-#include "runtime/format/NumberMask.h"
-#include "runtime/format/TextMask.h"
+#include "runtime/format/date_mask.h"
+#include "runtime/format/number_mask.h"
+#include "runtime/format/text_mask.h"
 
 #include <QHash>
 

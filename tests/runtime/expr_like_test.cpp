@@ -1,4 +1,4 @@
-#include "runtime/expr/LikePattern.h"
+#include "runtime/expr/like_pattern.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "runtime/expr/Expression.h"
-#include "runtime/expr/SortSpec.h"
-#include "support/MemoryRowContext.h"
+#include "runtime/expr/expression.h"
+#include "runtime/expr/sort_spec.h"
+#include "support/memory_row_context.h"
 
 #include <QDate>
 

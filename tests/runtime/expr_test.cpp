@@ -1,7 +1,7 @@
 #include "runtime/builtins.h"
-#include "runtime/expr/Expression.h"
-#include "runtime/expr/Functions.h"
-#include "support/MemoryRowContext.h"
+#include "runtime/expr/expression.h"
+#include "runtime/expr/functions.h"
+#include "support/memory_row_context.h"
 
 #include <QDate>
 

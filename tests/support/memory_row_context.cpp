@@ -1,4 +1,4 @@
-#include "support/MemoryRowContext.h"
+#include "support/memory_row_context.h"
 
 #include "runtime/builtins.h"
 

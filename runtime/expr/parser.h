@@ -1,7 +1,7 @@
 #pragma once
 
-#include "runtime/expr/Lexer.h"
-#include "runtime/expr/Node.h"
+#include "runtime/expr/lexer.h"
+#include "runtime/expr/node.h"
 
 #include <QList>
 #include <QString>

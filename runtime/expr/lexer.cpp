@@ -1,4 +1,4 @@
-#include "runtime/expr/Lexer.h"
+#include "runtime/expr/lexer.h"
 
 namespace rt::expr {
 

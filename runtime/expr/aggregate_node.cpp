@@ -1,6 +1,6 @@
-#include "runtime/expr/AggregateNode.h"
+#include "runtime/expr/aggregate_node.h"
 
-#include "runtime/expr/Operators.h"
+#include "runtime/expr/operators.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/expr/Expression.h"
+#include "runtime/expr/expression.h"
 
 #include <QString>
 

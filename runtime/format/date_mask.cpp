@@ -1,4 +1,4 @@
-#include "runtime/format/DateMask.h"
+#include "runtime/format/date_mask.h"
 
 #include <QRegularExpression>
 

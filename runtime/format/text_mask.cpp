@@ -1,4 +1,4 @@
-#include "runtime/format/TextMask.h"
+#include "runtime/format/text_mask.h"
 
 namespace rt::detail {
 

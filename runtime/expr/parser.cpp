@@ -1,10 +1,10 @@
-#include "runtime/expr/Parser.h"
+#include "runtime/expr/parser.h"
 
 #include "runtime/decimal.h"
-#include "runtime/expr/AggregateNode.h"
-#include "runtime/expr/Functions.h"
-#include "runtime/expr/Nodes.h"
-#include "runtime/expr/RowContext.h"
+#include "runtime/expr/aggregate_node.h"
+#include "runtime/expr/functions.h"
+#include "runtime/expr/nodes.h"
+#include "runtime/expr/row_context.h"
 
 #include <algorithm>
 #include <limits>

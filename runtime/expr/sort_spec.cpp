@@ -1,6 +1,6 @@
-#include "runtime/expr/SortSpec.h"
+#include "runtime/expr/sort_spec.h"
 
-#include "runtime/expr/Operators.h"
+#include "runtime/expr/operators.h"
 
 #include <QStringList>
 

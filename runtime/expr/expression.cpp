@@ -1,7 +1,7 @@
-#include "runtime/expr/Expression.h"
+#include "runtime/expr/expression.h"
 
-#include "runtime/expr/Lexer.h"
-#include "runtime/expr/Parser.h"
+#include "runtime/expr/lexer.h"
+#include "runtime/expr/parser.h"
 
 namespace rt::expr {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "runtime/expr/Node.h"
-#include "runtime/expr/RowContext.h"
+#include "runtime/expr/node.h"
+#include "runtime/expr/row_context.h"
 
 namespace rt::expr {
 

@@ -1,4 +1,4 @@
-#include "runtime/format/NumberMask.h"
+#include "runtime/format/number_mask.h"
 #include "runtime/regional.h"
 
 namespace rt::detail {

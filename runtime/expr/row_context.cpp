@@ -1,4 +1,4 @@
-#include "runtime/expr/RowContext.h"
+#include "runtime/expr/row_context.h"
 
 #include "runtime/builtins.h"
 

@@ -1,7 +1,7 @@
-#include "runtime/expr/Nodes.h"
+#include "runtime/expr/nodes.h"
 
 #include "runtime/builtins.h"
-#include "runtime/expr/RowContext.h"
+#include "runtime/expr/row_context.h"
 
 #include <QDateTime>
 

@@ -1,4 +1,4 @@
-#include "runtime/expr/Operators.h"
+#include "runtime/expr/operators.h"
 
 #include "runtime/builtins.h"
 

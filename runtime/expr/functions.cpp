@@ -1,4 +1,4 @@
-#include "runtime/expr/Functions.h"
+#include "runtime/expr/functions.h"
 
 #include "runtime/builtins.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "runtime/expr/Functions.h"
-#include "runtime/expr/LikePattern.h"
-#include "runtime/expr/Node.h"
-#include "runtime/expr/Operators.h"
+#include "runtime/expr/functions.h"
+#include "runtime/expr/like_pattern.h"
+#include "runtime/expr/node.h"
+#include "runtime/expr/operators.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/expr/RowContext.h"
+#include "runtime/expr/row_context.h"
 #include "runtime/value.h"
 
 #include <QHash>

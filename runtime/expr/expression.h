@@ -1,7 +1,7 @@
 #pragma once
 
-#include "runtime/expr/Node.h"
-#include "runtime/expr/Operators.h"
+#include "runtime/expr/node.h"
+#include "runtime/expr/operators.h"
 #include "runtime/value.h"
 
 #include <QString>

@@ -14,5 +14,17 @@ using Decimal = boost::multiprecision::number<boost::multiprecision::cpp_dec_flo
 QString decimalToPlainString(const Decimal &d);
 // Parses plain text with '.' as decimal point; false when the text is not a number.
 bool decimalFromPlainString(const QString &text, Decimal &out);
+// Parses text typed or stored with either separator convention ("1.234,50", "12,5", "12.5");
+// surrounding blanks are allowed. False when the text is not a number.
+bool decimalFromText(const QString &text, Decimal &out);
+// The decimal a double stands for, taken at 15 significant digits so that binary noise
+// (0.1 + 0.2) does not leak into rounding. Infinity and NaN give 0.
+Decimal decimalFromDouble(double d);
+
+// Rounds to `places` decimals (negative: tens, hundreds...), half away from zero like the
+// legacy runtime: 2.5 -> 3, -2.5 -> -3.
+Decimal roundHalfAwayFromZero(const Decimal &d, int places);
+// Drops the digits beyond `places` decimals (toward zero).
+Decimal truncateToPlaces(const Decimal &d, int places);
 
 } // namespace rt

@@ -51,11 +51,9 @@ bool decimalFromPlainString(const QString &text, Decimal &out)
     return true;
 }
 
-namespace {
-
 // Text typed or stored with either separator convention: the last of ',' and '.' is the
 // decimal point when both appear; a lone ',' is the decimal point (regional), a lone '.' too.
-bool numberFromText(const QString &text, Decimal &out)
+bool decimalFromText(const QString &text, Decimal &out)
 {
     QString t = text.trimmed();
     const int comma = t.lastIndexOf(QLatin1Char(','));
@@ -74,6 +72,8 @@ bool numberFromText(const QString &text, Decimal &out)
     }
     return decimalFromPlainString(t, out);
 }
+
+namespace {
 
 QString regionalNumber(QString plain)
 {
@@ -153,7 +153,7 @@ QString Value::toString() const
     case ValueType::Long: return QString::number(std::get<std::int32_t>(m_data));
     case ValueType::ULong: return QString::number(std::get<std::uint32_t>(m_data));
     case ValueType::Decimal: return regionalNumber(decimalToPlainString(std::get<Decimal>(m_data)));
-    case ValueType::Double: return regionalNumber(QString::number(std::get<double>(m_data), 'g', 15));
+    case ValueType::Double: return regionalNumber(decimalToPlainString(decimalFromDouble(std::get<double>(m_data))));
     case ValueType::Date: return std::get<QDate>(m_data).toString(regional().shortDateFormat);
     case ValueType::DateTime:
         return std::get<QDateTime>(m_data).toString(regional().shortDateFormat + QLatin1Char(' ')
@@ -174,20 +174,13 @@ Decimal Value::toDecimal() const
     switch (m_type) {
     case ValueType::String: {
         Decimal d;
-        return numberFromText(std::get<QString>(m_data), d) ? d : Decimal(0);
+        return decimalFromText(std::get<QString>(m_data), d) ? d : Decimal(0);
     }
     case ValueType::Integer: return Decimal(std::get<std::int16_t>(m_data));
     case ValueType::Long: return Decimal(std::get<std::int32_t>(m_data));
     case ValueType::ULong: return Decimal(std::get<std::uint32_t>(m_data));
     case ValueType::Decimal: return std::get<Decimal>(m_data);
-    case ValueType::Double: {
-        const double d = std::get<double>(m_data);
-        if (!std::isfinite(d))
-            return Decimal(0);
-        Decimal out;
-        decimalFromPlainString(QString::number(d, 'f', 15), out);
-        return out;
-    }
+    case ValueType::Double: return decimalFromDouble(std::get<double>(m_data));
     case ValueType::Boolean: return Decimal(std::get<bool>(m_data) ? 1 : 0);
     default:
         return Decimal(0);

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "runtime/value.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace rt::detail {
+
+// A number pattern: up to four sections "positive;negative;zero;null", each made of digit
+// positions ("#" optional, "0" required), "," grouping, "." decimal point, "%" and literals.
+class NumberMask
+{
+public:
+    explicit NumberMask(const QString &pattern);
+
+    // False when the pattern has no digit position: the caller treats it as "[general]".
+    bool hasDigits() const { return m_sections.front().integerDigits + m_sections.front().decimalDigits > 0; }
+
+    QString format(const Value &v) const;
+    std::optional<QString> accept(const QString &text) const;
+    std::optional<Value> parse(const QString &text, ValueType type) const;
+    qsizetype maxLength() const;
+
+private:
+    struct Token
+    {
+        enum class Kind { Digit, Literal, Point } kind;
+        QChar digit;      // '#' or '0'
+        QString literal;
+    };
+    struct Section
+    {
+        std::vector<Token> tokens;
+        int integerDigits = 0;    // digit positions before the point
+        int requiredInteger = 0;  // from the first "0" before the point onwards
+        int decimalDigits = 0;    // digit positions after the point
+        int requiredDecimals = 0; // up to the last "0" after the point
+        bool grouping = false;
+        bool percent = false;
+        bool hasPoint = false;
+        bool general = false;     // the section is "[general]"
+    };
+
+    static Section parseSection(const QString &text);
+    QString formatSection(const Section &section, const Decimal &magnitude) const;
+    // The typed text without the mask's literals, with the regional separators read as the
+    // mask's grouping says; nullopt when a character does not belong in a number.
+    std::optional<QString> plainNumber(const QString &text) const;
+    // plainNumber() when the decimals fit the mask.
+    std::optional<QString> fittingNumber(const QString &text) const;
+    static qsizetype integerCount(const QString &plain);
+
+    std::vector<Section> m_sections;   // at least one
+    std::optional<QString> m_nullText; // the fourth section, shown for a null
+};
+
+} // namespace rt::detail

@@ -58,9 +58,11 @@ void DataStore::setDataObject(const DataObject &declaration)
     for (const ColumnDef &c : m_object.columns)
         types.append(c.type);
     m_rows.reset(types);
+    m_arguments.clear();
+    m_expressions.clear();
     m_children.clear();
     m_lookups.clear();
-    syncChildren();
+    propertiesChanged();
     touched();
     emit rowsChanged();
 }
@@ -70,6 +72,11 @@ void DataStore::rebuildIndexes()
     m_columnIndex.clear();
     for (int i = 0; i < m_object.columns.size(); ++i)
         m_columnIndex.insert(m_object.columns[i].name.toLower(), i);
+    m_computes.clear();
+    for (int i = 0; i < m_object.objects.size(); ++i) {
+        if (m_object.objects[i].kind == ObjectKind::Compute)
+            m_computes.append(i);
+    }
 }
 
 int DataStore::columnNumber(const QString &name) const

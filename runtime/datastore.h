@@ -1,7 +1,7 @@
 #pragma once
 
 #include "runtime/dataobject.h"
-#include "runtime/datastore/rowtable.h"
+#include "runtime/datastore/row_table.h"
 #include "runtime/value.h"
 
 #include <QObject>
@@ -164,6 +164,10 @@ public:
     // The rows as XML by the data object's export template (each value escaped).
     QString exportXml() const;
 
+    // The rows that "for page" aggregates cover while a page is painted or printed; none (0, 0)
+    // makes them cover every row.
+    void setPageRows(long first, long last);
+
     // The grid sets this so that Update(true, ...) accepts the pending edit first.
     void setAcceptTextHook(std::function<int()> hook) { m_acceptText = std::move(hook); }
 
@@ -214,6 +218,9 @@ private:
     void propertiesChanged();
 
     // Expressions (datastore_expressions.cpp).
+    std::shared_ptr<const expr::Expression> expressionOf(const QString &text) const;
+    void applyFilter();
+    void applySort();
     bool checkSortSpec(const QString &spec) const;
     bool checkFilter(const QString &expression) const;
     bool checkPropertyExpression(const QString &value) const;
@@ -227,13 +234,21 @@ private:
     };
     void syncChildren();
     const Lookup *lookupOf(int control) const;
+    QString displayText(RowId row, int column) const;
 
     DataObject m_object;
     QHash<QString, int> m_columnIndex;                    // lower-case name -> 0-based column
     RowTable m_rows;
     QPointer<QObject> m_transaction;
+    QVector<int> m_computes;                              // layout objects that are computed fields
+    QVector<Value> m_arguments;                           // of the last retrieve, converted
     QString m_sort;
     QString m_filter;
+    std::shared_ptr<const expr::SortSpec> m_sortSpec;     // null: no sort
+    std::shared_ptr<const expr::Expression> m_filterExpression;   // null: no filter
+    mutable QHash<QString, std::shared_ptr<const expr::Expression>> m_expressions;   // by text; null when malformed
+    long m_pageFirst = 0;
+    long m_pageLast = 0;
     long m_currentRow = 0;
     quint64 m_version = 0;                                // changes with every change of rows or values
     quint64 m_propertiesVersion = 0;                      // changes with every Modify

@@ -118,10 +118,13 @@ QString DataStore::LookUpDisplay(const ColumnRef &column, long row) const
 {
     const int c = resolveColumn(column);
     const auto id = rowId(row, Buffer::Primary);
-    if (c < 0 || !id)
-        return QString();
-    const Value value = m_rows.cells().value(*id, c);
-    const int control = m_object.controlOfColumn(c);
+    return c < 0 || !id ? QString() : displayText(*id, c);
+}
+
+QString DataStore::displayText(RowId row, int column) const
+{
+    const Value value = m_rows.cells().value(row, column);
+    const int control = m_object.controlOfColumn(column);
     const Lookup *lookup = control >= 0 ? lookupOf(control) : nullptr;
     if (!lookup || value.isNull())
         return value.toString();

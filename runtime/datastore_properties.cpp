@@ -2,8 +2,8 @@
 // objects' paths through runtime/datastore/layoutproperties.
 #include "runtime/datastore.h"
 
-#include "runtime/datastore/layoutproperties.h"
-#include "runtime/datastore/xmlexport.h"
+#include "runtime/datastore/layout_properties.h"
+#include "runtime/datastore/xml_export.h"
 
 #include <QRegularExpression>
 

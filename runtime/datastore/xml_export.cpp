@@ -1,4 +1,4 @@
-#include "runtime/datastore/xmlexport.h"
+#include "runtime/datastore/xml_export.h"
 
 namespace rt {
 

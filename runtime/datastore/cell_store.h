@@ -2,7 +2,6 @@
 
 #include "runtime/value.h"
 
-#include <QVariant>
 #include <QVector>
 
 #include <cstdint>
@@ -13,9 +12,9 @@ namespace rt {
 using RowId = std::uint32_t;
 
 // The cells of a data store, column by column, in compact typed arrays: texts in one character
-// arena per column, decimals as a 64-bit mantissa and a scale, dates as day numbers, nulls as
-// bits. No heap allocation per cell (a decimal beyond 18 digits is the rare exception). Rows are
-// addressed by a RowId that stays valid until clear(); the buffers of a data store hold RowIds.
+// arena per column, exact decimals inline, dates as day numbers, date-times as packed wall-clock
+// milliseconds, nulls as bits. No heap allocation per cell. Rows are addressed by a RowId that
+// stays valid until clear(); the buffers of a data store hold RowIds.
 class CellStore
 {
 public:
@@ -29,8 +28,9 @@ public:
     void clear();
     void reserve(std::size_t rows);
     RowId appendRow();                                   // every cell null
-    // Retrieve's path: appends the next cell of the row being read, column by column.
-    void appendFromVariant(int column, const QVariant &v);
+    // Retrieve's path: appends the next cell of the row being read, column by column, converted
+    // to the column's type; finishRow() ends the row.
+    void appendValue(int column, const Value &v);
     void finishRow() { ++m_rows; }
 
     bool isNull(RowId row, int column) const;
@@ -50,10 +50,9 @@ private:
         Storage storage = Storage::Text;
         std::vector<std::uint64_t> nulls;       // bit per row
         std::vector<std::int32_t> i32;          // Integer, Long, ULong, Boolean, Date, Time
-        std::vector<std::int64_t> i64;          // DateTime; Decimal mantissa
+        std::vector<std::int64_t> i64;          // DateTime
         std::vector<double> f64;                // Double
-        std::vector<std::int8_t> scale;         // Decimal
-        std::vector<Decimal> big;               // Decimals that do not fit a 64-bit mantissa
+        std::vector<Decimal> decimals;          // Decimal
         std::vector<char16_t> chars;            // Text arena
         std::vector<std::uint32_t> offset;      // Text
         std::vector<std::uint32_t> length;      // Text
@@ -62,18 +61,12 @@ private:
     static Storage storageFor(ValueType type);
     static void setBit(std::vector<std::uint64_t> &bits, RowId row, bool on);
     void appendNull(Column &c);
-    void appendValue(Column &c, const Value &v);
-    void appendText(Column &c, const QString &s);
-    void appendDecimalText(Column &c, const QString &s);
-    void appendDecimal(Column &c, const Decimal &d);
-    void writeValue(Column &c, RowId row, const Value &v);
-    void writeDecimal(Column &c, RowId row, const Decimal &d);
+    static void appendText(Column &c, const QString &s);
+    static void appendConverted(Column &c, const Value &v);
+    static void writeValue(Column &c, RowId row, const Value &v);
 
     std::vector<Column> m_columns;
     RowId m_rows = 0;
 };
-
-// Exact decimal text ("-123.45") to mantissa and scale; false when it does not fit 18 digits.
-bool parseScaledDecimal(const QChar *text, qsizetype size, std::int64_t &mantissa, int &scale);
 
 } // namespace rt

@@ -1,4 +1,4 @@
-#include "runtime/datastore/updatestatements.h"
+#include "runtime/datastore/update_statements.h"
 
 #include <QRegularExpression>
 

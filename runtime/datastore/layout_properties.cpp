@@ -1,4 +1,4 @@
-#include "runtime/datastore/layoutproperties.h"
+#include "runtime/datastore/layout_properties.h"
 
 namespace rt::layout {
 

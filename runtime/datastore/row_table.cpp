@@ -1,4 +1,4 @@
-#include "runtime/datastore/rowtable.h"
+#include "runtime/datastore/row_table.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/datastore/cellstore.h"
+#include "runtime/datastore/cell_store.h"
 
 #include <unordered_map>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "runtime/dataobject.h"
-#include "runtime/datastore/modifyparser.h"
+#include "runtime/datastore/modify_parser.h"
 
 #include <optional>
 

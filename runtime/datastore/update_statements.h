@@ -1,7 +1,7 @@
 #pragma once
 
 #include "runtime/dataobject.h"
-#include "runtime/datastore/rowtable.h"
+#include "runtime/datastore/row_table.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "runtime/datastore/modifyparser.h"
+#include "runtime/datastore/modify_parser.h"
 
 namespace rt {
 

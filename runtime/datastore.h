@@ -160,6 +160,9 @@ public:
     QString evaluateProperty(const QString &object, const QString &property, long row) const;
     // The value of a computed field for a row (row 0: the first row, for header bands).
     Value computedValue(const QString &name, long row) const;
+    // The text a layout object shows in a row: a column's value through its drop-down list, code
+    // table or display format; a computed field's value through its format; a text's text.
+    QString cellText(long row, const QString &object) const;
 
     // The rows as XML by the data object's export template (each value escaped).
     QString exportXml() const;
@@ -225,7 +228,7 @@ private:
     bool checkFilter(const QString &expression) const;
     bool checkPropertyExpression(const QString &value) const;
 
-    // Drop-down lists (datastore_children.cpp).
+    // Drop-down lists and display texts (datastore_display.cpp).
     struct Lookup
     {
         quint64 version = ~quint64(0);
@@ -234,7 +237,7 @@ private:
     };
     void syncChildren();
     const Lookup *lookupOf(int control) const;
-    QString displayText(RowId row, int column) const;
+    QString lookupText(RowId row, int column) const;
 
     DataObject m_object;
     QHash<QString, int> m_columnIndex;                    // lower-case name -> 0-based column

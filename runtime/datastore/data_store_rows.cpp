@@ -79,7 +79,7 @@ Value DataStoreRows::lookupDisplay(int row, int index) const
 {
     if (index < 1 || index > m_store.columnCount() || row < 1 || std::size_t(row) > m_rows.size())
         return rt::expr::RowContext::lookupDisplay(row, index);
-    return Value(m_store.displayText(m_rows[std::size_t(row - 1)], index - 1));
+    return Value(m_store.lookupText(m_rows[std::size_t(row - 1)], index - 1));
 }
 
 QString DataStoreRows::describe(const QString &path) const

@@ -1,6 +1,8 @@
-// Drop-down lists: one child data store per drop-down column control, shared by all rows, and
-// the display texts of drop-down and code-table columns.
+// What a cell shows: drop-down lists (one child data store per drop-down column control, shared
+// by all rows), the display texts of drop-down and code-table columns, and display formats.
 #include "runtime/datastore.h"
+
+#include "runtime/format.h"
 
 namespace rt {
 
@@ -118,10 +120,10 @@ QString DataStore::LookUpDisplay(const ColumnRef &column, long row) const
 {
     const int c = resolveColumn(column);
     const auto id = rowId(row, Buffer::Primary);
-    return c < 0 || !id ? QString() : displayText(*id, c);
+    return c < 0 || !id ? QString() : lookupText(*id, c);
 }
 
-QString DataStore::displayText(RowId row, int column) const
+QString DataStore::lookupText(RowId row, int column) const
 {
     const Value value = m_rows.cells().value(row, column);
     const int control = m_object.controlOfColumn(column);
@@ -130,6 +132,43 @@ QString DataStore::displayText(RowId row, int column) const
         return value.toString();
     const auto it = lookup->displayByKey.find(lookupKey(value.convertedTo(lookup->keyType)));
     return it == lookup->displayByKey.end() ? value.toString() : *it;
+}
+
+QString DataStore::cellText(long row, const QString &object) const
+{
+    const int index = m_object.objectIndex(object);
+    if (index < 0)
+        return QString();
+    const LayoutObject &o = m_object.objects[index];
+    const QString format = o.prop(QStringLiteral("format"));
+    const bool general = format.isEmpty() || format.compare(QLatin1String("[general]"), Qt::CaseInsensitive) == 0;
+    switch (o.kind) {
+    case ObjectKind::Column: {
+        const auto id = rowId(row, Buffer::Primary);
+        if (!id)
+            return QString();
+        const int column = o.columnId - 1;
+        const Value value = m_rows.cells().value(*id, column);
+        if (isDropDown(o) || !o.prop(QStringLiteral("values")).isEmpty()) {
+            const Lookup *lookup = lookupOf(index);
+            if (lookup && !value.isNull()) {
+                const auto it = lookup->displayByKey.find(lookupKey(value.convertedTo(lookup->keyType)));
+                if (it != lookup->displayByKey.end())
+                    return *it;
+            }
+        }
+        return general ? value.toString() : rt::format(value, format);
+    }
+    case ObjectKind::Compute: {
+        const Value value = computedValue(o.name, row);
+        return general ? value.toString() : rt::format(value, format);
+    }
+    case ObjectKind::Text: case ObjectKind::Button: case ObjectKind::GroupBox:
+        return evaluateProperty(o.name, QStringLiteral("text"), row);
+    case ObjectKind::Line: case ObjectKind::Picture:
+        break;
+    }
+    return QString();
 }
 
 } // namespace rt

@@ -56,8 +56,12 @@ bool Window::isOpen() const
 void Window::setFrameStyle(const FrameStyle &style)
 {
     m_frame = style;
-    if (m_state != State::Created)
-        setWindowFlags(frameFlags());
+    if (m_state == State::Created)
+        return;   // applied when the window is opened
+    const bool wasVisible = isVisible();
+    setWindowFlags(frameFlags());   // hides a visible window: show it again
+    if (wasVisible)
+        show();
 }
 
 void Window::setBackColor(std::int64_t legacyColor)

@@ -1,4 +1,5 @@
 #include "runtime/event_dispatch.h"
+#include "runtime/interaction_seam.h"
 #include "runtime/layout_units.h"
 #include "runtime/legacy_color.h"
 #include "runtime/system_error.h"
@@ -45,6 +46,9 @@ public:
     QStringList log;
     std::vector<std::pair<int, unsigned>> keys;
     int throwLine = 0;
+    bool closeInOpen = false;        // as a main window whose start-up check fails
+    bool closeAgainInQuery = false;  // as the calculator, whose hand-back may ask to close
+    double returnAfterSeconds = 0;   // as the splash, which closes itself by its timer
 
     Q_INVOKABLE virtual void ue_buscar() { log << QStringLiteral("ProbeWindow::ue_buscar"); }
     Q_INVOKABLE virtual int wf_suma(int a, int b) { return a + b; }
@@ -70,16 +74,30 @@ protected:
     {
         ++opens;
         parmAtOpen = parm();
+        if (returnAfterSeconds > 0)
+            Window::timer(returnAfterSeconds);
+        if (closeInOpen)
+            closeWindow();
     }
     void activate() override
     {
         ++activations;
         parmAtActivate = parm();
     }
-    int closequery() override { return refuseClose; }
+    int closequery() override
+    {
+        if (closeAgainInQuery)
+            log << (closeWindow() ? QStringLiteral("nested close done") : QStringLiteral("nested close refused"));
+        return refuseClose;
+    }
     void close() override { ++closes; }
     void key(int keyCode, unsigned keyFlags) override { keys.emplace_back(keyCode, keyFlags); }
-    void timer() override { ++ticks; }
+    void timer() override
+    {
+        ++ticks;
+        if (returnAfterSeconds > 0)
+            rt::closeWithReturn(this, WindowParm::fromNumber(ticks));
+    }
 };
 
 class DerivedProbe : public ProbeWindow
@@ -147,6 +165,14 @@ protected:
         EXPECT_TRUE(result.ok()) << result.message.toStdString();
         return qobject_cast<W *>(result.window.data());
     }
+};
+
+// Runs a block with the real dialogs and modal loops, as production does.
+struct RealDialogs
+{
+    RealDialogs() : previous(rt::installInteractionSeam(nullptr)) {}
+    ~RealDialogs() { rt::installInteractionSeam(previous); }
+    rt::InteractionSeam *previous;
 };
 
 // Collects systemerror records in place of the application object.
@@ -227,6 +253,44 @@ TEST_F(WindowTest, ClosequeryNonzeroRefusesTheClose)
     window->refuseClose = 0;
     EXPECT_TRUE(window->closeWindow());
     EXPECT_EQ(window->closes, 1);
+}
+
+TEST_F(WindowTest, CloseAskedForWhileClosingClosesOnce)
+{
+    WindowRegistry::registerClass<ProbeWindow>(QStringLiteral("w_calculadora"));
+    auto *window = openAs<ProbeWindow>(QStringLiteral("w_calculadora"));
+    ASSERT_NE(window, nullptr);
+    window->closeAgainInQuery = true;
+    EXPECT_TRUE(window->closeWindow());
+    EXPECT_EQ(window->log, QStringList{QStringLiteral("nested close refused")});
+    EXPECT_EQ(window->closes, 1);
+}
+
+TEST_F(WindowTest, WindowClosedByItsOpenEventIsNeverShown)
+{
+    WindowRegistry::registerClass(QStringLiteral("w_version_vieja"), [] {
+        auto *w = new ProbeWindow;
+        w->closeInOpen = true;
+        return w;
+    });
+    const rt::OpenResult result = WindowRegistry::open(QStringLiteral("w_version_vieja"));
+    EXPECT_TRUE(result.ok());
+    EXPECT_EQ(result.window, nullptr);
+    EXPECT_EQ(WindowRegistry::find(QStringLiteral("w_version_vieja")), nullptr);
+}
+
+TEST_F(WindowTest, ResponseWindowHoldsItsOpenerUntilItClosesItself)
+{
+    WindowRegistry::registerClass(QStringLiteral("w_splash"), [] {
+        auto *w = new ProbeWindow(Window::Kind::Response);
+        w->returnAfterSeconds = 0.01;
+        return w;
+    });
+    RealDialogs real;
+    const rt::OpenResult result = WindowRegistry::open(QStringLiteral("w_splash"));
+    EXPECT_TRUE(result.ok());
+    EXPECT_EQ(result.returned, WindowParm::fromNumber(1));   // the first tick closed it
+    EXPECT_EQ(WindowRegistry::find(QStringLiteral("w_splash")), nullptr);
 }
 
 TEST_F(WindowTest, ChildWindowBelongsToTheRunningWindowAndClosesWithIt)

@@ -12,17 +12,10 @@
 #include <QPrinter>
 #include <QPushButton>
 
-#include <utility>
 
 namespace rt {
 
 namespace {
-
-InteractionSeam *&installedSeam()
-{
-    static InteractionSeam *seam = nullptr;
-    return seam;
-}
 
 QMessageBox::Icon qtIcon(MessageIcon icon)
 {
@@ -110,16 +103,6 @@ SaveFileResult showSaveDialog(const SaveFileRequest &request)
 }
 
 } // namespace
-
-InteractionSeam *installInteractionSeam(InteractionSeam *seam)
-{
-    return std::exchange(installedSeam(), seam);
-}
-
-InteractionSeam *interactionSeam()
-{
-    return installedSeam();
-}
 
 QStringList messageButtonCaptions(MessageButtons buttons)
 {

@@ -79,7 +79,8 @@ QMetaMethod findEvent(const QMetaObject *meta, const QString &name, int argCount
 {
     QMetaMethod best;
     int bestScore = 0;
-    for (int i = meta->methodCount() - 1; i >= firstEventIndex(meta); --i) {
+    const int first = firstEventIndex(meta);
+    for (int i = meta->methodCount() - 1; i >= first; --i) {
         const QMetaMethod method = meta->method(i);
         if (method.methodType() == QMetaMethod::Constructor)
             continue;

@@ -73,7 +73,7 @@ QMetaObject::Connection connectEvent(Sender *sender, Signal signal, const QObjec
 {
     return QObject::connect(sender, signal, context, [sender, event, handler](auto &&...args) {
         runEvent(sender, event, [&] {
-            if constexpr (std::is_invocable_v<Handler, decltype(args)...>)
+            if constexpr (std::is_invocable_v<const Handler &, decltype(args)...>)
                 handler(args...);
             else
                 handler();

@@ -1,6 +1,5 @@
 #include "runtime/registry.h"
 
-#include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>

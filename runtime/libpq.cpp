@@ -19,8 +19,12 @@ std::optional<LibPq> load()
 {
     QLibrary library(QStringLiteral("pq"), 5);
     LibPq f;
-    const bool complete = resolve(library, "PQexec", f.exec) && resolve(library, "PQexecParams", f.execParams)
-        && resolve(library, "PQresultStatus", f.resultStatus)
+    const bool complete = resolve(library, "PQexec", f.exec)
+        && resolve(library, "PQsendQuery", f.sendQuery)
+        && resolve(library, "PQsendPrepare", f.sendPrepare)
+        && resolve(library, "PQsendQueryPrepared", f.sendQueryPrepared) && resolve(library, "PQgetResult", f.getResult) && resolve(library, "PQenterPipelineMode", f.enterPipelineMode)
+        && resolve(library, "PQexitPipelineMode", f.exitPipelineMode)
+        && resolve(library, "PQpipelineSync", f.pipelineSync) && resolve(library, "PQresultStatus", f.resultStatus)
         && resolve(library, "PQresultErrorField", f.resultErrorField)
         && resolve(library, "PQerrorMessage", f.errorMessage) && resolve(library, "PQntuples", f.ntuples)
         && resolve(library, "PQnfields", f.nfields) && resolve(library, "PQfname", f.fname)

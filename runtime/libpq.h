@@ -14,15 +14,21 @@ struct LibPq
     static constexpr int emptyQuery = 0;
     static constexpr int commandOk = 1;
     static constexpr int tuplesOk = 2;
+    static constexpr int pipelineSyncReached = 10;
     static constexpr char fieldSeverity = 'V';
     static constexpr char fieldSqlState = 'C';
     static constexpr char fieldPrimary = 'M';
     static constexpr char fieldDetail = 'D';
 
     Result *(*exec)(Conn *, const char *) = nullptr;
-    Result *(*execParams)(Conn *, const char *command, int nParams, const unsigned int *paramTypes,
-                          const char *const *paramValues, const int *paramLengths,
-                          const int *paramFormats, int resultFormat) = nullptr;
+    int (*sendQuery)(Conn *, const char *) = nullptr;
+    int (*sendPrepare)(Conn *, const char *name, const char *query, int nParams, const unsigned int *paramTypes) = nullptr;
+    int (*sendQueryPrepared)(Conn *, const char *name, int nParams, const char *const *paramValues,
+                             const int *paramLengths, const int *paramFormats, int resultFormat) = nullptr;
+    Result *(*getResult)(Conn *) = nullptr;
+    int (*enterPipelineMode)(Conn *) = nullptr;
+    int (*exitPipelineMode)(Conn *) = nullptr;
+    int (*pipelineSync)(Conn *) = nullptr;
     int (*resultStatus)(const Result *) = nullptr;
     char *(*resultErrorField)(const Result *, int fieldCode) = nullptr;
     char *(*errorMessage)(const Conn *) = nullptr;

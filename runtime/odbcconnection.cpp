@@ -202,9 +202,12 @@ std::optional<SqlFailure> OdbcConnection::control(const QString &sql)
     return failureOf(query);
 }
 
-StatementOutcome OdbcConnection::run(const HostSql &statement, const QList<Value> &values, ResultUse use)
+StatementOutcome OdbcConnection::run(const QStringList &before, const HostSql &statement, const QList<Value> &values,
+                                     const QStringList &after, ResultUse use)
 {
-    const QString text = statement.render([](int) { return QStringLiteral("?"); });
+    // The driver sends the statements of one text together and stops at the first failure.
+    const QString text = (before + QStringList{statement.render([](int) { return QStringLiteral("?"); })} + after)
+                             .join(QStringLiteral("; "));
     std::shared_ptr<QSqlQuery> query;
     bool ok = false;
     if (values.isEmpty()) {
@@ -229,6 +232,15 @@ StatementOutcome OdbcConnection::run(const HostSql &statement, const QList<Value
         StatementOutcome outcome{std::nullopt, failureOf(*query)};
         m_prepared.remove(text); // prepared again next time, in case the failure spoilt it
         return outcome;
+    }
+    // The statement's own result follows those of the statements before it.
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        if (!query->nextResult()) {
+            m_prepared.remove(text);
+            return StatementOutcome{std::nullopt,
+                                    runtimeFailure(QStringLiteral("HY000"),
+                                                   QStringLiteral("El controlador ODBC no devolvió el resultado de la sentencia"))};
+        }
     }
     return StatementOutcome{QueryResult(std::make_unique<OdbcSource>(std::move(query))), SqlFailure{}};
 }

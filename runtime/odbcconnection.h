@@ -19,7 +19,8 @@ public:
     ~OdbcConnection() override;
 
     std::optional<SqlFailure> control(const QString &sql) override;
-    StatementOutcome run(const HostSql &statement, const QList<Value> &values, ResultUse use) override;
+    StatementOutcome run(const QStringList &before, const HostSql &statement, const QList<Value> &values,
+                         const QStringList &after, ResultUse use) override;
 
 private:
     OdbcConnection();

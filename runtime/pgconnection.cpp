@@ -6,11 +6,14 @@
 #include <QSqlDriver>
 #include <QSqlError>
 
+#include <algorithm>
 #include <vector>
 
 namespace rt {
 
 namespace {
+
+constexpr qsizetype maxPreparedStatements = 200;
 
 // Owns one PGresult.
 class ResultHandle
@@ -114,6 +117,57 @@ private:
     int m_row = -1;
 };
 
+std::vector<pgtext::Parameter> parametersOf(const QList<Value> &values)
+{
+    std::vector<pgtext::Parameter> parameters;
+    parameters.reserve(std::size_t(values.size()));
+    for (const Value &v : values)
+        parameters.push_back(pgtext::parameter(v));
+    return parameters;
+}
+
+using Results = std::vector<std::unique_ptr<ResultHandle>>;
+
+// The simple protocol: one text, any number of statements, one result each.
+Results sendText(const LibPq *lib, LibPq::Conn *conn, const QString &text)
+{
+    Results results;
+    if (!lib->sendQuery(conn, text.toUtf8().constData()))
+        return results;
+    while (LibPq::Result *r = lib->getResult(conn))
+        results.push_back(std::make_unique<ResultHandle>(lib, r));
+    return results;
+}
+
+// The results of a pipeline of `queries` queries: one per query, each followed by a null, then
+// the sync. A broken connection gives nulls only: stop once every query has had its chance.
+Results collectPipeline(const LibPq *lib, LibPq::Conn *conn, qsizetype queries)
+{
+    Results results;
+    std::unique_ptr<ResultHandle> current;
+    int nullsInARow = 0;
+    while (nullsInARow <= queries) {
+        LibPq::Result *r = lib->getResult(conn);
+        if (!r) {
+            ++nullsInARow;
+            if (current)
+                results.push_back(std::move(current));
+            continue;
+        }
+        nullsInARow = 0;
+        auto handle = std::make_unique<ResultHandle>(lib, r);
+        if (handle->status() == LibPq::pipelineSyncReached)
+            break;
+        current = std::move(handle);
+    }
+    return results;
+}
+
+SqlFailure noStatementResult()
+{
+    return runtimeFailure(QStringLiteral("HY000"), QStringLiteral("El servidor no devolvió el resultado de la sentencia"));
+}
+
 } // namespace
 
 PgConnection::PgConnection() : SqlConnection(QStringLiteral("QPSQL")) {}
@@ -170,31 +224,116 @@ std::optional<SqlFailure> PgConnection::control(const QString &sql)
     return failureOf(result, conn);
 }
 
-StatementOutcome PgConnection::run(const HostSql &statement, const QList<Value> &values, ResultUse)
+StatementOutcome PgConnection::run(const QStringList &before, const HostSql &statement, const QList<Value> &values,
+                                   const QStringList &after, ResultUse)
+{
+    const QString core = statement.render([](int n) { return QLatin1Char('$') + QString::number(n); });
+    // Without values the simple protocol takes the whole text, several statements included;
+    // with values each statement goes apart, prepared, all in one pipeline.
+    if (values.isEmpty())
+        return runText((before + QStringList{core} + after).join(QStringLiteral("; ")), after.size());
+    return runPipeline(before, core.toUtf8(), values, after);
+}
+
+StatementOutcome PgConnection::runText(const QString &text, qsizetype afterCount)
 {
     auto *conn = static_cast<LibPq::Conn *>(m_handle);
-    const QByteArray text = statement.render([](int n) { return QLatin1Char('$') + QString::number(n); }).toUtf8();
-    LibPq::Result *raw = nullptr;
-    if (values.isEmpty()) {
-        raw = m_libpq->exec(conn, text.constData()); // the simple protocol: several statements may follow
-    } else {
-        std::vector<pgtext::Parameter> parameters;
-        parameters.reserve(std::size_t(values.size()));
-        for (const Value &v : values)
-            parameters.push_back(pgtext::parameter(v));
+    Results results = sendText(m_libpq, conn, text);
+    const auto failed = std::find_if(results.begin(), results.end(), [](const auto &r) { return !r->succeeded(); });
+    if (results.empty() || failed != results.end()) {
+        const ResultHandle none(m_libpq, nullptr);
+        return StatementOutcome{std::nullopt, failureOf(failed != results.end() ? **failed : none, conn)};
+    }
+    // the statement's own result comes just before those of the statements after it
+    const qsizetype statementIndex = qsizetype(results.size()) - 1 - afterCount;
+    if (statementIndex < 0)
+        return StatementOutcome{std::nullopt, noStatementResult()};
+    return StatementOutcome{QueryResult(std::make_unique<PgSource>(std::move(results[std::size_t(statementIndex)]))),
+                            SqlFailure{}};
+}
+
+StatementOutcome PgConnection::runPipeline(const QStringList &before, const QByteArray &statement,
+                                           const QList<Value> &values, const QStringList &after)
+{
+    auto *conn = static_cast<LibPq::Conn *>(m_handle);
+    forgetPreparedIfFull();
+    if (!m_libpq->enterPipelineMode(conn)) {
+        const ResultHandle none(m_libpq, nullptr);
+        return StatementOutcome{std::nullopt, failureOf(none, conn)};
+    }
+
+    struct Sent
+    {
+        QByteArray key;
+        QByteArray name;
+        bool prepares; // the Parse of a statement not prepared yet; its execution follows
+        bool isStatement;
+    };
+    std::vector<Sent> sent;
+    bool sentAll = true;
+    const auto send = [&](const QByteArray &text, const std::vector<pgtext::Parameter> &parameters, bool isStatement) {
         std::vector<unsigned int> types;
         std::vector<const char *> texts;
         for (const pgtext::Parameter &p : parameters) {
             types.push_back(p.type);
             texts.push_back(p.text ? p.text->constData() : nullptr);
         }
-        raw = m_libpq->execParams(conn, text.constData(), int(parameters.size()), types.data(), texts.data(),
-                                  nullptr, nullptr, 0);
+        // the types are part of the key: a prepared statement keeps the types it was prepared with
+        QByteArray key = text;
+        key.append('\0').append(reinterpret_cast<const char *>(types.data()), qsizetype(types.size() * sizeof(unsigned int)));
+        QByteArray name = m_prepared.value(key);
+        if (name.isEmpty()) {
+            name = "rt_" + QByteArray::number(++m_preparedCount);
+            sentAll = sentAll && m_libpq->sendPrepare(conn, name.constData(), text.constData(), int(types.size()), types.data());
+            sent.push_back({key, name, true, isStatement});
+        }
+        sentAll = sentAll && m_libpq->sendQueryPrepared(conn, name.constData(), int(texts.size()), texts.data(), nullptr,
+                                                        nullptr, 0);
+        sent.push_back({key, name, false, isStatement});
+    };
+    for (const QString &control : before)
+        send(control.toUtf8(), {}, false);
+    send(statement, parametersOf(values), true);
+    for (const QString &control : after)
+        send(control.toUtf8(), {}, false);
+    sentAll = m_libpq->pipelineSync(conn) && sentAll;
+    Results results = collectPipeline(m_libpq, conn, qsizetype(sent.size()));
+    m_libpq->exitPipelineMode(conn);
+
+    if (!sentAll || results.size() != sent.size()) {
+        const ResultHandle none(m_libpq, nullptr);
+        return StatementOutcome{std::nullopt, failureOf(none, conn)};
     }
-    auto result = std::make_unique<ResultHandle>(m_libpq, raw);
-    if (!result->succeeded())
-        return StatementOutcome{std::nullopt, failureOf(*result, conn)};
-    return StatementOutcome{QueryResult(std::make_unique<PgSource>(std::move(result))), SqlFailure{}};
+    std::optional<SqlFailure> failure;
+    std::unique_ptr<ResultHandle> statementResult;
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+        const Sent &item = sent[i];
+        const bool ok = results[i]->succeeded();
+        if (item.prepares && ok)
+            m_prepared.insert(item.key, item.name);
+        if (!ok && !failure) {
+            failure = failureOf(*results[i], conn);
+            // the prepared statement no longer fits the table, or is gone: prepare it again next time
+            if (failure->state == QLatin1String("0A000") || failure->state == QLatin1String("26000"))
+                m_prepared.remove(item.key);
+        }
+        if (item.isStatement && !item.prepares)
+            statementResult = std::move(results[i]);
+    }
+    if (failure)
+        return StatementOutcome{std::nullopt, *failure};
+    return StatementOutcome{QueryResult(std::make_unique<PgSource>(std::move(statementResult))), SqlFailure{}};
+}
+
+void PgConnection::forgetPreparedIfFull()
+{
+    if (m_prepared.size() < maxPreparedStatements)
+        return;
+    QStringList deallocate;
+    for (const QByteArray &name : std::as_const(m_prepared))
+        deallocate << QStringLiteral("DEALLOCATE ") + QString::fromLatin1(name);
+    control(deallocate.join(QStringLiteral("; ")));
+    m_prepared.clear();
 }
 
 } // namespace rt

@@ -3,6 +3,9 @@
 #include "runtime/connectparams.h"
 #include "runtime/sqlconnection.h"
 
+#include <QByteArray>
+#include <QHash>
+
 #include <memory>
 
 namespace rt {
@@ -21,13 +24,22 @@ public:
     ~PgConnection() override;
 
     std::optional<SqlFailure> control(const QString &sql) override;
-    StatementOutcome run(const HostSql &statement, const QList<Value> &values, ResultUse use) override;
+    StatementOutcome run(const QStringList &before, const HostSql &statement, const QList<Value> &values,
+                         const QStringList &after, ResultUse use) override;
 
 private:
     PgConnection();
+    StatementOutcome runText(const QString &text, qsizetype afterCount);
+    StatementOutcome runPipeline(const QStringList &before, const QByteArray &statement, const QList<Value> &values,
+                                 const QStringList &after);
+    void forgetPreparedIfFull();
 
     const LibPq *m_libpq = nullptr;
     void *m_handle = nullptr; // the driver's PGconn
+    // Statements prepared on the server, by text and parameter types: the system runs the same
+    // look-ups over and over, and a prepared statement skips the server's parse and plan.
+    QHash<QByteArray, QByteArray> m_prepared;
+    int m_preparedCount = 0;
 };
 
 } // namespace rt

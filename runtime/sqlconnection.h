@@ -6,6 +6,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -36,8 +37,12 @@ public:
 
     // Runs transaction-control text (one or more statements, no host variables, no rows kept).
     virtual std::optional<SqlFailure> control(const QString &sql) = 0;
-    // Runs one statement with the values of its host variables, in order of appearance.
-    virtual StatementOutcome run(const HostSql &statement, const QList<Value> &values, ResultUse use) = 0;
+    // Runs one statement with the values of its host variables, in order of appearance, between
+    // transaction-control statements: `before` runs first, `after` only when the statement
+    // succeeds (the server skips what follows a failure in a transaction). All of it goes in one
+    // round trip; the outcome is the statement's, or the first failure.
+    virtual StatementOutcome run(const QStringList &before, const HostSql &statement, const QList<Value> &values,
+                                 const QStringList &after, ResultUse use) = 0;
 
 protected:
     // Registers a QtSql connection of the given driver under a name of its own.

@@ -10,9 +10,11 @@ namespace rt {
 
 namespace {
 
-// One savepoint, re-armed after each successful statement: the stack never grows.
-const QString beginWithSavepoint = QStringLiteral("BEGIN; SAVEPOINT rt_statement");
-const QString rearmSavepoint = QStringLiteral("RELEASE SAVEPOINT rt_statement; SAVEPOINT rt_statement");
+// One savepoint, set when the transaction opens and moved past each statement that succeeds:
+// the stack never grows, and a failure rolls back to just before the failed statement.
+const QStringList openWithSavepoint = {QStringLiteral("BEGIN"), QStringLiteral("SAVEPOINT rt_statement")};
+const QStringList moveSavepoint = {QStringLiteral("RELEASE SAVEPOINT rt_statement"),
+                                   QStringLiteral("SAVEPOINT rt_statement")};
 const QString undoToSavepoint = QStringLiteral("ROLLBACK TO SAVEPOINT rt_statement");
 
 enum class TransactionCommand { None, Begin, Commit, Rollback };
@@ -51,6 +53,12 @@ bool isIdentifier(const QString &name)
 {
     static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     return pattern.match(name).hasMatch();
+}
+
+bool isStalePreparedStatement(const SqlFailure &failure)
+{
+    return failure.state == QLatin1String("26000")
+        || (failure.state == QLatin1String("0A000") && failure.message.contains(QLatin1String("cached plan")));
 }
 
 SqlFailure notConnected()
@@ -114,7 +122,6 @@ int Transaction::connect()
         return fail(runtimeFailure(QStringLiteral("08002"), QStringLiteral("La transacción ya está conectada")));
     m_connection.reset();
     m_inTransaction = false;
-    m_needsRearm = false;
     SqlFailure failure;
     std::unique_ptr<SqlConnection> connection = openConnection(&failure);
     if (!connection)
@@ -178,7 +185,6 @@ int Transaction::disconnect()
         m_connection->control(QStringLiteral("ROLLBACK"));
     m_connection.reset();
     m_inTransaction = false;
-    m_needsRearm = false;
     m_secrets.clear();
     return success;
 }
@@ -202,7 +208,6 @@ int Transaction::endTransaction(const QString &command)
         return success;
     // A failed COMMIT ends the transaction on the server too.
     m_inTransaction = false;
-    m_needsRearm = false;
     if (const std::optional<SqlFailure> failure = m_connection->control(command))
         return fail(*failure);
     return success;
@@ -210,28 +215,12 @@ int Transaction::endTransaction(const QString &command)
 
 bool Transaction::beginTransaction()
 {
-    if (const std::optional<SqlFailure> failure = m_connection->control(beginWithSavepoint)) {
+    if (const std::optional<SqlFailure> failure = m_connection->control(openWithSavepoint.join(QStringLiteral("; ")))) {
         abandonTransaction();
         fail(*failure);
         return false;
     }
     m_inTransaction = true;
-    m_needsRearm = false;
-    return true;
-}
-
-bool Transaction::openStatementScope()
-{
-    if (!m_inTransaction)
-        return m_autocommit || beginTransaction();
-    if (!m_needsRearm)
-        return true;
-    if (const std::optional<SqlFailure> failure = m_connection->control(rearmSavepoint)) {
-        abandonTransaction();
-        fail(*failure);
-        return false;
-    }
-    m_needsRearm = false;
     return true;
 }
 
@@ -239,18 +228,33 @@ void Transaction::abandonTransaction()
 {
     m_connection->control(QStringLiteral("ROLLBACK"));
     m_inTransaction = false;
-    m_needsRearm = false;
+}
+
+bool Transaction::undoToSavepointKeepingTransaction()
+{
+    if (!m_inTransaction)
+        return true;
+    if (!m_connection->control(undoToSavepoint))
+        return true;
+    // Without the savepoint nothing of the transaction can be kept.
+    abandonTransaction();
+    return false;
 }
 
 int Transaction::undoStatement(const SqlFailure &failure)
 {
-    if (m_inTransaction) {
-        // Without the savepoint nothing of the transaction can be kept.
-        if (m_connection->control(undoToSavepoint))
-            abandonTransaction();
-        m_needsRearm = false;
-    }
+    undoToSavepointKeepingTransaction();
     return fail(failure);
+}
+
+StatementOutcome Transaction::runUnderSavepoint(const HostSql &statement, const QList<Value> &values, ResultUse use)
+{
+    // The savepoint commands travel with the statement: no extra round trip.
+    const bool opening = !m_inTransaction && !m_autocommit;
+    const QStringList before = opening ? openWithSavepoint : QStringList();
+    const QStringList after = opening || m_inTransaction ? moveSavepoint : QStringList();
+    m_inTransaction = m_inTransaction || opening;
+    return m_connection->run(before, statement, values, after, use);
 }
 
 std::optional<QueryResult> Transaction::runStatement(const HostSql &statement, const Binds &binds, bool transient)
@@ -273,15 +277,15 @@ std::optional<QueryResult> Transaction::runStatement(const HostSql &statement, c
             return std::nullopt;
         }
     }
-    if (!openStatementScope())
-        return std::nullopt;
-    StatementOutcome outcome =
-        m_connection->run(statement, bound, transient ? ResultUse::Transient : ResultUse::Held);
+    const ResultUse use = transient ? ResultUse::Transient : ResultUse::Held;
+    StatementOutcome outcome = runUnderSavepoint(statement, bound, use);
+    // A statement prepared before a table changed its columns must be prepared again.
+    if (!outcome.result && isStalePreparedStatement(outcome.failure) && undoToSavepointKeepingTransaction())
+        outcome = runUnderSavepoint(statement, bound, use);
     if (!outcome.result) {
         undoStatement(outcome.failure);
         return std::nullopt;
     }
-    m_needsRearm = m_inTransaction;
     return std::move(outcome.result);
 }
 
@@ -307,7 +311,7 @@ int Transaction::selectInto(const QString &sql, const Binds &binds, const QList<
     if (!result)
         return m_sqlcode;
     if (const std::optional<SqlFailure> mismatch = intoMismatch(*result, outs))
-        return undoStatement(*mismatch);
+        return fail(*mismatch);
     return readRow(*result, outs);
 }
 
@@ -360,7 +364,7 @@ int Transaction::call(const QString &procedure, const Binds &args, const QList<V
         return m_sqlcode;
     }
     if (const std::optional<SqlFailure> mismatch = intoMismatch(*result, outs))
-        return undoStatement(*mismatch);
+        return fail(*mismatch);
     return readRow(*result, outs);
 }
 

@@ -2,6 +2,7 @@
 
 #include "runtime/hostvariables.h"
 #include "runtime/queryresult.h"
+#include "runtime/sqlconnection.h"
 #include "runtime/sqlfailure.h"
 #include "runtime/value.h"
 
@@ -13,8 +14,6 @@
 #include <optional>
 
 namespace rt {
-
-class SqlConnection;
 
 // A database connection as the system's scripts use it: set dbms, dbparm (and for JDBC logid
 // and logpass) and autocommit, connect, run embedded SQL, commit or roll back, disconnect. After
@@ -106,7 +105,8 @@ private:
     int fail(const SqlFailure &failure);
     std::optional<QueryResult> runStatement(const HostSql &statement, const Binds &binds, bool transient);
     bool beginTransaction();
-    bool openStatementScope();
+    StatementOutcome runUnderSavepoint(const HostSql &statement, const QList<Value> &values, ResultUse use);
+    bool undoToSavepointKeepingTransaction();
     int undoStatement(const SqlFailure &failure);
     void abandonTransaction();
     int endTransaction(const QString &command);
@@ -128,7 +128,6 @@ private:
     std::unique_ptr<SqlConnection> m_connection;
     QStringList m_secrets;       // passwords of the open connection, kept out of messages
     bool m_inTransaction = false; // BEGIN sent and the savepoint set
-    bool m_needsRearm = false;    // a statement succeeded since the savepoint was set
 };
 
 } // namespace rt

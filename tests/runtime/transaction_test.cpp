@@ -96,8 +96,13 @@ TEST_P(TransactionStatements, SelectIntoReportsFoundMissingAndFailed)
 
 TEST_P(TransactionStatements, FailedStatementIsUndoneAloneAndEarlierWorkIsCommitted)
 {
-    const QString insert = QStringLiteral("insert into tx_items(id, name) values (:id, :name)");
-    EXPECT_EQ(tx.execute(insert, {{QStringLiteral("id"), Value(1)}, {QStringLiteral("name"), Value("a")}}), 0);
+    const QString insert = QStringLiteral("insert into tx_items(id, name) values (:id, :name);");
+    // the first statement of the transaction fails, with and without values
+    EXPECT_EQ(tx.execute(QStringLiteral("insert into tx_missing values (1)")), Transaction::failure);
+    EXPECT_EQ(tx.execute(insert, {{QStringLiteral("id"), Value("not a number")}, {QStringLiteral("name"), Value("a")}}),
+              Transaction::failure);
+    EXPECT_EQ(tx.execute(insert, {{QStringLiteral("id"), Value(1)}, {QStringLiteral("name"), Value("a")}}), 0)
+        << text(tx.sqlerrtext());
     EXPECT_EQ(tx.execute(insert, {{QStringLiteral("id"), Value(1)}, {QStringLiteral("name"), Value("dup")}}),
               Transaction::failure);
     // the same text from either driver
@@ -410,6 +415,23 @@ TEST_P(TransactionStatements, RunHandsBackTypedRows)
     EXPECT_FALSE(tx.run(QStringLiteral("select nope from tx_items")).has_value());
     EXPECT_EQ(tx.sqlcode(), Transaction::failure);
     EXPECT_EQ(tx.execute(QStringLiteral("insert into tx_items(id) values (3)")), 0) << "still usable";
+}
+
+TEST_P(TransactionStatements, PreparedStatementsFollowTableChanges)
+{
+    insertItems(1);
+    const QString select = QStringLiteral("select * from tx_items where id >= :id");
+    const rt::Binds binds = {{QStringLiteral("id"), Value(1)}};
+    ASSERT_EQ(tx.execute(select, binds), 0) << text(tx.sqlerrtext());
+    ASSERT_TRUE(tx.run(select, binds).has_value()) << text(tx.sqlerrtext());
+    ASSERT_EQ(tx.commit(), 0); // the open transaction would hold the table against the change
+    transaction_test::adminExec(database(), QStringLiteral("alter table tx_items add column extra integer"));
+    EXPECT_EQ(tx.execute(select, binds), 0) << text(tx.sqlerrtext());
+    std::optional<rt::QueryResult> result = tx.run(select, binds);
+    EXPECT_EQ(tx.commit(), 0);
+    transaction_test::adminExec(database(), QStringLiteral("alter table tx_items drop column extra"));
+    ASSERT_TRUE(result.has_value()) << text(tx.sqlerrtext());
+    EXPECT_EQ(result->columnCount(), 9);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, TransactionStatements, ::testing::Values(Path::Odbc, Path::Native),

@@ -79,7 +79,12 @@ public:
             m_types.push_back(lib->ftype(r, c));
     }
 
-    bool next() override { return ++m_row < m_rows; }
+    bool next() override
+    {
+        if (m_row < m_rows)
+            ++m_row;
+        return m_row < m_rows;
+    }
     int columnCount() const override { return m_columns; }
     bool returnsRows() const override { return m_result->status() == LibPq::tuplesOk; }
 

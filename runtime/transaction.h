@@ -21,8 +21,9 @@ namespace rt {
 // sqlerrtext telling why.
 //
 // dbms "ODBC" goes through QODBC and the PostgreSQL ODBC driver with the connect string of
-// dbparm; dbms "JDBC" maps Driver='org.postgresql.Driver',URL='jdbc:postgresql://host:port/db'
-// onto the native driver.
+// dbparm, whose values the caller quotes with rt::dbparmOdbcValue() (connectparams.h); dbms
+// "JDBC" maps Driver='org.postgresql.Driver',URL='jdbc:postgresql://host:port/db' onto the
+// native driver, with logid and logpass passed apart.
 //
 // With autocommit off every statement runs under a savepoint, so a failed statement is undone
 // alone and the work done before it stays until commit() or rollback(), as the legacy databases

@@ -160,7 +160,7 @@ TEST_P(TransactionStatements, TextRoundTripsUnchanged)
                   0)
             << text(tx.sqlerrtext());
         Value found = Value::null(ValueType::Long);
-        EXPECT_EQ(tx.selectInto(QStringLiteral("select id from tx_items where name = :name"),
+        EXPECT_EQ(tx.selectInto(QStringLiteral("select id from tx_items where name = :name and :name = name"),
                                 {{QStringLiteral("name"), Value(t)}}, {&found}),
                   0);
         EXPECT_EQ(found, Value(id));

@@ -91,7 +91,7 @@ QString bareName(const QString &name)
 
 HostSql::HostSql(const QString &sql)
 {
-    QString piece;
+    QString segment;
     qsizetype i = 0;
     while (i < sql.size()) {
         const QChar c = sql.at(i);
@@ -116,24 +116,24 @@ HostSql::HostSql(const QString &sql)
             end = i + 1;
             while (end < sql.size() && isNamePart(sql.at(end)))
                 ++end;
-            m_pieces.append(piece);
+            m_segments.append(segment);
             m_names.append(sql.mid(i + 1, end - i - 1));
-            piece.clear();
+            segment.clear();
             i = end;
             continue;
         }
-        piece += QStringView(sql).mid(i, end - i);
+        segment += QStringView(sql).mid(i, end - i);
         i = end;
     }
-    m_pieces.append(piece);
+    m_segments.append(segment);
 }
 
 QString HostSql::render(const std::function<QString(int)> &marker) const
 {
-    QString out = m_pieces.first();
+    QString out = m_segments.first();
     for (qsizetype n = 0; n < m_names.size(); ++n) {
         out += marker(int(n + 1));
-        out += m_pieces.at(n + 1);
+        out += m_segments.at(n + 1);
     }
     return out;
 }
@@ -155,8 +155,8 @@ std::variant<QList<Value>, QString> HostSql::values(const Binds &binds) const
 
 QString HostSql::firstKeyword() const
 {
-    // Host variables never come before the first keyword, so the first piece holds it.
-    const QString &text = m_pieces.first();
+    // Host variables never come before the first keyword, so the first segment holds it.
+    const QString &text = m_segments.first();
     qsizetype i = 0;
     while (i < text.size()) {
         const QChar c = text.at(i);

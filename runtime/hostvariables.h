@@ -41,7 +41,7 @@ public:
     QString firstKeyword() const;
 
 private:
-    QStringList m_pieces; // text around the host variables: one more than m_names
+    QStringList m_segments; // text around the host variables: one more than m_names
     QStringList m_names;
 };
 

@@ -197,7 +197,7 @@ TEST(TransactionSetup, UnknownInterfacesAndDriversAreRefused)
         int sqldbcode;
     } cases[] = {
         {"", "", "IM002", -1},
-        {"SYBASE", "", "IM002", -1},
+        {"XBASE", "", "IM002", -1},
         {"JDBC", "Driver='com.example.Other',URL='jdbc:postgresql://h:1/b'", "IM002", -1},
         {"JDBC", "Driver='org.postgresql.Driver',URL='jdbc:mysql://h/b'", "08001", 100},
         {"JDBC", "Driver='',URL='jdbc:postgresql://:/'", "08001", 100},

@@ -1,9 +1,12 @@
 #include "support/window_driver.h"
 
+#include "runtime/datagrid.h"
 #include "runtime/virtual_keys.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -127,6 +130,91 @@ QString WindowDriver::text(const QString &objectName) const
     if (widget)
         ADD_FAILURE() << "Control " << objectName.toStdString() << " shows no text";
     return QString();
+}
+
+rt::DataGrid *WindowDriver::grid(const QString &objectName) const
+{
+    auto *found = qobject_cast<rt::DataGrid *>(usableControl(objectName));
+    if (!found && m_window)
+        ADD_FAILURE() << objectName.toStdString() << " is not a grid";
+    return found;
+}
+
+QWidget *WindowDriver::gridFocusTarget(rt::DataGrid *grid) const
+{
+    QWidget *focus = QApplication::focusWidget();
+    return focus && grid->isAncestorOf(focus) ? focus : grid;
+}
+
+void WindowDriver::clickCell(const QString &gridName, const QString &object, long row, Qt::MouseButton button)
+{
+    rt::DataGrid *g = grid(gridName);
+    if (!g)
+        return;
+    if (row > 0)
+        g->ScrollToRow(row);
+    const QRect rect = g->objectRect(object, row);
+    if (rect.isEmpty()) {
+        ADD_FAILURE() << "Grid " << gridName.toStdString() << " shows no " << object.toStdString() << " in row " << row;
+        return;
+    }
+    QTest::mouseClick(g->viewport(), button, Qt::NoModifier, rect.center());
+}
+
+void WindowDriver::doubleClickCell(const QString &gridName, const QString &object, long row)
+{
+    rt::DataGrid *g = grid(gridName);
+    if (!g)
+        return;
+    const QRect rect = g->objectRect(object, row);
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+}
+
+void WindowDriver::typeInGrid(const QString &gridName, const QString &text)
+{
+    rt::DataGrid *g = grid(gridName);
+    if (!g)
+        return;
+    QWidget *target = gridFocusTarget(g);
+    selectAll(target);
+    QTest::keyClicks(target, text);
+}
+
+void WindowDriver::pressInGrid(const QString &gridName, int virtualKey, Qt::KeyboardModifiers modifiers)
+{
+    rt::DataGrid *g = grid(gridName);
+    const std::optional<rt::KeyStroke> stroke = rt::keyStrokeForVirtualKey(virtualKey);
+    if (!g || !stroke) {
+        ADD_FAILURE() << "Cannot press virtual key " << virtualKey << " in " << gridName.toStdString();
+        return;
+    }
+    QTest::keyClick(gridFocusTarget(g), stroke->key, stroke->modifiers | modifiers);
+}
+
+void WindowDriver::chooseInGrid(const QString &gridName, const QString &shown)
+{
+    rt::DataGrid *g = grid(gridName);
+    if (!g)
+        return;
+    auto *combo = qobject_cast<QComboBox *>(gridFocusTarget(g));
+    if (!combo) {
+        ADD_FAILURE() << "The current item of " << gridName.toStdString() << " is not a drop-down list";
+        return;
+    }
+    const int index = combo->findText(shown);
+    if (index < 0) {
+        ADD_FAILURE() << "The list of " << gridName.toStdString() << " has no " << shown.toStdString();
+        return;
+    }
+    QTest::keyClick(combo, Qt::Key_F4);
+    QAbstractItemView *view = combo->view();
+    if (!waitFor([view] { return view->isVisible(); }, 2000)) {
+        ADD_FAILURE() << "The list of " << gridName.toStdString() << " did not open";
+        return;
+    }
+    const QModelIndex item = view->model()->index(index, combo->modelColumn(), view->rootIndex());
+    view->setCurrentIndex(item);
+    QTest::keyClick(view, Qt::Key_Return);
 }
 
 void WindowDriver::settle()

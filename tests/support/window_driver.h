@@ -8,6 +8,10 @@
 
 #include <functional>
 
+namespace rt {
+class DataGrid;
+}
+
 namespace intl::test {
 
 // Drives an open window as a user would: types into its controls, presses keys, clicks buttons,
@@ -40,6 +44,18 @@ public:
     // The text a control shows (edits, labels, buttons).
     QString text(const QString &objectName) const;
 
+    // ---- grids, by the grid's name ----
+    // Clicks an object of a grid: a column in a row, or a header text or arrow with row 0.
+    void clickCell(const QString &grid, const QString &object, long row, Qt::MouseButton button = Qt::LeftButton);
+    void doubleClickCell(const QString &grid, const QString &object, long row);
+    // Types into the grid's current item, over what it holds.
+    void typeInGrid(const QString &grid, const QString &text);
+    // Presses a key where the grid has its focus (the current item's editor when one is open).
+    void pressInGrid(const QString &grid, int virtualKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // Opens the current item's drop-down list and picks the entry showing `shown`.
+    void chooseInGrid(const QString &grid, const QString &shown);
+    rt::DataGrid *grid(const QString &objectName) const;
+
     // Lets posted events, timers due now and deferred deletions run.
     static void settle();
     // Lets events run until `condition` holds or `timeoutMs` passes; answers the condition.
@@ -48,6 +64,7 @@ public:
 private:
     QWidget *usableControl(const QString &objectName) const;
     QWidget *focusTarget() const;
+    QWidget *gridFocusTarget(rt::DataGrid *grid) const;
 
     QPointer<rt::Window> m_window;
 };

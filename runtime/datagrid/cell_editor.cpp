@@ -1,0 +1,274 @@
+#include "runtime/datagrid/cell_editor.h"
+
+#include "runtime/datagrid/mask_validator.h"
+#include "runtime/datastore.h"
+#include "runtime/format.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace rt {
+
+namespace {
+
+bool isYes(const QString &value)
+{
+    return value.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0;
+}
+
+bool isList(const QString &style)
+{
+    return style == QLatin1String("dddw") || style == QLatin1String("ddlb");
+}
+
+MaskValidator::LetterCase letterCase(const QString &value)
+{
+    if (value.compare(QLatin1String("upper"), Qt::CaseInsensitive) == 0)
+        return MaskValidator::LetterCase::Upper;
+    if (value.compare(QLatin1String("lower"), Qt::CaseInsensitive) == 0)
+        return MaskValidator::LetterCase::Lower;
+    return MaskValidator::LetterCase::Any;
+}
+
+bool sameValue(const Value &a, const Value &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() && b.isNull();
+    if (a.isNumeric() && b.isNumeric())
+        return a.toDecimal() == b.toDecimal();
+    return a.toString() == b.toString();
+}
+
+} // namespace
+
+CellEditor::CellEditor(QWidget *host) : QObject(host), m_host(host) {}
+
+CellEditor::~CellEditor()
+{
+    close();
+}
+
+void CellEditor::open(DataStore &store, int object, long row, const QRect &rect)
+{
+    close();
+    m_store = &store;
+    m_object = object;
+    m_row = row;
+    const LayoutObject &o = store.declaration().objects[object];
+    const QString style = o.prop(QStringLiteral("edit.style")).toLower();
+    if (style == QLatin1String("checkbox"))
+        return;
+    m_loading = true;
+    if (isList(style))
+        openList();
+    else
+        openLineEdit(shownText());
+    m_loading = false;
+    m_modified = false;
+    m_widget->setObjectName(o.name);
+    m_widget->setGeometry(rect);
+    m_widget->show();
+}
+
+void CellEditor::openLineEdit(const QString &shown)
+{
+    const LayoutObject &o = m_store->declaration().objects[m_object];
+    auto *edit = new QLineEdit(m_host);
+    edit->setFrame(false);
+    std::optional<Mask> mask;
+    if (o.prop(QStringLiteral("edit.style")).compare(QLatin1String("editmask"), Qt::CaseInsensitive) == 0)
+        mask = Mask(o.prop(QStringLiteral("editmask.mask")), m_store->declaration().columns[o.columnId - 1].type);
+    const int limit = o.prop(QStringLiteral("edit.limit")).toInt();
+    edit->setValidator(new MaskValidator(mask, limit, letterCase(o.prop(QStringLiteral("edit.case"))), edit));
+    if (isYes(o.prop(QStringLiteral("edit.password"))))
+        edit->setEchoMode(QLineEdit::Password);
+    edit->setReadOnly(isYes(o.prop(QStringLiteral("edit.displayonly"))));
+    const int alignment = o.prop(QStringLiteral("alignment")).toInt();
+    edit->setAlignment(alignment == 1 ? Qt::AlignRight : alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft);
+    edit->setText(shown);
+    if (isYes(o.prop(QStringLiteral("edit.autoselect"))))
+        edit->selectAll();
+    if (isYes(o.prop(QStringLiteral("edit.codetable"))))
+        loadChoices();
+    connect(edit, &QLineEdit::textEdited, this, [this] { m_modified = true; });
+    m_widget = edit;
+}
+
+void CellEditor::openList()
+{
+    auto *combo = new QComboBox(m_host);
+    loadChoices();
+    for (const Choice &c : m_choices)
+        combo->addItem(c.display);
+    const Value stored = m_store->GetItem(m_row, m_store->declaration().objects[m_object].columnId);
+    int current = -1;
+    for (int i = 0; i < m_choices.size(); ++i) {
+        if (sameValue(m_choices[i].data, stored)) {
+            current = i;
+            break;
+        }
+    }
+    if (current < 0 && !stored.isNull()) {
+        // a value missing from the list shows as stored
+        combo->addItem(stored.toString());
+        m_choices.append({stored.toString(), stored});
+        current = int(m_choices.size()) - 1;
+    }
+    combo->setCurrentIndex(current);
+    connect(combo, &QComboBox::activated, this, [this] {
+        if (m_loading)
+            return;
+        m_modified = true;
+        emit chosen();
+    });
+    m_widget = combo;
+}
+
+void CellEditor::loadChoices()
+{
+    m_choices.clear();
+    const LayoutObject &o = m_store->declaration().objects[m_object];
+    const ValueType type = m_store->declaration().columns[o.columnId - 1].type;
+    if (o.prop(QStringLiteral("edit.style")).compare(QLatin1String("dddw"), Qt::CaseInsensitive) == 0) {
+        DataStore *child = m_store->GetChild(o.name);
+        if (!child)
+            return;
+        const QString dataColumn = o.prop(QStringLiteral("dddw.datacolumn"));
+        const QString displayColumn = o.prop(QStringLiteral("dddw.displaycolumn"));
+        for (long r = 1; r <= child->RowCount(); ++r)
+            m_choices.append({child->GetItemString(r, displayColumn).toString(), child->GetItem(r, dataColumn)});
+        return;
+    }
+    for (const auto &[display, data] : parseCodeTable(o.prop(QStringLiteral("values"))))
+        m_choices.append({display, Value(data).convertedTo(type)});
+}
+
+QString CellEditor::shownText() const
+{
+    const LayoutObject &o = m_store->declaration().objects[m_object];
+    const Value v = m_store->GetItem(m_row, o.columnId);
+    if (v.isNull())
+        return QString();
+    if (isYes(o.prop(QStringLiteral("edit.codetable"))))
+        return m_store->LookUpDisplay(o.columnId, m_row);
+    if (o.prop(QStringLiteral("edit.style")).compare(QLatin1String("editmask"), Qt::CaseInsensitive) == 0)
+        return Mask(o.prop(QStringLiteral("editmask.mask")), m_store->declaration().columns[o.columnId - 1].type).format(v);
+    return v.toString();
+}
+
+void CellEditor::close()
+{
+    if (m_widget) {
+        m_widget->hide();
+        m_widget->deleteLater();
+    }
+    m_widget = nullptr;
+    m_object = -1;
+    m_row = 0;
+    m_modified = false;
+    m_choices.clear();
+}
+
+void CellEditor::setGeometry(const QRect &rect)
+{
+    if (m_widget)
+        m_widget->setGeometry(rect);
+}
+
+QString CellEditor::text() const
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(m_widget.data()))
+        return edit->text();
+    if (auto *combo = qobject_cast<QComboBox *>(m_widget.data()))
+        return combo->currentText();
+    return QString();
+}
+
+void CellEditor::setText(const QString &text)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(m_widget.data())) {
+        edit->setText(text);
+        m_modified = true;
+    } else if (auto *combo = qobject_cast<QComboBox *>(m_widget.data())) {
+        // a list takes a display text or a data value
+        for (int i = 0; i < m_choices.size(); ++i) {
+            if (m_choices[i].display == text || m_choices[i].data.toString() == text) {
+                combo->setCurrentIndex(i);
+                m_modified = true;
+                return;
+            }
+        }
+    }
+}
+
+QString CellEditor::data() const
+{
+    if (auto *combo = qobject_cast<QComboBox *>(m_widget.data())) {
+        const int i = combo->currentIndex();
+        return i >= 0 && i < m_choices.size() ? m_choices[i].data.toString() : QString();
+    }
+    if (!m_choices.isEmpty()) {
+        if (const std::optional<Value> v = codeTableValue(text()))
+            return v->toString();
+    }
+    return text();
+}
+
+std::optional<Value> CellEditor::value() const
+{
+    if (!m_store || m_object < 0)
+        return std::nullopt;
+    const LayoutObject &o = m_store->declaration().objects[m_object];
+    const ValueType type = m_store->declaration().columns[o.columnId - 1].type;
+    if (auto *combo = qobject_cast<QComboBox *>(m_widget.data())) {
+        const int i = combo->currentIndex();
+        return i >= 0 && i < m_choices.size() ? m_choices[i].data.convertedTo(type) : Value::null(type);
+    }
+    const QString typed = text();
+    if (!m_choices.isEmpty())
+        return codeTableValue(typed);
+    if (o.prop(QStringLiteral("edit.style")).compare(QLatin1String("editmask"), Qt::CaseInsensitive) == 0)
+        return Mask(o.prop(QStringLiteral("editmask.mask")), type).parse(typed);
+    return parseFormatted(typed, QString(), type);
+}
+
+std::optional<Value> CellEditor::codeTableValue(const QString &typed) const
+{
+    const LayoutObject &o = m_store->declaration().objects[m_object];
+    const ValueType type = m_store->declaration().columns[o.columnId - 1].type;
+    for (const Choice &c : m_choices) {
+        if (c.display.compare(typed, Qt::CaseInsensitive) == 0)
+            return c.data.convertedTo(type);
+    }
+    return parseFormatted(typed, QString(), type);
+}
+
+void CellEditor::reload()
+{
+    if (!m_store || m_object < 0 || !m_widget)
+        return;
+    m_loading = true;
+    if (auto *edit = qobject_cast<QLineEdit *>(m_widget.data())) {
+        edit->setText(shownText());
+    } else if (auto *combo = qobject_cast<QComboBox *>(m_widget.data())) {
+        const Value stored = m_store->GetItem(m_row, m_store->declaration().objects[m_object].columnId);
+        int current = -1;
+        for (int i = 0; i < m_choices.size(); ++i) {
+            if (sameValue(m_choices[i].data, stored)) {
+                current = i;
+                break;
+            }
+        }
+        combo->setCurrentIndex(current);
+    }
+    m_loading = false;
+    m_modified = false;
+}
+
+void CellEditor::showPopup()
+{
+    if (auto *combo = qobject_cast<QComboBox *>(m_widget.data()))
+        combo->showPopup();
+}
+
+} // namespace rt

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "runtime/value.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QVector>
+
+#include <optional>
+
+class QComboBox;
+class QLineEdit;
+class QWidget;
+
+namespace rt {
+
+class DataStore;
+
+// The one in-place editor of a grid's current item, following the column control's edit style:
+// a line edit (limit, case, password, edit mask, code table), a drop-down list of the child
+// list's display texts that stores their data values, or a read-only edit for display-only
+// columns. Check boxes have no editor widget: the grid toggles them itself.
+class CellEditor : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit CellEditor(QWidget *host);
+    ~CellEditor() override;
+
+    // Opens the editor over `rect` for layout object `object` (a column control) of `row`.
+    void open(DataStore &store, int object, long row, const QRect &rect);
+    void close();
+    bool isOpen() const { return m_widget != nullptr; }
+    QWidget *widget() const { return m_widget; }
+    int object() const { return m_object; }
+    long row() const { return m_row; }
+    void setGeometry(const QRect &rect);
+
+    // The user (or SetText) changed what the editor holds since it was loaded.
+    bool isModified() const { return m_modified; }
+    // What the editor shows, as GetText answers it.
+    QString text() const;
+    // Replaces what the editor holds, as if typed (SetText).
+    void setText(const QString &text);
+    // The `data` of itemchanged: the text as typed, the data value for lists and code tables.
+    QString data() const;
+    // The value for the column's type, or nullopt when the text is not one (itemerror).
+    std::optional<Value> value() const;
+    // Shows the stored value again, unmodified (after a rejected or stored edit).
+    void reload();
+    // Opens the list of a drop-down editor (F4).
+    void showPopup();
+
+signals:
+    // A choice made in a list: the grid accepts it at once.
+    void chosen();
+
+private:
+    struct Choice
+    {
+        QString display;
+        Value data;
+    };
+
+    void openLineEdit(const QString &shown);
+    void openList();
+    void loadChoices();
+    QString shownText() const;
+    std::optional<Value> codeTableValue(const QString &typed) const;
+
+    QWidget *m_host = nullptr;
+    QPointer<QWidget> m_widget;
+    QPointer<DataStore> m_store;
+    int m_object = -1;
+    long m_row = 0;
+    bool m_modified = false;
+    bool m_loading = false;
+    QVector<Choice> m_choices;     // lists and code tables
+};
+
+} // namespace rt

@@ -81,7 +81,7 @@ void DataGrid::setDataObject(const rt::DataObject &declaration)
 
 long DataGrid::Retrieve(const QVector<Value> &arguments)
 {
-    return afterRowsChange(m_store->Retrieve(arguments));
+    return afterRowsReplaced(m_store->Retrieve(arguments));
 }
 
 int DataGrid::Update(bool accept, bool resetFlags)
@@ -96,10 +96,10 @@ int DataGrid::Update(bool accept, bool resetFlags)
 int DataGrid::Reset()
 {
     closeEditor();
-    return int(afterRowsChange(m_store->Reset()));
+    return int(afterRowsReplaced(m_store->Reset()));
 }
 
-long DataGrid::afterRowsChange(long result)
+long DataGrid::afterRowsReplaced(long result)
 {
     ++m_rowsGeneration;
     // a pending edit belongs to the rows that were there: show what is stored now
@@ -111,6 +111,54 @@ long DataGrid::afterRowsChange(long result)
         applyRowChange(m_lastRow);
     refresh();
     return result;
+}
+
+long DataGrid::InsertRow(long row)
+{
+    const long inserted = m_store->InsertRow(row);
+    if (inserted > 0)
+        afterRowsMoved(inserted, 1);
+    return inserted;
+}
+
+int DataGrid::DeleteRow(long row)
+{
+    const long target = row == 0 ? GetRow() : row;
+    const int result = m_store->DeleteRow(row);
+    if (result == 1)
+        afterRowsMoved(target, 0);
+    return result;
+}
+
+void DataGrid::afterRowsMoved(long at, int delta)
+{
+    const auto follow = [at, delta](long &row) {
+        if (row > at || (delta > 0 && row == at))
+            row += delta > 0 ? 1 : -1;
+    };
+    if (m_editor->isOpen()) {
+        long row = m_editor->row();
+        if (delta == 0 && row == at)
+            closeEditor();
+        else {
+            follow(row);
+            m_editor->setRow(row);
+        }
+    }
+    if (m_pending.row > 0) {
+        if (delta == 0 && m_pending.row == at)
+            ++m_rowsGeneration;   // the row being validated is gone
+        else
+            follow(m_pending.row);
+    }
+    // the current row keeps its place among the rows: no row focus change for that
+    if (m_lastRow > 0 && !(delta == 0 && m_lastRow == at))
+        follow(m_lastRow);
+    if (m_store->GetRow() < 1 && m_store->RowCount() > 0)
+        m_store->SetRow(1);
+    if (m_store->GetRow() != m_lastRow)
+        applyRowChange(m_lastRow);
+    refresh();
 }
 
 int DataGrid::SetItem(long row, const ColumnRef &column, const Value &value, Buffer buffer)

@@ -47,12 +47,13 @@ public:
     int SetTransObject(Transaction *transaction) { return m_store->SetTransObject(transaction); }
     long Retrieve(const QVector<Value> &arguments);
     template <typename... Args>
-    long Retrieve(const Args &...arguments) { return afterRowsChange(m_store->Retrieve(arguments...)); }
+    long Retrieve(const Args &...arguments) { return afterRowsReplaced(m_store->Retrieve(arguments...)); }
     // Accepts the pending edit first when `accept` is set; -1 when it is refused.
     int Update(bool accept = true, bool resetFlags = true);
     int ResetUpdate() { return m_store->ResetUpdate(); }
-    long InsertRow(long row) { return afterRowsChange(m_store->InsertRow(row)); }
-    int DeleteRow(long row) { return int(afterRowsChange(m_store->DeleteRow(row))); }
+    // A pending edit stays with its row when rows are inserted or deleted around it.
+    long InsertRow(long row);
+    int DeleteRow(long row);
     int Reset();
     long RowCount() const { return m_store->RowCount(); }
     long FilteredCount() const { return m_store->FilteredCount(); }
@@ -85,9 +86,9 @@ public:
     ItemStatus GetRowStatus(long row, Buffer buffer = Buffer::Primary) const { return m_store->GetRowStatus(row, buffer); }
 
     int SetFilter(const QString &expression) { return m_store->SetFilter(expression); }
-    int Filter() { return int(afterRowsChange(m_store->Filter())); }
+    int Filter() { return int(afterRowsReplaced(m_store->Filter())); }
     int SetSort(const QString &spec) { return m_store->SetSort(spec); }
-    int Sort() { return int(afterRowsChange(m_store->Sort())); }
+    int Sort() { return int(afterRowsReplaced(m_store->Sort())); }
     long Find(const QString &expression, long start, long end) { return m_store->Find(expression, start, end); }
     DataStore *GetChild(const QString &column) { return m_store->GetChild(column); }
     QString LookUpDisplay(const ColumnRef &column, long row) const { return m_store->LookUpDisplay(column, row); }
@@ -180,7 +181,10 @@ private:
     enum class Move { Stay, NextColumn, PreviousColumn, NextRow, PreviousRow };
 
     void bindStore();
-    long afterRowsChange(long result);
+    // After a retrieve, reset, filter or sort: the rows are other rows now.
+    long afterRowsReplaced(long result);
+    // After rows came or went around the ones shown; `at` moved by `delta` (0: row `at` is gone).
+    void afterRowsMoved(long at, int delta);
     void refresh();
     void updateScrollBars();
     int scrollY() const;

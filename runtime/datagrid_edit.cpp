@@ -142,7 +142,7 @@ DataGrid::Outcome DataGrid::commit(long row, int control, const QString &data, c
     ++m_inItemChanged;
     runEvent(this, QStringLiteral("itemchanged"), [&] { answer = itemchanged(row, dwo, data); });
     --m_inItemChanged;
-    const bool overridden = m_pending.overridden;
+    const Pending after = m_pending;   // the row may have moved while the handler ran
     m_pending = outer;
 
     if (answer == 1)
@@ -150,9 +150,9 @@ DataGrid::Outcome DataGrid::commit(long row, int control, const QString &data, c
     if (answer == 2)
         return Outcome::RefusedMayMove;
     // after a reset or retrieve by the handler the row is another one (or gone): leave it alone
-    if (generation == m_rowsGeneration && !overridden && row <= RowCount())
-        m_store->SetItem(row, column, *stored);
-    if (m_editor->isOpen() && m_editor->row() == row && m_editor->object() == control)
+    if (generation == m_rowsGeneration && !after.overridden && after.row >= 1 && after.row <= RowCount())
+        m_store->SetItem(after.row, column, *stored);
+    if (m_editor->isOpen() && m_editor->row() == after.row && m_editor->object() == control)
         m_editor->reload();
     viewport()->update();
     return Outcome::Stored;

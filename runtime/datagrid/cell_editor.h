@@ -37,6 +37,8 @@ public:
     QWidget *widget() const { return m_widget; }
     int object() const { return m_object; }
     long row() const { return m_row; }
+    // The edited row got another number (rows inserted or deleted before it).
+    void setRow(long row) { m_row = row; }
     void setGeometry(const QRect &rect);
 
     // The user (or SetText) changed what the editor holds since it was loaded.

@@ -4,6 +4,7 @@
 #include "runtime/dialogs.h"
 #include "runtime/virtual_keys.h"
 #include "support/dialog_script.h"
+#include "support/qt_printers.h"
 
 #include <QApplication>
 #include <QComboBox>

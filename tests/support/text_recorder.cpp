@@ -15,6 +15,7 @@ public:
     void updateState(const QPaintEngineState &) override {}
     void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
     void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+    void drawPath(const QPainterPath &) override {}
     void drawTextItem(const QPointF &p, const QTextItem &item) override
     {
         const QPointF at = painter()->transform().map(p);

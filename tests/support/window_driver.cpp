@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
 
@@ -151,8 +152,8 @@ void WindowDriver::clickCell(const QString &gridName, const QString &object, lon
     rt::DataGrid *g = grid(gridName);
     if (!g)
         return;
-    if (row > 0)
-        g->ScrollToRow(row);
+    if (row > 0)   // as the user drags the scroll bar: the current row stays
+        g->verticalScrollBar()->setValue(g->geometry().scrollToShow(row));
     const QRect rect = g->objectRect(object, row);
     if (rect.isEmpty()) {
         ADD_FAILURE() << "Grid " << gridName.toStdString() << " shows no " << object.toStdString() << " in row " << row;
@@ -166,8 +167,8 @@ void WindowDriver::doubleClickCell(const QString &gridName, const QString &objec
     rt::DataGrid *g = grid(gridName);
     if (!g)
         return;
-    const QRect rect = g->objectRect(object, row);
-    QTest::mouseDClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+    clickCell(gridName, object, row);
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, g->objectRect(object, row).center());
 }
 
 void WindowDriver::typeInGrid(const QString &gridName, const QString &text)

@@ -1,43 +1,46 @@
 #include "runtime/picture.h"
 
 #include <QImageReader>
+#include <QMouseEvent>
 #include <QPixmap>
 
 namespace rt {
 
+QPixmap loadPicture(const QString &fileName)
+{
+    if (fileName.isEmpty())
+        return QPixmap();
+    QImageReader reader(fileName);
+    // the extension names no image format: the content decides
+    reader.setDecideFormatFromContent(true);
+    return QPixmap::fromImage(reader.read());
+}
+
 Picture::Picture(QWidget *parent) : QLabel(parent)
 {
-    setScaledContents(true);
+    setFocusPolicy(Qt::NoFocus);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
-bool Picture::setPictureName(const QString &fileName)
+void Picture::setPictureName(const QString &fileName)
 {
     m_pictureName = fileName;
-    QImageReader reader(fileName);
-    reader.setDecideFormatFromContent(true);
-    const QImage image = reader.read();
-    if (image.isNull()) {
-        clear();
-        return false;
-    }
-    setPixmap(QPixmap::fromImage(image));
-    fitToPicture();
-    return true;
+    const QPixmap pixmap = loadPicture(fileName);
+    setPixmap(pixmap);
+    if (!pixmap.isNull())
+        resize(pixmap.size());
 }
 
-void Picture::setOriginalSize(bool originalSize)
+bool Picture::hasImage() const
 {
-    m_originalSize = originalSize;
-    fitToPicture();
+    return !pixmap().isNull();
 }
 
-void Picture::fitToPicture()
+void Picture::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (!m_originalSize)
-        return;
-    const QPixmap shown = pixmap();
-    if (!shown.isNull())
-        resize(shown.size());
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
 }
 
 } // namespace rt

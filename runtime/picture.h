@@ -1,32 +1,39 @@
 #pragma once
 
 #include <QLabel>
+#include <QPixmap>
 #include <QString>
 
 namespace rt {
 
-// The picture control: shows a picture file given by name, relative names being looked up in
-// the current directory (the application folder). The file's content decides its format, since
-// the system names pictures with any extension. With the original size on, the control takes the
-// picture's own size wherever its description placed it.
+// The picture control: shows an image file named by bare file name, looked up in the current
+// directory (the application folder at start), whatever its extension says. Shown at the
+// image's own size, like the legacy control with OriginalSize set; a file that is missing or
+// not an image shows nothing and keeps the control's size.
 class Picture : public QLabel
 {
     Q_OBJECT
+    Q_PROPERTY(QString picturename READ pictureName WRITE setPictureName)
 public:
     explicit Picture(QWidget *parent = nullptr);
 
-    // Shows the picture; answers false, and shows nothing, when the file cannot be read.
-    bool setPictureName(const QString &fileName);
     QString pictureName() const { return m_pictureName; }
+    void setPictureName(const QString &fileName);
+    // Whether the file named was read as an image.
+    bool hasImage() const;
 
-    void setOriginalSize(bool originalSize);
-    bool originalSize() const { return m_originalSize; }
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    void fitToPicture();
-
     QString m_pictureName;
-    bool m_originalSize = false;
 };
+
+// The image of a file named by bare file name, read by its content (the legacy pictures carry
+// extensions such as .dll); a null pixmap when it is missing or unreadable.
+QPixmap loadPicture(const QString &fileName);
 
 } // namespace rt

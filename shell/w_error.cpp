@@ -32,9 +32,7 @@ w_error::w_error() : rt::Window(Kind::Response)
 
     p_1 = new rt::Picture(this);
     p_1->setObjectName(QStringLiteral("p_1"));
-    p_1->setFocusPolicy(Qt::NoFocus);
     rt::setUnitGeometry(p_1, QRect(73, 40, 2569, 216));
-    p_1->setOriginalSize(true);
     p_1->setPictureName(QStringLiteral("referenced_memory.jpg"));
 
     rt::connectEvent(cb_1, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { cb_1_clicked(); });

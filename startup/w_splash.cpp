@@ -42,7 +42,6 @@ w_splash::w_splash() : rt::Window(Kind::Response)
     p_1 = new rt::Picture(this);
     p_1->setObjectName(QStringLiteral("p_1"));
     rt::setUnitGeometry(p_1, QRect(5, 0, 2743, 1600));
-    p_1->setOriginalSize(true);
     p_1->setPictureName(QStringLiteral("entrada.bmp"));
     // the texts lie above the picture
     st_2->raise();

@@ -1,0 +1,117 @@
+// Painting one screen of a grid over a million rows, at the top, in the middle and at the end:
+// only the rows in view are painted, so every position costs the same. Fails when a paint takes
+// 10 ms or more.
+#include "runtime/datagrid.h"
+#include "runtime/dataobject.h"
+
+#include <QApplication>
+#include <QImage>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr long kRows = 1'000'000;
+constexpr double kGoalMs = 10.0;
+
+void registerLayout()
+{
+    rt::DataObjectBuilder b(u"bench_grilla"_s, rt::Presentation::Grid);
+    b.band(u"header"_s, 72).band(u"detail"_s, 76);
+    int x = 5;
+    const auto add = [&](const QString &name, const QString &type, const QString &caption, int width) {
+        auto column = b.column(name, type);
+        column.tab(10).label(caption, x, 4, width, 64).at(x, 4, width, 68);
+        x += width + 5;
+        return column;
+    };
+    add(u"guia"_s, u"long"_s, u"Guia"_s, 300);
+    add(u"remitente"_s, u"char(40)"_s, u"Remitente"_s, 700);
+    add(u"destino"_s, u"char(30)"_s, u"Destino"_s, 600);
+    add(u"fecha"_s, u"date"_s, u"Fecha"_s, 350).format(u"dd/mm/yyyy"_s);
+    add(u"peso"_s, u"decimal(3)"_s, u"Peso"_s, 300).format(u"#,##0.000"_s).alignment(rt::Alignment::Right);
+    add(u"importe"_s, u"decimal(2)"_s, u"Importe"_s, 400).format(u"#,##0.00"_s).alignment(rt::Alignment::Right);
+    add(u"pagado"_s, u"char(1)"_s, u"Pagado"_s, 250).checkBox(u"S"_s, u"N"_s);
+    add(u"servicio"_s, u"long"_s, u"Servicio"_s, 400).codeTable({{u"Documentos"_s, u"1"_s}, {u"Paquetes"_s, u"2"_s}});
+    rt::registerDataObject(b.build());
+}
+
+void fill(rt::DataStore &store)
+{
+    const QDate start(2024, 1, 1);
+    for (long row = 1; row <= kRows; ++row) {
+        store.InsertRow(0);
+        store.SetItem(row, 1, rt::Value::fromLong(row));
+        store.SetItem(row, 2, rt::Value(u"Remitente %1"_s.arg(row % 9973)));
+        store.SetItem(row, 3, rt::Value(u"Destino %1"_s.arg(row % 211)));
+        store.SetItem(row, 4, rt::Value(start.addDays(row % 730)));
+        store.SetItem(row, 5, rt::Value(double(row % 5000) / 7.0));
+        store.SetItem(row, 6, rt::Value(double(row % 100000) / 3.0));
+        store.SetItem(row, 7, rt::Value(row % 2 ? u"S"_s : u"N"_s));
+        store.SetItem(row, 8, rt::Value::fromLong(row % 2 + 1));
+    }
+}
+
+void paintScreen(benchmark::State &state, rt::DataGrid *grid)
+{
+    const long row = std::max(1L, long(double(kRows) * double(state.range(0)) / 100.0));
+    grid->ScrollToRow(row);
+    QImage image(grid->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        grid->viewport()->render(&image);
+        benchmark::ClobberMemory();
+    }
+    state.counters["rows_in_view"] = double(grid->geometry().lastVisibleRow() - grid->geometry().firstVisibleRow() + 1);
+}
+
+class RecordingReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
+                msPerIteration[run.benchmark_name()] = run.real_accumulated_time * 1e3 / double(run.iterations);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> msPerIteration;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    registerLayout();
+    auto grid = std::make_unique<rt::DataGrid>();
+    grid->resize(1024, 700);
+    grid->setDataObject(u"bench_grilla"_s);
+    grid->SetRedraw(false);
+    fill(grid->store());
+    grid->SetRedraw(true);
+    grid->show();
+
+    benchmark::RegisterBenchmark("PaintScreen/million_rows", paintScreen, grid.get())
+        ->Arg(0)->Arg(25)->Arg(50)->Arg(75)->Arg(100)->Unit(benchmark::kMillisecond);
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    int status = 0;
+    for (const auto &[name, ms] : reporter.msPerIteration) {
+        std::printf("%s: %.2f ms a screen (under %.0f)\n", name.c_str(), ms, kGoalMs);
+        if (ms >= kGoalMs)
+            status = 1;
+    }
+    benchmark::Shutdown();
+    return status;
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace gallery {
+
+// The data objects the gallery shows: a waybill grid ("d_galeria_guias"), a waybill form
+// ("d_galeria_ficha", argument guia) and their drop-down list of countries ("d_galeria_paises").
+void registerGalleryObjects();
+
+} // namespace gallery

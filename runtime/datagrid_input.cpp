@@ -382,7 +382,7 @@ void DataGrid::mousePressEvent(QMouseEvent *event)
     const int control = m_store->declaration().objectIndex(dwo.name);
     const bool onColumn = dwo.isColumn() && canFocus(control, row);
     const bool wasCurrent = row == GetRow() && control == m_control;
-    setFocus(Qt::MouseFocusReason);
+    // the press has given the grid the focus already; a handler may have sent it elsewhere since
     if (!setCurrentItem(row, onColumn ? control : m_control, true))
         return;
     if (onColumn && row == GetRow() && control == m_control

@@ -2,8 +2,10 @@
 #include "datagrid_fixture.h"
 
 #include "runtime/datagrid/layout_painter.h"
+#include "runtime/dialogs.h"
 #include "runtime/layout_units.h"
 #include "runtime/virtual_keys.h"
+#include "support/dialog_script.h"
 #include "support/qt_printers.h"
 #include "support/text_recorder.h"
 
@@ -244,4 +246,55 @@ TEST(LayoutPainter, PaintsOneBandAtAnyOrigin)
     EXPECT_EQ(painter.objectAt(u"detail"_s, nombre.center(), 1), u"nombre"_s);
     EXPECT_EQ(painter.objectAt(u"header"_s, nombre.center(), 1), u"nombre_t"_s);
     EXPECT_EQ(painter.objectAt(u"detail"_s, QPoint(5000, 5), 1), QString());
+}
+
+TEST(DataGridView, SummaryAndFooterShowTheirAggregates)
+{
+    rt::DataObjectBuilder b(u"t_resumen"_s, rt::Presentation::Tabular);
+    b.band(u"header"_s, 60).band(u"detail"_s, 70).band(u"summary"_s, 70).band(u"footer"_s, 70);
+    b.column(u"importe"_s, u"decimal(2)"_s).format(u"#,##0.00"_s).tab(10).label(u"Importe"_s, 10, 0, 400, 56).at(10, 0, 400, 66);
+    b.compute(u"total"_s, u"sum(importe for all)"_s).format(u"#,##0.00"_s).band(u"summary"_s).at(10, 0, 400, 66);
+    b.compute(u"en_pagina"_s, u"count(importe for page)"_s).band(u"footer"_s).at(10, 0, 400, 66);
+    rt::registerDataObject(b.build());
+    GridWindow w(u"t_resumen"_s, QSize(400, 200));
+    for (int i = 1; i <= 4; ++i)
+        w.grid()->SetItem(w.grid()->InsertRow(0), u"importe"_s, rt::Value(1000.0 * i));
+    const QStringList few = paintedTexts(*w.grid());
+    EXPECT_TRUE(few.contains(u"10.000,00"_s)) << few.join(u'|').toStdString();
+    EXPECT_TRUE(few.contains(u"4"_s));   // every row is in view
+    for (int i = 5; i <= 40; ++i)
+        w.grid()->SetItem(w.grid()->InsertRow(0), u"importe"_s, rt::Value(1.0));
+    const rt::GridGeometry g = w.grid()->geometry();
+    const QStringList many = paintedTexts(*w.grid());
+    EXPECT_TRUE(many.contains(QString::number(g.lastVisibleRow() - g.firstVisibleRow() + 1)));
+    EXPECT_FALSE(many.contains(u"10.036,00"_s));   // the summary lies below the rows in view
+}
+
+TEST(DataGridView, GetFocusHandlerSendingTheFocusBackDoesNotLoop)
+{
+    GridWindow w;
+    addRows(*w.grid(), 1);
+    auto *detail = new intl::test::ProbeGrid(w.window());
+    detail->setObjectName(u"dw_detalles"_s);
+    detail->setGeometry(0, 200, 820, 100);
+    detail->setDataObject(u"t_edicion"_s);
+    addRows(*detail, 1);
+    detail->show();
+    intl::test::DialogScript script;
+    script.expectMessage(u"Error"_s, u"La descripcion no puede ser nula"_s);
+    w.grid()->SetItem(1, u"nombre"_s, rt::Value(QString()));
+    detail->onGetFocus = [&] {
+        if (w.grid()->GetItemString(1, u"nombre"_s).toString().isEmpty()) {
+            rt::messageBox(u"Error"_s, u"La descripcion no puede ser nula"_s);
+            w.grid()->SetColumn(u"nombre"_s);
+            w.grid()->SetFocus();
+        }
+    };
+    w.driver().clickCell(u"dw_1"_s, u"codigo"_s, 1);
+    w.driver().clickCell(u"dw_detalles"_s, u"nombre"_s, 1);
+    script.verify();
+    EXPECT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(detail->events(u"getfocus"_s).size(), 1);
+    EXPECT_TRUE(w.grid()->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == w.grid());
+    EXPECT_EQ(w.grid()->GetColumnName(), u"nombre"_s);
 }

@@ -398,3 +398,26 @@ TEST(DataGridEditing, SetTextAndGetTextWorkOnThePendingEdit)
     EXPECT_EQ(text(*w.grid(), 1, "nombre"), u"Por programa"_s);
     EXPECT_EQ(w.grid()->events(u"itemchanged"_s), QStringList{u"itemchanged 1 nombre Por programa"_s});
 }
+
+TEST(DataGridEditing, CodeTableEditStoresTheDataOfTheTypedDisplayAndDisplayOnlyRefusesTyping)
+{
+    rt::DataObjectBuilder b(u"t_pago"_s, rt::Presentation::Freeform);
+    b.column(u"pago"_s, u"long"_s).edit().codeTable({{u"Ventanilla"_s, u"1"_s}, {u"Credito"_s, u"2"_s}}).tab(10)
+        .at(10, 10, 400, 70);
+    b.column(u"total"_s, u"decimal(2)"_s).displayOnly().tab(20).at(10, 100, 400, 70);
+    rt::registerDataObject(b.build());
+    GridWindow w(u"t_pago"_s);
+    w.grid()->InsertRow(0);
+    w.grid()->SetItem(1, u"pago"_s, rt::Value::fromLong(1));
+    w.grid()->SetItem(1, u"total"_s, rt::Value(12.5));
+    w.driver().clickCell(u"dw_1"_s, u"pago"_s, 1);
+    EXPECT_EQ(w.grid()->GetText(), u"Ventanilla"_s);
+    w.driver().typeInGrid(u"dw_1"_s, u"credito"_s);
+    w.driver().pressInGrid(u"dw_1"_s, vk::Tab);
+    EXPECT_EQ(w.grid()->GetItemNumber(1, u"pago"_s).toLong(), 2);
+    EXPECT_EQ(w.grid()->events(u"itemchanged"_s), QStringList{u"itemchanged 1 pago 2"_s});
+    ASSERT_EQ(w.grid()->GetColumnName(), u"total"_s);
+    w.driver().typeInGrid(u"dw_1"_s, u"99"_s);
+    w.driver().pressInGrid(u"dw_1"_s, vk::Tab);
+    EXPECT_EQ(rt::decimalToPlainString(w.grid()->GetItemDecimal(1, u"total"_s).toDecimal()), u"12.5"_s);
+}

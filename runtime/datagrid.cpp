@@ -2,6 +2,7 @@
 #include "runtime/datagrid.h"
 
 #include "runtime/datagrid/cell_editor.h"
+#include "runtime/datagrid/split_handle.h"
 #include "runtime/dialogs.h"
 #include "runtime/event_dispatch.h"
 
@@ -21,9 +22,18 @@ DataGrid::DataGrid(QWidget *parent)
     setFrameShadow(QFrame::Sunken);
     m_editor = new CellEditor(viewport());
     connect(m_editor, &CellEditor::chosen, this, [this] { AcceptText(); });
+    // left of the horizontal scroll bar: the left pane's own bar, then the grip that splits
     m_splitBar = new QScrollBar(Qt::Horizontal, this);
+    m_splitHandle = new SplitHandle(this);
+    addScrollBarWidget(m_splitBar, Qt::AlignLeft);
+    addScrollBarWidget(m_splitHandle, Qt::AlignLeft);
     m_splitBar->hide();
+    m_splitHandle->hide();
     connect(m_splitBar, &QScrollBar::valueChanged, this, [this] { viewport()->update(); });
+    connect(m_splitHandle, &SplitHandle::dragged, this, [this](const QPoint &global) {
+        const int x = viewport()->mapFromGlobal(global).x();
+        setHorizontalSplit(x < 10 ? 0 : std::min(x, viewport()->width() - 40));
+    });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         const bool inside = now && (now == this || isAncestorOf(now));
         if (m_hadFocus && !inside)

@@ -14,6 +14,7 @@ class QScrollBar;
 namespace rt {
 
 class CellEditor;
+class SplitHandle;
 
 // The grid control: shows the rows of its data store in the data object's own layout (grid with
 // header and resizable columns, freeform, tabular, report), edits the current item in one
@@ -128,6 +129,8 @@ public:
 
     // Splits the horizontal scrolling: the left `width` pixels scroll on their own; 0 joins them.
     void setHorizontalSplit(int width);
+    // Shows the grip beside the horizontal scroll bar that lets the user split the grid (HSplitScroll).
+    void setHSplitScroll(bool on);
     int horizontalSplit() const { return m_splitWidth; }
 
     // The object under a point of the viewport, and its row (0 for the header or empty space).
@@ -225,6 +228,7 @@ private:
     std::unique_ptr<LayoutPainter> m_painter;
     CellEditor *m_editor = nullptr;
     QScrollBar *m_splitBar = nullptr;
+    SplitHandle *m_splitHandle = nullptr;
     int m_column = 0;             // current column number, 0 when none
     int m_control = -1;           // the current column's control
     long m_lastRow = 0;           // the current row as rowfocuschanged last reported it

@@ -2,6 +2,7 @@
 #include "runtime/datagrid.h"
 
 #include "runtime/datagrid/cell_editor.h"
+#include "runtime/datagrid/split_handle.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -73,14 +74,17 @@ void DataGrid::updateScrollBars()
 void DataGrid::setHorizontalSplit(int width)
 {
     m_splitWidth = std::max(0, width);
-    if (m_splitWidth > 0) {
+    if (m_splitWidth > 0)
         m_splitBar->setFixedWidth(m_splitWidth);
-        addScrollBarWidget(m_splitBar, Qt::AlignLeft);
-        m_splitBar->show();
-    } else {
-        m_splitBar->hide();
-    }
+    m_splitBar->setVisible(m_splitWidth > 0);
     refresh();
+}
+
+void DataGrid::setHSplitScroll(bool on)
+{
+    m_splitHandle->setVisible(on);
+    if (!on)
+        setHorizontalSplit(0);
 }
 
 void DataGrid::resizeEvent(QResizeEvent *event)

@@ -2,6 +2,7 @@
 #include "datagrid_fixture.h"
 
 #include "runtime/datagrid/layout_painter.h"
+#include "runtime/datagrid/split_handle.h"
 #include "runtime/dialogs.h"
 #include "runtime/layout_units.h"
 #include "runtime/virtual_keys.h"
@@ -193,7 +194,17 @@ TEST(DataGridView, SplitPanesScrollOnTheirOwn)
 {
     GridWindow w(u"t_edicion"_s, QSize(400, 240));
     addRows(*w.grid(), 2);
-    w.grid()->setHorizontalSplit(120);
+    w.grid()->setHSplitScroll(true);
+    // the user drags the grip beside the scroll bar to 120 pixels from the left
+    auto *grip = w.grid()->findChild<rt::SplitHandle *>();
+    ASSERT_TRUE(grip && grip->isVisible());
+    const QPoint target = w.grid()->viewport()->mapToGlobal(QPoint(120, 10));
+    QTest::mousePress(grip, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(grip->mapFromGlobal(target)), QPointF(target), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grip, &drag);
+    QTest::mouseRelease(grip, Qt::LeftButton, Qt::NoModifier, grip->mapFromGlobal(target));
+    ASSERT_EQ(w.grid()->horizontalSplit(), 120);
     w.grid()->horizontalScrollBar()->setValue(w.grid()->horizontalScrollBar()->maximum());
     const QRect codigo = w.grid()->objectRect(u"codigo"_s, 1);
     long row = 0;

@@ -196,6 +196,15 @@ QString DataGrid::Modify(const QString &text)
     return result;
 }
 
+int DataGrid::SetPosition(const QString &object, const QString &band, bool)
+{
+    static const QStringList bands = {QStringLiteral("header"), QStringLiteral("detail"), QStringLiteral("summary"),
+                                      QStringLiteral("footer")};
+    if (m_store->declaration().objectIndex(object) < 0 || !bands.contains(band.trimmed().toLower()))
+        return -1;
+    return Modify(object + QStringLiteral(".band=") + band.trimmed().toLower()).isEmpty() ? 1 : -1;
+}
+
 bool DataGrid::isReadOnly() const
 {
     return m_store->Describe(QStringLiteral("datagrid.readonly")).compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0;

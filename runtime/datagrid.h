@@ -94,8 +94,11 @@ public:
     DataStore *GetChild(const QString &column) { return m_store->GetChild(column); }
     QString LookUpDisplay(const ColumnRef &column, long row) const { return m_store->LookUpDisplay(column, row); }
     QString Describe(const QString &paths) const { return m_store->Describe(paths); }
-    // Property changes repaint the grid; "datagrid.print.preview = yes" switches to the preview.
+    // Property changes repaint the grid.
     QString Modify(const QString &text);
+    // Moves an object into another band. Objects paint in declaration order, so those made by
+    // Modify("create ...") lie in front already; 1, or -1 for an unknown object or band.
+    int SetPosition(const QString &object, const QString &band, bool bringToFront);
 
     // ---- the current item ----
     // Validates and stores the pending edit (itemerror, itemchanged); 1, or -1 when refused.

@@ -69,6 +69,8 @@ TEST(DataGridView, HeaderArrowsAreEvaluatedWhenPainted)
     GridWindow w;
     addRows(*w.grid(), 3);
     ASSERT_EQ(w.grid()->Modify(arrowStatement(u"nombre"_s)), QString());
+    EXPECT_EQ(w.grid()->SetPosition(u"nombre_a"_s, u"header"_s, true), 1);
+    EXPECT_EQ(w.grid()->SetPosition(u"sin_objeto"_s, u"header"_s, true), -1);
     const QString up(QChar(0x25B2)), down(QChar(0x25BC));
     const struct
     {

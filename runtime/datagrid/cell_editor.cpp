@@ -4,6 +4,7 @@
 #include "runtime/datastore.h"
 #include "runtime/format.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -66,7 +67,7 @@ void CellEditor::open(DataStore &store, int object, long row, const QRect &rect)
     m_loading = false;
     m_modified = false;
     m_widget->setObjectName(o.name);
-    m_widget->setGeometry(rect);
+    setGeometry(rect);
     m_widget->show();
 }
 
@@ -115,6 +116,9 @@ void CellEditor::openList()
         current = int(m_choices.size()) - 1;
     }
     combo->setCurrentIndex(current);
+    // the list may open wider than the cell
+    const int percent = m_store->declaration().objects[m_object].prop(QStringLiteral("dddw.percentwidth")).toInt();
+    m_listWidthPercent = percent > 0 ? percent : 100;
     connect(combo, &QComboBox::activated, this, [this] {
         if (m_loading)
             return;
@@ -171,8 +175,11 @@ void CellEditor::close()
 
 void CellEditor::setGeometry(const QRect &rect)
 {
-    if (m_widget)
-        m_widget->setGeometry(rect);
+    if (!m_widget)
+        return;
+    m_widget->setGeometry(rect);
+    if (auto *combo = qobject_cast<QComboBox *>(m_widget.data()))
+        combo->view()->setMinimumWidth(rect.width() * m_listWidthPercent / 100);
 }
 
 QString CellEditor::text() const

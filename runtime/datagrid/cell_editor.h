@@ -81,6 +81,7 @@ private:
     bool m_modified = false;
     bool m_loading = false;
     QVector<Choice> m_choices;     // lists and code tables
+    int m_listWidthPercent = 100;  // of the cell, for the open list
 };
 
 } // namespace rt

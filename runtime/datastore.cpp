@@ -1,8 +1,8 @@
 #include "runtime/datastore.h"
 
-#include "runtime/dialogs.h"
-
 #include <algorithm>
+
+#include "runtime/dialogs.h"
 
 namespace rt {
 

@@ -1,19 +1,19 @@
 #pragma once
 
-#include "runtime/dataobject.h"
-#include "runtime/datastore/row_table.h"
-#include "runtime/datastore/text_hash.h"
-#include "runtime/value.h"
-
-#include <QObject>
-#include <QPointer>
-
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <type_traits>
 #include <unordered_map>
+
+#include <QObject>
+#include <QPointer>
+
+#include "runtime/dataobject.h"
+#include "runtime/datastore/row_table.h"
+#include "runtime/datastore/text_hash.h"
+#include "runtime/value.h"
 
 namespace rt {
 

@@ -2,15 +2,15 @@
 // expression language (runtime/expr). Expressions are parsed once and cached by their text.
 #include "runtime/datastore.h"
 
+#include <algorithm>
+
+#include <QRegularExpression>
+
 #include "runtime/datastore/data_store_rows.h"
 #include "runtime/datastore/modify_parser.h"
 #include "runtime/datastore/sort_keys.h"
 #include "runtime/expr/expression.h"
 #include "runtime/expr/sort_spec.h"
-
-#include <QRegularExpression>
-
-#include <algorithm>
 
 namespace rt {
 

@@ -2,12 +2,12 @@
 // objects' paths through runtime/datastore/layoutproperties.
 #include "runtime/datastore.h"
 
+#include <QPrinter>
+#include <QRegularExpression>
+
 #include "runtime/datastore/layout_properties.h"
 #include "runtime/datastore/xml_export.h"
 #include "runtime/dialogs.h"
-
-#include <QPrinter>
-#include <QRegularExpression>
 
 namespace rt {
 

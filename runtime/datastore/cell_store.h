@@ -1,11 +1,11 @@
 #pragma once
 
-#include "runtime/value.h"
+#include <cstdint>
+#include <vector>
 
 #include <QVector>
 
-#include <cstdint>
-#include <vector>
+#include "runtime/value.h"
 
 namespace rt {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "runtime/datastore/cell_store.h"
-
 #include <unordered_map>
 #include <vector>
+
+#include "runtime/datastore/cell_store.h"
 
 namespace rt {
 

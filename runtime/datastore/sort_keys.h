@@ -1,10 +1,10 @@
 #pragma once
 
-#include "runtime/value.h"
+#include <vector>
 
 #include <QStringView>
 
-#include <vector>
+#include "runtime/value.h"
 
 namespace rt {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QStringView>
-
 #include <functional>
 #include <string_view>
+
+#include <QStringView>
 
 namespace rt {
 

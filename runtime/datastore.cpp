@@ -132,6 +132,8 @@ long DataStore::InsertRow(long row)
     primary.insert(primary.begin() + (at - 1), id);
     if (m_currentRow >= at)
         ++m_currentRow;
+    // a store without a current row gets one: DeleteRow(0) after Reset and InsertRow(0) deletes it
+    clampCurrentRow();
     touched();
     emit rowsChanged();
     return at;

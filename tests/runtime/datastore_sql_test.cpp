@@ -365,5 +365,26 @@ TEST_P(DataStoreDatabase, DropDownListsFillThemselvesOrByArgumentAndShowMissingV
     EXPECT_TRUE(errors.empty());
 }
 
+TEST_P(DataStoreDatabase, ANewSelectTakesItsSearchTextAsABoundArgument)
+{
+    run(QStringLiteral("CREATE TABLE ds_items_{s} (codigo integer PRIMARY KEY, descripcion text, importe numeric(10,2))"));
+    run(QStringLiteral("INSERT INTO ds_items_{s} VALUES (1, 'O''Brien', 1), (2, 'Obra', 2), (3, 'x'' OR ''1''=''1', 3)"));
+    DataStore ds;
+    ds.setDataObject(items(suffix));
+    ds.SetTransObject(tx.get());
+    watchErrors(ds);
+    // the customer browse's search: the typed text reaches the server as a value, quotes and all
+    ASSERT_EQ(ds.SetSQLSelect(sql("SELECT codigo, descripcion, importe FROM ds_items_{s} "
+                                  "WHERE descripcion LIKE :patron ORDER BY descripcion"),
+                              {rt::ArgumentDef{QStringLiteral("patron"), ValueType::String}}),
+              1);
+    EXPECT_EQ(ds.Retrieve(QStringLiteral("%O'B%")), 1);
+    EXPECT_EQ(ds.GetItemNumber(1, "codigo").toDouble(), 1.0);
+    EXPECT_EQ(ds.Retrieve(QStringLiteral("x' OR '1'='1")), 1);
+    EXPECT_EQ(ds.GetItemNumber(1, "codigo").toDouble(), 3.0);
+    EXPECT_EQ(ds.Describe(QStringLiteral("datagrid.table.arguments")), QStringLiteral("patron"));
+    EXPECT_TRUE(errors.empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, DataStoreDatabase, ::testing::Values(Path::Native, Path::Odbc),
                          transaction_test::pathName);

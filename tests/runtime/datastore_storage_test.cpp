@@ -154,6 +154,12 @@ TEST(DataStoreRows, DeleteRowDropsNewRowsAndKeepsStoredOnesForUpdate)
     ds.Reset();
     EXPECT_EQ(ds.RowCount() + ds.DeletedCount() + ds.FilteredCount(), 0);
     EXPECT_EQ(ds.GetRow(), 0);
+    // the maintenance forms: a new empty record, deleted again as "the current row"
+    ds.InsertRow(0);
+    EXPECT_EQ(ds.GetRow(), 1);
+    EXPECT_EQ(ds.DeleteRow(0), 1);
+    EXPECT_EQ(ds.RowCount(), 0);
+    EXPECT_EQ(ds.DeleteRow(0), -1);
 }
 
 TEST(DataStoreRows, SetItemStatusFollowsTheLegacyTransitions)

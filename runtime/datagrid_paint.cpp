@@ -3,6 +3,7 @@
 
 #include "runtime/datagrid/cell_editor.h"
 #include "runtime/datagrid/split_handle.h"
+#include "runtime/legacy_color.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -114,7 +115,9 @@ BandPaintOptions DataGrid::rowOptions(long row) const
 void DataGrid::paintEvent(QPaintEvent *)
 {
     QPainter painter(viewport());
-    painter.fillRect(viewport()->rect(), palette().color(QPalette::Base));
+    bool known = false;
+    const qint64 color = m_store->Describe(QStringLiteral("datagrid.color")).toLongLong(&known);
+    painter.fillRect(viewport()->rect(), known ? legacyColor(color) : palette().color(QPalette::Base));
     if (m_splitWidth > 0) {
         paintPane(painter, QRect(0, 0, m_splitWidth, viewport()->height()), m_splitBar->value());
         painter.setClipping(false);

@@ -47,9 +47,9 @@ void registerWaybillGrid()
         x += width + 6;
         return column;
     };
-    add(u"guia"_s, u"char(13)"_s, u"Guía"_s, 380);
-    add(u"fec_rec"_s, u"date"_s, u"Recepción"_s, 330).format(u"dd/mm/yyyy"_s).alignment(rt::Alignment::Center);
-    add(u"remi_desc"_s, u"char(150)"_s, u"Remitente"_s, 900);
+    add(u"guia"_s, u"char(13)"_s, u"Guía"_s, 470);
+    add(u"fec_rec"_s, u"date"_s, u"Recepción"_s, 420).format(u"dd/mm/yyyy"_s).alignment(rt::Alignment::Center);
+    add(u"remi_desc"_s, u"char(150)"_s, u"Remitente"_s, 1000);
     add(u"pais"_s, u"char(5)"_s, u"País"_s, 560).dddw(u"d_galeria_paises"_s, u"pais"_s, u"descripcion"_s);
     add(u"cons_desc"_s, u"char(150)"_s, u"Destinatario"_s, 800);
     add(u"tipo_servicio"_s, u"char(1)"_s, u"Servicio"_s, 360).ddlb(services());
@@ -63,42 +63,44 @@ void registerWaybillGrid()
 void registerWaybillForm()
 {
     rt::DataObjectBuilder b(u"d_galeria_ficha"_s, rt::Presentation::Freeform);
-    b.select(u"SELECT guia, fec_rec, tipo_servicio, remi_ruc, remi_desc, remi_direccion, remi_telefono, cons_desc, "
-             "cons_direccion, cons_telefono, pais, ciudad_desc, piezas, peso, total, facturado, observaciones "
-             "FROM public.guias_internacionales WHERE guia = :guia"_s)
+    // a city abroad shows its name from the city list; a city typed by hand, as typed
+    b.select(u"SELECT g.guia, g.fec_rec, g.tipo_servicio, g.remi_ruc, g.remi_desc, g.remi_direccion, g.remi_telefono, "
+             "g.cons_desc, g.cons_direccion, g.pais, coalesce(c.descripcion, g.ciudad_desc), g.piezas, g.peso, "
+             "g.total, g.facturado, g.observaciones FROM public.guias_internacionales g "
+             "LEFT JOIN public.ciudades_int c ON c.pais = g.pais AND c.ciudad = g.ciudad WHERE g.guia = :guia"_s)
         .argument(u"guia"_s, u"string"_s)
-        .update(u"public.guias_internacionales"_s);
+        .property(u"color"_s, QString::number(rt::kColorButtonFace));
     const auto box = [&](const QString &name, const QString &title, int x, int y, int w, int h) {
         b.groupBox(name, title).at(x, y, w, h).color(kCaptionText);
     };
     const auto field = [&](const QString &name, const QString &type, const QString &caption, int x, int y, int width,
                            int tab) {
         rt::ColumnBuilder column = b.column(name, type);
-        column.tab(tab).border(5).background(kFieldBack).at(x + 420, y, width, 72);
-        b.text(name + u"_t"_s, caption).at(x, y + 6, 400, 64).alignment(rt::Alignment::Right).color(kCaptionText);
+        column.tab(tab).border(5).background(kFieldBack).at(x + 560, y, width, 76);
+        b.text(name + u"_t"_s, caption).at(x, y + 8, 540, 64).alignment(rt::Alignment::Right).color(kCaptionText);
         return column;
     };
-    box(u"gb_guia"_s, u"Guía"_s, 20, 10, 3180, 230);
-    field(u"guia"_s, u"char(13)"_s, u"Número:"_s, 40, 90, 560, 10).font(u"Tahoma"_s, 10, 700);
-    field(u"fec_rec"_s, u"date"_s, u"Recepción:"_s, 1080, 90, 420, 20).editMask(u"dd/mm/yyyy"_s);
-    field(u"tipo_servicio"_s, u"char(1)"_s, u"Servicio:"_s, 1980, 90, 680, 30).ddlb(services());
-    box(u"gb_remitente"_s, u"Remitente"_s, 20, 270, 1560, 520);
-    field(u"remi_ruc"_s, u"char(15)"_s, u"RUC:"_s, 40, 350, 600, 40).editMask(u"##############"_s);
-    field(u"remi_desc"_s, u"char(150)"_s, u"Nombre:"_s, 40, 450, 1060, 50);
-    field(u"remi_direccion"_s, u"char(150)"_s, u"Dirección:"_s, 40, 550, 1060, 60);
-    field(u"remi_telefono"_s, u"char(100)"_s, u"Teléfono:"_s, 40, 650, 700, 70);
-    box(u"gb_destinatario"_s, u"Destinatario"_s, 1640, 270, 1560, 520);
-    field(u"cons_desc"_s, u"char(150)"_s, u"Nombre:"_s, 1660, 350, 1060, 80);
-    field(u"cons_direccion"_s, u"char(150)"_s, u"Dirección:"_s, 1660, 450, 1060, 90);
-    field(u"pais"_s, u"char(5)"_s, u"País:"_s, 1660, 550, 1060, 100).dddw(u"d_galeria_paises"_s, u"pais"_s, u"descripcion"_s);
-    field(u"ciudad_desc"_s, u"char(150)"_s, u"Ciudad:"_s, 1660, 650, 1060, 110);
-    box(u"gb_envio"_s, u"Envío"_s, 20, 820, 3180, 330);
-    field(u"piezas"_s, u"decimal(0)"_s, u"Piezas:"_s, 40, 900, 300, 120).editMask(u"###0"_s).alignment(rt::Alignment::Right);
-    field(u"peso"_s, u"decimal(3)"_s, u"Peso kg:"_s, 820, 900, 400, 130).editMask(u"#,##0.000"_s).alignment(rt::Alignment::Right);
-    field(u"total"_s, u"decimal(2)"_s, u"Total US$:"_s, 1700, 900, 480, 140).format(u"#,##0.00"_s)
+    box(u"gb_guia"_s, u"Guía"_s, 30, 20, 4920, 250);
+    field(u"guia"_s, u"char(13)"_s, u"Número:"_s, 40, 110, 700, 10).font(u"Tahoma"_s, 10, 700);
+    field(u"fec_rec"_s, u"date"_s, u"Recepción:"_s, 1640, 110, 520, 20).editMask(u"dd/mm/yyyy"_s);
+    field(u"tipo_servicio"_s, u"char(1)"_s, u"Servicio:"_s, 3080, 110, 900, 30).ddlb(services());
+    box(u"gb_remitente"_s, u"Remitente"_s, 30, 310, 2430, 600);
+    field(u"remi_ruc"_s, u"char(15)"_s, u"RUC:"_s, 40, 400, 760, 40).editMask(u"##############"_s);
+    field(u"remi_desc"_s, u"char(150)"_s, u"Nombre:"_s, 40, 520, 1780, 50);
+    field(u"remi_direccion"_s, u"char(150)"_s, u"Dirección:"_s, 40, 640, 1780, 60);
+    field(u"remi_telefono"_s, u"char(100)"_s, u"Teléfono:"_s, 40, 760, 900, 70);
+    box(u"gb_destinatario"_s, u"Destinatario"_s, 2520, 310, 2430, 600);
+    field(u"cons_desc"_s, u"char(150)"_s, u"Nombre:"_s, 2530, 400, 1780, 80);
+    field(u"cons_direccion"_s, u"char(150)"_s, u"Dirección:"_s, 2530, 520, 1780, 90);
+    field(u"pais"_s, u"char(5)"_s, u"País:"_s, 2530, 640, 1200, 100).dddw(u"d_galeria_paises"_s, u"pais"_s, u"descripcion"_s);
+    field(u"ciudad_desc"_s, u"char(150)"_s, u"Ciudad:"_s, 2530, 760, 1200, 110);
+    box(u"gb_envio"_s, u"Envío"_s, 30, 950, 4920, 400);
+    field(u"piezas"_s, u"decimal(0)"_s, u"Piezas:"_s, 40, 1040, 360, 120).editMask(u"###0"_s).alignment(rt::Alignment::Right);
+    field(u"peso"_s, u"decimal(3)"_s, u"Peso kg:"_s, 1100, 1040, 480, 130).editMask(u"#,##0.000"_s).alignment(rt::Alignment::Right);
+    field(u"total"_s, u"decimal(2)"_s, u"Total US$:"_s, 2300, 1040, 560, 140).format(u"#,##0.00"_s)
         .alignment(rt::Alignment::Right).displayOnly();
-    field(u"facturado"_s, u"char(1)"_s, u"Facturada:"_s, 2620, 900, 120, 150).checkBox(u"S"_s, u"N"_s);
-    field(u"observaciones"_s, u"char(200)"_s, u"Observaciones:"_s, 40, 1010, 2700, 160);
+    field(u"facturado"_s, u"char(1)"_s, u"Facturada:"_s, 3600, 1040, 120, 150).checkBox(u"S"_s, u"N"_s);
+    field(u"observaciones"_s, u"char(200)"_s, u"Observaciones:"_s, 40, 1170, 4240, 160);
     rt::registerDataObject(b.build());
 }
 

@@ -110,16 +110,19 @@ bool DataGrid::setCurrentItem(long row, int control, bool byUser)
         return false;
     const long previousRow = GetRow();
     const int previousControl = m_control;
+    const int target = control >= 0 ? control : previousControl;
     m_store->SetRow(row);
-    if (control >= 0) {
-        m_control = control;
-        m_column = m_store->declaration().objects[control].columnId;
+    if (target >= 0) {
+        m_control = target;
+        m_column = m_store->declaration().objects[target].columnId;
     }
     verticalScrollBar()->setValue(geometry().scrollToShow(row));
     if (row != previousRow)
         applyRowChange(previousRow);
-    if ((row != previousRow || m_control != previousControl) && m_control >= 0 && GetRow() == row
-        && m_control == (control >= 0 ? control : previousControl) && m_inFocusEvent < kFocusEventDepth) {
+    // a rowfocuschanged handler that moved the focus itself has raised itemfocuschanged already
+    const bool movedByHandler = GetRow() != row || m_control != target;
+    const bool itemChanged = row != previousRow || target != previousControl;
+    if (itemChanged && !movedByHandler && target >= 0 && m_inFocusEvent < kFocusEventDepth) {
         ++m_inFocusEvent;
         const GridObject dwo = objectFor(m_control);
         runEvent(this, QStringLiteral("itemfocuschanged"), [this, row, &dwo] { itemfocuschanged(row, dwo); });

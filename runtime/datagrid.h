@@ -116,6 +116,9 @@ public:
     int SetRow(long row);
     long GetRow() const { return m_store->GetRow(); }
     int ScrollToRow(long row);
+    // Scroll by one screen (in the print preview: by one page); the first row then in view.
+    long ScrollNextPage();
+    long ScrollPriorPage();
     int SelectRow(long row, bool select);
     bool IsSelected(long row) const { return m_store->IsSelected(row); }
     long GetSelectedRow(long after) const { return m_store->GetSelectedRow(after); }

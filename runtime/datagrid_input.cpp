@@ -215,6 +215,20 @@ int DataGrid::ScrollToRow(long row)
     return 1;
 }
 
+long DataGrid::ScrollNextPage()
+{
+    QScrollBar *bar = verticalScrollBar();
+    bar->setValue(bar->value() + geometry().rowsPerPage() * std::max(1, m_painter->bandHeight(QStringLiteral("detail"))));
+    return geometry().firstVisibleRow();
+}
+
+long DataGrid::ScrollPriorPage()
+{
+    QScrollBar *bar = verticalScrollBar();
+    bar->setValue(bar->value() - geometry().rowsPerPage() * std::max(1, m_painter->bandHeight(QStringLiteral("detail"))));
+    return geometry().firstVisibleRow();
+}
+
 int DataGrid::SelectRow(long row, bool select)
 {
     const int result = m_store->SelectRow(row, select);

@@ -101,6 +101,21 @@ TEST(DataGridView, PaintsOnlyTheRowsInView)
     EXPECT_LE(names, 20);
 }
 
+TEST(DataGridView, ScrollsByPagesWithoutMovingTheCurrentRow)
+{
+    GridWindow w;
+    addRows(*w.grid(), 100);
+    const long perPage = w.grid()->geometry().rowsPerPage();
+    EXPECT_EQ(w.grid()->ScrollNextPage(), 1 + perPage);
+    EXPECT_EQ(w.grid()->ScrollNextPage(), 1 + 2 * perPage);
+    EXPECT_EQ(w.grid()->ScrollPriorPage(), 1 + perPage);
+    EXPECT_EQ(w.grid()->GetRow(), 1);
+    EXPECT_TRUE(paintedTexts(*w.grid()).contains(u"Fila %1"_s.arg(1 + perPage)));
+    for (int i = 0; i < 20; ++i)
+        w.grid()->ScrollNextPage();
+    EXPECT_EQ(w.grid()->geometry().lastVisibleRow(), 100);
+}
+
 TEST(DataGridView, ClicksReportTheObjectAndRow)
 {
     rt::DataObjectBuilder b(u"t_botones"_s, rt::Presentation::Tabular);

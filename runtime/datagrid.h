@@ -229,6 +229,7 @@ private:
     Outcome commit(long row, int control, const QString &data, const std::optional<Value> &value);
     Outcome acceptPending();
     GridObject objectFor(int control) const;
+    QString captionOf(const QString &column) const;
 
     DataStore *m_store = nullptr;
     std::unique_ptr<LayoutPainter> m_painter;

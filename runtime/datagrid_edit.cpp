@@ -28,6 +28,15 @@ QString objectType(ObjectKind kind)
 
 } // namespace
 
+QString DataGrid::captionOf(const QString &column) const
+{
+    // the user knows a column by its caption ("Fecha:" reads "Fecha"), else by its name
+    QString caption = m_store->Describe(column + QStringLiteral("_t.text")).trimmed();
+    if (caption.endsWith(QLatin1Char(':')))
+        caption.chop(1);
+    return caption.isEmpty() || caption == QLatin1String("!") || caption == QLatin1String("?") ? column : caption;
+}
+
 GridObject DataGrid::objectFor(int control) const
 {
     const LayoutObject &o = m_store->declaration().objects[control];
@@ -125,7 +134,8 @@ DataGrid::Outcome DataGrid::commit(long row, int control, const QString &data, c
         case 3: return Outcome::RefusedMayMove;
         default:
             messageBox(QStringLiteral("Error de validación"),
-                       QStringLiteral("El valor '%1' no es válido para %2.").arg(data, dwo.name), MessageIcon::StopSign);
+                       QStringLiteral("El valor '%1' no es válido para %2.").arg(data, captionOf(dwo.name)),
+                       MessageIcon::StopSign);
             return Outcome::Refused;
         }
         m_store->SetItem(row, column, *stored);

@@ -196,7 +196,7 @@ TEST(DataGridEditing, ImpossibleDateRaisesItemErrorAndIsNotStored)
         addRows(*w.grid(), 1);
         DialogScript script;
         if (c.box)
-            script.expectMessage(u"Error de validación"_s, u"El valor '31/02/2024' no es válido para fecha."_s);
+            script.expectMessage(u"Error de validación"_s, u"El valor '31/02/2024' no es válido para Fecha."_s);
         w.grid()->onItemError = [&](long, const GridObject &, const QString &) { return c.answer; };
         w.driver().clickCell(u"dw_1"_s, u"fecha"_s, 1);
         w.driver().typeInGrid(u"dw_1"_s, u"31/02/2024"_s);

@@ -42,10 +42,10 @@ void registerLayout()
     rt::registerDataObject(b.build());
 }
 
-void fill(rt::DataStore &store)
+void fill(rt::DataStore &store, long rows)
 {
     const QDate start(2024, 1, 1);
-    for (long row = 1; row <= kRows; ++row) {
+    for (long row = 1; row <= rows; ++row) {
         store.InsertRow(0);
         store.SetItem(row, 1, rt::Value::fromLong(row));
         store.SetItem(row, 2, rt::Value(u"Remitente %1"_s.arg(row % 9973)));
@@ -68,6 +68,18 @@ void paintScreen(benchmark::State &state, rt::DataGrid *grid)
         benchmark::ClobberMemory();
     }
     state.counters["rows_in_view"] = double(grid->geometry().lastVisibleRow() - grid->geometry().firstVisibleRow() + 1);
+}
+
+std::unique_ptr<rt::DataGrid> makeGrid(long rows, QSize size)
+{
+    auto grid = std::make_unique<rt::DataGrid>();
+    grid->resize(size);
+    grid->setDataObject(u"bench_grilla"_s);
+    grid->SetRedraw(false);
+    fill(grid->store(), rows);
+    grid->SetRedraw(true);
+    grid->show();
+    return grid;
 }
 
 class RecordingReporter : public benchmark::ConsoleReporter
@@ -93,16 +105,20 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     registerLayout();
-    auto grid = std::make_unique<rt::DataGrid>();
-    grid->resize(1024, 700);
-    grid->setDataObject(u"bench_grilla"_s);
-    grid->SetRedraw(false);
-    fill(grid->store());
-    grid->SetRedraw(true);
-    grid->show();
+    const auto million = makeGrid(kRows, QSize(1024, 700));
+    // a viewport that shows ten rows, over ten rows and over a million: the same cost
+    const auto tenOfTen = makeGrid(10, QSize(1024, 230));
+    const auto tenOfMillion = makeGrid(kRows, QSize(1024, 230));
+    tenOfMillion->ScrollToRow(kRows / 2);
 
-    benchmark::RegisterBenchmark("PaintScreen/million_rows", paintScreen, grid.get())
+    benchmark::RegisterBenchmark("PaintScreen/million_rows", paintScreen, million.get())
         ->Arg(0)->Arg(25)->Arg(50)->Arg(75)->Arg(100)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("PaintTenRows/of_ten", [&](benchmark::State &state) {
+        paintScreen(state, tenOfTen.get());
+    })->Arg(0)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("PaintTenRows/of_a_million", [&](benchmark::State &state) {
+        paintScreen(state, tenOfMillion.get());
+    })->Arg(50)->Unit(benchmark::kMillisecond);
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
@@ -112,6 +128,10 @@ int main(int argc, char **argv)
         if (ms >= kGoalMs)
             status = 1;
     }
+    const auto ten = reporter.msPerIteration.find("PaintTenRows/of_ten/0");
+    const auto ofMillion = reporter.msPerIteration.find("PaintTenRows/of_a_million/50");
+    if (ten != reporter.msPerIteration.end() && ofMillion != reporter.msPerIteration.end())
+        std::printf("ten rows in view: of a million / of ten = %.2f\n", ofMillion->second / ten->second);
     benchmark::Shutdown();
     return status;
 }

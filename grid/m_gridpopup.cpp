@@ -1,9 +1,9 @@
 #include "grid/m_gridpopup.h"
 
+#include <QMenu>
+
 #include "grid/u_base_datagrid.h"
 #include "runtime/event_dispatch.h"
-
-#include <QMenu>
 
 m_gridpopup::m_gridpopup() : m_menu(std::make_unique<QMenu>(QStringLiteral("Popup")))
 {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QObject>
-#include <QPointer>
-#include <QPoint>
-
 #include <memory>
+
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
 
 class QMenu;
 class u_base_datagrid;

@@ -1,15 +1,15 @@
 #include "grid/n_dwautowidth.h"
 
-#include "runtime/builtins.h"
-#include "runtime/datagrid.h"
-#include "runtime/layout_units.h"
-#include "runtime/window.h"
+#include <algorithm>
+#include <cmath>
 
 #include <QFontMetrics>
 #include <QLabel>
 
-#include <algorithm>
-#include <cmath>
+#include "runtime/builtins.h"
+#include "runtime/datagrid.h"
+#include "runtime/layout_units.h"
+#include "runtime/window.h"
 
 namespace {
 

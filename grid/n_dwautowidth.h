@@ -1,12 +1,12 @@
 #pragma once
 
+#include <cstdint>
+
 #include <QFont>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QVector>
-
-#include <cstdint>
 
 class QLabel;
 namespace rt {

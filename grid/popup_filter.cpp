@@ -1,9 +1,9 @@
 #include "grid/popup_filter.h"
 
+#include <QStringList>
+
 #include "runtime/builtins.h"
 #include "runtime/expr/expression.h"
-
-#include <QStringList>
 
 namespace {
 

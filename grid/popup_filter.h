@@ -1,8 +1,8 @@
 #pragma once
 
-#include "runtime/value.h"
-
 #include <QString>
+
+#include "runtime/value.h"
 
 // The filter the grid's pop-up menu sets for "keep the rows whose `column` equals (or, with
 // `excluding`, differs from) the clicked `value`". Numeric columns (type text beginning "decim",

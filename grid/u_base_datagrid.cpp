@@ -1,16 +1,16 @@
 // The base grid: construction, header sort and arrows, row highlight, captions, database errors.
 #include "grid/u_base_datagrid.h"
 
+#include <QApplication>
+#include <QCursor>
+#include <QMouseEvent>
+#include <QPalette>
+
 #include "grid/sort_text.h"
 #include "runtime/builtins.h"
 #include "shell/globals/globals.h"
 #include "startup/f_captura_error.h"
 #include "startup/uo_transaction.h"
-
-#include <QApplication>
-#include <QCursor>
-#include <QMouseEvent>
-#include <QPalette>
 
 namespace {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "runtime/datagrid.h"
-#include "runtime/window.h"
+#include <optional>
 
 #include <QPoint>
 
-#include <optional>
+#include "runtime/datagrid.h"
+#include "runtime/window.h"
 
 // The list control of the browse windows (and of the sort dialog's two lists): a read-only grid
 // bound to sqlca that sorts by a clicked column header, shows the sort with arrows in the header,

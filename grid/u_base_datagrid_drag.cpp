@@ -2,12 +2,12 @@
 // release over a base grid of the same window raises that grid's dragdrop event.
 #include "grid/u_base_datagrid.h"
 
-#include "runtime/event_dispatch.h"
-#include "runtime/picture.h"
-
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPointer>
+
+#include "runtime/event_dispatch.h"
+#include "runtime/picture.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::MouseButtonRelease && m_source)
+        if (event->type() == QEvent::MouseButtonRelease && m_active)
             drop(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
         return QObject::eventFilter(watched, event);
     }

@@ -1,5 +1,9 @@
 #include "grid/w_dwsort.h"
 
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
 #include "grid/sort_text.h"
 #include "grid/u_base_datagrid.h"
 #include "runtime/builtins.h"
@@ -9,10 +13,6 @@
 #include "runtime/legacy_color.h"
 #include "runtime/window_registry.h"
 #include "shell/globals/globals.h"
-
-#include <QFrame>
-#include <QLabel>
-#include <QPushButton>
 
 namespace {
 

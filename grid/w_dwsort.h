@@ -1,8 +1,8 @@
 #pragma once
 
-#include "runtime/window.h"
-
 #include <QPointer>
+
+#include "runtime/window.h"
 
 class QFrame;
 class QLabel;

@@ -1,19 +1,18 @@
 #include "grid_fixture.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
 #include "grid/register.h"
 #include "runtime/builtins.h"
 #include "runtime/dataobject.h"
 #include "runtime/transaction_paths.h"
 #include "shell/globals/globals.h"
 #include "startup/uo_transaction.h"
-
-#include <QAction>
-#include <QApplication>
-#include <QMenu>
-#include <QTest>
-#include <QTimer>
-
-#include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 

@@ -1,13 +1,13 @@
 #pragma once
 
+#include <memory>
+
+#include <QStringList>
+
 #include "grid/u_base_datagrid.h"
 #include "runtime/window.h"
 #include "support/database.h"
 #include "support/window_driver.h"
-
-#include <QStringList>
-
-#include <memory>
 
 class uo_transaction;
 

@@ -1,18 +1,16 @@
 // The column auto-width service on a table of texts and fonts.
-#include "grid/n_dwautowidth.h"
+#include <cmath>
 
+#include <QFontMetrics>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+#include "grid/n_dwautowidth.h"
 #include "runtime/datagrid.h"
 #include "runtime/dataobject.h"
 #include "runtime/layout_units.h"
 #include "runtime/window.h"
 #include "support/qt_printers.h"
-
-#include <QFontMetrics>
-#include <QLabel>
-
-#include <gtest/gtest.h>
-
-#include <cmath>
 
 using namespace Qt::StringLiterals;
 

@@ -1,10 +1,9 @@
 // The filter texts of the pop-up menu: values written so the expression means what was clicked.
-#include "grid/popup_filter.h"
+#include <gtest/gtest.h>
 
+#include "grid/popup_filter.h"
 #include "runtime/decimal.h"
 #include "support/qt_printers.h"
-
-#include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 

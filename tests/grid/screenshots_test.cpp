@@ -1,14 +1,5 @@
 // Pictures of the grid services for the documentation, taken when INTL_SCREENSHOT_DIR names a
 // folder (run under Xvfb with the xcb platform); skipped otherwise.
-#include "grid_fixture.h"
-
-#include "runtime/dataobject.h"
-#include "runtime/transaction_paths.h"
-#include "runtime/window_registry.h"
-#include "shell/globals/globals.h"
-#include "startup/uo_transaction.h"
-#include "support/dialog_script.h"
-
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -16,8 +7,15 @@
 #include <QPainter>
 #include <QTest>
 #include <QTimer>
-
 #include <gtest/gtest.h>
+
+#include "grid_fixture.h"
+#include "runtime/dataobject.h"
+#include "runtime/transaction_paths.h"
+#include "runtime/window_registry.h"
+#include "shell/globals/globals.h"
+#include "startup/uo_transaction.h"
+#include "support/dialog_script.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,9 +1,8 @@
 // The texts of the sort services: replacing, captions, reading sort specifications.
-#include "grid/sort_text.h"
-
-#include "support/qt_printers.h"
-
 #include <gtest/gtest.h>
+
+#include "grid/sort_text.h"
+#include "support/qt_printers.h"
 
 using namespace Qt::StringLiterals;
 

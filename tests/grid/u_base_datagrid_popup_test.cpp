@@ -1,15 +1,13 @@
 // The base grid's pop-up menu, chosen with the mouse as a user would: filters by and excluding
 // the clicked value, removing the filter, the sort commands and the sort dialog's answers.
-#include "grid_fixture.h"
-
-#include "support/dialog_script.h"
-#include "support/qt_printers.h"
+#include <algorithm>
 
 #include <QTest>
-
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include "grid_fixture.h"
+#include "support/dialog_script.h"
+#include "support/qt_printers.h"
 
 using namespace Qt::StringLiterals;
 using grid_test::chooseFromPopup;

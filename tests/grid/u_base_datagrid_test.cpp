@@ -1,15 +1,13 @@
 // The base grid over the scratch database, driven as a user would: header clicks, the row
 // highlight, the pop-up menu's filters and sorts, database errors.
-#include "grid_fixture.h"
+#include <QTest>
+#include <gtest/gtest.h>
 
+#include "grid_fixture.h"
 #include "shell/globals/globals.h"
 #include "startup/uo_transaction.h"
 #include "support/dialog_script.h"
 #include "support/qt_printers.h"
-
-#include <QTest>
-
-#include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 using grid_test::columnTexts;

@@ -1,18 +1,16 @@
 // The sort dialog opened for a base grid and driven with the mouse and keys: the lists it
 // starts from, moves by double-click and drag, and what each button hands back.
-#include "grid_fixture.h"
-
-#include "grid/w_dwsort.h"
-#include "runtime/window_registry.h"
-#include "support/dialog_script.h"
-#include "support/qt_printers.h"
+#include <functional>
 
 #include <QLabel>
 #include <QTest>
-
 #include <gtest/gtest.h>
 
-#include <functional>
+#include "grid/w_dwsort.h"
+#include "grid_fixture.h"
+#include "runtime/window_registry.h"
+#include "support/dialog_script.h"
+#include "support/qt_printers.h"
 
 using namespace Qt::StringLiterals;
 using grid_test::columnTexts;

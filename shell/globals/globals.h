@@ -1,8 +1,11 @@
 #pragma once
 
+#include "runtime/system_error.h"
+
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 class QWidget;
 class uo_transaction;      // startup/uo_transaction.h
@@ -10,6 +13,7 @@ class n_dwautowidth;       // grid/n_dwautowidth.h
 
 // The application's global variables, shared by every library. Each starts empty, 0, false or
 // without an object; the application object sets them at start and the login fills the user.
+// The login's password is deliberately not among them: nothing reads it after the connect.
 namespace globals {
 
 extern uo_transaction *sqlca;        // the main database's transaction
@@ -28,6 +32,7 @@ extern bool sincronizar;
 extern QString skinbackcolor;        // back colour (decimal text of a colour long) when the skin is off
 extern bool applyskin;
 extern QString usuario_tipo;         // the logged-in user's type, loaded by the menu window
+extern rt::ErrorRecord error;        // the latest runtime error, filled before systemerror runs
 
 // The registry key every setting lives under.
 inline const QString kSettingsKey = QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\Quorvane\\intl");
@@ -36,5 +41,12 @@ inline const QString kSettingsKey = QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE
 // on, the style sheet "nat-standart.skn" of the application folder (when it exists); otherwise the
 // back colour in skinbackcolor.
 void skinBlock(QWidget *window);
+
+// The two ways the application ends: at once, without the application object's close event,
+// or in order, running it. The application object installs what each does; without it (tests),
+// a request is ignored.
+enum class Halt { Immediate, Orderly };
+void halt(Halt how);
+void setHaltHandler(std::function<void(Halt)> handler);
 
 } // namespace globals

@@ -412,6 +412,14 @@ TEST_F(BackOfficeProcedures, ReapplyingTheSchemaChangesNothing)
     expectReapplyingChangesNothing(database(), QStringLiteral("db/backoffice"), QStringLiteral("admin"));
 }
 
+TEST_F(BackOfficeProcedures, UnqualifiedNamesReachTheBackOfficeTables)
+{
+    // the migration clears "guias" without a schema: it must be the back office's table
+    EXPECT_EQ(database().scalar(QStringLiteral("select relnamespace::regnamespace::text from pg_class"
+                                               " where oid = to_regclass('guias')")).toString(),
+              QStringLiteral("admin"));
+}
+
 TEST_F(BackOfficeProcedures, WaybillLinesAreStoredAsEachCallerSendsThem)
 {
     // Each caller passes every parameter by name: its own values bound, its constants as literals.

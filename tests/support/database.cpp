@@ -36,6 +36,35 @@ std::unique_ptr<ScratchDatabase> &suiteDatabase()
     return db;
 }
 
+// A copy does not take the template's per-database settings (the back office's search_path
+// among them): carry them over, so a copy behaves like the database it stands for.
+bool copyDatabaseSettings(QSqlDatabase &db, const QString &from, const QString &to, QString &error)
+{
+    QSqlQuery settings(db);
+    settings.prepare(QStringLiteral(
+        "select unnest(s.setconfig) from pg_db_role_setting s join pg_database d on d.oid = s.setdatabase"
+        " where d.datname = ? and s.setrole = 0"));
+    settings.addBindValue(from);
+    if (!settings.exec()) {
+        error = settings.lastError().text();
+        return false;
+    }
+    while (settings.next()) {
+        const QString assignment = settings.value(0).toString();
+        const int eq = assignment.indexOf(QLatin1Char('='));
+        QSqlQuery alter(db);
+        // the value as the server lists it (a search_path is a list, not one quoted name); it
+        // comes from our own template, never from a test's data
+        const QString sql = QStringLiteral("ALTER DATABASE \"%1\" SET \"%2\" = %3")
+                                .arg(to, assignment.left(eq), assignment.mid(eq + 1));
+        if (!alter.exec(sql)) {
+            error = alter.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 const PgServer &PgServer::fromEnvironment()
@@ -71,7 +100,7 @@ ScratchDatabase::ScratchDatabase(const QString &templateName)
             if (!q.exec(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE \"%2\"").arg(m_name, templateName)))
                 m_error = q.lastError().text();
             else
-                m_valid = true;
+                m_valid = copyDatabaseSettings(db, templateName, m_name, m_error);
         }
         db.close();
     }

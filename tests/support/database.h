@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/qt_printers.h"
+
 namespace intl::test {
 
 // The throwaway server the test command starts (INTL_TEST_PG* variables).

@@ -1,0 +1,157 @@
+// A singleton select through rt::Transaction (host variables, savepoint, conversion into a
+// target) against a bare QSqlQuery of the same statement, prepared once, on the same connection;
+// over ODBC and over the native driver. Prints the ratio of the two per interface and fails when
+// the transaction costs more than three times the bare query.
+//
+// It needs the PostgreSQL server the test fixture uses (INTL_TEST_PGHOST, _PGPORT, _PGUSER,
+// _PGPASSWORD). The simplest way is
+//     ./scripts/bench                      (starts a throwaway cluster, runs every bench_* program)
+// or, with a cluster of your own and those variables exported,
+//     build/bench/bench_transaction_select
+
+#include "runtime/connectparams.h"
+#include "runtime/transaction.h"
+#include "support/database.h"
+
+#include <QCoreApplication>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int rowCount = 1000;
+const QString statement = QStringLiteral("select name, amount from bench_items where id = :id");
+
+void connectAsAdmin(rt::Transaction &tx, bool odbc, const QString &database)
+{
+    const intl::test::PgServer &server = intl::test::PgServer::fromEnvironment();
+    tx.setAutocommit(false);
+    if (odbc) {
+        tx.setDbms(QStringLiteral("ODBC"));
+        tx.setDbparm(QStringLiteral("ConnectString='Driver=") + rt::dbparmOdbcValue(QStringLiteral("PostgreSQL Unicode"))
+                     + QStringLiteral(";ServerName=") + rt::dbparmOdbcValue(server.host + QLatin1Char(':') + QString::number(server.port))
+                     + QStringLiteral(";Database=") + rt::dbparmOdbcValue(database) + QStringLiteral(";UID=")
+                     + rt::dbparmOdbcValue(server.user) + QStringLiteral(";PWD=") + rt::dbparmOdbcValue(server.password)
+                     + QStringLiteral(";'"));
+    } else {
+        tx.setDbms(QStringLiteral("JDBC"));
+        tx.setLogid(server.user);
+        tx.setLogpass(server.password);
+        tx.setDbparm(QStringLiteral("Driver='org.postgresql.Driver',URL='jdbc:postgresql://%1:%2/%3'")
+                         .arg(server.host, QString::number(server.port), database));
+    }
+    tx.connect();
+}
+
+void throughTransaction(benchmark::State &state, rt::Transaction *tx)
+{
+    rt::Value name = rt::Value::null(rt::ValueType::String);
+    rt::Value amount = rt::Value::null(rt::ValueType::Decimal);
+    int id = 0;
+    for (auto _ : state) {
+        id = id % rowCount + 1;
+        if (tx->selectInto(statement, {{QStringLiteral("id"), rt::Value(id)}}, {&name, &amount}) != 0) {
+            state.SkipWithError(tx->sqlerrtext().toStdString().c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(amount);
+    }
+}
+
+void bareQuery(benchmark::State &state, rt::Transaction *tx)
+{
+    QSqlQuery query(tx->database());
+    query.setForwardOnly(tx->database().driverName() == QLatin1String("QODBC"));
+    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!query.prepare(QStringLiteral("select name, amount from bench_items where id = ?"))) {
+        state.SkipWithError("prepare failed");
+        return;
+    }
+    int id = 0;
+    for (auto _ : state) {
+        id = id % rowCount + 1;
+        query.bindValue(0, id);
+        if (!query.exec() || !query.next()) {
+            state.SkipWithError("select failed");
+            break;
+        }
+        QVariant amount = query.value(1);
+        benchmark::DoNotOptimize(amount);
+    }
+}
+
+// Keeps the time per iteration of every run, to compare the pairs at the end.
+class RecordingReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
+                timePerIteration[run.benchmark_name()] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> timePerIteration;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (!intl::test::PgServer::fromEnvironment().available()) {
+        std::fprintf(stderr, "No database server: run ./scripts/bench (see the top of this file).\n");
+        return 2;
+    }
+    intl::test::ScratchDatabase db(QStringLiteral("template1"));
+    if (!db.isValid()) {
+        std::fprintf(stderr, "%s\n", qPrintable(db.error()));
+        return 2;
+    }
+    QSqlQuery setup(db.admin());
+    setup.exec(QStringLiteral("create table bench_items (id integer primary key, name text, amount numeric(12,2))"));
+    setup.exec(QStringLiteral("insert into bench_items select g, 'item ' || g, g * 1.25 from generate_series(1, %1) g")
+                   .arg(rowCount));
+    setup.exec(QStringLiteral("analyze bench_items"));
+
+    const std::pair<const char *, bool> interfaces[] = {{"odbc", true}, {"native", false}};
+    std::vector<std::unique_ptr<rt::Transaction>> transactions;
+    for (const auto &[label, odbc] : interfaces) {
+        auto tx = std::make_unique<rt::Transaction>();
+        connectAsAdmin(*tx, odbc, db.name());
+        if (!tx->isConnected()) {
+            std::fprintf(stderr, "%s: %s\n", label, qPrintable(tx->sqlerrtext()));
+            return 2;
+        }
+        benchmark::RegisterBenchmark((std::string("SelectInto/transaction/") + label).c_str(), throughTransaction, tx.get());
+        benchmark::RegisterBenchmark((std::string("SelectInto/bare/") + label).c_str(), bareQuery, tx.get());
+        transactions.push_back(std::move(tx));
+    }
+
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    int status = 0;
+    for (const auto &[label, odbc] : interfaces) {
+        const auto through = reporter.timePerIteration.find(std::string("SelectInto/transaction/") + label);
+        const auto bare = reporter.timePerIteration.find(std::string("SelectInto/bare/") + label);
+        if (through == reporter.timePerIteration.end() || bare == reporter.timePerIteration.end())
+            continue; // filtered out or failed: reported above
+        const double ratio = through->second / bare->second;
+        std::printf("%s: transaction / bare = %.2f (at most 3)\n", label, ratio);
+        if (ratio > 3.0)
+            status = 1;
+    }
+    transactions.clear();
+    benchmark::Shutdown();
+    return status;
+}

@@ -1,0 +1,71 @@
+#include "runtime/pgtext.h"
+
+#include <gtest/gtest.h>
+
+using rt::Value;
+using rt::ValueType;
+
+namespace {
+
+Value decode(unsigned int oid, const char *text)
+{
+    return rt::pgtext::decode(oid, text, text ? int(qstrlen(text)) : 0);
+}
+
+} // namespace
+
+TEST(PgText, ColumnsAreReadWithTheirTypes)
+{
+    EXPECT_EQ(decode(1700, "12345678901234.123456"), Value(rt::Decimal("12345678901234.123456")));
+    EXPECT_EQ(decode(1700, "12345678901234.123456").type(), ValueType::Decimal);
+    EXPECT_EQ(decode(23, "-42"), Value(std::int32_t(-42)));
+    EXPECT_EQ(decode(21, "7").type(), ValueType::Integer);
+    EXPECT_EQ(decode(16, "t"), Value(true));
+    EXPECT_EQ(decode(701, "0.1"), Value(0.1));
+    EXPECT_EQ(decode(1082, "2024-02-29"), Value(QDate(2024, 2, 29)));
+    EXPECT_EQ(decode(1083, "10:11:12.3456"), Value(QTime(10, 11, 12, 346)));
+    EXPECT_EQ(decode(1114, "2024-01-02 03:04:05.5"), Value(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5, 500))));
+    EXPECT_EQ(decode(1184, "2024-01-02 03:04:05+00").toDateTime().toUTC(),
+              QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5), Qt::UTC));
+    EXPECT_EQ(decode(1184, "2024-01-02 03:04:05-03:30").toDateTime().toUTC(),
+              QDateTime(QDate(2024, 1, 2), QTime(6, 34, 5), Qt::UTC));
+    EXPECT_EQ(decode(25, "ñandú"), Value(QStringLiteral("ñandú")));
+}
+
+TEST(PgText, NullsKeepTheColumnType)
+{
+    const struct {
+        unsigned int oid;
+        ValueType type;
+    } cases[] = {{1700, ValueType::Decimal}, {23, ValueType::Long}, {1082, ValueType::Date},
+                 {16, ValueType::Boolean}, {1043, ValueType::String}};
+    for (const auto &c : cases) {
+        const Value v = decode(c.oid, nullptr);
+        EXPECT_TRUE(v.isNull()) << c.oid;
+        EXPECT_EQ(v.type(), c.type) << c.oid;
+    }
+}
+
+TEST(PgText, ParametersKeepDecimalsExactAndDatesWithoutZone)
+{
+    const struct {
+        Value value;
+        unsigned int type;
+        const char *text;
+    } cases[] = {
+        {Value(rt::Decimal("0.1")), 0, "0.1"},
+        {Value(std::int32_t(5)), 23, "5"},
+        {Value(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5, 6))), 0, "2024-01-02 03:04:05.006"},
+        {Value(false), 0, "false"},
+        {Value(QStringLiteral("a'b")), 0, "a'b"},
+    };
+    for (const auto &c : cases) {
+        const rt::pgtext::Parameter p = rt::pgtext::parameter(c.value);
+        EXPECT_EQ(p.type, c.type) << c.text;
+        ASSERT_TRUE(p.text.has_value()) << c.text;
+        EXPECT_EQ(*p.text, QByteArray(c.text));
+    }
+    const rt::pgtext::Parameter null = rt::pgtext::parameter(Value::null(ValueType::Long));
+    EXPECT_FALSE(null.text.has_value());
+    EXPECT_EQ(null.type, 23u);
+}

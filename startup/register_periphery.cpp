@@ -1,0 +1,4 @@
+#include "startup/register.h"
+
+// Filled by the branch that builds these windows.
+void registerStartupPeriphery() {}

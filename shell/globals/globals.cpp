@@ -25,16 +25,6 @@ bool applyskin = false;
 QString usuario_tipo;
 rt::ErrorRecord error;
 
-namespace {
-
-std::function<void(Halt)> &haltHandler()
-{
-    static std::function<void(Halt)> handler;
-    return handler;
-}
-
-} // namespace
-
 void skinBlock(QWidget *window)
 {
     if (!window)
@@ -48,17 +38,6 @@ void skinBlock(QWidget *window)
         return;
     }
     rt::setBackColor(window, rt::Long(rt::Value(skinbackcolor)).toLong());
-}
-
-void halt(Halt how)
-{
-    if (haltHandler())
-        haltHandler()(how);
-}
-
-void setHaltHandler(std::function<void(Halt)> handler)
-{
-    haltHandler() = std::move(handler);
 }
 
 } // namespace globals

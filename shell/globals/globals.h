@@ -5,7 +5,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <functional>
 
 class QWidget;
 class uo_transaction;      // startup/uo_transaction.h
@@ -41,12 +40,5 @@ inline const QString kSettingsKey = QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE
 // on, the style sheet "nat-standart.skn" of the application folder (when it exists); otherwise the
 // back colour in skinbackcolor.
 void skinBlock(QWidget *window);
-
-// The two ways the application ends: at once, without the application object's close event,
-// or in order, running it. The application object installs what each does; without it (tests),
-// a request is ignored.
-enum class Halt { Immediate, Orderly };
-void halt(Halt how);
-void setHaltHandler(std::function<void(Halt)> handler);
 
 } // namespace globals

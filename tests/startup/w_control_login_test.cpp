@@ -6,6 +6,7 @@
 #include "runtime/virtual_keys.h"
 #include "runtime/window_registry.h"
 #include "startup/register.h"
+#include "startup/register_periphery.h"
 #include "support/dialog_script.h"
 #include "support/window_driver.h"
 
@@ -33,6 +34,7 @@ protected:
     {
         DatabaseSuite::SetUpTestSuite();
         registerStartup();
+        registerStartupPeriphery();
     }
 
     // Opens the login (it is modal) and runs `drive` on it while it is open; the steps scripted
@@ -131,20 +133,33 @@ TEST_F(LoginWindow, TimerReturnsToIdleOnlyWhenBothBoxesAreEmpty)
     open();
 }
 
-TEST_F(LoginWindow, EnterWhileIdleDoesNothingAndF12AsksForTheProfileWindowInBothLooks)
+TEST_F(LoginWindow, EnterWhileIdleDoesNothingAndF12OpensTheProfileWindowInBothLooks)
 {
-    const QString notAvailable = QStringLiteral("La ventana w_perfil_conneccion no está disponible");
+    const QString profile = QStringLiteral("w_perfil_conneccion");
     DialogScript script;
-    driveLogin(script, [](WindowDriver &login) {
-        login.press(rt::vk::Enter);   // no box: nothing is tried
+    driveLogin(script, [&](WindowDriver &login) {
+        login.press(rt::vk::Enter);   // the login picture is hidden: nothing is tried
         EXPECT_FALSE(globals::sqlca->isConnected());
         login.press(rt::vk::F12);
+        rt::Window *opened = rt::WindowRegistry::find(profile);
+        ASSERT_NE(opened, nullptr);
+        opened->closeWindow();
         wake(login);
-        login.press(rt::vk::F12);
+        login.pressIn(QStringLiteral("sle_usuario"), rt::vk::F12);
+        ASSERT_NE(rt::WindowRegistry::find(profile), nullptr);
+        rt::WindowRegistry::find(profile)->closeWindow();
     });
-    script.expectMessage(QStringLiteral("Atención"), notAvailable);
-    script.expectMessage(QStringLiteral("Atención"), notAvailable);
     open();
+}
+
+TEST_F(LoginWindow, F12SaysSoWhenTheProfileWindowIsNotInTheProgram)
+{
+    rt::WindowRegistry::registerClass(QStringLiteral("w_perfil_conneccion"), [] { return nullptr; });
+    DialogScript script;
+    driveLogin(script, [](WindowDriver &login) { login.press(rt::vk::F12); });
+    script.expectMessage(QStringLiteral("Atención"), QStringLiteral("La ventana w_perfil_conneccion no está disponible"));
+    open();
+    registerStartupPeriphery();
 }
 
 TEST_F(LoginWindow, FailedConnectsSayWhyAndLeaveTheCursorInThePassword)

@@ -1,0 +1,101 @@
+#include "runtime/datastore/update_statements.h"
+
+#include <QRegularExpression>
+
+namespace rt {
+
+bool isPlainIdentifier(const QString &name)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]*(\\.[A-Za-z_][A-Za-z0-9_$]*)?$"));
+    return re.match(name).hasMatch();
+}
+
+UpdateStatements::UpdateStatements(const DataObject &declaration, const RowTable &rows)
+    : m_rows(rows), m_table(declaration.updateTable.trimmed())
+{
+    if (m_table.isEmpty()) {
+        m_problem = QStringLiteral("El objeto de datos %1 no tiene tabla de actualización.").arg(declaration.name);
+        return;
+    }
+    if (!isPlainIdentifier(m_table)) {
+        m_problem = QStringLiteral("Nombre de tabla no válido: %1.").arg(m_table);
+        return;
+    }
+    for (int i = 0; i < declaration.columns.size(); ++i) {
+        const ColumnDef &c = declaration.columns[i];
+        m_dbColumns.append(c.dbColumn());
+        if ((c.key || c.updatable) && !isPlainIdentifier(c.dbColumn())) {
+            m_problem = QStringLiteral("Nombre de columna no válido: %1.").arg(c.dbName);
+            return;
+        }
+        if (c.key)
+            m_keys.append(i);
+        if (c.updatable)
+            m_updatable.append(i);
+    }
+    if (m_keys.isEmpty())
+        m_problem = QStringLiteral("El objeto de datos %1 no tiene columnas clave.").arg(declaration.name);
+}
+
+QString UpdateStatements::whereByOriginalKey(RowId row, QVector<std::pair<QString, Value>> &binds) const
+{
+    QStringList terms;
+    int n = 0;
+    for (int k : m_keys) {
+        const Value original = m_rows.original(row, k);
+        if (original.isNull()) {
+            terms.append(m_dbColumns[k] + QStringLiteral(" IS NULL"));
+            continue;
+        }
+        const QString name = QStringLiteral("k%1").arg(++n);
+        terms.append(m_dbColumns[k] + QStringLiteral(" = :") + name);
+        binds.append({name, original});
+    }
+    return QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
+}
+
+SqlStatement UpdateStatements::forDelete(RowId row) const
+{
+    SqlStatement s;
+    s.sql = QStringLiteral("DELETE FROM ") + m_table + whereByOriginalKey(row, s.binds);
+    return s;
+}
+
+std::optional<SqlStatement> UpdateStatements::forUpdate(RowId row) const
+{
+    SqlStatement s;
+    QStringList sets;
+    for (int c : m_updatable) {
+        if (!m_rows.isColumnModified(row, c))
+            continue;
+        const QString name = QStringLiteral("v%1").arg(sets.size() + 1);
+        sets.append(m_dbColumns[c] + QStringLiteral(" = :") + name);
+        s.binds.append({name, m_rows.cells().value(row, c)});
+    }
+    if (sets.isEmpty())
+        return std::nullopt;
+    s.sql = QStringLiteral("UPDATE ") + m_table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
+        + whereByOriginalKey(row, s.binds);
+    return s;
+}
+
+SqlStatement UpdateStatements::forInsert(RowId row) const
+{
+    SqlStatement s;
+    QStringList columns, values;
+    for (int c : m_updatable) {
+        const QString name = QStringLiteral("v%1").arg(columns.size() + 1);
+        columns.append(m_dbColumns[c]);
+        values.append(QLatin1Char(':') + name);
+        s.binds.append({name, m_rows.cells().value(row, c)});
+    }
+    if (columns.isEmpty()) {
+        s.sql = QStringLiteral("INSERT INTO ") + m_table + QStringLiteral(" DEFAULT VALUES");
+        return s;
+    }
+    s.sql = QStringLiteral("INSERT INTO ") + m_table + QStringLiteral(" (") + columns.join(QStringLiteral(", "))
+        + QStringLiteral(") VALUES (") + values.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return s;
+}
+
+} // namespace rt

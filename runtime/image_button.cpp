@@ -1,10 +1,10 @@
 #include "runtime/image_button.h"
 
-#include "runtime/picture.h"
-
 #include <QEnterEvent>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include "runtime/picture.h"
 
 namespace rt {
 

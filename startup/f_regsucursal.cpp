@@ -1,9 +1,9 @@
 #include "startup/f_regsucursal.h"
 
+#include <QString>
+
 #include "runtime/registry.h"
 #include "shell/globals/globals.h"
-
-#include <QString>
 
 int f_regsucursal()
 {

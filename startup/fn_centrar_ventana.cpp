@@ -1,10 +1,10 @@
 #include "startup/fn_centrar_ventana.h"
 
-#include "runtime/layout_units.h"
-
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+
+#include "runtime/layout_units.h"
 
 int centredPosition(int screenUnits, int windowUnits)
 {

@@ -1,9 +1,9 @@
 #include "startup/login_dbparm.h"
 
-#include "runtime/connectparams.h"
-
 #include <QRegularExpression>
 #include <QUrl>
+
+#include "runtime/connectparams.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "runtime/transaction.h"
+#include <cstdint>
 
 #include <QDate>
 #include <QString>
 
-#include <cstdint>
+#include "runtime/transaction.h"
 
 // The transaction class of every database connection: the global sqlca of the main database
 // and the back-office connections. The runtime's transaction with four database routines

@@ -1,5 +1,7 @@
 #include "startup/w_control_login.h"
 
+#include <QLineEdit>
+
 #include "runtime/dialogs.h"
 #include "runtime/event_dispatch.h"
 #include "runtime/image_button.h"
@@ -13,8 +15,6 @@
 #include "startup/login_dbparm.h"
 #include "startup/open_window.h"
 #include "startup/uo_transaction.h"
-
-#include <QLineEdit>
 
 namespace {
 

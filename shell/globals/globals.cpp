@@ -1,10 +1,10 @@
 #include "shell/globals/globals.h"
 
-#include "runtime/builtins.h"
-#include "runtime/legacy_color.h"
-
 #include <QFile>
 #include <QWidget>
+
+#include "runtime/builtins.h"
+#include "runtime/legacy_color.h"
 
 namespace globals {
 

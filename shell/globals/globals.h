@@ -1,10 +1,10 @@
 #pragma once
 
-#include "runtime/system_error.h"
+#include <cstdint>
 
 #include <QString>
 
-#include <cstdint>
+#include "runtime/system_error.h"
 
 class QWidget;
 class uo_transaction;      // startup/uo_transaction.h

@@ -1,10 +1,10 @@
-#include "runtime/desktop_launcher.h"
-
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include "runtime/desktop_launcher.h"
 
 namespace {
 

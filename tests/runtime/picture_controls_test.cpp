@@ -1,6 +1,3 @@
-#include "runtime/image_button.h"
-#include "runtime/picture.h"
-
 #include <QDir>
 #include <QEnterEvent>
 #include <QImage>
@@ -9,6 +6,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include "runtime/image_button.h"
+#include "runtime/picture.h"
 
 namespace {
 

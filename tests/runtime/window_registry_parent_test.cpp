@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
 #include "runtime/window.h"
 #include "runtime/window_registry.h"
 #include "support/dialog_script.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 

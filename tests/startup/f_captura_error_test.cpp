@@ -1,9 +1,8 @@
-#include "startup/f_captura_error.h"
+#include <gtest/gtest.h>
 
 #include "runtime/dialogs.h"
+#include "startup/f_captura_error.h"
 #include "support/dialog_script.h"
-
-#include <gtest/gtest.h>
 
 using intl::test::DialogScript;
 

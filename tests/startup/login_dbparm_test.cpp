@@ -1,9 +1,8 @@
-#include "startup/login_dbparm.h"
+#include <gtest/gtest.h>
 
 #include "runtime/connectparams.h"
+#include "startup/login_dbparm.h"
 #include "support/qt_printers.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 

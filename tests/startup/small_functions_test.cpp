@@ -1,17 +1,16 @@
-#include "startup/f_regsucursal.h"
-#include "startup/fn_centrar_ventana.h"
-#include "startup/get_vers.h"
-
-#include "runtime/layout_units.h"
-#include "runtime/registry.h"
-#include "shell/globals/globals.h"
-
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include "runtime/layout_units.h"
+#include "runtime/registry.h"
+#include "shell/globals/globals.h"
+#include "startup/f_regsucursal.h"
+#include "startup/fn_centrar_ventana.h"
+#include "startup/get_vers.h"
 
 TEST(CentrarVentana, HalfTheDifferenceTruncatedTowardZero)
 {

@@ -4,17 +4,17 @@
 // the globals as the application object leaves them, and the connection profiles that reach the
 // scratch database through each database interface.
 
-#include "runtime/registry.h"
-#include "shell/globals/globals.h"
-#include "startup/login_dbparm.h"
-#include "startup/uo_transaction.h"
-#include "support/database.h"
-
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include "runtime/registry.h"
+#include "shell/globals/globals.h"
+#include "startup/login_dbparm.h"
+#include "startup/uo_transaction.h"
+#include "support/database.h"
 
 namespace startup_test {
 

@@ -1,9 +1,8 @@
-#include "startup_environment.h"
+#include <QSqlQuery>
 
 #include "startup/fn_fec_womask.h"
 #include "startup/standalone_read.h"
-
-#include <QSqlQuery>
+#include "startup_environment.h"
 
 using intl::test::DatabaseSuite;
 using startup_test::StartupEnvironment;

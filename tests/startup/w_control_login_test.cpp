@@ -1,4 +1,9 @@
-#include "startup_environment.h"
+#include <functional>
+
+#include <QCoreApplication>
+#include <QEnterEvent>
+#include <QLineEdit>
+#include <QTimer>
 
 #include "runtime/event_dispatch.h"
 #include "runtime/image_button.h"
@@ -7,15 +12,9 @@
 #include "runtime/window_registry.h"
 #include "startup/register.h"
 #include "startup/register_periphery.h"
+#include "startup_environment.h"
 #include "support/dialog_script.h"
 #include "support/window_driver.h"
-
-#include <QCoreApplication>
-#include <QEnterEvent>
-#include <QLineEdit>
-#include <QTimer>
-
-#include <functional>
 
 using intl::test::DatabaseSuite;
 using intl::test::DialogScript;

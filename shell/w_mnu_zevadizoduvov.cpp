@@ -79,6 +79,8 @@ w_mnu_zevadizoduvov::w_mnu_zevadizoduvov() : rt::Window(Kind::Child)
                      kPaises.hand, QString::fromUtf8(kPaises.opens));
     tabOrder.emplace_back(cb_1, kPaises.tabOrder);
     applyTabOrder(tabOrder);
+    // it lies outside the window's area, as the window was drawn
+    globals::addSkinControl(this, QRect(3323, 2460, 146, 128));
 }
 
 QPushButton *w_mnu_zevadizoduvov::addButton(const QString &name, const QString &caption, const QRect &units,

@@ -53,6 +53,8 @@ w_principal_zevadizoduvov::w_principal_zevadizoduvov() : rt::Window(Kind::Main)
     rt::setUnitGeometry(p_1, QRect(3287, 1580, 206, 200));
     p_1->setPictureName(QStringLiteral("login_out.jpg"));
     rt::connectEvent(p_1, &rt::Picture::clicked, this, QStringLiteral("clicked"), [this] { p_1_clicked(); });
+
+    globals::addSkinControl(this, QRect(59, 1512, 146, 128));
 }
 
 void w_principal_zevadizoduvov::open()

@@ -34,6 +34,10 @@ zevadizoduvov::zevadizoduvov()
 {
     QCoreApplication::setApplicationName(QStringLiteral("zevadizoduvov"));
     globals::sqlca = new uo_transaction;
+    rt::setSystemErrorHook([this](const rt::ErrorRecord &record) {
+        globals::error = record;
+        systemerror();
+    });
 }
 
 zevadizoduvov::~zevadizoduvov()
@@ -45,10 +49,6 @@ zevadizoduvov::~zevadizoduvov()
 
 int zevadizoduvov::run(const QString &commandline)
 {
-    rt::setSystemErrorHook([this](const rt::ErrorRecord &record) {
-        globals::error = record;
-        systemerror();
-    });
     open(commandline);
     int exitCode = 0;
     if (!rt::WindowRegistry::openWindows().isEmpty())

@@ -14,7 +14,7 @@ public:
     static constexpr const char *kProduct = "zemlar";
     static constexpr const char *kBuild = "3011";
 
-    // The create event: the application's name and the global transaction.
+    // The create event: the application's name, the global transaction and the runtime-error hook.
     zevadizoduvov();
     // The destroy event: the global transaction goes (open work is rolled back, never committed).
     ~zevadizoduvov() override;

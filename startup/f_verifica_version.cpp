@@ -75,6 +75,8 @@ int f_verifica_version()
     rt::DataStore versiones;
     versiones.setDataObject(QStringLiteral("dw_versiones"));
     versiones.SetTransObject(globals::sqlca);
+    // a failed read (no table, lost connection) leaves no rows and start-up goes on unannounced
+    QObject::connect(&versiones, &rt::DataStore::dberror, &versiones, [](rt::DbError &error) { error.returnValue = 1; });
     {
         const StandaloneRead read(globals::sqlca);
         versiones.Retrieve();

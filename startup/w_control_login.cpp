@@ -80,6 +80,8 @@ void w_control_login::createControls()
                      [this] { ole_2_mouseenter(); });
     rt::connectEvent(ole_2, &rt::ImageButton::clicked, this, QStringLiteral("clicked"), [this] { ole_2_clicked(); });
 
+    globals::addSkinControl(this, QRect(0, 8, 146, 128));
+
     sle_usuario = createBox(this, QStringLiteral("sle_usuario"), QRect(1344, 740, 480, 64));
     sle_password = createBox(this, QStringLiteral("sle_password"), QRect(1339, 880, 480, 64));
     sle_password->setEchoMode(QLineEdit::Password);

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "runtime/builtins.h"
+#include "runtime/layout_units.h"
 #include "runtime/legacy_color.h"
 
 namespace globals {
@@ -38,6 +39,15 @@ void skinBlock(QWidget *window)
         return;
     }
     rt::setBackColor(window, rt::Long(rt::Value(skinbackcolor)).toLong());
+}
+
+QWidget *addSkinControl(QWidget *window, const QRect &units)
+{
+    auto *control = new QWidget(window);
+    control->setObjectName(QStringLiteral("ole_skin"));
+    control->setFocusPolicy(Qt::NoFocus);
+    rt::setUnitGeometry(control, units);
+    return control;
 }
 
 } // namespace globals

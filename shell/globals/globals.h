@@ -6,6 +6,7 @@
 
 #include "runtime/system_error.h"
 
+class QRect;
 class QWidget;
 class uo_transaction;      // startup/uo_transaction.h
 class n_dwautowidth;       // grid/n_dwautowidth.h
@@ -40,5 +41,8 @@ inline const QString kSettingsKey = QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE
 // on, the style sheet "nat-standart.skn" of the application folder (when it exists); otherwise the
 // back colour in skinbackcolor.
 void skinBlock(QWidget *window);
+// The skin control's place on a window: an empty control named ole_skin that takes no focus.
+// The skin itself is the window's, applied by skinBlock().
+QWidget *addSkinControl(QWidget *window, const QRect &units);
 
 } // namespace globals

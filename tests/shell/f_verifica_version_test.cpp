@@ -128,6 +128,15 @@ TEST_F(VersionCheck, AFileThatCannotBeWrittenIsReportedInsteadOfSendingTheUserTo
     EXPECT_FALSE(QFile::exists(launcher()));
 }
 
+TEST_F(VersionCheck, AFailedReadLetsStartUpGoOnWithoutAMessage)
+{
+    publish(1, QStringLiteral("zemlar"), 3012);
+    database().exec(QStringLiteral("alter table versiones rename to versiones_oculta"));
+    EXPECT_EQ(f_verifica_version(), 1);
+    EXPECT_FALSE(QFile::exists(dataFile()));
+    database().exec(QStringLiteral("alter table versiones_oculta rename to versiones"));
+}
+
 TEST_F(VersionCheck, TheReadLeavesTheSharedConnectionOutOfAnyTransaction)
 {
     publish(1, QStringLiteral("zemlar"), 3011);

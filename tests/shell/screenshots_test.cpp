@@ -86,5 +86,6 @@ TEST_F(Screenshots, LoginAndMenu)
     application.open(QString());
     rt::Window *main = rt::WindowRegistry::find(QStringLiteral("w_principal_zevadizoduvov"));
     ASSERT_NE(main, nullptr);
-    save(main, QStringLiteral("w_principal_zevadizoduvov.png"));
+    // the main window with the menu window inside it
+    save(main, QStringLiteral("w_mnu_zevadizoduvov.png"));
 }

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QPointer>
 
+#include "runtime/system_error.h"
 #include "runtime/window_registry.h"
 #include "shell/register.h"
 #include "shell/zevadizoduvov.h"
@@ -117,6 +118,21 @@ TEST_F(ApplicationStartUp, TheSplashClosesItselfBeforeTheLoginWaitsForTheUser)
     EXPECT_TRUE(loginDriven);
     w_splash::setDisplayTime(savedTime);
     rt::WindowRegistry::registerClass(QStringLiteral("w_splash"), [] { return nullptr; });
+}
+
+TEST_F(ApplicationStartUp, AnUnhandledScriptErrorIsRecordedAndReported)
+{
+    zevadizoduvov application;
+    DialogScript script;
+    // no runtime-error window in this program: the runtime's own box reports the record
+    script.expectMessageWhere(QStringLiteral("the runtime's error box"), [](const rt::MessageBoxRequest &box) {
+        return box.title == QStringLiteral("Error del Sistema") && box.text.contains(QStringLiteral("Referencia nula"))
+               && box.text.contains(QStringLiteral("w_ww_paises"));
+    });
+    rt::raiseSystemError(rt::ErrorRecord{2, QStringLiteral("Referencia nula"), QStringLiteral("w_ww_paises"),
+                                         QStringLiteral("cb_1"), QStringLiteral("clicked"), 12});
+    EXPECT_EQ(globals::error.number, 2);
+    EXPECT_EQ(globals::error.windowMenu, QStringLiteral("w_ww_paises"));
 }
 
 TEST_F(ApplicationStartUp, SkinIsOnForAnyTextButFalse)

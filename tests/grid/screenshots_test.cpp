@@ -1,5 +1,8 @@
-// Pictures of the grid services for the documentation, taken when INTL_SCREENSHOT_DIR names a
-// folder (run under Xvfb with the xcb platform); skipped otherwise.
+// Not a check: with INTL_SCREENSHOT_DIR set, saves pictures of a base grid with its arrows, the
+// pop-up menu and the sort dialog over the demo data; skipped otherwise. Run under Xvfb:
+//   xvfb-run -a scripts/with-test-cluster env QT_QPA_PLATFORM=xcb
+//       INTL_SCREENSHOT_DIR=$PWD/docs/screenshots build/tests/test_grid --gtest_filter='Screenshots.*'
+// (one command line).
 #include <QAction>
 #include <QApplication>
 #include <QDir>

@@ -1,14 +1,16 @@
 #pragma once
 
+struct pg_conn;
+struct pg_result;
+
 namespace rt {
 
-// The few libpq functions the native connection uses, taken at run time from the library the
-// QPSQL driver has loaded already (its headers are not part of the build's packages).
-// Connections and results are opaque here; only pointers pass through.
+// The few libpq functions the native connection uses, as one table so the connection code reads
+// the same whatever it calls. Connections and results are opaque here; only pointers pass through.
 struct LibPq
 {
-    struct Conn;
-    struct Result;
+    using Conn = pg_conn;
+    using Result = pg_result;
 
     // ExecStatusType and the error fields used
     static constexpr int emptyQuery = 0;
@@ -43,7 +45,7 @@ struct LibPq
     void (*clear)(Result *) = nullptr;
 };
 
-// The loaded functions, or null when libpq cannot be found.
+// The function table (never null: libpq is linked in).
 const LibPq *libPq();
 
 } // namespace rt

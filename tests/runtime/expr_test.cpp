@@ -2,16 +2,12 @@
 #include "runtime/expr/expression.h"
 #include "runtime/expr/functions.h"
 #include "support/memory_row_context.h"
+#include "support/qt_printers.h"
 
 #include <QDate>
 
 #include <gtest/gtest.h>
 
-// Readable failures for texts.
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 using intl::test::MemoryRowContext;
 using rt::Decimal;

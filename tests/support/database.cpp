@@ -65,6 +65,18 @@ bool copyDatabaseSettings(QSqlDatabase &db, const QString &from, const QString &
     return true;
 }
 
+// Without binds the text runs as it is, so DDL and several statements work too (the native
+// driver cannot prepare those).
+bool runQuery(QSqlQuery &q, const QString &sql, const QVariantList &binds)
+{
+    if (binds.isEmpty())
+        return q.exec(sql);
+    q.prepare(sql);
+    for (const QVariant &b : binds)
+        q.addBindValue(b);
+    return q.exec();
+}
+
 } // namespace
 
 const PgServer &PgServer::fromEnvironment()
@@ -135,20 +147,14 @@ QSqlDatabase ScratchDatabase::admin()
 void ScratchDatabase::exec(const QString &sql, const QVariantList &binds)
 {
     QSqlQuery q(admin());
-    q.prepare(sql);
-    for (const QVariant &b : binds)
-        q.addBindValue(b);
-    if (!q.exec())
+    if (!runQuery(q, sql, binds))
         ADD_FAILURE() << "SQL failed: " << sql.toStdString() << "\n" << q.lastError().text().toStdString();
 }
 
 QVariant ScratchDatabase::scalar(const QString &sql, const QVariantList &binds)
 {
     QSqlQuery q(admin());
-    q.prepare(sql);
-    for (const QVariant &b : binds)
-        q.addBindValue(b);
-    if (!q.exec()) {
+    if (!runQuery(q, sql, binds)) {
         ADD_FAILURE() << "SQL failed: " << sql.toStdString() << "\n" << q.lastError().text().toStdString();
         return QVariant();
     }

@@ -5,7 +5,10 @@
 
 #include <xlsxwriter.h>
 
+#include <QRegularExpression>
+
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace rt {
@@ -21,6 +24,7 @@ struct SheetColumn
     int column = 0;          // 1-based column of the data store
     QString caption;
     CellKind kind = CellKind::Text;
+    int scale = 9;           // decimal places a decimal column declares
     double widthChars = 10;
     int bandRank = 0;
     int x = 0;
@@ -57,6 +61,14 @@ CellKind kindOf(const LayoutObject &control, ValueType type)
     }
 }
 
+int scaleOf(const QString &typeText)
+{
+    static const QRegularExpression decimal(QStringLiteral("^\\s*decimal\\s*\\(\\s*(\\d)\\s*\\)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = decimal.match(typeText);
+    return m.hasMatch() ? m.captured(1).toInt() : 9;
+}
+
 bool isVisible(const DataStore &store, const LayoutObject &control)
 {
     const QString v = store.evaluateProperty(control.name, QStringLiteral("visible"), store.RowCount() > 0 ? 1 : 0).trimmed();
@@ -90,6 +102,7 @@ std::vector<SheetColumn> sheetColumns(const DataStore &store)
         c.column = o.columnId;
         c.caption = captionOf(store, o, def);
         c.kind = kindOf(o, def.type);
+        c.scale = scaleOf(def.typeText);
         c.bandRank = bandRank(o.band);
         c.x = o.prop(QStringLiteral("x")).toInt();
         c.y = byLine || o.band != QLatin1String("detail") ? o.prop(QStringLiteral("y")).toInt() : 0;
@@ -119,11 +132,37 @@ lxw_datetime toSheetDateTime(const QDate &date, const QTime &time)
     return dt;
 }
 
-double numberOf(const Value &v)
+// A decimal as the nearest double. The library's own conversion goes through a text, which
+// costs more than writing the cell; a decimal with no more places than its column declares is
+// an exact integer over a power of ten, and dividing the two exact doubles rounds correctly.
+double decimalToDouble(const Decimal &d, int scale)
+{
+    static const std::array<Decimal, 10> powers = [] {
+        std::array<Decimal, 10> p{};
+        Decimal ten = 1;
+        for (Decimal &x : p) {
+            x = ten;
+            ten *= 10;
+        }
+        return p;
+    }();
+    static constexpr std::array<double, 10> doublePowers = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    constexpr double kExactLimit = 9007199254740992.0;   // 2^53
+    const Decimal scaled = d * powers[std::size_t(scale)];
+    if (abs(scaled) < kExactLimit) {
+        const long long n = scaled.convert_to<long long>();
+        if (Decimal(n) == scaled)
+            return double(n) / doublePowers[std::size_t(scale)];
+    }
+    return d.convert_to<double>();
+}
+
+double numberOf(const Value &v, int scale)
 {
     switch (v.type()) {
     case ValueType::Integer: case ValueType::Long: return v.toLong();
     case ValueType::ULong: return v.toULong();
+    case ValueType::Decimal: return decimalToDouble(v.toDecimal(), scale);
     default: return v.toDouble();
     }
 }
@@ -160,13 +199,13 @@ public:
     void setWidth(lxw_col_t column, double chars) { worksheet_set_column(m_sheet, column, column, chars, nullptr); }
     void caption(lxw_col_t column, const QString &text) { writeText(0, column, text, m_bold); }
 
-    void cell(lxw_row_t row, lxw_col_t column, CellKind kind, const Value &v)
+    void cell(lxw_row_t row, lxw_col_t column, const SheetColumn &sheetColumn, const Value &v)
     {
         if (v.isNull())
             return;
-        switch (kind) {
+        switch (sheetColumn.kind) {
         case CellKind::Number:
-            worksheet_write_number(m_sheet, row, column, numberOf(v), nullptr);
+            worksheet_write_number(m_sheet, row, column, numberOf(v, sheetColumn.scale), nullptr);
             break;
         case CellKind::Date:
             writeDateTime(row, column, toSheetDateTime(v.toDate(), QTime()), m_date);
@@ -237,14 +276,24 @@ int uf_save_dw_as_excel(const DataStore &store, const QString &path)
         sheet.setWidth(lxw_col_t(c), columns[c].widthChars);
         sheet.caption(lxw_col_t(c), columns[c].caption);
     }
+    // a drop-down shows the same text for the same stored value: look each value up once
+    std::vector<QHash<QString, QString>> shownByValue(columns.size());
     const long rows = store.RowCount();
     for (long r = 1; r <= rows; ++r) {
         for (std::size_t c = 0; c < columns.size(); ++c) {
             const SheetColumn &column = columns[c];
-            if (column.kind == CellKind::Shown)
-                sheet.writeText(lxw_row_t(r), lxw_col_t(c), store.cellText(r, column.control), nullptr);
-            else
-                sheet.cell(lxw_row_t(r), lxw_col_t(c), column.kind, store.GetItem(r, column.column));
+            const Value value = store.GetItem(r, column.column);
+            if (column.kind != CellKind::Shown) {
+                sheet.cell(lxw_row_t(r), lxw_col_t(c), column, value);
+                continue;
+            }
+            if (value.isNull())
+                continue;
+            const QString stored = value.toString();
+            auto shown = shownByValue[c].constFind(stored);
+            if (shown == shownByValue[c].constEnd())
+                shown = shownByValue[c].insert(stored, store.cellText(r, column.control));
+            sheet.writeText(lxw_row_t(r), lxw_col_t(c), *shown, nullptr);
         }
     }
     return sheet.close() ? 1 : -1;

@@ -181,6 +181,11 @@ public:
 
     std::size_t memoryUsage() const { return m_rows.memoryUsage(); }
 
+    // Counters that change with every change of rows or values, and with every Modify: a view
+    // that caches what it painted compares them to know when to look again.
+    quint64 contentVersion() const { return m_version; }
+    quint64 propertiesVersion() const { return m_propertiesVersion; }
+
 signals:
     void retrieveend(long rowCount);
     void dberror(rt::DbError &error);

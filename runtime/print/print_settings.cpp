@@ -36,7 +36,8 @@ PrintSettings PrintSettings::of(const DataStore &store)
     s.copies = std::max(1, describeNumber(store, "datagrid.print.copies", 1));
     s.orientation = describeNumber(store, "datagrid.print.orientation", 0);
     s.paperCode = describeNumber(store, "datagrid.print.paper.size", 0);
-    s.range = PageRange::parse(describeValue(store, "datagrid.print.page.range")).value_or(PageRange());
+    if (describeValue(store, "datagrid.print.page.rangeinforce") != QLatin1String("no"))
+        s.range = PageRange::parse(describeValue(store, "datagrid.print.page.range")).value_or(PageRange());
     const int include = describeNumber(store, "datagrid.print.page.rangeinclude", 0);
     s.inclusion = include == 1 ? PageInclusion::Even : include == 2 ? PageInclusion::Odd : PageInclusion::All;
     s.collate = describeValue(store, "datagrid.print.collate").compare(QLatin1String("no"), Qt::CaseInsensitive) != 0;

@@ -190,6 +190,26 @@ TEST_F(ReportPrinting, RefusesAnInvalidRangeAndKeepsTheOneInForce)
     EXPECT_EQ(pdfPages(printToPdf()), 1);
 }
 
+TEST_F(ReportPrinting, EveryPageChosenAfterARangePrintsEveryPage)
+{
+    // the print dialog's "all pages" writes only the inclusion and leaves the range on the store
+    ASSERT_EQ(store.Modify(u"DataGrid.Print.Page.Range = '2'"_s), QString());
+    ASSERT_EQ(store.Modify(u"DataGrid.Print.Page.RangeInclude = 0"_s), QString());
+    EXPECT_EQ(store.Describe(u"DataGrid.Print.Page.Range"_s), u"2"_s);
+    EXPECT_EQ(pdfPages(printToPdf()), 2);
+
+    ASSERT_EQ(store.Modify(u"DataGrid.Print.Page.Range = '2'"_s), QString());
+    EXPECT_EQ(pdfPages(printToPdf()), 1);
+}
+
+TEST_F(ReportPrinting, DescribesThePrintSettings)
+{
+    EXPECT_EQ(store.Describe(u"DataGrid.Print.Collate"_s), u"yes"_s);
+    EXPECT_FALSE(store.Modify(u"DataGrid.Print.Collate = quizas"_s).isEmpty());
+    EXPECT_EQ(store.Modify(u"DataGrid.Print.Collate = No"_s), QString());
+    EXPECT_EQ(store.Describe(u"DataGrid.Print.Collate"_s), u"no"_s);
+}
+
 TEST(PageRange, ParsesListsAndSpans)
 {
     const struct {

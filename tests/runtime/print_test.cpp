@@ -5,6 +5,7 @@
 #include "runtime/print/paper_sizes.h"
 
 #include "support/qt_printers.h"
+#include "support/sample_report.h"
 
 #include <QPrinter>
 #include <QProcess>
@@ -60,45 +61,10 @@ int pageCountInFooter(const QString &pageText)
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
-constexpr int kRows = 70;
-
-QString customerOfRow(int row)
-{
-    return u"Cliente %1"_s.arg(QChar(u'A' + (row - 1) / 8));   // a new customer every eight rows
-}
-
-// A report of waybills: the customer of the page's first row in the header, the count of the
-// page's waybills in the footer, the grand total in the summary.
-void registerReport()
-{
-    rt::DataObjectBuilder b(u"r_prueba_guias"_s, rt::Presentation::Report);
-    b.band(u"header"_s, 400).band(u"detail"_s, 80).band(u"footer"_s, 100).band(u"summary"_s, 100);
-    b.column(u"cliente"_s, u"char(40)"_s).band(u"header"_s).at(20, 20, 1200, 70);
-    b.text(u"titulo_t"_s, u"Guías por cliente"_s).band(u"header"_s).at(1400, 20, 1000, 70);
-    b.column(u"guia"_s, u"char(13)"_s).label(u"Guía"_s, 20, 320, 400, 70).at(20, 4, 400, 70);
-    b.column(u"importe"_s, u"decimal(2)"_s).format(u"#,##0.00"_s).label(u"Importe"_s, 500, 320, 400, 70).at(500, 4, 400, 70);
-    b.text(u"pie_t"_s, u"Total Guías:"_s).band(u"footer"_s).at(20, 10, 500, 70);
-    b.compute(u"compute_1"_s, u"count(guia for page)"_s).band(u"footer"_s).at(600, 10, 300, 70);
-    b.text(u"resumen_t"_s, u"Importe total:"_s).band(u"summary"_s).at(20, 10, 500, 70);
-    b.compute(u"compute_2"_s, u"sum(importe for all)"_s).format(u"#,##0.00"_s).band(u"summary"_s).at(600, 10, 500, 70);
-    rt::registerDataObject(b.build());
-}
-
 class ReportPrinting : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { registerReport(); }
-
-    void SetUp() override
-    {
-        ASSERT_EQ(store.setDataObject(u"r_prueba_guias"_s), 1);
-        for (int i = 1; i <= kRows; ++i) {
-            const long row = store.InsertRow(0);
-            store.SetItem(row, u"cliente"_s, rt::Value(customerOfRow(i)));
-            store.SetItem(row, u"guia"_s, rt::Value(u"G-%1"_s.arg(i)));
-            store.SetItem(row, u"importe"_s, rt::Value(rt::Decimal(10 * i)));
-        }
-    }
+    void SetUp() override { ASSERT_TRUE(intl::test::fillSampleReport(store)); }
 
     // Prints to a PDF file and answers its path.
     QString printToPdf(int expectedResult = 1)
@@ -132,12 +98,12 @@ TEST_F(ReportPrinting, RepeatsThePageHeaderWithTheFirstRowAndCountsEachPageInIts
         ASSERT_FALSE(waybills.isEmpty());
         EXPECT_EQ(waybills.first(), expectedNext);   // rows continue from the previous page
         expectedNext = waybills.last() + 1;
-        EXPECT_TRUE(text.contains(customerOfRow(waybills.first()))) << text.toStdString();
+        EXPECT_TRUE(text.contains(intl::test::sampleCustomerOfRow(waybills.first()))) << text.toStdString();
         EXPECT_TRUE(text.contains(u"Guías por cliente"_s));
         EXPECT_EQ(pageCountInFooter(text), waybills.size());
         total += int(waybills.size());
     }
-    EXPECT_EQ(total, kRows);
+    EXPECT_EQ(total, intl::test::kSampleReportRows);
     // the summary after the last row, with the grand total of every row
     EXPECT_TRUE(pdfPageText(pdf, 2).contains(u"24.850,00"_s));
     EXPECT_FALSE(pdfPageText(pdf, 1).contains(u"Importe total:"_s));

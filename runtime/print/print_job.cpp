@@ -26,10 +26,37 @@ std::vector<int> printingOrder(const std::vector<int> &pages, int copies, bool c
     return order;
 }
 
+// The printer of the set-up dialog is shared by every grid: what one print sets on it (a
+// landscape page, copies) must not become the "printer's own" setting of the next.
+class PrinterStateGuard
+{
+public:
+    explicit PrinterStateGuard(QPrinter &printer)
+        : m_printer(printer), m_layout(printer.pageLayout()), m_copies(printer.copyCount()),
+          m_collate(printer.collateCopies()), m_docName(printer.docName()) {}
+    ~PrinterStateGuard()
+    {
+        m_printer.setPageLayout(m_layout);
+        m_printer.setCopyCount(m_copies);
+        m_printer.setCollateCopies(m_collate);
+        m_printer.setDocName(m_docName);
+    }
+    PrinterStateGuard(const PrinterStateGuard &) = delete;
+    PrinterStateGuard &operator=(const PrinterStateGuard &) = delete;
+
+private:
+    QPrinter &m_printer;
+    const QPageLayout m_layout;
+    const int m_copies;
+    const bool m_collate;
+    const QString m_docName;
+};
+
 } // namespace
 
 int printDataStore(DataStore &store, QPrinter &printer)
 {
+    const PrinterStateGuard restoreAfterwards(printer);
     const PrintSettings settings = PrintSettings::of(store);
     settings.applyTo(printer);
     int copies = settings.copies;

@@ -124,6 +124,26 @@ TEST_F(ReportPrinting, PrintsCopiesOrientationAndPaperFromTheStore)
     EXPECT_EQ(waybillsOn(pdfPageText(pdf, 3)).value(0), 1);
 }
 
+TEST_F(ReportPrinting, LeavesThePrintersOwnSettingsForTheNextPrint)
+{
+    QPrinter shared(QPrinter::HighResolution);
+    shared.setOutputFormat(QPrinter::PdfFormat);
+    shared.setPageSize(QPageSize(QPageSize::A4));
+    shared.setPageOrientation(QPageLayout::Portrait);
+    ASSERT_EQ(store.Modify(u"DataGrid.Print.Orientation = 1 DataGrid.Print.Copies = 3"_s), QString());
+    shared.setOutputFileName(dir.filePath(u"apaisado.pdf"_s));
+    ASSERT_EQ(rt::print::printDataStore(store, shared), 1);
+
+    // another grid that keeps the printer's orientation and copies prints portrait, once
+    rt::DataStore other;
+    ASSERT_TRUE(intl::test::fillSampleReport(other));
+    const QString pdf = dir.filePath(u"vertical.pdf"_s);
+    shared.setOutputFileName(pdf);
+    ASSERT_EQ(rt::print::printDataStore(other, shared), 1);
+    EXPECT_EQ(pdfPages(pdf), 2);
+    EXPECT_TRUE(pdfInfo(pdf, u"Page size"_s).startsWith(u"595"_s)) << pdfInfo(pdf, u"Page size"_s).toStdString();
+}
+
 TEST_F(ReportPrinting, UncollatedCopiesKeepEachPagesCopiesTogether)
 {
     ASSERT_EQ(store.Modify(u"DataGrid.Print.Copies = 2 DataGrid.Print.Collate = No"_s), QString());

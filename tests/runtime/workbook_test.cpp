@@ -183,6 +183,17 @@ TEST_F(WorkbookExport, LeavesNullCellsEmpty)
     EXPECT_FALSE(cells.contains(u"C5"_s));   // the fourth shipment has no date
 }
 
+TEST_F(WorkbookExport, LeavesOutColumnsHiddenByModify)
+{
+    ASSERT_EQ(store.Modify(u"importe.visible = 0"_s), QString());
+    const QString path = pathOf(u"sin_importe.xlsx"_s);
+    ASSERT_EQ(rt::uf_save_dw_as_excel(store, path), 1);
+    const auto cells = readFirstSheet(path);
+    EXPECT_EQ(cells.at(u"B1"_s).value, u"Fecha"_s);
+    EXPECT_EQ(cells.at(u"D1"_s).value, u"Estado"_s);
+    EXPECT_FALSE(cells.contains(u"E1"_s));
+}
+
 TEST_F(WorkbookExport, AnswersMinusOneWhenTheFileCannotBeWritten)
 {
     const QString paths[] = {

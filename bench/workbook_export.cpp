@@ -1,14 +1,15 @@
 // Workbook export of 100,000 rows x 8 columns: the kit over a data store next to libxlsxwriter
 // writing the same cells straight from prepared arrays. The goal is at most 1.3 times the latter.
 #include "runtime/datastore.h"
-#include "runtime/workbook.h"
+
+#include <vector>
 
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <xlsxwriter.h>
 
-#include <vector>
+#include "runtime/workbook.h"
 
 namespace {
 

@@ -1,15 +1,16 @@
 #include "runtime/workbook.h"
 
-#include "runtime/datastore.h"
-#include "runtime/layout_units.h"
-
-#include <xlsxwriter.h>
-
-#include <QRegularExpression>
-
 #include <algorithm>
 #include <array>
 #include <vector>
+
+#include <QRegularExpression>
+
+#include <xlsxwriter.h>
+
+#include "runtime/datagrid/compiled_layout.h"
+#include "runtime/datastore.h"
+#include "runtime/layout_units.h"
 
 namespace rt {
 
@@ -71,8 +72,7 @@ int scaleOf(const QString &typeText)
 
 bool isVisible(const DataStore &store, const LayoutObject &control)
 {
-    const QString v = store.evaluateProperty(control.name, QStringLiteral("visible"), store.RowCount() > 0 ? 1 : 0).trimmed();
-    return !v.isEmpty() && v != QLatin1String("0") && v != QLatin1String("?") && v != QLatin1String("!");
+    return isShownValue(store.evaluateProperty(control.name, QStringLiteral("visible"), store.RowCount() > 0 ? 1 : 0));
 }
 
 QString captionOf(const DataStore &store, const LayoutObject &control, const ColumnDef &column)

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QString>
-
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include <QString>
 
 namespace rt::print {
 

@@ -1,8 +1,8 @@
 #include "runtime/print/paper_sizes.h"
 
-#include <QSizeF>
-
 #include <array>
+
+#include <QSizeF>
 
 namespace rt::print {
 

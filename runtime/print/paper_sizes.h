@@ -1,9 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include <QPageSize>
 #include <QString>
-
-#include <optional>
 
 namespace rt::print {
 

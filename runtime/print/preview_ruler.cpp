@@ -1,8 +1,8 @@
 #include "runtime/print/preview_ruler.h"
 
-#include <QPainter>
-
 #include <cmath>
+
+#include <QPainter>
 
 namespace rt::print {
 

@@ -1,12 +1,12 @@
 #include "runtime/print/print_job.h"
 
+#include <QPainter>
+#include <QPrinter>
+
 #include "runtime/datastore.h"
 #include "runtime/dialogs.h"
 #include "runtime/print/print_settings.h"
 #include "runtime/print/printed_pages.h"
-
-#include <QPainter>
-#include <QPrinter>
 
 namespace rt::print {
 

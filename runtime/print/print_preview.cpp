@@ -1,17 +1,17 @@
 #include "runtime/print/print_preview.h"
 
-#include "runtime/datastore.h"
-#include "runtime/dialogs.h"
-#include "runtime/print/preview_ruler.h"
-#include "runtime/print/print_settings.h"
-#include "runtime/print/printed_pages.h"
+#include <algorithm>
 
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPrinter>
 #include <QScrollBar>
 
-#include <algorithm>
+#include "runtime/datastore.h"
+#include "runtime/dialogs.h"
+#include "runtime/print/preview_ruler.h"
+#include "runtime/print/print_settings.h"
+#include "runtime/print/printed_pages.h"
 
 namespace rt::print {
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <memory>
+
 #include <QAbstractScrollArea>
 #include <QPageLayout>
 #include <QPointer>
-
-#include <memory>
 
 namespace rt {
 class DataStore;

@@ -1,10 +1,10 @@
 #include "runtime/print/print_settings.h"
 
+#include <QPrinter>
+
 #include "runtime/datastore.h"
 #include "runtime/layout_units.h"
 #include "runtime/print/paper_sizes.h"
-
-#include <QPrinter>
 
 namespace rt::print {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "runtime/print/page_range.h"
-
 #include <QMargins>
 #include <QPageLayout>
 #include <QString>
+
+#include "runtime/print/page_range.h"
 
 class QPrinter;
 

@@ -1,8 +1,8 @@
 #include "runtime/print/printed_pages.h"
 
-#include "runtime/datastore.h"
-
 #include <QPainter>
+
+#include "runtime/datastore.h"
 
 namespace rt::print {
 

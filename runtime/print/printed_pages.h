@@ -1,11 +1,11 @@
 #pragma once
 
-#include "runtime/datagrid/layout_painter.h"
-#include "runtime/print/report_pages.h"
+#include <vector>
 
 #include <QSize>
 
-#include <vector>
+#include "runtime/datagrid/layout_painter.h"
+#include "runtime/print/report_pages.h"
 
 class QPainter;
 

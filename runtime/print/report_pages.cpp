@@ -1,9 +1,9 @@
 #include "runtime/print/report_pages.h"
 
+#include <algorithm>
+
 #include "runtime/datagrid/layout_painter.h"
 #include "runtime/datastore.h"
-
-#include <algorithm>
 
 namespace rt::print {
 

@@ -1,15 +1,14 @@
 #include "runtime/print/print_preview.h"
 
-#include "runtime/datastore.h"
-
-#include "support/qt_printers.h"
-#include "support/sample_report.h"
-
 #include <QImage>
 #include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include "runtime/datastore.h"
+#include "support/qt_printers.h"
+#include "support/sample_report.h"
 
 using namespace Qt::StringLiterals;
 

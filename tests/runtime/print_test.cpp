@@ -1,18 +1,17 @@
 #include "runtime/print/print_job.h"
 
-#include "runtime/datastore.h"
-#include "runtime/print/page_range.h"
-#include "runtime/print/paper_sizes.h"
-
-#include "support/qt_printers.h"
-#include "support/sample_report.h"
-
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include "runtime/datastore.h"
+#include "runtime/print/page_range.h"
+#include "runtime/print/paper_sizes.h"
+#include "support/qt_printers.h"
+#include "support/sample_report.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,11 +1,10 @@
 #include "runtime/print/report_pages.h"
 
+#include <gtest/gtest.h>
+
 #include "runtime/datagrid/layout_painter.h"
 #include "runtime/datastore.h"
-
 #include "support/qt_printers.h"
-
-#include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 

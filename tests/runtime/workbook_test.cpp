@@ -1,8 +1,6 @@
 #include "runtime/workbook.h"
 
-#include "runtime/datastore.h"
-
-#include "support/qt_printers.h"
+#include <map>
 
 #include <QDate>
 #include <QDir>
@@ -12,7 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
+#include "runtime/datastore.h"
+#include "support/qt_printers.h"
 
 using namespace Qt::StringLiterals;
 

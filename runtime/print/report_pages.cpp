@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QHash>
+
 #include "runtime/datagrid/layout_painter.h"
 #include "runtime/datastore.h"
 
@@ -56,7 +58,14 @@ private:
     static QString groupHeader(int level) { return QStringLiteral("header.%1").arg(level); }
     static QString trailer(int level) { return QStringLiteral("trailer.%1").arg(level); }
 
-    int bandHeight(const QString &name) const { return std::max(0, m_painter.bandHeight(name)); }
+    // Asked once per band and row: looked up in the layout once per band.
+    int bandHeight(const QString &name)
+    {
+        auto it = m_heights.constFind(name);
+        if (it == m_heights.constEnd())
+            it = m_heights.insert(name, std::max(0, m_painter.bandHeight(name)));
+        return *it;
+    }
 
     // The outermost group level whose values differ between two rows; past the last level
     // when they are in the same group at every level.
@@ -132,6 +141,7 @@ private:
     int m_footer = 0;
     int m_bottom = 0;
     QVector<QVector<int>> m_groupColumns;
+    QHash<QString, int> m_heights;
     std::vector<ReportPage> m_pages;
     ReportPage m_current;
     int m_y = 0;

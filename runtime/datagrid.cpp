@@ -5,6 +5,8 @@
 #include "runtime/datagrid/split_handle.h"
 #include "runtime/dialogs.h"
 #include "runtime/event_dispatch.h"
+#include "runtime/print/print_job.h"
+#include "runtime/print/print_preview.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -76,6 +78,7 @@ int DataGrid::setDataObject(const QString &name)
     const int result = m_store->setDataObject(name);
     m_column = 0;
     m_control = -1;
+    syncPreview();
     refresh();
     return result;
 }
@@ -86,6 +89,7 @@ void DataGrid::setDataObject(const rt::DataObject &declaration)
     m_store->setDataObject(declaration);
     m_column = 0;
     m_control = -1;
+    syncPreview();
     refresh();
 }
 
@@ -189,6 +193,7 @@ int DataGrid::SetItem(long row, const ColumnRef &column, const Value &value, Buf
 QString DataGrid::Modify(const QString &text)
 {
     const QString result = m_store->Modify(text);
+    syncPreview();
     // a protect, visible or tab change may take the current item's editor away
     if (m_editor->isOpen() && !canFocus(m_editor->object(), m_editor->row()))
         closeEditor();
@@ -203,6 +208,31 @@ int DataGrid::SetPosition(const QString &object, const QString &band, bool)
     if (m_store->declaration().objectIndex(object) < 0 || !bands.contains(band.trimmed().toLower()))
         return -1;
     return Modify(object + QStringLiteral(".band=") + band.trimmed().toLower()).isEmpty() ? 1 : -1;
+}
+
+void DataGrid::syncPreview()
+{
+    const bool on = m_store->Describe(QStringLiteral("datagrid.print.preview")).compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0;
+    if (on && !m_preview) {
+        closeEditor();
+        m_preview = new print::PrintPreview(*m_store, this);
+        m_preview->setGeometry(rect());
+        m_preview->show();
+        if (hasFocus())
+            m_preview->setFocus(Qt::OtherFocusReason);
+    } else if (!on && m_preview) {
+        delete m_preview;
+        m_preview = nullptr;
+    } else if (m_preview) {
+        m_preview->refresh();
+    }
+}
+
+int DataGrid::Print()
+{
+    if (AcceptText() < 0)
+        return -1;
+    return print::printDataStore(*m_store);
 }
 
 bool DataGrid::isReadOnly() const

@@ -16,6 +16,10 @@ namespace rt {
 class CellEditor;
 class SplitHandle;
 
+namespace print {
+class PrintPreview;
+}
+
 // The grid control: shows the rows of its data store in the data object's own layout (grid with
 // header and resizable columns, freeform, tabular, report), edits the current item in one
 // in-place editor and raises the legacy events.
@@ -94,8 +98,13 @@ public:
     DataStore *GetChild(const QString &column) { return m_store->GetChild(column); }
     QString LookUpDisplay(const ColumnRef &column, long row) const { return m_store->LookUpDisplay(column, row); }
     QString Describe(const QString &paths) const { return m_store->Describe(paths); }
-    // Property changes repaint the grid.
+    // Property changes repaint the grid; "datagrid.print.preview = yes" puts the print preview
+    // of the rows in the grid's place until it is set to "no".
     QString Modify(const QString &text);
+    // The preview shown while datagrid.print.preview is "yes", else null.
+    print::PrintPreview *preview() const { return m_preview; }
+    // Prints the rows with the grid's print settings; 1, or -1 when nothing could be printed.
+    int Print();
     // Moves an object into another band. Objects paint in declaration order, so those made by
     // Modify("create ...") lie in front already; 1, or -1 for an unknown object or band.
     int SetPosition(const QString &object, const QString &band, bool bringToFront);
@@ -115,8 +124,10 @@ public:
     // Makes a row current (rowfocuschanged) and shows it; -1 for a row that does not exist.
     int SetRow(long row);
     long GetRow() const { return m_store->GetRow(); }
+    // In the print preview: shows the page holding the row (the row becomes current all the same).
     int ScrollToRow(long row);
-    // Scroll by one screen (in the print preview: by one page); the first row then in view.
+    // Scroll by one screen, or in the print preview by one page; the first row then in view
+    // (in the preview: the page then in view).
     long ScrollNextPage();
     long ScrollPriorPage();
     int SelectRow(long row, bool select);
@@ -190,6 +201,7 @@ private:
     enum class Move { Stay, NextColumn, PreviousColumn, NextRow, PreviousRow };
 
     void bindStore();
+    void syncPreview();
     // After a retrieve, reset, filter or sort: the rows are other rows now.
     long afterRowsReplaced(long result);
     // After rows came or went around the ones shown; `at` moved by `delta` (0: row `at` is gone).
@@ -236,6 +248,7 @@ private:
     CellEditor *m_editor = nullptr;
     QScrollBar *m_splitBar = nullptr;
     SplitHandle *m_splitHandle = nullptr;
+    print::PrintPreview *m_preview = nullptr;
     int m_column = 0;             // current column number, 0 when none
     int m_control = -1;           // the current column's control
     long m_lastRow = 0;           // the current row as rowfocuschanged last reported it

@@ -4,6 +4,7 @@
 #include "runtime/datagrid/cell_editor.h"
 #include "runtime/event_dispatch.h"
 #include "runtime/layout_units.h"
+#include "runtime/print/print_preview.h"
 #include "runtime/virtual_keys.h"
 
 #include <QApplication>
@@ -212,11 +213,15 @@ int DataGrid::ScrollToRow(long row)
     if (SetRow(target) < 0)
         return -1;
     verticalScrollBar()->setValue(geometry().scrollToShow(target));
+    if (m_preview)
+        m_preview->scrollToRow(target);
     return 1;
 }
 
 long DataGrid::ScrollNextPage()
 {
+    if (m_preview)
+        return m_preview->scrollNextPage();
     QScrollBar *bar = verticalScrollBar();
     bar->setValue(bar->value() + geometry().rowsPerPage() * std::max(1, m_painter->bandHeight(QStringLiteral("detail"))));
     return geometry().firstVisibleRow();
@@ -224,6 +229,8 @@ long DataGrid::ScrollNextPage()
 
 long DataGrid::ScrollPriorPage()
 {
+    if (m_preview)
+        return m_preview->scrollPriorPage();
     QScrollBar *bar = verticalScrollBar();
     bar->setValue(bar->value() - geometry().rowsPerPage() * std::max(1, m_painter->bandHeight(QStringLiteral("detail"))));
     return geometry().firstVisibleRow();

@@ -4,6 +4,7 @@
 #include "runtime/datagrid/cell_editor.h"
 #include "runtime/datagrid/split_handle.h"
 #include "runtime/legacy_color.h"
+#include "runtime/print/print_preview.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -91,6 +92,8 @@ void DataGrid::setHSplitScroll(bool on)
 void DataGrid::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
+    if (m_preview)
+        m_preview->setGeometry(rect());
     refresh();
 }
 

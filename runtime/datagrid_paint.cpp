@@ -117,6 +117,8 @@ BandPaintOptions DataGrid::rowOptions(long row) const
 
 void DataGrid::paintEvent(QPaintEvent *)
 {
+    if (m_preview)
+        return;   // the preview covers the grid and paints the pages itself
     QPainter painter(viewport());
     bool known = false;
     const qint64 color = m_store->Describe(QStringLiteral("datagrid.color")).toLongLong(&known);

@@ -104,6 +104,44 @@ void registerWaybillForm()
     rt::registerDataObject(b.build());
 }
 
+void registerWaybillReport()
+{
+    rt::DataObjectBuilder b(u"d_galeria_reporte"_s, rt::Presentation::Report);
+    b.select(u"SELECT g.remi_desc, g.guia, g.fec_rec, p.descripcion, g.peso, g.total FROM public.guias_internacionales g "
+             "LEFT JOIN public.paises p ON p.pais = g.pais ORDER BY g.remi_desc, g.fec_rec, g.guia"_s)
+        .band(u"header"_s, 330)
+        .band(u"detail"_s, 68)
+        .band(u"footer"_s, 90)
+        .band(u"summary"_s, 120)
+        .property(u"print.paper.size"_s, u"9"_s)
+        .property(u"print.preview.rulers"_s, u"yes"_s);
+    b.text(u"titulo_t"_s, u"Guías por cliente"_s).band(u"header"_s).at(20, 10, 2000, 90).font(u"Tahoma"_s, 14, 700)
+        .color(kCaptionText);
+    b.text(u"cliente_l"_s, u"Cliente:"_s).band(u"header"_s).at(20, 120, 300, 64);
+    b.column(u"remi_desc"_s, u"char(150)"_s).band(u"header"_s).at(330, 120, 2400, 64).font(u"Tahoma"_s, 10, 700);
+    b.line(u"l_cabecera"_s, 20, 320, 3350, 320).band(u"header"_s);
+    int x = 20;
+    const auto add = [&](const QString &name, const QString &type, const QString &caption, int width) {
+        rt::ColumnBuilder column = b.column(name, type);
+        column.at(x, 2, width, 64);
+        b.text(name + u"_t"_s, caption).band(u"header"_s).at(x, 250, width, 64).font(u"Tahoma"_s, 10, 700);
+        x += width + 20;
+        return column;
+    };
+    add(u"guia"_s, u"char(13)"_s, u"Guía"_s, 560);
+    add(u"fec_rec"_s, u"date"_s, u"Recepción"_s, 460).format(u"dd/mm/yyyy"_s);
+    add(u"descripcion"_s, u"char(150)"_s, u"Destino"_s, 1100);
+    add(u"peso"_s, u"decimal(3)"_s, u"Peso kg"_s, 480).format(u"#,##0.000"_s).alignment(rt::Alignment::Right);
+    add(u"total"_s, u"decimal(2)"_s, u"Total US$"_s, 560).format(u"#,##0.00"_s).alignment(rt::Alignment::Right);
+    b.line(u"l_pie"_s, 20, 4, 3350, 4).band(u"footer"_s);
+    b.text(u"pie_t"_s, u"Guías en la página:"_s).band(u"footer"_s).at(20, 14, 700, 64);
+    b.compute(u"guias_pagina"_s, u"count(guia for page)"_s).band(u"footer"_s).at(740, 14, 300, 64);
+    b.text(u"resumen_t"_s, u"Total general:"_s).band(u"summary"_s).at(1780, 20, 700, 64).font(u"Tahoma"_s, 10, 700);
+    b.compute(u"total_general"_s, u"sum(total for all)"_s).format(u"#,##0.00"_s).band(u"summary"_s)
+        .at(2740, 20, 560, 64).alignment(rt::Alignment::Right).font(u"Tahoma"_s, 10, 700);
+    rt::registerDataObject(b.build());
+}
+
 } // namespace
 
 void registerGalleryObjects()
@@ -111,6 +149,7 @@ void registerGalleryObjects()
     registerCountries();
     registerWaybillGrid();
     registerWaybillForm();
+    registerWaybillReport();
 }
 
 } // namespace gallery

@@ -80,6 +80,13 @@ GalleryWindow::GalleryWindow(rt::Transaction &transaction, QWidget *parent) : QM
     layout->addWidget(m_form);
     m_tabs->addTab(formPage, u"Ficha"_s);
 
+    m_report = new rt::DataGrid(m_tabs);
+    m_report->setObjectName(u"dw_reporte"_s);
+    m_report->setDataObject(u"d_galeria_reporte"_s);
+    m_report->SetTransObject(&transaction);
+    m_report->Modify(u"datagrid.print.preview=yes"_s);
+    m_tabs->addTab(m_report, u"Vista previa"_s);
+
     m_status = new QLabel(this);
     statusBar()->addWidget(m_status);
     connect(m_grid, &WaybillGrid::waybillChosen, this, &GalleryWindow::showWaybill);
@@ -92,6 +99,8 @@ long GalleryWindow::load()
     m_status->setText(rows < 0 ? u"No se pudieron leer las guías"_s : u"%1 guías"_s.arg(rows));
     if (rows > 0)
         m_grid->rowfocuschanged(1);
+    if (m_report->Retrieve() < 0)
+        return -1;
     return rows;
 }
 
@@ -104,7 +113,7 @@ bool GalleryWindow::saveScreenshots(const QString &folder)
 {
     QDir().mkpath(folder);
     bool saved = true;
-    const std::pair<int, QString> pages[] = {{0, u"grilla.png"_s}, {1, u"ficha.png"_s}};
+    const std::pair<int, QString> pages[] = {{0, u"grilla.png"_s}, {1, u"ficha.png"_s}, {2, u"vista_previa.png"_s}};
     for (const auto &[page, file] : pages) {
         m_tabs->setCurrentIndex(page);
         QApplication::processEvents();

@@ -34,8 +34,8 @@ private:
     QString m_sort;
 };
 
-// The gallery: the waybill grid, the waybill form of the row chosen in it, and (when printing
-// is there) the report preview.
+// The gallery: the waybill grid, the waybill form of the row chosen in it, and the report of
+// waybills by customer in print preview.
 class GalleryWindow : public QMainWindow
 {
     Q_OBJECT
@@ -45,7 +45,7 @@ public:
 
     // Retrieves the grid; the row count, or -1.
     long load();
-    // Saves a picture of each page into `folder`: grilla.png, ficha.png.
+    // Saves a picture of each page into `folder`: grilla.png, ficha.png, vista_previa.png.
     bool saveScreenshots(const QString &folder);
 
 private:
@@ -54,6 +54,7 @@ private:
     QTabWidget *m_tabs = nullptr;
     WaybillGrid *m_grid = nullptr;
     rt::DataGrid *m_form = nullptr;
+    rt::DataGrid *m_report = nullptr;
     QLabel *m_status = nullptr;
 };
 

@@ -1,7 +1,11 @@
-// gallery: shows the grid control over the demo database.
+// gallery: shows the grid control over the demo database: a grid, a form and a report preview.
 //   gallery [--database NAME] [--screenshot FOLDER]
 // The server comes from INTL_TEST_PGHOST/PORT/USER/PASSWORD, else from PGHOST/PGPORT/PGUSER/
 // PGPASSWORD; the database from --database, else PGDATABASE, else "intl".
+// The pictures in docs/screenshots (grilla, ficha, vista_previa) are taken with (one line):
+//   scripts/with-test-cluster bash -c 'PGPASSWORD=$INTL_TEST_PGPASSWORD createdb -h $INTL_TEST_PGHOST
+//     -p $INTL_TEST_PGPORT -U $INTL_TEST_PGUSER -T intl_demo_template galeria && env -u QT_QPA_PLATFORM
+//     xvfb-run -a build/tools/gallery/gallery --database galeria --screenshot docs/screenshots'
 #include "gallery_objects.h"
 #include "gallery_window.h"
 

@@ -271,9 +271,12 @@ void DataGrid::focusInEvent(QFocusEvent *event)
     openEditor();
 }
 
-bool DataGrid::focusNextPrevChild(bool)
+bool DataGrid::focusNextPrevChild(bool next)
 {
-    // Tab belongs to the grid: it moves between the columns
+    // Tab belongs to a grid with items to edit: it moves between its columns; from a read-only
+    // grid it goes on to the window's next control
+    if (isReadOnly() || tabOrder().isEmpty())
+        return QAbstractScrollArea::focusNextPrevChild(next);
     return false;
 }
 
@@ -305,11 +308,16 @@ bool DataGrid::handleKey(QKeyEvent *event)
     if (runKeyDownEvent(event))
         return true;
     const bool list = m_editor->isOpen() && qobject_cast<const QComboBox *>(m_editor->widget()) != nullptr;
+    const bool editable = !isReadOnly() && !tabOrder().isEmpty();
     switch (event->key()) {
     case Qt::Key_Tab:
+        if (!editable)
+            return false;
         moveFocus(event->modifiers() & Qt::ShiftModifier ? Move::PreviousColumn : Move::NextColumn);
         return true;
     case Qt::Key_Backtab:
+        if (!editable)
+            return false;
         moveFocus(Move::PreviousColumn);
         return true;
     case Qt::Key_Return:

@@ -359,6 +359,15 @@ TEST(DataGridEditing, ReadOnlyGridOpensNoEditor)
     EXPECT_EQ(text(*w.grid(), 2, "nombre"), u"Fila 2"_s);
     EXPECT_EQ(text(*w.grid(), 2, "activo"), QString());
     EXPECT_TRUE(w.grid()->events(u"itemchanged"_s).isEmpty());
+    w.driver().pressInGrid(u"dw_1"_s, vk::Up);
+    EXPECT_EQ(w.grid()->GetRow(), 1);   // the arrows still move the row
+    // Tab leaves a read-only grid for the window's next control
+    auto *next = new QLineEdit(w.window());
+    next->setObjectName(u"sle_siguiente"_s);
+    next->show();
+    w.grid()->setFocus();
+    w.driver().pressInGrid(u"dw_1"_s, vk::Tab);
+    EXPECT_EQ(QApplication::focusWidget(), next);
 }
 
 TEST(DataGridEditing, EditStylesLimitCaseAndPassword)

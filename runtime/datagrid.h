@@ -193,12 +193,7 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    struct Item
-    {
-        long row = 0;
-        int control = -1;    // layout object of a column control
-    };
-    enum class Move { Stay, NextColumn, PreviousColumn, NextRow, PreviousRow };
+    enum class Move { NextColumn, PreviousColumn, NextRow, PreviousRow };
 
     void bindStore();
     void syncPreview();
@@ -228,8 +223,6 @@ private:
     void applyRowChange(long previous);
     void focusLeftGrid();
     void toggleCheckBox();
-    void pressButton(long row, const GridObject &dwo);
-    void startResize(int viewportX);
     std::optional<int> resizeEdgeAt(const QPoint &viewportPoint) const;
 
     // editing (datagrid_edit.cpp)
@@ -255,7 +248,6 @@ private:
     int m_splitWidth = 0;
     bool m_redraw = true;
     int m_inItemChanged = 0;      // depth of itemchanged handlers running
-    int m_inRowFocus = 0;
     quint64 m_rowsGeneration = 0; // changes when rows are replaced: a handler's reset, retrieve, delete
     struct Pending
     {

@@ -141,10 +141,7 @@ bool DataGrid::moveFocus(Move move)
 {
     const long row = GetRow();
     const QVector<int> order = tabOrder();
-    const auto focusable = [&](int control, long r) { return canFocus(control, r); };
     switch (move) {
-    case Move::Stay:
-        return acceptPending() != Outcome::Refused;
     case Move::NextRow:
     case Move::PreviousRow: {
         const long target = move == Move::NextRow ? row + 1 : row - 1;
@@ -169,7 +166,7 @@ bool DataGrid::moveFocus(Move move)
             }
             if (r < 1 || r > RowCount())
                 break;
-            if (focusable(order[position], r))
+            if (canFocus(order[position], r))
                 return setCurrentItem(r, order[position], true);
         }
         return acceptPending() != Outcome::Refused;
@@ -382,18 +379,12 @@ std::optional<int> DataGrid::resizeEdgeAt(const QPoint &p) const
     return std::nullopt;
 }
 
-void DataGrid::startResize(int viewportX)
-{
-    m_resize.startX = viewportX;
-}
-
 void DataGrid::mousePressEvent(QMouseEvent *event)
 {
     const QPoint p = event->position().toPoint();
     if (event->button() == Qt::LeftButton) {
         if (const std::optional<int> edge = resizeEdgeAt(p)) {
-            m_resize.edge = *edge;
-            startResize(p.x());
+            m_resize = {*edge, p.x()};
             return;
         }
     }

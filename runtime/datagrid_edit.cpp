@@ -57,9 +57,14 @@ void DataGrid::openEditor()
     }
     if (!editorIsCurrent()) {
         closeEditor();
-        m_editor->open(*m_store, m_control, row, objectRect(m_store->declaration().objects[m_control].name, row));
-        if (QWidget *w = m_editor->widget())
+        const QString name = m_store->declaration().objects[m_control].name;
+        m_editor->open(*m_store, m_control, row, objectRect(name, row));
+        if (QWidget *w = m_editor->widget()) {
             w->installEventFilter(this);
+            // the editor writes as the cell shows
+            if (const LaidOutObject *shown = m_painter->layout().object(name))
+                w->setFont(shown->font);
+        }
     }
     placeEditor();
     QWidget *focus = QApplication::focusWidget();

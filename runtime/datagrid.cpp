@@ -56,6 +56,11 @@ DataGrid::~DataGrid()
 void DataGrid::bindStore()
 {
     connect(m_store, &DataStore::rowsChanged, this, &DataGrid::rowsChanged);
+    // rows changed on the store itself, not through the grid: show them as they are now
+    connect(m_store, &DataStore::rowsChanged, this, [this] {
+        if (m_rowsMoving == 0)
+            afterRowsReplaced(0);
+    });
     connect(m_store, &DataStore::retrieveend, this, [this](long count) {
         runEvent(this, QStringLiteral("retrieveend"), [this, count] { retrieveend(count); });
     });
@@ -129,7 +134,9 @@ long DataGrid::afterRowsReplaced(long result)
 
 long DataGrid::InsertRow(long row)
 {
+    ++m_rowsMoving;
     const long inserted = m_store->InsertRow(row);
+    --m_rowsMoving;
     if (inserted > 0)
         afterRowsMoved(inserted, 1);
     return inserted;
@@ -138,7 +145,9 @@ long DataGrid::InsertRow(long row)
 int DataGrid::DeleteRow(long row)
 {
     const long target = row == 0 ? GetRow() : row;
+    ++m_rowsMoving;
     const int result = m_store->DeleteRow(row);
+    --m_rowsMoving;
     if (result == 1)
         afterRowsMoved(target, 0);
     return result;

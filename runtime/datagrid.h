@@ -256,6 +256,7 @@ private:
         bool overridden = false;  // the handler set the item itself: its value wins
     } m_pending;                  // the item whose itemchanged runs
     int m_inFocusEvent = 0;
+    int m_rowsMoving = 0;         // an insert or delete through the grid is under way
     bool m_hadFocus = false;
     QString m_keyDownEvent;
     struct Resize

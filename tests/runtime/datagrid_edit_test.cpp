@@ -99,6 +99,20 @@ TEST(DataGridEditing, HandlerThatReplacesTheRowsLeavesTheGridConsistent)
     EXPECT_EQ(text(*w.grid(), 3, "nombre"), u"Tercera"_s);
 }
 
+TEST(DataGridEditing, RowsChangedOnTheStoreItselfCloseThePendingEdit)
+{
+    GridWindow w;
+    addRows(*w.grid(), 3);
+    w.driver().clickCell(u"dw_1"_s, u"nombre"_s, 3);
+    w.driver().typeInGrid(u"dw_1"_s, u"Pendiente"_s);
+    w.grid()->store().Reset();
+    w.grid()->store().InsertRow(0);
+    EXPECT_EQ(w.grid()->AcceptText(), 1);   // nothing pending for rows that are gone
+    EXPECT_EQ(w.grid()->RowCount(), 1);
+    EXPECT_TRUE(w.grid()->GetItem(1, u"nombre"_s).isNull());
+    EXPECT_TRUE(w.grid()->events(u"itemchanged"_s).isEmpty());
+}
+
 TEST(DataGridEditing, ValueSetByTheHandlerWinsOverTheTypedText)
 {
     GridWindow w;

@@ -112,8 +112,8 @@ void w_ww_simple::resize(unsigned sizeType, int newWidth, int newHeight)
 {
     rt::Window::resize(sizeType, newWidth, newHeight);
     using namespace maintenance_layout;
-    rt::setUnitGeometry(st_1, QRect(kMargin, 32, 300, 72));
-    rt::setUnitGeometry(em_like, QRect(kMargin + 310, 20, 1100, 92));
+    rt::setUnitGeometry(st_1, QRect(kMargin, 32, 420, 72));
+    rt::setUnitGeometry(em_like, QRect(kMargin + 430, 20, 1100, 92));
     constexpr int gridTop = 140;
     rt::setUnitGeometry(dw_1, QRect(kMargin, gridTop, newWidth - 2 * kMargin, gridsHeight(newHeight) - gridTop));
     QPushButton *const row[] = {cb_1, cb_2, cb_modificar, cb_eliminar, cb_5};

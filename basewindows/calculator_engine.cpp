@@ -1,9 +1,9 @@
 #include "basewindows/calculator_engine.h"
 
+#include <cmath>
+
 #include "runtime/builtins.h"
 #include "runtime/dialogs.h"
-
-#include <cmath>
 
 namespace {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "runtime/decimal.h"
+#include <functional>
+#include <optional>
 
 #include <QString>
 
-#include <functional>
-#include <optional>
+#include "runtime/decimal.h"
 
 // The computing half of the calculator window: turns keypad symbols into an expression buffer of
 // at most one pending operation, evaluates it in double precision and reports its two arithmetic

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "runtime/value.h"
-
 #include <QString>
+
+#include "runtime/value.h"
 
 namespace rt {
 class DataGrid;

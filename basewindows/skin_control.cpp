@@ -1,8 +1,8 @@
 #include "basewindows/skin_control.h"
 
-#include "runtime/layout_units.h"
-
 #include <QFrame>
+
+#include "runtime/layout_units.h"
 
 QFrame *createSkinControl(QWidget *window, const QRect &units)
 {

@@ -1,5 +1,8 @@
 #include "basewindows/w_abm_doble.h"
 
+#include <QFrame>
+#include <QPushButton>
+
 #include "basewindows/key_column.h"
 #include "basewindows/maintenance_layout.h"
 #include "basewindows/maintenance_messages.h"
@@ -11,9 +14,6 @@
 #include "runtime/virtual_keys.h"
 #include "shell/globals/globals.h"
 #include "startup/f_captura_error.h"
-
-#include <QFrame>
-#include <QPushButton>
 
 namespace {
 

@@ -1,5 +1,8 @@
 #include "basewindows/w_abm_simple.h"
 
+#include <QFrame>
+#include <QPushButton>
+
 #include "basewindows/key_column.h"
 #include "basewindows/maintenance_layout.h"
 #include "basewindows/maintenance_messages.h"
@@ -10,9 +13,6 @@
 #include "runtime/layout_units.h"
 #include "shell/globals/globals.h"
 #include "startup/f_captura_error.h"
-
-#include <QFrame>
-#include <QPushButton>
 
 namespace {
 

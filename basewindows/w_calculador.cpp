@@ -1,5 +1,11 @@
 #include "basewindows/w_calculador.h"
 
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
 #include "basewindows/skin_control.h"
 #include "runtime/datagrid.h"
 #include "runtime/event_dispatch.h"
@@ -7,12 +13,6 @@
 #include "runtime/legacy_color.h"
 #include "runtime/virtual_keys.h"
 #include "shell/globals/globals.h"
-
-#include <QFrame>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 
 namespace {
 

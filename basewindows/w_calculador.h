@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QPointer>
+
 #include "basewindows/calculator_engine.h"
 #include "runtime/window.h"
-
-#include <QPointer>
 
 class QFrame;
 class QLabel;

@@ -1,5 +1,11 @@
 #include "basewindows/w_ww_simple.h"
 
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+
 #include "basewindows/maintenance_layout.h"
 #include "basewindows/maintenance_messages.h"
 #include "basewindows/sqlca_commands.h"
@@ -10,12 +16,6 @@
 #include "runtime/layout_units.h"
 #include "runtime/transaction.h"
 #include "startup/open_window.h"
-
-#include <QEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QStyle>
 
 namespace {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "runtime/datagrid.h"
-#include "runtime/window.h"
-
 #include <cstdint>
 #include <optional>
+
+#include "runtime/datagrid.h"
+#include "runtime/window.h"
 
 class QLabel;
 class QLineEdit;

@@ -1,14 +1,13 @@
-#include "basewindows/calculator_engine.h"
-
-#include "support/dialog_script.h"
+#include <limits>
+#include <utility>
+#include <vector>
 
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
-#include <limits>
-#include <utility>
-#include <vector>
+#include "basewindows/calculator_engine.h"
+#include "support/dialog_script.h"
 
 using intl::test::DialogScript;
 

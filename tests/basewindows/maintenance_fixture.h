@@ -1,9 +1,9 @@
 #pragma once
 
+#include <memory>
+
 #include "startup/uo_transaction.h"
 #include "support/database.h"
-
-#include <memory>
 
 namespace basewindows_test {
 

@@ -4,15 +4,15 @@
 //   xvfb-run -a scripts/with-test-cluster env QT_QPA_PLATFORM=xcb
 //       INTL_SCREENSHOT_DIR=$PWD/docs/screenshots build/tests/test_basewindows --gtest_filter='Screenshots.*'
 // (one command line).
-#include "maintenance_fixture.h"
-#include "runtime/window_registry.h"
-#include "support/dialog_script.h"
-#include "support/window_driver.h"
-
 #include <QDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include "maintenance_fixture.h"
+#include "runtime/window_registry.h"
+#include "support/dialog_script.h"
+#include "support/window_driver.h"
 
 namespace {
 

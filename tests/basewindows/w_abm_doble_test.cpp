@@ -1,5 +1,8 @@
-#include "basewindows/w_abm_doble.h"
+#include <QTest>
 
+#include <gtest/gtest.h>
+
+#include "basewindows/w_abm_doble.h"
 #include "basewindows/window_grid.h"
 #include "maintenance_fixture.h"
 #include "runtime/dataobject.h"
@@ -8,10 +11,6 @@
 #include "runtime/window_registry.h"
 #include "support/dialog_script.h"
 #include "support/window_driver.h"
-
-#include <QTest>
-
-#include <gtest/gtest.h>
 
 using intl::test::DialogScript;
 using intl::test::WindowDriver;

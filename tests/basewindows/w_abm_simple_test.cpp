@@ -1,6 +1,10 @@
-#include "basewindows/w_abm_simple.h"
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
 
 #include "basewindows/key_column.h"
+#include "basewindows/w_abm_simple.h"
 #include "basewindows/window_grid.h"
 #include "maintenance_fixture.h"
 #include "runtime/dataobject.h"
@@ -9,11 +13,6 @@
 #include "runtime/window_registry.h"
 #include "support/dialog_script.h"
 #include "support/window_driver.h"
-
-#include <QApplication>
-#include <QTest>
-
-#include <gtest/gtest.h>
 
 using intl::test::DialogScript;
 using intl::test::WindowDriver;

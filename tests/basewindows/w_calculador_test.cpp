@@ -1,5 +1,12 @@
-#include "basewindows/register.h"
+#include <functional>
+#include <memory>
+#include <vector>
 
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "basewindows/register.h"
 #include "runtime/datagrid.h"
 #include "runtime/dataobject.h"
 #include "runtime/virtual_keys.h"
@@ -7,14 +14,6 @@
 #include "shell/globals/globals.h"
 #include "support/dialog_script.h"
 #include "support/window_driver.h"
-
-#include <QTest>
-
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <memory>
-#include <vector>
 
 using intl::test::DialogScript;
 using intl::test::WindowDriver;

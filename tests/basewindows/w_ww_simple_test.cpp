@@ -1,17 +1,16 @@
-#include "basewindows/w_ww_simple.h"
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
+#include <gtest/gtest.h>
+
+#include "basewindows/w_ww_simple.h"
 #include "maintenance_fixture.h"
 #include "runtime/datagrid.h"
 #include "runtime/virtual_keys.h"
 #include "runtime/window_registry.h"
 #include "support/dialog_script.h"
 #include "support/window_driver.h"
-
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTest>
-
-#include <gtest/gtest.h>
 
 using intl::test::DialogScript;
 using intl::test::WindowDriver;

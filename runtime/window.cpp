@@ -133,6 +133,8 @@ void Window::timer(double seconds)
 {
     if (!m_timer) {
         m_timer = new QTimer(this);
+        // never early: a coarse timer may fire 5% before its interval
+        m_timer->setTimerType(Qt::PreciseTimer);
         connect(m_timer, &QTimer::timeout, this, [this] {
             if (m_state == State::Open)
                 runEvent(this, QStringLiteral("timer"), [this] { timer(); });

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace rt { class Transaction; }
+
+// The back-office connection's parameters: the row cod = 1 of ravo_param.
+struct RavoParam
+{
+    QString puerto;
+    QString servidor;
+    QString driver;
+    QString engine;
+    QString basedatos;
+    QString usuario;
+    QString clave;
+};
+
+// The back-office connect text built from the parameters, each value quoted as the connect-text
+// grammar requires, so that no stored value changes what the text says. The communication link
+// "tcpip(HOST=servidor:puerto,puerto)" has no quoting of its own: a server name or port that
+// would change its meaning gives none.
+std::optional<QString> ravoConnectText(const RavoParam &param);
+
+// Connects `ravo_trans` to the back-office database through ODBC with the parameters read from
+// ravo_param through `sqlca`: 0 when connected, -1 otherwise. Failures are shown in a box titled
+// "SQL error" that never holds the connect text or the password. The entry point without
+// arguments calls it with the globals sqlca and ravo_trans.
+int fn_conecta_ravo(rt::Transaction &sqlca, rt::Transaction &ravo_trans);

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the shell's error box with the window registry.
+void registerShellPeriphery();

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "runtime/value.h"
+#include <memory>
+#include <optional>
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
-#include <memory>
-#include <optional>
+#include "runtime/value.h"
 
 namespace rt {
 

@@ -1,22 +1,10 @@
 #include "runtime/datastore.h"
 
-#include <QDebug>
-
 #include <algorithm>
 
+#include "runtime/dialogs.h"
+
 namespace rt {
-
-namespace {
-
-DataStore::ErrorReporter &errorReporter()
-{
-    static DataStore::ErrorReporter reporter = [](const QString &title, const QString &text) {
-        qWarning().noquote() << title << text;
-    };
-    return reporter;
-}
-
-} // namespace
 
 DataStore::DataStore(QObject *parent) : QObject(parent) {}
 
@@ -26,11 +14,6 @@ DataStore::DataStore(const QString &dataObject, QObject *parent) : QObject(paren
 }
 
 DataStore::~DataStore() = default;
-
-void DataStore::setErrorReporter(ErrorReporter reporter)
-{
-    errorReporter() = std::move(reporter);
-}
 
 // ---- data object ----
 
@@ -61,7 +44,6 @@ void DataStore::setDataObject(const DataObject &declaration)
     m_arguments.clear();
     m_expressions.clear();
     m_children.clear();
-    m_lookups.clear();
     propertiesChanged();
     touched();
     emit rowsChanged();
@@ -77,6 +59,10 @@ void DataStore::rebuildIndexes()
         if (m_object.objects[i].kind == ObjectKind::Compute)
             m_computes.append(i);
     }
+    m_columnControls.clear();
+    for (int c = 0; c < m_object.columns.size(); ++c)
+        m_columnControls.append(m_object.controlOfColumn(c));
+    prepareLookups();
 }
 
 int DataStore::columnNumber(const QString &name) const
@@ -146,6 +132,8 @@ long DataStore::InsertRow(long row)
     primary.insert(primary.begin() + (at - 1), id);
     if (m_currentRow >= at)
         ++m_currentRow;
+    // a store without a current row gets one: DeleteRow(0) after Reset and InsertRow(0) deletes it
+    clampCurrentRow();
     touched();
     emit rowsChanged();
     return at;
@@ -379,7 +367,7 @@ long DataStore::reportDbError(const DbError &error)
     DbError event = error;
     emit dberror(event);
     if (event.returnValue != 1)
-        errorReporter()(QStringLiteral("Error de base de datos"), event.sqlerrtext);
+        messageBox(QStringLiteral("Error de base de datos"), event.sqlerrtext, MessageIcon::StopSign);
     return event.returnValue;
 }
 

@@ -1,22 +1,28 @@
 #pragma once
 
-#include "runtime/dataobject.h"
-#include "runtime/datastore/row_table.h"
-#include "runtime/value.h"
-
-#include <QObject>
-#include <QPointer>
-
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <type_traits>
+#include <unordered_map>
+
+#include <QObject>
+#include <QPointer>
+
+#include "runtime/dataobject.h"
+#include "runtime/datastore/row_table.h"
+#include "runtime/datastore/text_hash.h"
+#include "runtime/value.h"
 
 namespace rt {
 
 class Transaction;
+class QueryResult;
 class DataStoreRows;
+class SortKeys;
+struct SqlFailure;
+struct SqlStatement;
 
 namespace expr {
 class Expression;
@@ -41,7 +47,8 @@ private:
 };
 
 // What a dberror handler receives. A handler sets returnValue to 1 to keep the data store from
-// showing its own message (the legacy return value of the event).
+// showing its own message box (the legacy return value of the event); otherwise the store shows
+// the error text in a box titled "Error de base de datos".
 struct DbError
 {
     long sqldbcode = 0;
@@ -97,6 +104,9 @@ public:
     int ResetUpdate();
 
     int SetSQLSelect(const QString &sql);
+    // A new SELECT with the `:name` arguments it takes, so that a search text reaches the
+    // database as a bound value, never spliced into the statement.
+    int SetSQLSelect(const QString &sql, const QVector<ArgumentDef> &arguments);
     QString GetSQLSelect() const { return m_object.select; }
 
     // ---- rows ----
@@ -174,11 +184,6 @@ public:
     // The grid sets this so that Update(true, ...) accepts the pending edit first.
     void setAcceptTextHook(std::function<int()> hook) { m_acceptText = std::move(hook); }
 
-    // What a store shows when no dberror handler answered 1. Replaceable for tests; the default
-    // writes a warning until the message boxes of the runtime are in place.
-    using ErrorReporter = std::function<void(const QString &title, const QString &text)>;
-    static void setErrorReporter(ErrorReporter reporter);
-
     std::size_t memoryUsage() const { return m_rows.memoryUsage(); }
 
     // Counters that change with every change of rows or values, and with every Modify: a view
@@ -218,6 +223,12 @@ private:
     long reportDbError(const DbError &error);
     void touched() { ++m_version; }
 
+    // Retrieve and Update (datastore_sql.cpp).
+    void readRows(QueryResult &result);
+    bool execute(Transaction &transaction, const SqlStatement &statement, Buffer buffer, long row);
+    void reportFailure(const SqlFailure &failure, const QString &sql, Buffer buffer, long row,
+                       Transaction *transaction = nullptr);
+
     // Describe and Modify (datastore_properties.cpp).
     std::optional<QString> describeStore(const QString &path) const;
     QString modifyStore(const QString &path, const QString &value);
@@ -229,6 +240,7 @@ private:
     std::shared_ptr<const expr::Expression> expressionOf(const QString &text) const;
     void applyFilter();
     void applySort();
+    bool addTextSortKey(SortKeys &keys, const QString &expression, bool descending) const;
     bool checkSortSpec(const QString &spec) const;
     bool checkFilter(const QString &expression) const;
     bool checkPropertyExpression(const QString &value) const;
@@ -236,10 +248,15 @@ private:
     // Drop-down lists and display texts (datastore_display.cpp).
     struct Lookup
     {
-        quint64 version = ~quint64(0);
+        enum class Source { None, DropDown, CodeTable };
+        Source source = Source::None;
+        DataStore *child = nullptr;              // the list of a drop-down
+        quint64 version = ~quint64(0);          // of the list or the code table the texts came from
         ValueType keyType = ValueType::String;   // values are compared as this type
-        QHash<QString, QString> displayByKey;
+        std::unordered_map<QString, QString, TextHash, TextEqual> displayByKey;
     };
+    static QString lookupKey(const Value &v);
+    void prepareLookups();
     void syncChildren();
     const Lookup *lookupOf(int control) const;
     QString lookupText(RowId row, int column) const;
@@ -261,7 +278,8 @@ private:
     quint64 m_version = 0;                                // changes with every change of rows or values
     quint64 m_propertiesVersion = 0;                      // changes with every Modify
     std::map<QString, std::unique_ptr<DataStore>> m_children;   // lower-case control name -> list
-    mutable QHash<QString, Lookup> m_lookups;             // lower-case control name -> display texts
+    QVector<int> m_columnControls;                        // the control of each column, -1 when none
+    mutable std::vector<Lookup> m_lookups;                // by layout object
     std::function<int()> m_acceptText;
 };
 

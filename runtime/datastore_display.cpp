@@ -8,9 +8,17 @@ namespace rt {
 
 namespace {
 
+bool isDropDown(const LayoutObject &o)
+{
+    return o.kind == ObjectKind::Column
+        && o.prop(QStringLiteral("edit.style")).compare(QLatin1String("dddw"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
 // The same key for equal values of different types: a city number held as text "5" in one
 // column finds the number 5 of the list's data column.
-QString lookupKey(const Value &v)
+QString DataStore::lookupKey(const Value &v)
 {
     if (v.isNull())
         return QString();
@@ -24,18 +32,25 @@ QString lookupKey(const Value &v)
     }
 }
 
-bool isDropDown(const LayoutObject &o)
+void DataStore::prepareLookups()
 {
-    return o.kind == ObjectKind::Column
-        && o.prop(QStringLiteral("edit.style")).compare(QLatin1String("dddw"), Qt::CaseInsensitive) == 0;
+    m_lookups.assign(std::size_t(m_object.objects.size()), Lookup());
+    for (int i = 0; i < m_object.objects.size(); ++i) {
+        const LayoutObject &o = m_object.objects[i];
+        if (o.kind != ObjectKind::Column)
+            continue;
+        if (isDropDown(o))
+            m_lookups[std::size_t(i)].source = Lookup::Source::DropDown;
+        else if (!o.prop(QStringLiteral("values")).isEmpty())
+            m_lookups[std::size_t(i)].source = Lookup::Source::CodeTable;
+    }
 }
-
-} // namespace
 
 void DataStore::syncChildren()
 {
     std::map<QString, std::unique_ptr<DataStore>> kept;
-    for (const LayoutObject &o : m_object.objects) {
+    for (int i = 0; i < m_object.objects.size(); ++i) {
+        const LayoutObject &o = m_object.objects[i];
         if (!isDropDown(o))
             continue;
         const QString list = o.prop(QStringLiteral("dddw.name")).trimmed();
@@ -43,14 +58,14 @@ void DataStore::syncChildren()
         auto existing = m_children.find(key);
         if (existing != m_children.end() && existing->second->dataObjectName().compare(list, Qt::CaseInsensitive) == 0) {
             kept[key] = std::move(existing->second);
-            continue;
+        } else if (DataObjectRegistry::instance().contains(list)) {
+            auto child = std::make_unique<DataStore>(list);
+            if (m_transaction)
+                child->SetTransObject(transObject());
+            kept[key] = std::move(child);
         }
-        if (!DataObjectRegistry::instance().contains(list))
-            continue;
-        auto child = std::make_unique<DataStore>(list);
-        if (m_transaction)
-            child->SetTransObject(transObject());
-        kept[key] = std::move(child);
+        const auto made = kept.find(key);
+        m_lookups[std::size_t(i)].child = made == kept.end() ? nullptr : made->second.get();
     }
     m_children = std::move(kept);
 }
@@ -72,45 +87,41 @@ DataStore *DataStore::GetChild(const QString &column)
 
 const DataStore::Lookup *DataStore::lookupOf(int control) const
 {
+    Lookup &lookup = m_lookups[std::size_t(control)];
     const LayoutObject &o = m_object.objects[control];
-    const QString key = o.name.toLower();
-    const ValueType columnType = m_object.columns[o.columnId - 1].type;
-    if (isDropDown(o)) {
-        const auto it = m_children.find(key);
-        if (it == m_children.end())
+    switch (lookup.source) {
+    case Lookup::Source::None:
+        return nullptr;
+    case Lookup::Source::DropDown: {
+        if (!lookup.child)
             return nullptr;
-        const DataStore &child = *it->second;
-        Lookup &lookup = m_lookups[key];
+        const DataStore &child = *lookup.child;
         if (lookup.version == child.m_version)
             return &lookup;
         lookup.displayByKey.clear();
         const int data = child.resolveColumn(o.prop(QStringLiteral("dddw.datacolumn")));
         const int display = child.resolveColumn(o.prop(QStringLiteral("dddw.displaycolumn")));
-        lookup.keyType = data >= 0 ? child.m_object.columns[data].type : columnType;
+        lookup.keyType = data >= 0 ? child.m_object.columns[data].type : m_object.columns[o.columnId - 1].type;
         if (data >= 0 && display >= 0) {
             for (RowId row : child.m_rows.buffer(Buffer::Primary)) {
                 if (child.m_rows.cells().isNull(row, data))
                     continue;
-                const QString k = lookupKey(child.m_rows.cells().value(row, data));
-                if (!lookup.displayByKey.contains(k))
-                    lookup.displayByKey.insert(k, child.m_rows.cells().text(row, display));
+                lookup.displayByKey.try_emplace(lookupKey(child.m_rows.cells().value(row, data)),
+                                                child.m_rows.cells().text(row, display));
             }
         }
         lookup.version = child.m_version;
         return &lookup;
     }
-    const QString values = o.prop(QStringLiteral("values"));
-    if (values.isEmpty())
-        return nullptr;
-    Lookup &lookup = m_lookups[key];
+    case Lookup::Source::CodeTable:
+        break;
+    }
     if (lookup.version == m_propertiesVersion)
         return &lookup;
     lookup.displayByKey.clear();
-    lookup.keyType = columnType;
-    for (const auto &[shown, data] : parseCodeTable(values)) {
-        const QString k = lookupKey(Value(data).convertedTo(columnType));
-        if (!lookup.displayByKey.contains(k))
-            lookup.displayByKey.insert(k, shown);
+    lookup.keyType = m_object.columns[o.columnId - 1].type;
+    for (const auto &[shown, data] : parseCodeTable(o.prop(QStringLiteral("values")))) {
+        lookup.displayByKey.try_emplace(lookupKey(Value(data).convertedTo(lookup.keyType)), shown);
     }
     lookup.version = m_propertiesVersion;
     return &lookup;
@@ -126,12 +137,12 @@ QString DataStore::LookUpDisplay(const ColumnRef &column, long row) const
 QString DataStore::lookupText(RowId row, int column) const
 {
     const Value value = m_rows.cells().value(row, column);
-    const int control = m_object.controlOfColumn(column);
+    const int control = m_columnControls.value(column, -1);
     const Lookup *lookup = control >= 0 ? lookupOf(control) : nullptr;
     if (!lookup || value.isNull())
         return value.toString();
     const auto it = lookup->displayByKey.find(lookupKey(value.convertedTo(lookup->keyType)));
-    return it == lookup->displayByKey.end() ? value.toString() : *it;
+    return it == lookup->displayByKey.end() ? value.toString() : it->second;
 }
 
 QString DataStore::cellText(long row, const QString &object) const
@@ -149,13 +160,10 @@ QString DataStore::cellText(long row, const QString &object) const
             return QString();
         const int column = o.columnId - 1;
         const Value value = m_rows.cells().value(*id, column);
-        if (isDropDown(o) || !o.prop(QStringLiteral("values")).isEmpty()) {
-            const Lookup *lookup = lookupOf(index);
-            if (lookup && !value.isNull()) {
-                const auto it = lookup->displayByKey.find(lookupKey(value.convertedTo(lookup->keyType)));
-                if (it != lookup->displayByKey.end())
-                    return *it;
-            }
+        if (const Lookup *lookup = lookupOf(index); lookup && !value.isNull()) {
+            const auto it = lookup->displayByKey.find(lookupKey(value.convertedTo(lookup->keyType)));
+            if (it != lookup->displayByKey.end())
+                return it->second;
         }
         return general ? value.toString() : rt::format(value, format);
     }

@@ -2,13 +2,15 @@
 // expression language (runtime/expr). Expressions are parsed once and cached by their text.
 #include "runtime/datastore.h"
 
+#include <algorithm>
+
+#include <QRegularExpression>
+
 #include "runtime/datastore/data_store_rows.h"
 #include "runtime/datastore/modify_parser.h"
+#include "runtime/datastore/sort_keys.h"
 #include "runtime/expr/expression.h"
 #include "runtime/expr/sort_spec.h"
-
-#include <algorithm>
-#include <numeric>
 
 namespace rt {
 
@@ -50,7 +52,7 @@ void DataStore::propertiesChanged()
     m_filterExpression = expressionOf(m_filter);
     const DataStoreRows names(*this, m_rows.buffer(Buffer::Primary));
     const auto spec = expr::SortSpec::parse(m_sort, nullptr, &names);
-    m_sortSpec = spec ? std::make_shared<const expr::SortSpec>(*spec) : nullptr;
+    m_sortSpec = spec && !spec->isEmpty() ? std::make_shared<const expr::SortSpec>(*spec) : nullptr;
     syncChildren();
 }
 
@@ -131,19 +133,69 @@ void DataStore::applySort()
         return;
     std::vector<RowId> &primary = m_rows.buffer(Buffer::Primary);
     const DataStoreRows rows(*this, primary);
-    // each row's keys are evaluated once; the sort then compares key lists only
-    std::vector<std::vector<Value>> keys(primary.size());
-    for (std::size_t i = 0; i < primary.size(); ++i)
-        keys[i] = m_sortSpec->keyValues(rows, int(i) + 1);
-    std::vector<std::size_t> order(primary.size());
-    std::iota(order.begin(), order.end(), std::size_t(0));
-    std::stable_sort(order.begin(), order.end(), [this, &keys](std::size_t a, std::size_t b) {
-        return m_sortSpec->compareKeyValues(keys[a], keys[b]) < 0;
-    });
+    // each row's keys are evaluated once; the sort then compares prepared keys only
+    SortKeys keys(primary.size());
+    for (const expr::SortKey &key : m_sortSpec->keys()) {
+        if (addTextSortKey(keys, key.expression->text(), key.descending))
+            continue;
+        std::vector<Value> values;
+        values.reserve(primary.size());
+        for (std::size_t i = 0; i < primary.size(); ++i)
+            values.push_back(key.expression->evaluate(rows, int(i) + 1));
+        keys.addValues(std::move(values), key.descending);
+    }
+    const std::vector<std::size_t> order = keys.order();
     std::vector<RowId> sorted(primary.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         sorted[i] = primary[order[i]];
     primary = std::move(sorted);
+}
+
+// The two keys the grids sort by most, a text column and LookUpDisplay of a text column, read in
+// place: the same order as evaluating them, without a value per row.
+bool DataStore::addTextSortKey(SortKeys &keys, const QString &expression, bool descending) const
+{
+    static const QRegularExpression lookup(QStringLiteral("^lookupdisplay\\s*\\(\\s*([A-Za-z_][A-Za-z0-9_]*)\\s*\\)$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QString text = expression.trimmed();
+    const QRegularExpressionMatch match = lookup.match(text);
+    const int column = columnNumber(match.hasMatch() ? match.captured(1) : text) - 1;
+    if (column < 0 || !m_rows.cells().isText(column))
+        return false;
+    const std::vector<RowId> &primary = m_rows.buffer(Buffer::Primary);
+    std::vector<QStringView> texts(primary.size());
+    std::vector<bool> nulls(primary.size(), false);
+    if (!match.hasMatch()) {
+        for (std::size_t i = 0; i < primary.size(); ++i) {
+            nulls[i] = m_rows.cells().isNull(primary[i], column);
+            texts[i] = m_rows.cells().textView(primary[i], column);
+        }
+        keys.addTexts(std::move(texts), std::move(nulls), descending);
+        return true;
+    }
+    // the display text of each row, as LookUpDisplay gives it: never null, the stored text when
+    // the list does not hold the value; looked up once per distinct stored text
+    const int control = m_columnControls.value(column, -1);
+    const Lookup *table = control >= 0 ? lookupOf(control) : nullptr;
+    std::unordered_map<QStringView, QStringView, TextHash, TextEqual> shown;
+    for (std::size_t i = 0; i < primary.size(); ++i) {
+        const QStringView stored = m_rows.cells().textView(primary[i], column);
+        texts[i] = stored;
+        if (!table || stored.isNull())
+            continue;
+        const auto known = shown.find(stored);
+        if (known != shown.end()) {
+            texts[i] = known->second;
+            continue;
+        }
+        const Value value = m_rows.cells().value(primary[i], column);
+        const auto found = table->displayByKey.find(lookupKey(value.convertedTo(table->keyType)));
+        if (found != table->displayByKey.end())
+            texts[i] = found->second;
+        shown.emplace(stored, texts[i]);
+    }
+    keys.addTexts(std::move(texts), std::move(nulls), descending);
+    return true;
 }
 
 // ---- find ----

@@ -2,10 +2,12 @@
 // objects' paths through runtime/datastore/layoutproperties.
 #include "runtime/datastore.h"
 
+#include <QPrinter>
+#include <QRegularExpression>
+
 #include "runtime/datastore/layout_properties.h"
 #include "runtime/datastore/xml_export.h"
-
-#include <QRegularExpression>
+#include "runtime/dialogs.h"
 
 namespace rt {
 
@@ -17,7 +19,6 @@ const QHash<QString, QString> &storeDefaults()
         {QStringLiteral("readonly"), QStringLiteral("no")},
         {QStringLiteral("units"), QStringLiteral("0")},
         {QStringLiteral("color"), QStringLiteral("16777215")},
-        {QStringLiteral("printer"), QString()},
         {QStringLiteral("print.copies"), QStringLiteral("1")},
         {QStringLiteral("print.orientation"), QStringLiteral("0")},
         {QStringLiteral("print.paper.size"), QStringLiteral("0")},
@@ -143,6 +144,8 @@ std::optional<QString> DataStore::describeStore(const QString &p) const
     }
     if (p == QLatin1String("data.xml"))
         return exportXml();
+    if (p == QLatin1String("printer"))
+        return m_object.properties.value(p, defaultPrinter().printerName());
     for (const BandDef &b : m_object.bands) {
         if (p == b.name + QStringLiteral(".height"))
             return QString::number(b.height);

@@ -95,6 +95,9 @@ public:
     // The lower-level entry: runs one statement under the same rules and hands back its rows,
     // which stay readable while other statements run. None on failure.
     std::optional<QueryResult> run(const QString &sql, const Binds &binds = {});
+    // A failure that a caller of run() finds in what its statements did (a data store whose save
+    // stops): leaves the status as a failed statement would. Returns the sqlcode it leaves.
+    int setFailure(const SqlFailure &failure) { return fail(failure); }
 
     // The QtSql connection underneath while connected (an invalid one otherwise).
     QSqlDatabase database() const;

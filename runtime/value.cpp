@@ -167,6 +167,13 @@ QString Value::toString() const
     return QString();
 }
 
+QStringView Value::textView() const
+{
+    if (m_null || m_type != ValueType::String)
+        return QStringView();
+    return std::get<QString>(m_data);
+}
+
 Decimal Value::toDecimal() const
 {
     if (m_null)
@@ -195,9 +202,14 @@ double Value::toDouble() const
 {
     if (m_null)
         return 0.0;
-    if (m_type == ValueType::Double)
-        return std::get<double>(m_data);
-    return toDecimal().convert_to<double>();
+    switch (m_type) {
+    case ValueType::Double: return std::get<double>(m_data);
+    // whole numbers are exact in a double: no need to go through a decimal
+    case ValueType::Integer: return std::get<std::int16_t>(m_data);
+    case ValueType::Long: return std::get<std::int32_t>(m_data);
+    case ValueType::ULong: return std::get<std::uint32_t>(m_data);
+    default: return toDecimal().convert_to<double>();
+    }
 }
 
 QDate Value::toDate() const

@@ -62,6 +62,9 @@ public:
     // Conversions never throw; a null gives the type's zero/empty value. Text that is not a
     // number converts to 0 (the legacy rule). Text conversions use the fixed regional settings.
     QString toString() const;
+    // The text of a String value without copying it (valid while the value lives); empty for
+    // null and for the other types.
+    QStringView textView() const;
     std::int16_t toInteger() const;
     std::int32_t toLong() const;
     std::uint32_t toULong() const;

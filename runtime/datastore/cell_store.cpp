@@ -104,6 +104,20 @@ void CellStore::setBit(std::vector<std::uint64_t> &bits, RowId row, bool on)
         bits[word] &= ~mask;
 }
 
+void CellStore::shrinkToFit()
+{
+    for (Column &c : m_columns) {
+        c.nulls.shrink_to_fit();
+        c.i32.shrink_to_fit();
+        c.i64.shrink_to_fit();
+        c.f64.shrink_to_fit();
+        c.decimals.shrink_to_fit();
+        c.chars.shrink_to_fit();
+        c.offset.shrink_to_fit();
+        c.length.shrink_to_fit();
+    }
+}
+
 RowId CellStore::appendRow()
 {
     for (Column &c : m_columns)
@@ -173,6 +187,14 @@ QString CellStore::text(RowId row, int column) const
     if (isNull(row, column))
         return QString();
     return QString(reinterpret_cast<const QChar *>(c.chars.data() + c.offset[row]), qsizetype(c.length[row]));
+}
+
+QStringView CellStore::textView(RowId row, int column) const
+{
+    const Column &c = m_columns[std::size_t(column)];
+    if (isNull(row, column))
+        return QStringView();
+    return QStringView(c.chars.data() + c.offset[row], qsizetype(c.length[row]));
 }
 
 Value CellStore::value(RowId row, int column) const

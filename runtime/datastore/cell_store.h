@@ -1,11 +1,11 @@
 #pragma once
 
-#include "runtime/value.h"
+#include <cstdint>
+#include <vector>
 
 #include <QVector>
 
-#include <cstdint>
-#include <vector>
+#include "runtime/value.h"
 
 namespace rt {
 
@@ -32,10 +32,15 @@ public:
     // to the column's type; finishRow() ends the row.
     void appendValue(int column, const Value &v);
     void finishRow() { ++m_rows; }
+    // Gives back what the arrays reserved beyond their rows (after a retrieve).
+    void shrinkToFit();
 
     bool isNull(RowId row, int column) const;
     Value value(RowId row, int column) const;
     QString text(RowId row, int column) const;           // a text cell without building a Value
+    // A text cell in place, valid until the next change of the store; empty for a null cell.
+    QStringView textView(RowId row, int column) const;
+    bool isText(int column) const { return m_columns[std::size_t(column)].storage == Storage::Text; }
     // Stores the value converted to the column's type; a null stays null.
     void setValue(RowId row, int column, const Value &v);
 

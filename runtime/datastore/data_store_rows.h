@@ -1,9 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include "runtime/datastore/row_table.h"
 #include "runtime/expr/row_context.h"
-
-#include <vector>
 
 namespace rt {
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include <QString>
 #include <QVector>
-
-#include <optional>
 
 namespace rt {
 

@@ -126,8 +126,12 @@ void RowTable::resetUpdate()
 {
     m_changes.clear();
     for (Buffer b : {Buffer::Primary, Buffer::Filter}) {
-        for (RowId row : buffer(b))
-            setRowStatus(row, ItemStatus::NotModified);
+        for (RowId row : buffer(b)) {
+            // a row inserted and never touched was not written: it stays a new row, so that a
+            // value given to it later inserts it rather than updating a row that does not exist
+            if (rowStatus(row) != ItemStatus::New)
+                setRowStatus(row, ItemStatus::NotModified);
+        }
     }
     buffer(Buffer::Delete).clear();
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "runtime/datastore/cell_store.h"
-
 #include <unordered_map>
 #include <vector>
+
+#include "runtime/datastore/cell_store.h"
 
 namespace rt {
 
@@ -45,7 +45,8 @@ public:
     Value original(RowId row, int column) const;
     // Forgets originals and column flags: the row's current values count as stored.
     void markStored(RowId row);
-    // After a successful save: every row NotModified, originals dropped, delete buffer emptied.
+    // After a successful save: every written row NotModified (untouched new rows stay new),
+    // originals dropped, delete buffer emptied.
     void resetUpdate();
 
     bool isSelected(RowId row) const { return m_flags[row] & kSelected; }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include "runtime/dataobject.h"
 #include "runtime/datastore/row_table.h"
-
-#include <optional>
 
 namespace rt {
 

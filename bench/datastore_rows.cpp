@@ -1,0 +1,282 @@
+// The speed and memory goals of the data store, measured side by side in one run over 100,000
+// rows of 8 mixed columns in a scratch database:
+//   - Retrieve at most 1.5 times a bare forward-only QSqlQuery loop that converts the same cells
+//     to the same value types;
+//   - Filter with upper(descripcion) like 'AR%' under 50 ms;
+//   - Sort on two keys, one of them a LookUpDisplay, under 150 ms;
+//   - the rows held in under 64 MB.
+//
+// It needs the test server and the template databases: run it through scripts/bench, which
+// starts a throwaway cluster (scripts/bench --benchmark_filter=dataStore runs this program's
+// measures among the others). The program exits non-zero when a goal is missed.
+#include "runtime/datastore.h"
+#include "runtime/transaction.h"
+#include "support/database.h"
+
+#include <QCoreApplication>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr int rowCount = 100000;
+
+const QString selectRows = QStringLiteral(
+    "SELECT codigo, descripcion, pais, importe, peso, fecha, momento, observaciones FROM bench_rows ORDER BY codigo");
+const QVector<rt::ValueType> columnTypes = {rt::ValueType::Long, rt::ValueType::String, rt::ValueType::String,
+                                            rt::ValueType::Decimal, rt::ValueType::Decimal, rt::ValueType::Date,
+                                            rt::ValueType::DateTime, rt::ValueType::String};
+
+struct Fixture
+{
+    std::unique_ptr<intl::test::ScratchDatabase> database;
+    std::unique_ptr<rt::Transaction> transaction;
+    QString error;
+};
+
+Fixture &fixture()
+{
+    static Fixture f = [] {
+        Fixture out;
+        out.database = std::make_unique<intl::test::ScratchDatabase>(QStringLiteral("intl_template"));
+        if (!out.database->isValid()) {
+            out.error = out.database->error();
+            return out;
+        }
+        QSqlQuery q(out.database->admin());
+        const bool made = q.exec(QStringLiteral(
+            "CREATE TABLE bench_paises (pais char(3) PRIMARY KEY, descripcion varchar(75));"
+            "INSERT INTO bench_paises SELECT lpad(i::text, 3, '0'), 'Pais ' || (250 - i) FROM generate_series(1, 250) i;"
+            "CREATE TABLE bench_rows (codigo integer PRIMARY KEY, descripcion varchar(40), pais char(3), "
+            "  importe numeric(12,2), peso numeric(10,3), fecha date, momento timestamp, observaciones varchar(60));"
+            "INSERT INTO bench_rows SELECT i, (ARRAY['Argentina peso','Dolar americano','arancel','Euro',"
+            "  'Real brasileño','ARS cuenta','Peso uruguayo','Yen'])[i % 8 + 1] || ' ' || i, lpad((i % 251)::text, 3, '0'), "
+            "  (i * 7 % 100000) / 100.0, (i % 5000) / 1000.0, date '2024-01-01' + i % 365, "
+            "  timestamp '2024-01-01 08:00' + (i || ' minutes')::interval, "
+            "  CASE WHEN i % 5 = 0 THEN NULL ELSE 'Observación número ' || i END FROM generate_series(1, 100000) i;"
+            "ANALYZE bench_rows;"));
+        if (!made) {
+            out.error = q.lastError().text();
+            return out;
+        }
+        const intl::test::PgServer &server = intl::test::PgServer::fromEnvironment();
+        out.transaction = std::make_unique<rt::Transaction>();
+        out.transaction->setDbms(QStringLiteral("JDBC"));
+        out.transaction->setLogid(server.user);
+        out.transaction->setLogpass(server.password);
+        out.transaction->setDbparm(QStringLiteral("Driver='org.postgresql.Driver',URL='jdbc:postgresql://%1:%2/%3'")
+                                       .arg(server.host, QString::number(server.port), out.database->name()));
+        if (out.transaction->connect() != 0)
+            out.error = out.transaction->sqlerrtext();
+
+        rt::DataObjectBuilder paises(QStringLiteral("bench_dddw_paises"), rt::Presentation::Tabular);
+        paises.select(QStringLiteral("SELECT pais, descripcion FROM bench_paises"));
+        paises.column(QStringLiteral("pais"), QStringLiteral("char(3)"));
+        paises.column(QStringLiteral("descripcion"), QStringLiteral("char(75)"));
+        rt::registerDataObject(paises.build());
+        rt::DataObjectBuilder rows(QStringLiteral("bench_rows"), rt::Presentation::Grid);
+        rows.select(selectRows).update(QStringLiteral("bench_rows"));
+        rows.column(QStringLiteral("codigo"), QStringLiteral("long")).key();
+        rows.column(QStringLiteral("descripcion"), QStringLiteral("char(40)"));
+        rows.column(QStringLiteral("pais"), QStringLiteral("char(3)"))
+            .dddw(QStringLiteral("bench_dddw_paises"), QStringLiteral("pais"), QStringLiteral("descripcion"));
+        rows.column(QStringLiteral("importe"), QStringLiteral("decimal(2)"));
+        rows.column(QStringLiteral("peso"), QStringLiteral("decimal(3)"));
+        rows.column(QStringLiteral("fecha"), QStringLiteral("date"));
+        rows.column(QStringLiteral("momento"), QStringLiteral("datetime"));
+        rows.column(QStringLiteral("observaciones"), QStringLiteral("char(60)"));
+        rt::registerDataObject(rows.build());
+        return out;
+    }();
+    return f;
+}
+
+bool ready(benchmark::State &state)
+{
+    if (fixture().error.isEmpty())
+        return true;
+    state.SkipWithError(fixture().error.toStdString().c_str());
+    return false;
+}
+
+// The reference: read the same rows forward only and convert every cell to its column's type.
+void bareQueryLoop(benchmark::State &state)
+{
+    if (!ready(state))
+        return;
+    QSqlDatabase db = fixture().database->admin();
+    long cells = 0;
+    for (auto _ : state) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.setNumericalPrecisionPolicy(QSql::HighPrecision);   // numeric as exact text, as the store keeps it
+        if (!q.exec(selectRows)) {
+            state.SkipWithError(q.lastError().text().toStdString().c_str());
+            return;
+        }
+        cells = 0;
+        while (q.next()) {
+            for (int c = 0; c < columnTypes.size(); ++c) {
+                rt::Value v = rt::Value::fromVariant(q.value(c), columnTypes[c]);
+                benchmark::DoNotOptimize(v);
+                ++cells;
+            }
+        }
+    }
+    state.counters["cells"] = double(cells);
+}
+
+void dataStoreRetrieve(benchmark::State &state)
+{
+    if (!ready(state))
+        return;
+    rt::DataStore ds(QStringLiteral("bench_rows"));
+    ds.SetTransObject(fixture().transaction.get());
+    long rows = 0;
+    for (auto _ : state)
+        rows = ds.Retrieve();
+    state.counters["rows"] = double(rows);
+    fixture().transaction->rollback();
+}
+
+// One store retrieved once for the filter and sort measures.
+rt::DataStore &retrieved()
+{
+    static rt::DataStore ds(QStringLiteral("bench_rows"));
+    if (ds.RowCount() == 0 && fixture().error.isEmpty()) {
+        ds.SetTransObject(fixture().transaction.get());
+        ds.Retrieve();
+        fixture().transaction->rollback();
+    }
+    return ds;
+}
+
+void dataStoreFilter(benchmark::State &state)
+{
+    if (!ready(state))
+        return;
+    rt::DataStore &ds = retrieved();
+    for (auto _ : state) {
+        ds.SetFilter(QStringLiteral("upper(descripcion) like 'AR%'"));
+        ds.Filter();
+        state.PauseTiming();
+        state.counters["passing"] = double(ds.RowCount());
+        ds.SetFilter(QString());
+        ds.Filter();
+        state.ResumeTiming();
+    }
+}
+
+void dataStoreSort(benchmark::State &state)
+{
+    if (!ready(state))
+        return;
+    rt::DataStore &ds = retrieved();
+    for (auto _ : state) {
+        state.PauseTiming();
+        ds.SetSort(QStringLiteral("codigo D"));   // an order unrelated to the measured one
+        ds.Sort();
+        state.ResumeTiming();
+        ds.SetSort(QStringLiteral("LookUpDisplay(pais) A, descripcion A"));
+        ds.Sort();
+    }
+    state.counters["rows"] = double(ds.RowCount());
+}
+
+void dataStoreMemory(benchmark::State &state)
+{
+    if (!ready(state))
+        return;
+    double heapMb = 0;
+    double ownMb = 0;
+    for (auto _ : state) {
+        const std::size_t before = mallinfo2().uordblks;
+        rt::DataStore ds(QStringLiteral("bench_rows"));
+        ds.SetTransObject(fixture().transaction.get());
+        ds.Retrieve();
+        heapMb = double(mallinfo2().uordblks - before) / (1024.0 * 1024.0);
+        ownMb = double(ds.memoryUsage()) / (1024.0 * 1024.0);
+    }
+    fixture().transaction->rollback();
+    state.counters["heap_MB"] = heapMb;
+    state.counters["store_MB"] = ownMb;
+}
+
+// Keeps every run's mean time and counters to print the goals at the end.
+class GoalReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.error_occurred)
+                continue;
+            m_millis[run.run_name.function_name] = run.GetAdjustedRealTime();
+            for (const auto &[name, counter] : run.counters)
+                m_counters[run.run_name.function_name + "/" + name] = counter.value;
+        }
+    }
+
+    int printGoals() const
+    {
+        const auto ms = [this](const char *name) {
+            const auto it = m_millis.find(name);
+            return it == m_millis.end() ? -1.0 : it->second;
+        };
+        const auto counter = [this](const char *name) {
+            const auto it = m_counters.find(name);
+            return it == m_counters.end() ? -1.0 : it->second;
+        };
+        int failed = 0;
+        const auto goal = [&failed](const char *what, double value, double limit, const char *unit) {
+            const bool met = value >= 0 && value <= limit;
+            failed += met ? 0 : 1;
+            std::printf("%-58s %10.2f %-3s (meta <= %.1f %s) %s\n", what, value, unit, limit, unit,
+                        met ? "cumple" : "NO CUMPLE");
+        };
+        std::printf("\n");
+        const double bare = ms("bareQueryLoop");
+        const double store = ms("dataStoreRetrieve");
+        std::printf("%-58s %10.2f ms\n", "recorrido QSqlQuery con conversión (referencia)", bare);
+        std::printf("%-58s %10.2f ms\n", "DataStore::Retrieve", store);
+        goal("Retrieve / recorrido de referencia", bare > 0 && store > 0 ? store / bare : -1, 1.5, "x");
+        goal("Filter upper(descripcion) like 'AR%'", ms("dataStoreFilter"), 50, "ms");
+        goal("Sort LookUpDisplay(pais) A, descripcion A", ms("dataStoreSort"), 150, "ms");
+        goal("memoria de 100.000 filas x 8 columnas (montículo)", counter("dataStoreMemory/heap_MB"), 64, "MB");
+        return failed;
+    }
+
+private:
+    std::map<std::string, double> m_millis;
+    std::map<std::string, double> m_counters;
+};
+
+} // namespace
+
+BENCHMARK(bareQueryLoop)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(dataStoreRetrieve)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(dataStoreFilter)->Unit(benchmark::kMillisecond);
+BENCHMARK(dataStoreSort)->Unit(benchmark::kMillisecond);
+BENCHMARK(dataStoreMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    GoalReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const int failed = reporter.printGoals();
+    fixture().transaction.reset();
+    fixture().database.reset();
+    benchmark::Shutdown();
+    return failed == 0 ? 0 : 1;
+}

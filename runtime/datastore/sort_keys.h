@@ -1,0 +1,72 @@
+#pragma once
+
+#include <vector>
+
+#include <QStringView>
+
+#include "runtime/value.h"
+
+namespace rt {
+
+// The sort keys of many rows, each evaluated once and kept in the plainest form its values allow
+// (ranks, texts, numbers, days), so that sorting compares them without converting values at
+// every comparison. Orders exactly as expr::SortSpec::compareKeyValues: nulls first ascending,
+// texts exactly and case-sensitively, numbers by value.
+class SortKeys
+{
+public:
+    explicit SortKeys(std::size_t rows) : m_rows(rows) {}
+
+    // A key of texts read in place; they must stay valid until order() has returned.
+    void addTexts(std::vector<QStringView> texts, std::vector<bool> nulls, bool descending);
+    // A key of any values.
+    void addValues(std::vector<Value> values, bool descending);
+
+    // The row order: rows that compare equal keep their order.
+    std::vector<std::size_t> order() const;
+
+private:
+    enum class Kind { Rank, Text, Number, Decimal, Day, Other };
+
+    struct Key
+    {
+        Kind kind = Kind::Other;
+        bool descending = false;
+        std::vector<bool> nulls;
+        std::vector<std::uint32_t> ranks;   // texts with few distinct values, numbered in order
+        std::vector<QStringView> texts;
+        std::vector<double> numbers;        // whole numbers and doubles
+        std::vector<rt::Decimal> decimals;
+        std::vector<qint64> days;
+        std::vector<Value> values;          // Number ties and Other
+    };
+
+    // One key of one row as the sort reads it, next to the row's other keys.
+    union Slot
+    {
+        QStringView text;
+        double number;
+        const rt::Decimal *decimal;
+        qint64 day;
+        std::uint32_t rank;
+        Slot() : day(0) {}
+    };
+    static constexpr std::size_t kInlineKeys = 3;
+    struct Entry
+    {
+        std::uint32_t row;
+        std::uint32_t nulls;   // bit k: key k is null
+        Slot keys[kInlineKeys];
+    };
+
+    void rankTexts(Key &key) const;
+    int compareKey(std::size_t k, std::size_t rowA, const Slot *slotA, std::size_t rowB, const Slot *slotB) const;
+    Slot slotOf(const Key &key, std::size_t row) const;
+    std::vector<std::size_t> orderByEntries() const;
+    std::vector<std::size_t> orderByRows() const;
+
+    std::size_t m_rows;
+    std::vector<Key> m_keys;
+};
+
+} // namespace rt

@@ -1,0 +1,390 @@
+// Retrieve and Update of data stores against the scratch database, through rt::Transaction.
+#include "runtime/datastore.h"
+#include "runtime/transaction.h"
+#include "support/database.h"
+#include "support/dialog_script.h"
+#include "transaction_paths.h"
+
+#include <QObject>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using rt::Buffer;
+using rt::DataStore;
+using rt::Value;
+using rt::ValueType;
+
+using transaction_test::Path;
+
+namespace {
+
+class DataStoreDatabase : public intl::test::DatabaseSuite, public ::testing::WithParamInterface<Path>
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseSuite::SetUp();
+        tx = std::make_unique<rt::Transaction>();
+        transaction_test::configureAdmin(*tx, GetParam(), database().name());
+        ASSERT_EQ(tx->connect(), 0) << tx->sqlerrtext().toStdString();
+        // every test works on tables and data objects of its own: the suite shares one database
+        static int tests = 0;
+        suffix = (GetParam() == Path::Native ? QStringLiteral("n") : QStringLiteral("o")) + QString::number(++tests);
+    }
+
+    void TearDown() override
+    {
+        if (tx)
+            tx->disconnect();
+    }
+
+    QString sql(QString text) const { return text.replace(QStringLiteral("{s}"), suffix); }
+
+    // Arranges the database as the admin, outside the transaction under test ({s}: the suffix).
+    void run(const QString &text)
+    {
+        QSqlQuery q(database().admin());
+        EXPECT_TRUE(q.exec(sql(text))) << text.toStdString() << "\n" << q.lastError().text().toStdString();
+    }
+
+    // Collects every dberror and answers as told.
+    void watchErrors(DataStore &ds, long answer = 1)
+    {
+        QObject::connect(&ds, &DataStore::dberror, &ds, [this, answer](rt::DbError &e) {
+            errors.push_back(e);
+            e.returnValue = answer;
+        });
+    }
+
+    QStringList column(const QString &query)
+    {
+        QStringList out;
+        QSqlQuery q(database().admin());
+        EXPECT_TRUE(q.exec(query)) << query.toStdString();
+        while (q.next())
+            out.append(q.value(0).toString());
+        return out;
+    }
+
+    std::unique_ptr<rt::Transaction> tx;
+    QString suffix;
+    std::vector<rt::DbError> errors;
+};
+
+rt::DataObject waybillReport(const QString &suffix)
+{
+    rt::DataObjectBuilder b(QStringLiteral("ds_report_") + suffix, rt::Presentation::Report);
+    b.select(QStringLiteral("SELECT guia, clientes, fec_rec, total, obs FROM ds_guias_%1 "
+                            "WHERE fec_rec BETWEEN :ini AND :fin AND (:cod = 0 OR clientes = :cod) ORDER BY guia")
+                 .arg(suffix))
+        .argument(QStringLiteral("ini"), QStringLiteral("date"))
+        .argument(QStringLiteral("fin"), QStringLiteral("date"))
+        .argument(QStringLiteral("cod"), QStringLiteral("number"));
+    b.column(QStringLiteral("guia"), QStringLiteral("char(13)"));
+    b.column(QStringLiteral("clientes"), QStringLiteral("decimal(0)"));
+    b.column(QStringLiteral("fec_rec"), QStringLiteral("date"));
+    b.column(QStringLiteral("total"), QStringLiteral("decimal(2)"));
+    b.column(QStringLiteral("obs"), QStringLiteral("char(100)"));
+    b.compute(QStringLiteral("periodo"),
+              QStringLiteral("'Periodo Comprendido desde el ' + string(ini) + ' al ' + string(fin)")).band(QStringLiteral("header"));
+    return b.build();
+}
+
+rt::DataObject items(const QString &suffix)
+{
+    rt::DataObjectBuilder b(QStringLiteral("ds_items_") + suffix, rt::Presentation::Grid);
+    b.select(QStringLiteral("SELECT codigo, descripcion, importe FROM ds_items_%1 ORDER BY codigo").arg(suffix))
+        .update(QStringLiteral("public.ds_items_") + suffix);
+    b.column(QStringLiteral("codigo"), QStringLiteral("long")).key();
+    b.column(QStringLiteral("descripcion"), QStringLiteral("char(50)")).initial(QStringLiteral("sin nombre"));
+    b.column(QStringLiteral("importe"), QStringLiteral("decimal(2)")).initial(QStringLiteral("0"));
+    return b.build();
+}
+
+} // namespace
+
+TEST_P(DataStoreDatabase, RetrieveBindsARepeatedAndANullArgument)
+{
+    run(QStringLiteral("CREATE TABLE ds_guias_{s} (guia char(13) PRIMARY KEY, clientes numeric(10,0), fec_rec date, "
+                        "total numeric(12,2), obs text)"));
+    run(QStringLiteral("INSERT INTO ds_guias_{s} VALUES ('1', 7, '2024-03-01', 10.50, 'a'), ('2', 8, '2024-03-02', 20, NULL), "
+                        "('3', 7, '2024-03-10', 0.10, 'c'), ('4', 9, '2024-03-02', 1234567.89, 'd')"));
+    DataStore ds;
+    ds.setDataObject(waybillReport(suffix));
+    ASSERT_EQ(ds.SetTransObject(tx.get()), 1);
+    long ended = -2;
+    QObject::connect(&ds, &DataStore::retrieveend, &ds, [&ended](long rows) { ended = rows; });
+    watchErrors(ds);
+
+    const QDate ini(2024, 3, 1), fin(2024, 3, 2);
+    EXPECT_EQ(ds.Retrieve(ini, fin, 0), 3);                 // a customer code of 0: every customer
+    EXPECT_EQ(ended, 3);
+    EXPECT_EQ(ds.Retrieve(ini, fin, 7), 1);
+    EXPECT_EQ(ds.GetItemString(1, "guia").toString().trimmed(), QStringLiteral("1"));
+    EXPECT_EQ(ds.Retrieve(ini, fin, Value::null(ValueType::Decimal)), 0);   // a null code matches nothing
+    EXPECT_EQ(ended, 0);
+
+    ASSERT_EQ(ds.Retrieve(ini, fin, 0), 3);
+    EXPECT_EQ(ds.GetItemDecimal(3, "total").toDecimal(), rt::Decimal("1234567.89"));
+    EXPECT_EQ(ds.GetItem(1, "total").type(), ValueType::Decimal);
+    EXPECT_EQ(ds.GetItemDate(2, "fec_rec").toDate(), QDate(2024, 3, 2));
+    EXPECT_TRUE(ds.GetItem(2, "obs").isNull());
+    EXPECT_EQ(ds.GetItem(2, "obs").type(), ValueType::String);
+    EXPECT_EQ(ds.GetRowStatus(1), rt::ItemStatus::NotModified);
+    EXPECT_EQ(ds.GetRow(), 1);
+    // a header field reads the retrieval arguments
+    EXPECT_EQ(ds.computedValue(QStringLiteral("periodo"), 0).toString(),
+              QStringLiteral("Periodo Comprendido desde el 01/03/2024 al 02/03/2024"));
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_P(DataStoreDatabase, UpdateDeletesFirstThenWritesRowsInOrderByTheirOriginalKeys)
+{
+    run(QStringLiteral("CREATE TABLE ds_items_{s} (codigo integer PRIMARY KEY, descripcion text, importe numeric(10,2))"));
+    run(QStringLiteral("INSERT INTO ds_items_{s} VALUES (1, 'uno', 1), (2, 'dos', 2), (3, 'tres', 3)"));
+    run(QStringLiteral("CREATE TABLE ds_log_{s} (n serial, op text, codigo integer)"));
+    run(QStringLiteral("CREATE FUNCTION ds_log_{s}() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                        "INSERT INTO ds_log_{s} (op, codigo) VALUES (TG_OP, CASE WHEN TG_OP = 'DELETE' THEN OLD.codigo "
+                        "ELSE NEW.codigo END); RETURN NULL; END $$"));
+    run(QStringLiteral("CREATE TRIGGER ds_log_{s} AFTER INSERT OR UPDATE OR DELETE ON ds_items_{s} "
+                        "FOR EACH ROW EXECUTE FUNCTION ds_log_{s}()"));
+
+    DataStore ds;
+    ds.setDataObject(items(suffix));
+    ds.SetTransObject(tx.get());
+    watchErrors(ds);
+    ASSERT_EQ(ds.Retrieve(), 3);
+    ds.SetItem(1, "codigo", 10);                               // an edited key
+    ds.SetItem(1, "descripcion", QStringLiteral("diez"));
+    ds.SetItem(2, "importe", Value(rt::Decimal("2.75")));
+    ds.DeleteRow(3);
+    const long again = ds.InsertRow(0);                       // the deleted key comes back as a new row
+    ds.SetItem(again, "codigo", 3);
+    ds.SetItem(again, "descripcion", QStringLiteral("tres bis"));
+    ds.InsertRow(0);                                           // untouched: never written
+    ds.InsertRow(0);
+    ds.SetItemStatus(ds.RowCount(), 0, Buffer::Primary, rt::ItemStatus::New);
+
+    ASSERT_EQ(ds.Update(true, true), 1) << (errors.empty() ? std::string() : errors.front().sqlerrtext.toStdString());
+    ASSERT_EQ(tx->commit(), 0);
+    EXPECT_EQ(column(sql("SELECT op || ' ' || codigo FROM ds_log_{s} ORDER BY n")),
+              (QStringList{"DELETE 3", "UPDATE 10", "UPDATE 2", "INSERT 3"}));
+    EXPECT_EQ(column(sql("SELECT codigo || ' ' || descripcion || ' ' || importe FROM ds_items_{s} ORDER BY codigo")),
+              (QStringList{"2 dos 2.75", "3 tres bis 0.00", "10 diez 1.00"}));
+    EXPECT_EQ(ds.ModifiedCount() + ds.DeletedCount(), 0);
+    EXPECT_EQ(ds.GetRowStatus(5), rt::ItemStatus::New);          // still new, still unwritten
+    // nothing pending: a second update writes nothing
+    EXPECT_EQ(ds.Update(true, true), 1);
+    EXPECT_EQ(database().scalar(sql("SELECT count(*) FROM ds_log_{s}")).toInt(), 4);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_P(DataStoreDatabase, AFailedUpdateReportsKeepsItsChangesAndSucceedsOnRetry)
+{
+    run(QStringLiteral("CREATE TABLE ds_items_{s} (codigo integer PRIMARY KEY, descripcion text, importe numeric(10,2))"));
+    run(QStringLiteral("INSERT INTO ds_items_{s} VALUES (1, 'uno', 1)"));
+    DataStore ds;
+    ds.setDataObject(items(suffix));
+    ds.SetTransObject(tx.get());
+    watchErrors(ds);
+    ASSERT_EQ(ds.Retrieve(), 1);
+    ds.SetItem(1, "descripcion", QStringLiteral("primero"));
+    for (int codigo : {2, 1, 3})   // 1 is on file: the second insert fails
+        ds.SetItem(ds.InsertRow(0), "codigo", codigo);
+
+    EXPECT_EQ(ds.Update(true, false), -1);
+    ASSERT_EQ(errors.size(), 1U);
+    const rt::DbError &e = errors.front();
+    EXPECT_TRUE(e.sqlerrtext.startsWith(QStringLiteral("SQLSTATE = 23505\r\n"))) << e.sqlerrtext.toStdString();
+    EXPECT_TRUE(e.sqlerrtext.endsWith(QStringLiteral("\r\nNo changes made to database.")));
+    EXPECT_TRUE(e.sqlsyntax.startsWith(QStringLiteral("INSERT INTO public.ds_items_"))) << e.sqlsyntax.toStdString();
+    EXPECT_EQ(e.buffer, Buffer::Primary);
+    EXPECT_EQ(e.row, 3);
+    EXPECT_EQ(tx->sqlcode(), -1);
+    EXPECT_EQ(tx->sqlerrtext(), e.sqlerrtext);
+    EXPECT_EQ(e.sqldbcode, tx->sqldbcode());
+    EXPECT_EQ(ds.ModifiedCount(), 4);   // every change still pending
+
+    // the window rolls back, the user fixes the key, the same changes go again
+    ASSERT_EQ(tx->rollback(), 0);
+    EXPECT_EQ(column(sql("SELECT descripcion FROM ds_items_{s}")), QStringList{"uno"});
+    ds.SetItem(3, "codigo", 4);
+    ASSERT_EQ(ds.Update(true, false), 1);
+    ASSERT_EQ(tx->commit(), 0);
+    ds.ResetUpdate();
+    EXPECT_EQ(column(sql("SELECT codigo || ' ' || descripcion FROM ds_items_{s} ORDER BY codigo")),
+              (QStringList{"1 primero", "2 sin nombre", "3 sin nombre", "4 sin nombre"}));
+    EXPECT_EQ(ds.ModifiedCount(), 0);
+}
+
+TEST_P(DataStoreDatabase, AnUnansweredErrorShowsTheStoresOwnMessage)
+{
+    rt::DataObjectBuilder b(QStringLiteral("ds_missing_") + suffix);
+    b.select(sql("SELECT codigo FROM ds_missing_{s}"));
+    b.column(QStringLiteral("codigo"), QStringLiteral("long"));
+    DataStore ds;
+    ds.setDataObject(b.build());
+    ds.SetTransObject(tx.get());
+    watchErrors(ds, 0);
+    intl::test::DialogScript script;
+    script.expectMessageWhere(QStringLiteral("the store's database error box"), [](const rt::MessageBoxRequest &r) {
+        return r.title == QStringLiteral("Error de base de datos") && r.text.startsWith(QStringLiteral("SQLSTATE = 42P01"))
+            && r.icon == rt::MessageIcon::StopSign;
+    });
+    EXPECT_EQ(ds.Retrieve(), -1);
+    EXPECT_EQ(ds.RowCount(), 0);
+    ASSERT_EQ(errors.size(), 1U);
+    EXPECT_EQ(errors.front().sqlsyntax, ds.GetSQLSelect());
+    EXPECT_EQ(tx->sqlcode(), -1);
+    script.verify();
+}
+
+TEST_P(DataStoreDatabase, ARowChangedByAnotherUserIsNotOverwritten)
+{
+    run(QStringLiteral("CREATE TABLE ds_items_{s} (codigo integer PRIMARY KEY, descripcion text, importe numeric(10,2))"));
+    run(QStringLiteral("INSERT INTO ds_items_{s} VALUES (1, 'uno', 1), (2, 'dos', 2)"));
+    DataStore ds;
+    ds.setDataObject(items(suffix));
+    ds.SetTransObject(tx.get());
+    watchErrors(ds);
+    ASSERT_EQ(ds.Retrieve(), 2);
+    run(QStringLiteral("DELETE FROM ds_items_{s} WHERE codigo = 2"));
+    ds.SetItem(2, "descripcion", QStringLiteral("cambio"));
+    EXPECT_EQ(ds.Update(true, false), -1);
+    ASSERT_EQ(errors.size(), 1U);
+    EXPECT_TRUE(errors.front().sqlerrtext.startsWith(QStringLiteral("SQLSTATE = 02000\r\nLa fila cambió")));
+    EXPECT_TRUE(errors.front().sqlerrtext.endsWith(QStringLiteral("No changes made to database.")));
+    EXPECT_EQ(errors.front().row, 2);
+    tx->rollback();
+}
+
+TEST_P(DataStoreDatabase, TheFilterStaysAcrossRetrievesAndFilteredRowsAreSaved)
+{
+    run(QStringLiteral("CREATE TABLE ds_items_{s} (codigo integer PRIMARY KEY, descripcion text, importe numeric(10,2))"));
+    run(QStringLiteral("INSERT INTO ds_items_{s} VALUES (1, 'uno', 1), (2, 'dos', 20), (3, 'tres', 30), (4, 'cuatro', 4)"));
+    DataStore ds;
+    ds.setDataObject(items(suffix));
+    ds.SetTransObject(tx.get());
+    watchErrors(ds);
+    ASSERT_EQ(ds.SetFilter(QStringLiteral("importe > 10")), 1);
+    ASSERT_EQ(ds.SetSort(QStringLiteral("importe D")), 1);
+    EXPECT_EQ(ds.Retrieve(), 2);
+    EXPECT_EQ(ds.FilteredCount(), 2);
+    EXPECT_EQ(ds.GetItemNumber(1, "codigo").toDouble(), 3.0);   // the sort in force applies too
+    // a row changed and then filtered out is still saved
+    ds.SetItem(2, "importe", Value(rt::Decimal("5")));
+    ds.Filter();
+    EXPECT_EQ(ds.RowCount(), 1);
+    ASSERT_EQ(ds.Update(), 1);
+    tx->commit();
+    EXPECT_EQ(database().scalar(sql("SELECT importe::text FROM ds_items_{s} WHERE codigo = 2")).toString(), QStringLiteral("5.00"));
+    EXPECT_EQ(ds.Retrieve(), 1);
+    EXPECT_EQ(ds.FilteredCount(), 3);
+    EXPECT_EQ(ds.Describe(QStringLiteral("datagrid.table.filter")), QStringLiteral("importe > 10"));
+}
+
+TEST_P(DataStoreDatabase, DeletedRowsWaitForUpdateAndARetrieveDropsThem)
+{
+    run(QStringLiteral("CREATE TABLE ds_items_{s} (codigo integer PRIMARY KEY, descripcion text, importe numeric(10,2))"));
+    run(QStringLiteral("INSERT INTO ds_items_{s} VALUES (1, 'uno', 1), (2, 'dos', 2), (3, 'tres', 3)"));
+    DataStore ds;
+    ds.setDataObject(items(suffix));
+    ds.SetTransObject(tx.get());
+    watchErrors(ds);
+    ASSERT_EQ(ds.Retrieve(), 3);
+    ds.SetItem(1, "codigo", 100);      // the delete goes by the key the row was read with
+    ds.DeleteRow(1);
+    ds.DeleteRow(1);
+    EXPECT_EQ(ds.DeletedCount(), 2);
+    EXPECT_EQ(ds.GetItemNumber(2, "codigo", Buffer::Delete).toDouble(), 2.0);
+    EXPECT_EQ(ds.Retrieve(), 3);       // nothing written: the rows are all back
+    EXPECT_EQ(ds.DeletedCount(), 0);
+    ds.SetItem(1, "codigo", 100);
+    ds.DeleteRow(1);
+    ds.DeleteRow(1);
+    ASSERT_EQ(ds.Update(), 1);
+    tx->commit();
+    EXPECT_EQ(column(sql("SELECT codigo FROM ds_items_{s}")), QStringList{"3"});
+    EXPECT_EQ(ds.DeletedCount(), 0);
+}
+
+TEST_P(DataStoreDatabase, DropDownListsFillThemselvesOrByArgumentAndShowMissingValuesAsStored)
+{
+    run(QStringLiteral("CREATE TABLE ds_paises_{s} (pais char(3) PRIMARY KEY, descripcion text)"));
+    run(QStringLiteral("CREATE TABLE ds_ciudades_{s} (pais char(3), ciudad numeric(6,0), descripcion text)"));
+    run(QStringLiteral("CREATE TABLE ds_destinos_{s} (destinatario integer PRIMARY KEY, pais char(3), ciudad char(3))"));
+    run(QStringLiteral("INSERT INTO ds_paises_{s} VALUES ('ARG', 'Argentina'), ('URY', 'Uruguay')"));
+    run(QStringLiteral("INSERT INTO ds_ciudades_{s} VALUES ('ARG', 1, 'Rosario'), ('ARG', 2, 'Cordoba'), ('URY', 1, 'Salto')"));
+    run(QStringLiteral("INSERT INTO ds_destinos_{s} VALUES (1, 'ARG', '1'), (2, 'ARG', '2'), (3, 'ARG', '99'), (4, 'URY', '1')"));
+
+    rt::DataObjectBuilder paises(QStringLiteral("ds_dddw_paises_") + suffix, rt::Presentation::Tabular);
+    paises.select(sql("SELECT descripcion, pais FROM ds_paises_{s} ORDER BY descripcion"));
+    paises.column(QStringLiteral("descripcion"), QStringLiteral("char(75)"));
+    paises.column(QStringLiteral("pais"), QStringLiteral("char(3)"));
+    rt::registerDataObject(paises.build());
+    rt::DataObjectBuilder ciudades(QStringLiteral("ds_dddw_ciudades_") + suffix, rt::Presentation::Tabular);
+    ciudades.select(sql("SELECT descripcion, ciudad FROM ds_ciudades_{s} WHERE pais = :pais ORDER BY descripcion"))
+        .argument(QStringLiteral("pais"), QStringLiteral("string"));
+    ciudades.column(QStringLiteral("descripcion"), QStringLiteral("char(150)"));
+    ciudades.column(QStringLiteral("ciudad"), QStringLiteral("decimal(0)"));
+    rt::registerDataObject(ciudades.build());
+    rt::DataObjectBuilder destinos(QStringLiteral("ds_destinos_") + suffix, rt::Presentation::Grid);
+    destinos.select(sql("SELECT destinatario, pais, ciudad FROM ds_destinos_{s} ORDER BY destinatario"));
+    destinos.column(QStringLiteral("destinatario"), QStringLiteral("decimal(0)"));
+    destinos.column(QStringLiteral("pais"), QStringLiteral("char(3)"))
+        .dddw(QStringLiteral("ds_dddw_paises_") + suffix, QStringLiteral("pais"), QStringLiteral("descripcion"));
+    destinos.column(QStringLiteral("ciudad"), QStringLiteral("char(3)"))
+        .dddw(QStringLiteral("ds_dddw_ciudades_") + suffix, QStringLiteral("ciudad"), QStringLiteral("descripcion"));
+
+    DataStore ds;
+    ds.setDataObject(destinos.build());
+    watchErrors(ds);
+    DataStore *countryList = ds.GetChild(QStringLiteral("pais"));
+    DataStore *cityList = ds.GetChild(QStringLiteral("CIUDAD"));
+    ASSERT_NE(countryList, nullptr);
+    ASSERT_NE(cityList, nullptr);
+    EXPECT_EQ(ds.GetChild(QStringLiteral("destinatario")), nullptr);
+
+    ds.SetTransObject(tx.get());
+    EXPECT_EQ(countryList->RowCount(), 2);   // no argument: filled as soon as the grid is bound
+    EXPECT_EQ(cityList->RowCount(), 0);      // an argument: the window retrieves it
+    ASSERT_EQ(ds.Retrieve(), 4);
+    EXPECT_EQ(ds.LookUpDisplay("pais", 1), QStringLiteral("Argentina"));
+    EXPECT_EQ(ds.LookUpDisplay("ciudad", 1), QStringLiteral("1  "));   // the list is still empty: char(3) as stored
+    ASSERT_EQ(cityList->Retrieve(QStringLiteral("ARG")), 2);
+    EXPECT_EQ(ds.LookUpDisplay("ciudad", 1), QStringLiteral("Rosario"));   // text "1  " finds the number 1
+    EXPECT_EQ(ds.LookUpDisplay("ciudad", 3), QStringLiteral("99 "));       // not in the list: as stored
+    ASSERT_EQ(ds.SetSort(QStringLiteral("LookUpDisplay(ciudad) A, destinatario A")), 1);
+    ds.Sort();
+    EXPECT_EQ(ds.GetItemNumber(1, "destinatario").toDouble(), 3.0);   // "99" sorts before the names
+    EXPECT_EQ(ds.LookUpDisplay("ciudad", 2), QStringLiteral("Cordoba"));
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_P(DataStoreDatabase, ANewSelectTakesItsSearchTextAsABoundArgument)
+{
+    run(QStringLiteral("CREATE TABLE ds_items_{s} (codigo integer PRIMARY KEY, descripcion text, importe numeric(10,2))"));
+    run(QStringLiteral("INSERT INTO ds_items_{s} VALUES (1, 'O''Brien', 1), (2, 'Obra', 2), (3, 'x'' OR ''1''=''1', 3)"));
+    DataStore ds;
+    ds.setDataObject(items(suffix));
+    ds.SetTransObject(tx.get());
+    watchErrors(ds);
+    // the customer browse's search: the typed text reaches the server as a value, quotes and all
+    ASSERT_EQ(ds.SetSQLSelect(sql("SELECT codigo, descripcion, importe FROM ds_items_{s} "
+                                  "WHERE descripcion LIKE :patron ORDER BY descripcion"),
+                              {rt::ArgumentDef{QStringLiteral("patron"), ValueType::String}}),
+              1);
+    EXPECT_EQ(ds.Retrieve(QStringLiteral("%O'B%")), 1);
+    EXPECT_EQ(ds.GetItemNumber(1, "codigo").toDouble(), 1.0);
+    EXPECT_EQ(ds.Retrieve(QStringLiteral("x' OR '1'='1")), 1);
+    EXPECT_EQ(ds.GetItemNumber(1, "codigo").toDouble(), 3.0);
+    EXPECT_EQ(ds.Describe(QStringLiteral("datagrid.table.arguments")), QStringLiteral("patron"));
+    EXPECT_TRUE(errors.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, DataStoreDatabase, ::testing::Values(Path::Native, Path::Odbc),
+                         transaction_test::pathName);

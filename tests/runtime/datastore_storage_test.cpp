@@ -1,0 +1,242 @@
+// Cells, buffers and status of a data store, on external data objects (no database).
+#include "runtime/datastore.h"
+#include "runtime/datastore/cell_store.h"
+#include "runtime/datastore/sort_keys.h"
+#include "runtime/expr/operators.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using rt::Buffer;
+using rt::DataStore;
+using rt::ItemStatus;
+using rt::Value;
+using rt::ValueType;
+
+namespace {
+
+rt::DataObject sortLists()
+{
+    // the lists of the sort dialog: an external tabular data object
+    rt::DataObjectBuilder b(QStringLiteral("d_sortselect_test"), rt::Presentation::Tabular);
+    b.column(QStringLiteral("column_desc"), QStringLiteral("char(40)")).at(14, 8, 704, 52);
+    b.column(QStringLiteral("column_name"), QStringLiteral("char(40)"));
+    b.column(QStringLiteral("sort_type"), QStringLiteral("char(3)")).initial(QStringLiteral("A"))
+        .checkBox(QStringLiteral("A"), QStringLiteral("D")).at(741, 8, 64, 52);
+    b.sort(QStringLiteral("column_desc A"));
+    return b.build();
+}
+
+rt::DataObject typedColumns()
+{
+    rt::DataObjectBuilder b(QStringLiteral("typed_test"), rt::Presentation::Grid);
+    b.column(QStringLiteral("texto"), QStringLiteral("char(20)"));
+    b.column(QStringLiteral("entero"), QStringLiteral("long"));
+    b.column(QStringLiteral("importe"), QStringLiteral("decimal(2)")).initial(QStringLiteral("0"));
+    b.column(QStringLiteral("fecha"), QStringLiteral("date")).initial(QStringLiteral("today"));
+    b.column(QStringLiteral("momento"), QStringLiteral("datetime"));
+    b.column(QStringLiteral("hora"), QStringLiteral("time"));
+    b.column(QStringLiteral("real"), QStringLiteral("number"));
+    return b.build();
+}
+
+} // namespace
+
+TEST(CellStore, KeepsEveryTypeExactlyWithItsNulls)
+{
+    rt::CellStore cells({ValueType::String, ValueType::Long, ValueType::Decimal, ValueType::Date,
+                         ValueType::DateTime, ValueType::Time, ValueType::Double, ValueType::Integer});
+    const QDateTime dst(QDate(2024, 3, 31), QTime(2, 30));   // a wall-clock time a DST jump skips in Europe
+    const Value row[] = {QStringLiteral("Ñandú \"x\""), std::int32_t(2147483647), Value(rt::Decimal("-12345678901234.567")),
+                         QDate(2024, 2, 29), dst, QTime(23, 59, 58), 0.25, std::int32_t(32767)};
+    for (int c = 0; c < 8; ++c)
+        cells.appendValue(c, row[c]);
+    cells.finishRow();
+    for (int c = 0; c < 8; ++c)
+        cells.appendValue(c, Value());
+    cells.finishRow();
+
+    EXPECT_EQ(cells.value(0, 0), Value(QStringLiteral("Ñandú \"x\"")));
+    EXPECT_EQ(cells.value(0, 1), Value(std::int32_t(2147483647)));
+    EXPECT_EQ(rt::decimalToPlainString(cells.value(0, 2).toDecimal()), QStringLiteral("-12345678901234.567"));
+    EXPECT_EQ(cells.value(0, 3).toDate(), QDate(2024, 2, 29));
+    EXPECT_EQ(cells.value(0, 4).toDateTime().time(), QTime(2, 30));
+    EXPECT_EQ(cells.value(0, 5).toTime(), QTime(23, 59, 58));
+    EXPECT_EQ(cells.value(0, 6).toDouble(), 0.25);
+    EXPECT_EQ(cells.value(0, 7).type(), ValueType::Integer);
+    for (int c = 0; c < 8; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_TRUE(cells.value(1, c).isNull());
+        EXPECT_EQ(cells.value(1, c).type(), cells.type(c));   // a null keeps its column's type
+    }
+}
+
+TEST(CellStore, ConvertsAValueToTheColumnTypeAndAnImpossibleDateToNull)
+{
+    rt::CellStore cells({ValueType::Decimal, ValueType::Date, ValueType::String});
+    cells.appendRow();
+    cells.setValue(0, 0, Value(QStringLiteral("1.234,50")));
+    cells.setValue(0, 1, Value(QStringLiteral("31/02/2024")));
+    cells.setValue(0, 2, Value(std::int32_t(42)));
+    EXPECT_EQ(rt::decimalToPlainString(cells.value(0, 0).toDecimal()), QStringLiteral("1234.5"));
+    EXPECT_TRUE(cells.value(0, 1).isNull());
+    EXPECT_EQ(cells.value(0, 2).toString(), QStringLiteral("42"));
+}
+
+TEST(DataStoreRows, InsertRowAppliesInitialValuesAndInsertsBeforeARow)
+{
+    DataStore ds;
+    ds.setDataObject(sortLists());
+    EXPECT_EQ(ds.InsertRow(0), 1);
+    EXPECT_EQ(ds.InsertRow(0), 2);
+    EXPECT_EQ(ds.InsertRow(1), 1);                   // before row 1
+    EXPECT_EQ(ds.InsertRow(ds.RowCount() + 1), 4);   // one past the end appends
+    EXPECT_EQ(ds.InsertRow(9), -1);
+    EXPECT_EQ(ds.RowCount(), 4);
+    EXPECT_EQ(ds.GetItemString(1, "sort_type").toString(), QStringLiteral("A"));
+    EXPECT_TRUE(ds.GetItemString(1, "column_desc").isNull());
+    EXPECT_EQ(ds.GetRowStatus(1), ItemStatus::New);   // initial values do not count as changes
+}
+
+TEST(DataStoreRows, SetItemMarksStatusAndKeepsTheOriginal)
+{
+    DataStore ds;
+    ds.setDataObject(typedColumns());
+    ds.InsertRow(0);
+    EXPECT_EQ(ds.SetItem(1, "importe", Value(rt::Decimal("12.5"))), 1);
+    EXPECT_EQ(ds.GetRowStatus(1), ItemStatus::NewModified);
+    EXPECT_EQ(ds.GetItemStatus(1, "importe"), ItemStatus::DataModified);
+    EXPECT_EQ(ds.GetItemStatus(1, "texto"), ItemStatus::NotModified);
+
+    ds.ResetUpdate();   // as after a save: the row now counts as stored
+    EXPECT_EQ(ds.GetRowStatus(1), ItemStatus::NotModified);
+    ds.SetItem(1, 3, Value(rt::Decimal("99")));
+    ds.SetItem(1, 3, Value(rt::Decimal("100")));
+    EXPECT_EQ(ds.GetRowStatus(1), ItemStatus::DataModified);
+    EXPECT_EQ(ds.GetItemDecimal(1, 3).toDecimal(), rt::Decimal(100));
+    EXPECT_EQ(ds.GetItemDecimal(1, 3, Buffer::Primary, true).toDecimal(), rt::Decimal("12.5"));
+    EXPECT_EQ(ds.ModifiedCount(), 1);
+}
+
+TEST(DataStoreRows, SetItemTakesNullsAndLongsAndRefusesBadAddresses)
+{
+    DataStore ds;
+    ds.setDataObject(typedColumns());
+    ds.InsertRow(0);
+    EXPECT_EQ(ds.SetItem(1, "entero", 7L), 1);
+    EXPECT_EQ(ds.GetItemNumber(1, "entero").toDouble(), 7.0);
+    EXPECT_EQ(ds.SetItem(1, "entero", Value::null(ValueType::Long)), 1);
+    EXPECT_TRUE(ds.GetItem(1, "entero").isNull());
+    EXPECT_EQ(ds.SetItem(2, "entero", 1), -1);
+    EXPECT_EQ(ds.SetItem(1, "no_such", 1), -1);
+    EXPECT_EQ(ds.SetItem(1, 99, 1), -1);
+    EXPECT_TRUE(ds.GetItemString(5, 1).isNull());
+    EXPECT_EQ(ds.GetItemDate(1, "fecha").toDate(), QDate::currentDate());
+}
+
+TEST(DataStoreRows, DeleteRowDropsNewRowsAndKeepsStoredOnesForUpdate)
+{
+    DataStore ds;
+    ds.setDataObject(sortLists());
+    for (int i = 0; i < 3; ++i)
+        ds.SetItem(ds.InsertRow(0), "column_name", Value(QStringLiteral("c%1").arg(i)));
+    ds.ResetUpdate();
+    ds.InsertRow(0);   // a new row, never stored
+    ds.SetRow(2);
+    EXPECT_EQ(ds.DeleteRow(0), 1);   // the current row
+    EXPECT_EQ(ds.DeleteRow(3), 1);   // the new row
+    EXPECT_EQ(ds.RowCount(), 2);
+    EXPECT_EQ(ds.DeletedCount(), 1);
+    EXPECT_EQ(ds.GetItemString(1, "column_name", Buffer::Delete).toString(), QStringLiteral("c1"));
+    EXPECT_EQ(ds.GetRow(), 2);
+    EXPECT_EQ(ds.DeleteRow(5), -1);
+    ds.Reset();
+    EXPECT_EQ(ds.RowCount() + ds.DeletedCount() + ds.FilteredCount(), 0);
+    EXPECT_EQ(ds.GetRow(), 0);
+    // the maintenance forms: a new empty record, deleted again as "the current row"
+    ds.InsertRow(0);
+    EXPECT_EQ(ds.GetRow(), 1);
+    EXPECT_EQ(ds.DeleteRow(0), 1);
+    EXPECT_EQ(ds.RowCount(), 0);
+    EXPECT_EQ(ds.DeleteRow(0), -1);
+}
+
+TEST(DataStoreRows, SetItemStatusFollowsTheLegacyTransitions)
+{
+    DataStore ds;
+    ds.setDataObject(sortLists());
+    ds.InsertRow(0);
+    const struct {
+        ItemStatus set;
+        ItemStatus row;
+    } rowCases[] = {
+        {ItemStatus::DataModified, ItemStatus::NewModified},   // a new row stays a new one
+        {ItemStatus::New, ItemStatus::New},
+        {ItemStatus::NotModified, ItemStatus::NotModified},
+        {ItemStatus::DataModified, ItemStatus::DataModified},
+    };
+    for (const auto &c : rowCases) {
+        EXPECT_EQ(ds.SetItemStatus(1, 0, Buffer::Primary, c.set), 1);
+        EXPECT_EQ(ds.GetRowStatus(1), c.row);
+    }
+    ds.SetItemStatus(1, 0, Buffer::Primary, ItemStatus::NotModified);
+    ds.SetItemStatus(1, "column_name", Buffer::Primary, ItemStatus::DataModified);
+    EXPECT_EQ(ds.GetRowStatus(1), ItemStatus::DataModified);
+    ds.SetItemStatus(1, "column_name", Buffer::Primary, ItemStatus::NotModified);
+    EXPECT_EQ(ds.GetRowStatus(1), ItemStatus::NotModified);
+}
+
+TEST(DataStoreRows, SelectionFollowsTheRows)
+{
+    DataStore ds;
+    ds.setDataObject(sortLists());
+    for (int i = 0; i < 4; ++i)
+        ds.InsertRow(0);
+    ds.SelectRow(3, true);
+    EXPECT_EQ(ds.GetSelectedRow(0), 3);
+    ds.InsertRow(1);
+    EXPECT_EQ(ds.GetSelectedRow(0), 4);   // the selected row moved down with its row
+    ds.SelectRow(0, false);
+    EXPECT_EQ(ds.GetSelectedRow(0), 0);
+    ds.SelectRow(0, true);
+    EXPECT_EQ(ds.GetSelectedRow(2), 3);
+}
+
+TEST(SortKeys, OrderRowsAsTheExpressionComparisonDoes)
+{
+    // every kind of key the sort prepares, with nulls and ties, against the comparison rule
+    const auto text = [](int i) { return Value(QStringLiteral("t%1").arg(i % 5)); };   // few distinct: ranked
+    const auto unique = [](int i) { return Value(QStringLiteral("u%1").arg((i * 37) % 101)); };
+    const auto decimal = [](int i) { return Value(rt::Decimal(i % 7) / rt::Decimal(3)); };
+    const auto whole = [](int i) { return Value(std::int32_t(100 - i % 9)); };
+    const auto day = [](int i) { return Value(QDate(2024, 1, 1).addDays(i % 4)); };
+    const auto mixed = [](int i) { return i % 2 ? Value(std::int32_t(i % 3)) : Value(QStringLiteral("%1").arg(i % 4)); };
+    const std::vector<std::function<Value(int)>> kinds = {text, unique, decimal, whole, day, mixed};
+    const int rows = 101;
+    for (std::size_t first = 0; first < kinds.size(); ++first) {
+        for (std::size_t second = 0; second < kinds.size(); ++second) {
+            SCOPED_TRACE(testing::Message() << first << "," << second);
+            std::vector<std::vector<Value>> table(rows);
+            rt::SortKeys keys(rows);
+            for (const bool descending : {false, true}) {   // the second key descending
+                std::vector<Value> values;
+                for (int i = 0; i < rows; ++i) {
+                    values.push_back(i % 11 == 0 ? Value::null(ValueType::String) : kinds[descending ? second : first](i));
+                    table[std::size_t(i)].push_back(values.back());
+                }
+                keys.addValues(values, descending);
+            }
+            const std::vector<std::size_t> order = keys.order();
+            ASSERT_EQ(order.size(), std::size_t(rows));
+            for (std::size_t i = 1; i < order.size(); ++i) {
+                const auto &a = table[order[i - 1]];
+                const auto &b = table[order[i]];
+                int c = rt::expr::compareForSort(a[0], b[0]);
+                if (c == 0)
+                    c = -rt::expr::compareForSort(a[1], b[1]);
+                ASSERT_TRUE(c < 0 || (c == 0 && order[i - 1] < order[i])) << "at " << i;
+            }
+        }
+    }
+}

@@ -3,6 +3,7 @@
 #include "runtime/legacy_color.h"
 
 #include <QBitmap>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHash>
 #include <QImage>
@@ -31,6 +32,12 @@ ShapeState &shapes()
 }
 
 HaltHandler &haltHandler()
+{
+    static HaltHandler handler;
+    return handler;
+}
+
+HaltHandler &haltCloseHandler()
 {
     static HaltHandler handler;
     return handler;
@@ -119,6 +126,23 @@ HaltHandler setHaltHandler(HaltHandler handler)
 {
     HaltHandler previous = std::move(haltHandler());
     haltHandler() = std::move(handler);
+    return previous;
+}
+
+void haltClose()
+{
+    if (const HaltHandler &handler = haltCloseHandler()) {
+        handler();
+        return;
+    }
+    // ends the loops of every modal window as well as the main one
+    QCoreApplication::exit(EXIT_SUCCESS);
+}
+
+HaltHandler setHaltCloseHandler(HaltHandler handler)
+{
+    HaltHandler previous = std::move(haltCloseHandler());
+    haltCloseHandler() = std::move(handler);
     return previous;
 }
 

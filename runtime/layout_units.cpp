@@ -49,6 +49,8 @@ QRect pixelsToUnits(const QRect &pixels)
 void setUnitGeometry(QWidget *widget, const QRect &units)
 {
     const QRect pixels = unitsToPixels(units);
+    // remembered first: a visible widget's resize event runs inside resize() and reads them back
+    widget->setProperty(kUnitsProperty, units);
     if (widget->isWindow()) {
         // move() places the frame; the frame's own border comes off the client size
         const QSize frameExtra = widget->frameGeometry().size() - widget->geometry().size();
@@ -57,7 +59,6 @@ void setUnitGeometry(QWidget *widget, const QRect &units)
     } else {
         widget->setGeometry(pixels);
     }
-    widget->setProperty(kUnitsProperty, units);
 }
 
 void moveInUnits(QWidget *widget, int x, int y)

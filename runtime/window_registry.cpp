@@ -38,11 +38,18 @@ QString keyOf(const QString &name)
     return name.trimmed().toLower();
 }
 
+Window *openOrNull(Window *window)
+{
+    return window && window->isOpen() ? window : nullptr;
+}
+
+// A window that has closed is no parent: it is deleted soon after, and its children with it
+// (a splash that has just closed may still be the application's active window).
 Window *defaultParent()
 {
-    if (Window *running = enclosingWindow(currentEventTarget()))
+    if (Window *running = openOrNull(enclosingWindow(currentEventTarget())))
         return running;
-    return qobject_cast<Window *>(QApplication::activeWindow());
+    return openOrNull(qobject_cast<Window *>(QApplication::activeWindow()));
 }
 
 OpenResult notAvailable(const QString &name)

@@ -1,10 +1,11 @@
 #include "shell/globals/globals.h"
 
-#include "runtime/builtins.h"
-#include "runtime/legacy_color.h"
-
 #include <QFile>
 #include <QWidget>
+
+#include "runtime/builtins.h"
+#include "runtime/layout_units.h"
+#include "runtime/legacy_color.h"
 
 namespace globals {
 
@@ -23,6 +24,7 @@ bool sincronizar = false;
 QString skinbackcolor;
 bool applyskin = false;
 QString usuario_tipo;
+rt::ErrorRecord error;
 
 void skinBlock(QWidget *window)
 {
@@ -37,6 +39,15 @@ void skinBlock(QWidget *window)
         return;
     }
     rt::setBackColor(window, rt::Long(rt::Value(skinbackcolor)).toLong());
+}
+
+QWidget *addSkinControl(QWidget *window, const QRect &units)
+{
+    auto *control = new QWidget(window);
+    control->setObjectName(QStringLiteral("ole_skin"));
+    control->setFocusPolicy(Qt::NoFocus);
+    rt::setUnitGeometry(control, units);
+    return control;
 }
 
 } // namespace globals

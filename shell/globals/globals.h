@@ -1,15 +1,19 @@
 #pragma once
 
-#include <QString>
-
 #include <cstdint>
 
+#include <QString>
+
+#include "runtime/system_error.h"
+
+class QRect;
 class QWidget;
 class uo_transaction;      // startup/uo_transaction.h
 class n_dwautowidth;       // grid/n_dwautowidth.h
 
 // The application's global variables, shared by every library. Each starts empty, 0, false or
 // without an object; the application object sets them at start and the login fills the user.
+// The login's password is deliberately not among them: nothing reads it after the connect.
 namespace globals {
 
 extern uo_transaction *sqlca;        // the main database's transaction
@@ -28,6 +32,7 @@ extern bool sincronizar;
 extern QString skinbackcolor;        // back colour (decimal text of a colour long) when the skin is off
 extern bool applyskin;
 extern QString usuario_tipo;         // the logged-in user's type, loaded by the menu window
+extern rt::ErrorRecord error;        // the latest runtime error, filled before systemerror runs
 
 // The registry key every setting lives under.
 inline const QString kSettingsKey = QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\Quorvane\\intl");
@@ -36,5 +41,8 @@ inline const QString kSettingsKey = QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE
 // on, the style sheet "nat-standart.skn" of the application folder (when it exists); otherwise the
 // back colour in skinbackcolor.
 void skinBlock(QWidget *window);
+// The skin control's place on a window: an empty control named ole_skin that takes no focus.
+// The skin itself is the window's, applied by skinBlock().
+QWidget *addSkinControl(QWidget *window, const QRect &units);
 
 } // namespace globals

@@ -8,8 +8,8 @@
 #include "runtime/event_dispatch.h"
 #include "runtime/layout_units.h"
 #include "runtime/legacy_color.h"
-#include "runtime/window_registry.h"
 #include "shell/globals/globals.h"
+#include "startup/open_window.h"
 #include "startup/uo_transaction.h"
 
 namespace {
@@ -89,5 +89,5 @@ void w_system_error::cb_2_clicked()
 
 void w_system_error::cb_3_clicked()
 {
-    rt::WindowRegistry::openResponse(QStringLiteral("w_impresion"), this, rt::WindowParm::fromObject(dw_error));
+    openWindow(QStringLiteral("w_impresion"), this, rt::WindowParm::fromObject(dw_error));
 }

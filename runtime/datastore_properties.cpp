@@ -8,6 +8,7 @@
 #include "runtime/datastore/layout_properties.h"
 #include "runtime/datastore/xml_export.h"
 #include "runtime/dialogs.h"
+#include "runtime/print/page_range.h"
 
 namespace rt {
 
@@ -24,6 +25,7 @@ const QHash<QString, QString> &storeDefaults()
         {QStringLiteral("print.paper.size"), QStringLiteral("0")},
         {QStringLiteral("print.page.range"), QString()},
         {QStringLiteral("print.page.rangeinclude"), QStringLiteral("0")},
+        {QStringLiteral("print.collate"), QStringLiteral("yes")},
         {QStringLiteral("print.preview"), QStringLiteral("no")},
         {QStringLiteral("print.preview.zoom"), QStringLiteral("100")},
         {QStringLiteral("print.preview.rulers"), QStringLiteral("no")},
@@ -53,24 +55,6 @@ std::optional<QString> yesNoValue(const QString &value)
     if (v == QLatin1String("yes") || v == QLatin1String("no"))
         return v;
     return std::nullopt;
-}
-
-bool isPageRange(const QString &range)
-{
-    static const QRegularExpression re(
-        QStringLiteral("^\\s*(\\d+(\\s*-\\s*\\d+)?)(\\s*,\\s*\\d+(\\s*-\\s*\\d+)?)*\\s*$"));
-    if (range.trimmed().isEmpty())
-        return true;
-    if (!re.match(range).hasMatch())
-        return false;
-    for (const QString &item : range.split(QLatin1Char(','))) {
-        const QStringList ends = item.split(QLatin1Char('-'));
-        const int first = ends.first().trimmed().toInt();
-        const int last = ends.last().trimmed().toInt();
-        if (first < 1 || last < first)
-            return false;
-    }
-    return true;
 }
 
 QString invalid(const QString &path, const QString &value)
@@ -183,7 +167,7 @@ QString DataStore::modifyStore(const QString &p, const QString &value)
     if (readOnly.contains(p))
         return QStringLiteral("La propiedad %1 no se puede modificar.").arg(p);
     static const QStringList yesNo = {QStringLiteral("readonly"), QStringLiteral("print.preview"),
-                                      QStringLiteral("print.preview.rulers")};
+                                      QStringLiteral("print.preview.rulers"), QStringLiteral("print.collate")};
     if (yesNo.contains(p)) {
         const auto v = yesNoValue(value);
         if (!v)
@@ -201,8 +185,18 @@ QString DataStore::modifyStore(const QString &p, const QString &value)
         return invalid(p, value);
     if (p == QLatin1String("print.preview.zoom") && !(isNumber && number > 0))
         return invalid(p, value);
-    if (p == QLatin1String("print.page.range") && !isPageRange(value))
-        return QStringLiteral("El rango de páginas '%1' no es válido.").arg(value);
+    if (p == QLatin1String("print.page.range")) {
+        if (!print::PageRange::parse(value))
+            return QStringLiteral("El rango de páginas '%1' no es válido.").arg(value);
+        m_object.properties.insert(p, value.trimmed());
+        m_object.properties.insert(QStringLiteral("print.page.rangeinforce"), QStringLiteral("yes"));
+        return QString();
+    }
+    if (p == QLatin1String("print.page.rangeinclude") && number == 0) {
+        // choosing every page sets the inclusion to 0 and leaves the last range written on the
+        // store: the range no longer limits what prints until a range is written again
+        m_object.properties.insert(QStringLiteral("print.page.rangeinforce"), QStringLiteral("no"));
+    }
     for (BandDef &b : m_object.bands) {
         if (p == b.name + QStringLiteral(".height")) {
             if (!isNumber || number < 0)

@@ -4,6 +4,8 @@
 #include "runtime/dialogs.h"
 #include "runtime/sqlfailure.h"
 #include "runtime/transaction.h"
+#include "shell/globals/globals.h"
+#include "startup/uo_transaction.h"
 
 #include <algorithm>
 
@@ -75,4 +77,13 @@ int fn_conecta_ravo(rt::Transaction &sqlca, rt::Transaction &ravo_trans)
         return -1;
     }
     return 0;
+}
+
+int fn_conecta_ravo()
+{
+    if (!globals::sqlca || !globals::ravo_trans) {
+        rt::messageBox(kTitle, QStringLiteral("No hay conexión con la base administrativa para conectar."));
+        return -1;
+    }
+    return fn_conecta_ravo(*globals::sqlca, *globals::ravo_trans);
 }

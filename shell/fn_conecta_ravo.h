@@ -29,3 +29,7 @@ std::optional<QString> ravoConnectText(const RavoParam &param);
 // "SQL error" that never holds the connect text or the password. The entry point without
 // arguments calls it with the globals sqlca and ravo_trans.
 int fn_conecta_ravo(rt::Transaction &sqlca, rt::Transaction &ravo_trans);
+
+// The global function: connects globals::ravo_trans through globals::sqlca. ravo_trans exists
+// only when the application object created it; without it the failure is shown and -1 returned.
+int fn_conecta_ravo();

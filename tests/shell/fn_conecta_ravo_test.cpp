@@ -2,6 +2,7 @@
 
 #include "runtime/connectparams.h"
 #include "runtime/transaction.h"
+#include "shell/globals/globals.h"
 #include "support/database.h"
 #include "support/dialog_script.h"
 
@@ -172,3 +173,14 @@ TEST(RavoConnectText, RefusesAServerOrPortTheLinkCannotHold)
 }
 
 } // namespace
+
+TEST(ConectaRavoGlobal, WithoutTheBackOfficeTransactionItSaysSoAndFails)
+{
+    // the application object creates ravo_trans only when sincronizar is set, which nothing does
+    ASSERT_EQ(globals::ravo_trans, nullptr);
+    DialogScript script;
+    script.expectMessage(QStringLiteral("SQL error"),
+                         QStringLiteral("No hay conexión con la base administrativa para conectar."));
+    EXPECT_EQ(fn_conecta_ravo(), -1);
+    script.verify();
+}

@@ -1,0 +1,12 @@
+#include "grid/register.h"
+
+#include "grid/d_sortlists.h"
+#include "grid/w_dwsort.h"
+#include "runtime/window_registry.h"
+
+void registerGrid()
+{
+    rt::registerDataObject(d_sortselect());
+    rt::registerDataObject(d_sortsource());
+    rt::WindowRegistry::registerClass<w_dwsort>(QStringLiteral("w_dwsort"));
+}

@@ -1,0 +1,100 @@
+#include "runtime/print/print_job.h"
+
+#include <QPainter>
+#include <QPrinter>
+
+#include "runtime/datastore.h"
+#include "runtime/dialogs.h"
+#include "runtime/print/print_settings.h"
+#include "runtime/print/printed_pages.h"
+
+namespace rt::print {
+
+namespace {
+
+// The order pages go out: each copy whole when collated, else every page's copies together.
+std::vector<int> printingOrder(const std::vector<int> &pages, int copies, bool collate)
+{
+    std::vector<int> order;
+    if (collate) {
+        for (int c = 0; c < copies; ++c)
+            order.insert(order.end(), pages.begin(), pages.end());
+    } else {
+        for (const int page : pages)
+            order.insert(order.end(), std::size_t(copies), page);
+    }
+    return order;
+}
+
+// The printer of the set-up dialog is shared by every grid: what one print sets on it (a
+// landscape page, copies) must not become the "printer's own" setting of the next.
+class PrinterStateGuard
+{
+public:
+    explicit PrinterStateGuard(QPrinter &printer)
+        : m_printer(printer), m_layout(printer.pageLayout()), m_copies(printer.copyCount()),
+          m_collate(printer.collateCopies()), m_docName(printer.docName()) {}
+    ~PrinterStateGuard()
+    {
+        m_printer.setPageLayout(m_layout);
+        m_printer.setCopyCount(m_copies);
+        m_printer.setCollateCopies(m_collate);
+        m_printer.setDocName(m_docName);
+    }
+    PrinterStateGuard(const PrinterStateGuard &) = delete;
+    PrinterStateGuard &operator=(const PrinterStateGuard &) = delete;
+
+private:
+    QPrinter &m_printer;
+    const QPageLayout m_layout;
+    const int m_copies;
+    const bool m_collate;
+    const QString m_docName;
+};
+
+} // namespace
+
+int printDataStore(DataStore &store, QPrinter &printer)
+{
+    const PrinterStateGuard restoreAfterwards(printer);
+    const PrintSettings settings = PrintSettings::of(store);
+    settings.applyTo(printer);
+    int copies = settings.copies;
+    if (printer.supportsMultipleCopies()) {
+        printer.setCopyCount(copies);
+        printer.setCollateCopies(settings.collate);
+        copies = 1;
+    }
+
+    const double scale = printer.resolution() / 96.0;
+    const QSizeF area = printer.pageRect(QPrinter::DevicePixel).size() / scale;
+    const PrintedPages pages(store, area.toSize());
+    const std::vector<int> selected = settings.range.pagesOf(pages.count(), settings.inclusion);
+    if (selected.empty())
+        return -1;
+
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return -1;
+    painter.scale(scale, scale);
+    bool first = true;
+    for (const int page : printingOrder(selected, copies, settings.collate)) {
+        if (!first)
+            printer.newPage();
+        first = false;
+        pages.paint(painter, page - 1);
+    }
+    return painter.end() ? 1 : -1;
+}
+
+int printDataStore(DataStore &store)
+{
+    const QString name = PrintSettings::of(store).printer;
+    if (name.isEmpty() || name == defaultPrinter().printerName())
+        return printDataStore(store, defaultPrinter());
+    QPrinter printer;
+    printer.setPrinterName(name);
+    return printDataStore(store, printer);
+}
+
+} // namespace rt::print

@@ -1,3 +1,4 @@
+#include "grid/register_print.h"
 #include "startup/register_system_error.h"
 
 #include "runtime/datagrid.h"
@@ -55,6 +56,7 @@ protected:
     {
         DatabaseSuite::SetUpTestSuite();
         registerSystemError();
+        registerPrintDialog();
         registerFailingWindow();
     }
 
@@ -184,8 +186,31 @@ TEST_F(SystemErrorWindowTest, ClosingThroughTheControlMenuCarriesOn)
     EXPECT_TRUE(globals::sqlca->isConnected());
 }
 
+TEST_F(SystemErrorWindowTest, ImprimirHandsTheFormToThePrintDialogAndComesBack)
+{
+    DialogScript script;
+    failAndDrive(script, [&script](WindowDriver &d) {
+        rt::DataGrid *form = d.grid(u"dw_error"_s);
+        script.driveResponse(u"w_impresion"_s, [form](rt::Window *dialog) {
+            EXPECT_EQ(dialog->parm().object(), form);
+            EXPECT_EQ(dialog->parentWindow(), rt::enclosingWindow(form));
+            WindowDriver(dialog).click(u"cb_2"_s);
+        });
+        d.click(u"cb_3"_s);
+        EXPECT_TRUE(script.finished());
+        ASSERT_TRUE(d.window());
+        EXPECT_TRUE(d.window()->isOpen());
+        EXPECT_EQ(form->RowCount(), 1);
+        EXPECT_EQ(shown(d, "message"), u"División por cero"_s);
+        d.click(u"cb_2"_s);
+    });
+    EXPECT_EQ(halts, 0);
+}
+
 // A picture of the window for the documentation, taken when INTL_SCREENSHOT_DIR names a folder
-// (run under Xvfb with the xcb platform); skipped otherwise.
+// (run under Xvfb with the xcb platform); skipped otherwise. Not a check. One command line:
+//   xvfb-run -a scripts/with-test-cluster env QT_QPA_PLATFORM=xcb
+//       INTL_SCREENSHOT_DIR=$PWD/docs/screenshots build/tests/test_startup --gtest_filter='SystemErrorWindowTest.Screenshot'
 TEST_F(SystemErrorWindowTest, Screenshot)
 {
     const QString folder = qEnvironmentVariable("INTL_SCREENSHOT_DIR");

@@ -151,7 +151,7 @@ void w_impresion::createControls()
     cb_1 = place(new QPushButton(QStringLiteral("&Imprimir"), this), QStringLiteral("cb_1"),
                  QRect(1339, 1148, 348, 104));
     placeGroups();
-    placeButtons();
+    connectEvents();
 }
 
 void w_impresion::placeGroups()
@@ -171,7 +171,7 @@ void w_impresion::placeGroups()
     m_orientation->addButton(rb_5);
 }
 
-void w_impresion::placeButtons()
+void w_impresion::connectEvents()
 {
     setDefaultButton(cb_1);
     setCancelButton(cb_2);

@@ -40,7 +40,7 @@ protected:
 private:
     void createControls();
     void placeGroups();
-    void placeButtons();
+    void connectEvents();
     void cb_1_clicked();
     void cb_2_clicked();
     void cb_3_clicked();

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QWidget>
 
+#include "grid/register.h"
 #include "shell/register.h"
 #include "shell/register_periphery.h"
 #include "shell/zevadizoduvov.h"
@@ -84,6 +85,7 @@ int main(int argc, char **argv)
 
     registerStartup();
     registerStartupPeriphery();
+    registerGrid();
     registerShell();
     registerShellPeriphery();
 

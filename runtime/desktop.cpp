@@ -10,6 +10,7 @@
 #include <QImageReader>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
@@ -137,6 +138,9 @@ void haltClose()
     }
     // ends the loops of every modal window as well as the main one
     QCoreApplication::exit(EXIT_SUCCESS);
+    // asked before the application's own loop has started (from a start-up window): that loop
+    // ends as soon as it starts
+    QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(EXIT_SUCCESS); });
 }
 
 HaltHandler setHaltCloseHandler(HaltHandler handler)

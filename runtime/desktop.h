@@ -103,7 +103,8 @@ HaltHandler setHaltHandler(HaltHandler handler);
 
 // Ends the program in order: every event loop, modal ones included, ends and no new one starts,
 // so control goes back to where the program started its loop, which then runs the application's
-// close event. Nothing is committed here.
+// close event; asked before that loop has started, the loop ends as soon as it starts. Nothing is
+// committed here.
 void haltClose();
 // Tests replace what haltClose() does; under a replacement, haltClose() returns at once.
 HaltHandler setHaltCloseHandler(HaltHandler handler);

@@ -14,10 +14,12 @@
 #include "support/dialog_script.h"
 #include "support/window_driver.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -173,6 +175,23 @@ TEST_F(SystemErrorWindowTest, CerrarEndsTheApplicationInOrder)
             DialogScript script;
             failAndDrive(script, [](WindowDriver &d) { d.click(u"cb_1"_s); });
             std::exit(globals::sqlca->isConnected() ? 4 : 3);
+        },
+        ::testing::ExitedWithCode(3), "");
+}
+
+// An error in a start-up window, before the application's loop runs: the loop, once started,
+// ends at once.
+TEST_F(SystemErrorWindowTest, CerrarBeforeTheApplicationLoopStartsStillEnds)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            rt::setHaltCloseHandler(nullptr);
+            DialogScript script;
+            failAndDrive(script, [](WindowDriver &d) { d.click(u"cb_1"_s); });
+            QTimer::singleShot(5000, [] { std::exit(4); });
+            QCoreApplication::exec();
+            std::exit(3);
         },
         ::testing::ExitedWithCode(3), "");
 }

@@ -4,6 +4,7 @@
 #include "runtime/datagrid/cell_editor.h"
 #include "runtime/dialogs.h"
 #include "runtime/event_dispatch.h"
+#include "runtime/print/print_preview.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -162,6 +163,25 @@ void DataGrid::refresh()
     else if (hasFocus() || (QApplication::focusWidget() && isAncestorOf(QApplication::focusWidget())))
         openEditor();
     viewport()->update();
+    followPreviewSetting();
+}
+
+void DataGrid::followPreviewSetting()
+{
+    const bool wanted =
+        m_store->Describe(QStringLiteral("datagrid.print.preview")).compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0;
+    if (wanted && !m_preview) {
+        m_preview = new print::PrintPreview(*m_store, this);
+        m_preview->show();
+    } else if (!wanted && m_preview) {
+        m_preview->hide();
+        m_preview->deleteLater();
+        m_preview = nullptr;
+    }
+    if (m_preview) {
+        m_preview->setGeometry(rect());
+        m_preview->refresh();
+    }
 }
 
 // ---- default events: nothing, and the legacy default return values ----

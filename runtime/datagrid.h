@@ -14,6 +14,9 @@ class QScrollBar;
 namespace rt {
 
 class CellEditor;
+namespace print {
+class PrintPreview;
+}
 
 // The grid control: shows the rows of its data store in the data object's own layout (grid with
 // header and resizable columns, freeform, tabular, report), edits the current item in one
@@ -182,6 +185,8 @@ private:
     void bindStore();
     long afterRowsChange(long result);
     void refresh();
+    // Shows the print preview in the grid's place while datagrid.print.preview is "yes".
+    void followPreviewSetting();
     void updateScrollBars();
     int scrollY() const;
     int scrollX(int viewportX) const;
@@ -220,6 +225,7 @@ private:
     DataStore *m_store = nullptr;
     std::unique_ptr<LayoutPainter> m_painter;
     CellEditor *m_editor = nullptr;
+    print::PrintPreview *m_preview = nullptr;
     QScrollBar *m_splitBar = nullptr;
     int m_column = 0;             // current column number, 0 when none
     int m_control = -1;           // the current column's control

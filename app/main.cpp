@@ -9,12 +9,15 @@
 #include <QFile>
 #include <QWidget>
 
+#include "basewindows/register.h"
 #include "grid/register.h"
+#include "grid/register_print.h"
 #include "shell/register.h"
 #include "shell/register_periphery.h"
 #include "shell/zevadizoduvov.h"
 #include "startup/register.h"
 #include "startup/register_periphery.h"
+#include "startup/register_system_error.h"
 
 namespace {
 
@@ -85,7 +88,10 @@ int main(int argc, char **argv)
 
     registerStartup();
     registerStartupPeriphery();
+    registerSystemError();
     registerGrid();
+    registerPrintDialog();
+    registerBaseWindows();
     registerShell();
     registerShellPeriphery();
 

@@ -3,12 +3,33 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <optional>
 
 namespace rt {
 
 namespace {
 
 using Items = QList<std::pair<QString, QString>>;
+
+// The value enclosed up to `close`, read from `i` (just past the opening character), where a
+// doubled `close` stands for one; `i` ends past the closing character. None when never closed.
+std::optional<QString> readEnclosed(const QString &text, qsizetype &i, QChar close)
+{
+    QString value;
+    while (i < text.size()) {
+        if (text.at(i) == close) {
+            if (i + 1 < text.size() && text.at(i + 1) == close) {
+                value += close;
+                i += 2;
+                continue;
+            }
+            ++i;
+            return value;
+        }
+        value += text.at(i++);
+    }
+    return std::nullopt;
+}
 
 bool is(const QString &key, std::initializer_list<const char *> names)
 {
@@ -39,23 +60,10 @@ std::variant<Items, QString> parseDbparmItems(const QString &text)
             ++i;
         QString value;
         if (i < text.size() && text.at(i) == QLatin1Char('\'')) {
-            ++i;
-            bool closed = false;
-            while (i < text.size()) {
-                if (text.at(i) == QLatin1Char('\'')) {
-                    if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\'')) {
-                        value += QLatin1Char('\'');
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    closed = true;
-                    break;
-                }
-                value += text.at(i++);
-            }
-            if (!closed)
+            const std::optional<QString> enclosed = readEnclosed(text, ++i, QLatin1Char('\''));
+            if (!enclosed)
                 return QStringLiteral("comilla sin cerrar en %1").arg(key);
+            value = *enclosed;
         } else {
             const qsizetype comma = text.indexOf(QLatin1Char(','), i);
             const qsizetype end = comma < 0 ? text.size() : comma;
@@ -86,23 +94,10 @@ std::variant<Items, QString> parseOdbcAttributes(const QString &text)
         i = equals + 1;
         QString value;
         if (i < text.size() && text.at(i) == QLatin1Char('{')) {
-            ++i;
-            bool closed = false;
-            while (i < text.size()) {
-                if (text.at(i) == QLatin1Char('}')) {
-                    if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('}')) {
-                        value += QLatin1Char('}');
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    closed = true;
-                    break;
-                }
-                value += text.at(i++);
-            }
-            if (!closed)
+            const std::optional<QString> enclosed = readEnclosed(text, ++i, QLatin1Char('}'));
+            if (!enclosed)
                 return QStringLiteral("llave sin cerrar en %1").arg(key);
+            value = *enclosed;
             while (i < text.size() && text.at(i).isSpace())
                 ++i;
             if (i < text.size() && text.at(i) != QLatin1Char(';'))

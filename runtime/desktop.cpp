@@ -3,12 +3,14 @@
 #include "runtime/legacy_color.h"
 
 #include <QBitmap>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHash>
 #include <QImage>
 #include <QImageReader>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
@@ -31,6 +33,12 @@ ShapeState &shapes()
 }
 
 HaltHandler &haltHandler()
+{
+    static HaltHandler handler;
+    return handler;
+}
+
+HaltHandler &haltCloseHandler()
 {
     static HaltHandler handler;
     return handler;
@@ -119,6 +127,26 @@ HaltHandler setHaltHandler(HaltHandler handler)
 {
     HaltHandler previous = std::move(haltHandler());
     haltHandler() = std::move(handler);
+    return previous;
+}
+
+void haltClose()
+{
+    if (const HaltHandler &handler = haltCloseHandler()) {
+        handler();
+        return;
+    }
+    // ends the loops of every modal window as well as the main one
+    QCoreApplication::exit(EXIT_SUCCESS);
+    // asked before the application's own loop has started (from a start-up window): that loop
+    // ends as soon as it starts
+    QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(EXIT_SUCCESS); });
+}
+
+HaltHandler setHaltCloseHandler(HaltHandler handler)
+{
+    HaltHandler previous = std::move(haltCloseHandler());
+    haltCloseHandler() = std::move(handler);
     return previous;
 }
 

@@ -99,4 +99,14 @@ void halt();
 using HaltHandler = std::function<void()>;
 HaltHandler setHaltHandler(HaltHandler handler);
 
+// --- Ending the program in order ------------------------------------------------------------
+
+// Ends the program in order: every event loop, modal ones included, ends and no new one starts,
+// so control goes back to where the program started its loop, which then runs the application's
+// close event; asked before that loop has started, the loop ends as soon as it starts. Nothing is
+// committed here.
+void haltClose();
+// Tests replace what haltClose() does; under a replacement, haltClose() returns at once.
+HaltHandler setHaltCloseHandler(HaltHandler handler);
+
 } // namespace rt

@@ -1,0 +1,16 @@
+#include "basewindows/register.h"
+
+#include "basewindows/w_calculador.h"
+#include "basewindows/w_ww_simple.h"
+#include "basewindows/ww_clientes_simple.h"
+#include "runtime/dataobject.h"
+#include "runtime/window_registry.h"
+
+// The two maintenance ancestors are not registered: only their descendants, which give the
+// grids their data objects, are windows a user can open.
+void registerBaseWindows()
+{
+    rt::registerDataObject(ww_clientes_simple());
+    rt::WindowRegistry::registerClass<w_ww_simple>(QStringLiteral("w_ww_simple"));
+    rt::WindowRegistry::registerClass<w_calculador>(QStringLiteral("w_calculador"));
+}

@@ -1,0 +1,21 @@
+#include "basewindows/sqlca_commands.h"
+
+#include "shell/globals/globals.h"
+#include "startup/uo_transaction.h"
+
+rt::Transaction *sqlcaTransaction()
+{
+    return globals::sqlca;
+}
+
+void commitSqlca()
+{
+    if (rt::Transaction *sqlca = sqlcaTransaction())
+        sqlca->commit();
+}
+
+void rollbackSqlca()
+{
+    if (rt::Transaction *sqlca = sqlcaTransaction())
+        sqlca->rollback();
+}

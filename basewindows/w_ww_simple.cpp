@@ -1,0 +1,241 @@
+#include "basewindows/w_ww_simple.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+
+#include "basewindows/maintenance_layout.h"
+#include "basewindows/maintenance_messages.h"
+#include "basewindows/sqlca_commands.h"
+#include "basewindows/w_ww_simple_dw_1.h"
+#include "runtime/datagrid/mask_validator.h"
+#include "runtime/dialogs.h"
+#include "runtime/event_dispatch.h"
+#include "runtime/layout_units.h"
+#include "runtime/transaction.h"
+#include "startup/open_window.h"
+
+namespace {
+
+constexpr std::int64_t kBackColor = 12632256;   // RGB(192, 192, 192)
+const QString kCustomerForm = QStringLiteral("w_abm_clientes");
+
+// The customer query. The search text travels as a bound value, never as SQL.
+const QString kCustomerQuery = QStringLiteral("select clientes, descripcion, telefono, direccion from clientes "
+                                              "where descripcion like :patron order by descripcion asc");
+
+QPushButton *listButton(QWidget *parent, const QString &name, const QString &text)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    return button;
+}
+
+// A customer number as the database holds it (numeric(10,0)), whole and in 64 bits.
+std::optional<std::int64_t> wholeCustomerNumber(const rt::Value &value)
+{
+    if (value.isNull())
+        return std::nullopt;
+    return value.toDecimal().convert_to<long long>();
+}
+
+rt::Value customerBind(std::int64_t number)
+{
+    return rt::Value(rt::Decimal(static_cast<long long>(number)));
+}
+
+} // namespace
+
+QString containsPattern(const QString &text)
+{
+    QString escaped;
+    escaped.reserve(text.size() + 2);
+    for (const QChar c : text) {
+        // backslash is PostgreSQL's default LIKE escape
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            escaped += QLatin1Char('\\');
+        escaped += c;
+    }
+    return QLatin1Char('%') + escaped + QLatin1Char('%');
+}
+
+w_ww_simple::w_ww_simple() : rt::Window(Kind::Main)
+{
+    setWindowTitle(QStringLiteral("Clientes"));
+    setWindowIcon(style()->standardIcon(QStyle::SP_DesktopIcon));
+    setFrameStyle({.titleBar = true, .controlMenu = true, .minimizeBox = true});
+    setBackColor(kBackColor);
+    setUnitGeometry(0, 0, 2900, 1700);
+    setCentered(true);
+    createControls();
+}
+
+void w_ww_simple::createControls()
+{
+    cb_5 = listButton(this, QStringLiteral("cb_5"), QStringLiteral("Cerrar"));
+    cb_eliminar = listButton(this, QStringLiteral("cb_eliminar"), QStringLiteral("Borrar"));
+    cb_modificar = listButton(this, QStringLiteral("cb_modificar"), QStringLiteral("Modificar"));
+    cb_2 = listButton(this, QStringLiteral("cb_2"), QStringLiteral("Agregar"));
+    cb_1 = listButton(this, QStringLiteral("cb_1"), QStringLiteral("Renovar"));
+
+    st_1 = new QLabel(QStringLiteral("Descripcion:"), this);
+    st_1->setObjectName(QStringLiteral("st_1"));
+    QFont bold = st_1->font();
+    bold.setBold(true);
+    st_1->setFont(bold);
+
+    em_like = new QLineEdit(this);
+    em_like->setObjectName(QStringLiteral("em_like"));
+    // letters and digits only, at most 39 of them
+    em_like->setValidator(new rt::MaskValidator(rt::Mask(QString(39, QLatin1Char('a')), rt::ValueType::String), 0,
+                                                rt::MaskValidator::LetterCase::Any, em_like));
+    em_like->installEventFilter(this);
+
+    // bound to sqlca and made read-only by the base grid's constructor
+    dw_1 = new w_ww_simple_dw_1(this);
+
+    applyTabOrder({{dw_1, 10}, {cb_1, 20}, {cb_2, 30}, {cb_modificar, 40}, {cb_eliminar, 50}, {cb_5, 60},
+                   {em_like, 70}, {st_1, 0}});
+
+    rt::connectEvent(cb_5, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { closeWindow(); });
+    rt::connectEvent(cb_1, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { cb_1_clicked(); });
+    rt::connectEvent(cb_2, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { cb_2_clicked(); });
+    rt::connectEvent(cb_modificar, &QPushButton::clicked, this, QStringLiteral("clicked"),
+                     [this] { cb_modificar_clicked(); });
+    rt::connectEvent(cb_eliminar, &QPushButton::clicked, this, QStringLiteral("clicked"),
+                     [this] { cb_eliminar_clicked(); });
+}
+
+void w_ww_simple::resize(unsigned sizeType, int newWidth, int newHeight)
+{
+    rt::Window::resize(sizeType, newWidth, newHeight);
+    using namespace maintenance_layout;
+    rt::setUnitGeometry(st_1, QRect(kMargin, 32, 420, 72));
+    rt::setUnitGeometry(em_like, QRect(kMargin + 430, 20, 1100, 92));
+    constexpr int gridTop = 140;
+    rt::setUnitGeometry(dw_1, QRect(kMargin, gridTop, newWidth - 2 * kMargin, gridsHeight(newHeight) - gridTop));
+    QPushButton *const row[] = {cb_1, cb_2, cb_modificar, cb_eliminar, cb_5};
+    for (int n = 0; n < 5; ++n)
+        rt::setUnitGeometry(row[n], buttonFromLeft(n, newHeight));
+}
+
+bool w_ww_simple::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == em_like && event->type() == QEvent::KeyRelease)
+        rt::runEvent(em_like, QStringLiteral("digitando"), [this] { digitando(0, 0); });
+    else if (watched == em_like && event->type() == QEvent::FocusOut)
+        rt::runEvent(em_like, QStringLiteral("losefocus"), [this] { em_like_losefocus(); });
+    return rt::Window::eventFilter(watched, event);
+}
+
+void w_ww_simple::open()
+{
+    dw_1->Retrieve();
+    dw_1->SelectRow(1, true);
+}
+
+void w_ww_simple::activate()
+{
+    if (errordb != 1)
+        runCustomerQuery();
+}
+
+void w_ww_simple::runCustomerQuery()
+{
+    dw_1->store().SetSQLSelect(kCustomerQuery, {rt::ArgumentDef{QStringLiteral("patron"), rt::ValueType::String}});
+    dw_1->Retrieve(rt::Value(containsPattern(em_like->text())));
+    dw_1->SelectRow(1, true);
+}
+
+long w_ww_simple::digitando(int, unsigned)
+{
+    runCustomerQuery();
+    return 0;
+}
+
+void w_ww_simple::em_like_losefocus()
+{
+    runCustomerQuery();
+}
+
+std::optional<std::int64_t> w_ww_simple::selectedCustomer() const
+{
+    const long row = dw_1->GetSelectedRow(0);
+    if (row < 1)
+        return std::nullopt;
+    return wholeCustomerNumber(dw_1->GetItemDecimal(row, QStringLiteral("clientes")));
+}
+
+void w_ww_simple::cb_1_clicked()
+{
+    if (errordb != 1)
+        runCustomerQuery();
+}
+
+void w_ww_simple::cb_2_clicked()
+{
+    rt::Value max = rt::Value::null(rt::ValueType::Decimal);
+    if (rt::Transaction *sqlca = sqlcaTransaction())
+        sqlca->selectInto(QStringLiteral("select max ( clientes ) from clientes"), {}, {&max});
+    if (errordb == 1)
+        return;
+    const std::optional<std::int64_t> highest = wholeCustomerNumber(max);
+    const std::int64_t proposed = (!highest || *highest < 1) ? 1 : *highest + 1;
+    openWindow(kCustomerForm, this, rt::WindowParm::fromNumber(double(proposed)));
+}
+
+void w_ww_simple::cb_modificar_clicked()
+{
+    const std::optional<std::int64_t> item = selectedCustomer();
+    if (!item)
+        return;
+    openWindow(kCustomerForm, this, rt::WindowParm::fromNumber(double(*item)));
+}
+
+void w_ww_simple::cb_eliminar_clicked()
+{
+    const std::optional<std::int64_t> item = selectedCustomer();
+    rt::Transaction *sqlca = sqlcaTransaction();
+    if (!item || !sqlca || !confirmDelete())
+        return;
+    // The schema keeps no foreign keys, so the statement itself refuses a customer that waybills
+    // refer to; only a row really deleted counts as done.
+    sqlca->execute(QStringLiteral("delete from clientes where clientes = :item and not exists "
+                                  "(select 1 from guias_internacionales where clientes = :item)"),
+                   {{QStringLiteral("item"), customerBind(*item)}});
+    const bool deleted = sqlca->sqlcode() == rt::Transaction::success && sqlca->sqlnrows() > 0;
+    if (deleted) {
+        sqlca->commit();
+        rt::messageBox(QStringLiteral("Suceso"), QStringLiteral("El cliente ha sido borrado"));
+        runCustomerQuery();
+        return;
+    }
+    sqlca->rollback();
+    rt::Value item2 = rt::Value::null(rt::ValueType::Decimal);
+    sqlca->selectInto(QStringLiteral("select clientes from clientes where clientes = :item"),
+                      {{QStringLiteral("item"), customerBind(*item)}}, {&item2});
+    if (sqlca->sqlcode() == rt::Transaction::success)
+        rt::messageBox(QStringLiteral("Error"), QStringLiteral("El cliente estaba referenciado en una transaccion"),
+                       rt::MessageIcon::StopSign);
+    else
+        runCustomerQuery();   // someone else removed it meanwhile: the list follows
+}
+
+void w_ww_simple::dw_1_retrieveend()
+{
+    const bool hasRows = dw_1->RowCount() >= 1;
+    cb_modificar->setEnabled(hasRows);
+    cb_eliminar->setEnabled(hasRows);
+}
+
+long w_ww_simple::dw_1_dberror()
+{
+    const rt::Transaction *sqlca = sqlcaTransaction();
+    if (sqlca && sqlca->sqlcode() != 0) {
+        rt::messageBox(QStringLiteral("SQL error"), sqlca->sqlerrtext());
+        errordb = 1;
+    }
+    return 1;
+}

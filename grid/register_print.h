@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the print dialog with the window registry.
+void registerPrintDialog();

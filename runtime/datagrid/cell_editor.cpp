@@ -119,8 +119,10 @@ void CellEditor::openList()
     // the list may open wider than the cell
     const int percent = m_store->declaration().objects[m_object].prop(QStringLiteral("dddw.percentwidth")).toInt();
     m_listWidthPercent = percent > 0 ? percent : 100;
-    connect(combo, &QComboBox::activated, this, [this] {
-        if (m_loading)
+    m_storedIndex = current;
+    connect(combo, &QComboBox::activated, this, [this](int index) {
+        // choosing the entry already stored changes nothing
+        if (m_loading || index == m_storedIndex)
             return;
         m_modified = true;
         emit chosen();
@@ -267,6 +269,7 @@ void CellEditor::reload()
             }
         }
         combo->setCurrentIndex(current);
+        m_storedIndex = current;
     }
     m_loading = false;
     m_modified = false;

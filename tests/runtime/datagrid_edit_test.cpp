@@ -271,6 +271,8 @@ TEST(DataGridEditing, DropDownShowsTheDisplayTextAndStoresTheDataValue)
     w.driver().chooseInGrid(u"dw_1"_s, u"Argentina"_s);
     EXPECT_EQ(text(*w.grid(), 1, "pais"), u"ARG"_s);
     EXPECT_EQ(w.grid()->events(u"itemchanged"_s), QStringList{u"itemchanged 1 pais ARG"_s});
+    w.driver().chooseInGrid(u"dw_1"_s, u"Argentina"_s);   // the same again: no change
+    EXPECT_EQ(w.grid()->events(u"itemchanged"_s).size(), 1);
 }
 
 TEST(DataGridEditing, EnterInAKeyDownEventAppendsARowAndStaysOnIt)
@@ -420,6 +422,18 @@ TEST(DataGridEditing, SetTextAndGetTextWorkOnThePendingEdit)
     EXPECT_EQ(w.grid()->AcceptText(), 1);
     EXPECT_EQ(text(*w.grid(), 1, "nombre"), u"Por programa"_s);
     EXPECT_EQ(w.grid()->events(u"itemchanged"_s), QStringList{u"itemchanged 1 nombre Por programa"_s});
+}
+
+TEST(DataGridEditing, RedrawOffDefersThePaintUntilSetOn)
+{
+    GridWindow w;
+    w.grid()->SetRedraw(false);
+    addRows(*w.grid(), 200);
+    EXPECT_FALSE(w.grid()->viewport()->updatesEnabled());
+    w.grid()->SetRedraw(true);
+    EXPECT_TRUE(w.grid()->viewport()->updatesEnabled());
+    w.grid()->ScrollToRow(200);
+    EXPECT_EQ(w.grid()->geometry().lastVisibleRow(), 200);   // the scroll range covers every row
 }
 
 TEST(DataGridEditing, CodeTableEditStoresTheDataOfTheTypedDisplayAndDisplayOnlyRefusesTyping)

@@ -89,6 +89,11 @@ void ProbeGrid::getfocus()
         onGetFocus();
 }
 
+void ProbeGrid::losefocus()
+{
+    log << u"losefocus"_s;
+}
+
 long ProbeGrid::dberror(long sqldbcode, const QString &, const QString &, rt::Buffer, long row)
 {
     log << u"dberror %1 %2"_s.arg(sqldbcode).arg(row);

@@ -40,6 +40,7 @@ public:
     void rbuttondown(int xpos, int ypos, long row, const rt::GridObject &dwo) override;
     void buttonclicked(long row, long actionreturncode, const rt::GridObject &dwo) override;
     void getfocus() override;
+    void losefocus() override;
     long dberror(long sqldbcode, const QString &sqlerrtext, const QString &sqlsyntax, rt::Buffer buffer,
                  long row) override;
     long dberrorAnswer = 0;

@@ -323,6 +323,8 @@ TEST(DataGridView, GetFocusHandlerSendingTheFocusBackDoesNotLoop)
     script.verify();
     EXPECT_EQ(script.shown().size(), 1u);
     EXPECT_EQ(detail->events(u"getfocus"_s).size(), 1);
+    EXPECT_EQ(detail->events(u"losefocus"_s).size(), 1);   // the handler sent the focus back
+    EXPECT_EQ(w.grid()->events(u"losefocus"_s).size(), 1);
     EXPECT_TRUE(w.grid()->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == w.grid());
     EXPECT_EQ(w.grid()->GetColumnName(), u"nombre"_s);
 }

@@ -36,7 +36,7 @@ QColor pixelAt(rt::DataGrid &grid, const QPoint &p)
     return grid.viewport()->grab().toImage().pixelColor(p);
 }
 
-// The header arrow of Part-style browse grids: a computed field that reads the sort in force.
+// The header arrow of the browse grids: a computed field that reads the sort in force.
 QString arrowStatement(const QString &column)
 {
     const QString test = u"pos(lower(describe('datagrid.table.sort')), '%1')"_s;

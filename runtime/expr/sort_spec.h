@@ -27,7 +27,7 @@ struct SortKey
 class SortSpec
 {
 public:
-    // The specification, or none with a Spanish message in `error` when a key is malformed.
+    // The parsed sort order, or none with a Spanish message in `error` when a key is malformed.
     // `names` resolves column names now, as in parse().
     static std::optional<SortSpec> parse(const QString &text, QString *error = nullptr,
                                          const RowContext *names = nullptr);

@@ -34,7 +34,7 @@ MemoryRowContext zoneRows()
     return rows;
 }
 
-// The rows in the order the specification puts them (a stable sort of 1..n).
+// The rows in the order the sort text puts them (a stable sort of 1..n).
 QList<int> sortedRows(const MemoryRowContext &rows, const QString &text)
 {
     QString error;

@@ -1,0 +1,8 @@
+#include "geography/register.h"
+
+#include "geography/geography_dataobjects.h"
+
+void registerGeography()
+{
+    registerGeographyLists();
+}

@@ -4,6 +4,7 @@
 #include "geography/dw_ww_paises.h"
 #include "geography/geography_dataobjects.h"
 #include "geography/locality_dataobjects.h"
+#include "geography/register_zones.h"
 #include "geography/w_abm_localidadesint.h"
 #include "geography/w_abm_paises.h"
 #include "geography/w_ww_paises.h"
@@ -20,4 +21,5 @@ void registerGeography()
     rt::WindowRegistry::registerClass<w_abm_localidadesint>(QStringLiteral("w_abm_localidadesint"));
     rt::WindowRegistry::registerClass<w_abm_paises>(QStringLiteral("w_abm_paises"));
     rt::WindowRegistry::registerClass<w_ww_paises>(QStringLiteral("w_ww_paises"));
+    registerZones();
 }

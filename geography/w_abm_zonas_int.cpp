@@ -58,7 +58,7 @@ long rowOfCountry(WindowGrid *grid, const QString &pais)
 w_abm_zonas_int::w_abm_zonas_int()
 {
     setWindowTitle(QStringLiteral("Zonas"));
-    setUnitGeometry(0, 0, 3200, 1800);
+    setUnitGeometry(0, 0, 3700, 1800);
     dw_datos->setDataObject(kDwAbmZonasInt);
     dw_detalles->setDataObject(kDwAbmPaisesXZonas);
     createOwnControls();

@@ -21,13 +21,13 @@ rt::DataObject dw_abm_zonas_int()
         .band(QStringLiteral("detail"), 260);
     b.column(QStringLiteral("zona"), QStringLiteral("decimal(0)"))
         .key()
-        .label(QStringLiteral("Zona:"), 20, 30, 330, 64)
-        .at(360, 26, 260, 72)
+        .label(QStringLiteral("Zona:"), 20, 30, 420, 64)
+        .at(450, 26, 260, 72)
         .edit()
         .tab(10);
     b.column(QStringLiteral("descripcion"), QStringLiteral("char(50)"))
-        .label(QStringLiteral("Descripcion:"), 20, 130, 330, 64)
-        .at(360, 126, 1100, 72)
+        .label(QStringLiteral("Descripcion:"), 20, 130, 420, 64)
+        .at(450, 126, 1100, 72)
         .edit(50)
         .tab(20);
     b.column(QStringLiteral("moneda"), QStringLiteral("decimal(0)"));
@@ -53,10 +53,10 @@ rt::DataObject dw_abm_paises_x_zonas()
     b.column(QStringLiteral("resto"), QStringLiteral("char(1)"))
         .initial(QStringLiteral("S"))
         .checkBox(QStringLiteral("S"), QStringLiteral("N"))
-        .at(830, 4, 160, 68)
+        .at(820, 4, 230, 68)
         .tab(20);
-    headerText(b, QStringLiteral("resto"), QStringLiteral("Resto"), 830, 160);
-    b.button(QStringLiteral("b_1"), QStringLiteral("Ciu")).at(1010, 4, 140, 68);
+    headerText(b, QStringLiteral("resto"), QStringLiteral("Resto"), 820, 230);
+    b.button(QStringLiteral("b_1"), QStringLiteral("Ciu")).at(1070, 4, 140, 68);
     return b.build();
 }
 
@@ -98,10 +98,10 @@ rt::DataObject dw_abm_zonas_detalles()
             .format(QString::fromLatin1(a.display))
             .editMask(QString::fromLatin1(a.mask))
             .alignment(rt::Alignment::Right)
-            .at(x, 4, 300, 64)
+            .at(x, 4, 380, 64)
             .tab(tab);
-        headerText(b, name, QString::fromUtf8(a.caption), x, 300);
-        x += 309;
+        headerText(b, name, QString::fromUtf8(a.caption), x, 380);
+        x += 389;
         tab += 10;
     }
     return b.build();

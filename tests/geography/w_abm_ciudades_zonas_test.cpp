@@ -4,6 +4,7 @@
 
 #include "geography/w_abm_zonas_int.h"
 #include "runtime/datagrid.h"
+#include "runtime/datastore.h"
 #include "runtime/virtual_keys.h"
 #include "runtime/window_registry.h"
 #include "support/dialog_script.h"
@@ -69,6 +70,10 @@ TEST_F(CitiesOfAZoneTest, LoadsTheZonesCitiesOfThatCountryAndSavesWithoutEmptyRo
         EXPECT_EQ(cities.window()->windowTitle(), QStringLiteral("Ciudades x Zonas"));
         ASSERT_EQ(grid->RowCount(), 1);
         EXPECT_EQ(grid->GetItemString(1, QStringLiteral("ciudad")).toString(), QStringLiteral("2"));
+        // shown by name, from the cities of that country only
+        EXPECT_EQ(grid->LookUpDisplay(QStringLiteral("ciudad"), 1), QStringLiteral("Belem"));
+        ASSERT_NE(grid->GetChild(QStringLiteral("ciudad")), nullptr);
+        EXPECT_EQ(grid->GetChild(QStringLiteral("ciudad"))->RowCount(), 2);
         cities.pressInGrid(QStringLiteral("dw_1"), rt::vk::Enter);
         grid->SetItem(2, QStringLiteral("ciudad"), rt::Value(QStringLiteral("1")));
         cities.pressInGrid(QStringLiteral("dw_1"), rt::vk::Enter);   // an empty row, never stored

@@ -86,6 +86,7 @@ TEST_F(ZoneFormTest, OpensAStoredZoneWithItsCountriesAndTariff)
     EXPECT_EQ(form()->windowTitle(), QStringLiteral("Zonas"));
     EXPECT_EQ(grid("dw_datos")->GetItemString(1, QStringLiteral("descripcion")).toString(), QStringLiteral("Norte"));
     EXPECT_EQ(countries(), (QStringList{"ARG/S", "BRA/S"}));
+    EXPECT_EQ(grid("dw_detalles")->LookUpDisplay(QStringLiteral("pais"), 2), QStringLiteral("Brasil"));
     EXPECT_EQ(grid("dw_1")->RowCount(), 2);
     EXPECT_FALSE(driver().control(QStringLiteral("cb_2"))->isVisible());
     EXPECT_FALSE(driver().control(QStringLiteral("cb_4"))->isVisible());

@@ -1,5 +1,6 @@
 #include "zones_fixture.h"
 
+#include "geography/geography_dataobjects.h"
 #include "geography/register_zones.h"
 #include "runtime/transaction_paths.h"
 #include "runtime/window_registry.h"
@@ -11,11 +12,13 @@ namespace zones_test {
 void ZonesSuite::SetUp()
 {
     intl::test::DatabaseSuite::SetUp();
+    registerGeographyLists();
     registerZones();
     globals::applyskin = false;
     globals::skinbackcolor = QStringLiteral("19081182");
-    admin(QStringLiteral("TRUNCATE zonas_int, paises_x_zonas, ciudades_x_zonas, tarifario_x_zona, ciudades_int, "
-                         "paises CASCADE"));
+    if (startsEmpty())
+        admin(QStringLiteral("TRUNCATE zonas_int, paises_x_zonas, ciudades_x_zonas, tarifario_x_zona, ciudades_int, "
+                             "paises CASCADE"));
     m_sqlca = std::make_unique<uo_transaction>();
     transaction_test::configureAdmin(*m_sqlca, transaction_test::Path::Native, database().name());
     ASSERT_EQ(m_sqlca->connect(), 0) << m_sqlca->sqlerrtext().toStdString();

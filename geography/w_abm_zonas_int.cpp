@@ -321,10 +321,15 @@ void w_abm_zonas_int::wf_abrir_ciudades()
     if (country.isNull())
         return;   // no country to narrow to cities yet
     const QString pais = country.toString();
+    const rt::Value resto = dw_detalles->GetItemString(row, QStringLiteral("resto"));
     dw_detalles->SetItem(row, QStringLiteral("resto"), rt::Value(QStringLiteral("N")));
     triggerEvent(QStringLiteral("ue_grabar"));
-    if (!m_saved)
-        return;   // the save told the user; the cities need a stored zone
+    if (!m_saved) {
+        // the save told the user; the cities need a stored zone, and the row stays as it was
+        if (const long again = rowOfCountry(dw_detalles, pais); again >= 1)
+            dw_detalles->SetItem(again, QStringLiteral("resto"), resto);
+        return;
+    }
     // the save dropped empty rows: find the country again
     const long saved = rowOfCountry(dw_detalles, pais);
     zonpais.zona = static_cast<std::int32_t>(wholeNumber(dw_detalles->GetItemDecimal(saved, QStringLiteral("zona"))));

@@ -205,6 +205,24 @@ TEST_F(ZoneFormTest, CiuSavesTheZoneAndKeepsTheCountryPartialOnlyWithCities)
               QStringLiteral("S"));
 }
 
+TEST_F(ZoneFormTest, CiuAfterAFailedSaveOpensNoCitiesAndLeavesTheRowAsItWas)
+{
+    openForm(rt::WindowParm::fromNumber(1));
+    driver().pressInGrid(QStringLiteral("dw_1"), rt::vk::Enter);
+    setTariff(3, 1, 99);   // a shipment type the zone already has
+    {
+        DialogScript script;   // no cities window is scripted: opening one would fail the test
+        script.expectMessageWhere(QStringLiteral("\"SQL\" box"), isSqlBox)
+            .expectMessage(QStringLiteral("Error de grabacion"),
+                           QStringLiteral("La aplicación ha encontrado un error al grabar el detalle "));
+        driver().clickCell(QStringLiteral("dw_detalles"), QStringLiteral("b_1"), 2);
+    }
+    EXPECT_EQ(countries(), (QStringList{"ARG/S", "BRA/S"}));
+    EXPECT_EQ(stored(QStringLiteral("select resto from paises_x_zonas where zona = 1 and pais = 'BRA'")),
+              QStringLiteral("S"));
+    EXPECT_FALSE(transactionOpen());
+}
+
 TEST_F(ZoneFormTest, CiuOnANewZoneNumbersAndStoresItFirst)
 {
     openForm();

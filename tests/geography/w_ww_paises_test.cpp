@@ -204,3 +204,18 @@ TEST_F(CountryBrowseTest, DoubleClickOpensTheFormOnTheRowsCountry)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CountryBrowseTest, WithoutASelectedRowTheButtonsDoNothing)
+{
+    search(QStringLiteral("em_like"), QStringLiteral("zzland"));
+    ASSERT_EQ(list()->RowCount(), 1);
+    list()->SelectRow(0, false);   // as when the pop-up filter hides the highlighted row
+    driver().click(QStringLiteral("cb_eliminar"));   // an unscripted box would fail the test
+    driver().click(QStringLiteral("cb_modificar"));
+    EXPECT_EQ(rt::WindowRegistry::find(QStringLiteral("w_abm_paises")), nullptr);
+    EXPECT_EQ(cities(QStringLiteral("Q03")), 1);
+}
+
+} // namespace

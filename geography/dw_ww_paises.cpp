@@ -1,0 +1,48 @@
+#include "geography/dw_ww_paises.h"
+
+namespace {
+
+constexpr qint64 kHeaderBack = 9789980;   // the base grid draws its arrows in white on it
+constexpr qint64 kWhite = 16777215;
+
+// Both texts travel as bound values; "%" and "_" in them keep their pattern meaning, so "%"
+// alone lists every country. The trigram indexes on both names serve the ilike.
+const QString kSelect = QStringLiteral(
+    "SELECT public.paises.pais, public.paises.descripcion, public.ciudades_int.ciudad, "
+    "public.ciudades_int.descripcion "
+    "FROM public.paises LEFT OUTER JOIN public.ciudades_int ON public.paises.pais = public.ciudades_int.pais "
+    "WHERE CASE WHEN LENGTH(trim(:pais)) > 0 THEN public.paises.descripcion ILIKE '%' || :pais || '%' "
+    "WHEN LENGTH(trim(:ciudad)) > 0 THEN public.ciudades_int.descripcion ILIKE '%' || :ciudad || '%' END "
+    "ORDER BY public.paises.descripcion ASC, public.ciudades_int.descripcion ASC");
+
+} // namespace
+
+rt::DataObject dw_ww_paises()
+{
+    rt::DataObjectBuilder b(kDwWwPaises, rt::Presentation::Grid);
+    b.select(kSelect)
+        .argument(QStringLiteral("pais"), QStringLiteral("string"))
+        .argument(QStringLiteral("ciudad"), QStringLiteral("string"))
+        .sort(QStringLiteral("paises_descripcion A, ciudades_int_descripcion A"))
+        .band(QStringLiteral("header"), 72, QString::number(kHeaderBack))
+        .band(QStringLiteral("detail"), 68);
+    const auto shown = [&b](rt::ColumnBuilder column, const QString &name, const QString &header, int x, int width) {
+        column.at(x, 4, width, 60).edit();
+        b.text(name + QStringLiteral("_t"), header)
+            .band(QStringLiteral("header"))
+            .at(x, 6, width, 60)
+            .color(kWhite)
+            .font(QStringLiteral("Tahoma"), 8, 700);
+    };
+    shown(b.column(QStringLiteral("paises_pais"), QStringLiteral("char(5)")).db(QStringLiteral("paises.pais")),
+          QStringLiteral("paises_pais"), QStringLiteral("Pais"), 9, 250);
+    shown(b.column(QStringLiteral("paises_descripcion"), QStringLiteral("char(150)"))
+              .db(QStringLiteral("paises.descripcion")),
+          QStringLiteral("paises_descripcion"), QStringLiteral("Descripcion"), 268, 950);
+    // carried for the delete, never shown
+    b.column(QStringLiteral("ciudades_int_ciudad"), QStringLiteral("decimal(0)")).db(QStringLiteral("ciudades_int.ciudad"));
+    shown(b.column(QStringLiteral("ciudades_int_descripcion"), QStringLiteral("char(150)"))
+              .db(QStringLiteral("ciudades_int.descripcion")),
+          QStringLiteral("ciudades_int_descripcion"), QStringLiteral("Ciudad"), 1227, 950);
+    return b.build();
+}

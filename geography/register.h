@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the geography windows and the data objects they own, the shared lists included.
+void registerGeography();

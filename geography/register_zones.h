@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the general zones' windows and data objects.
+void registerZones();

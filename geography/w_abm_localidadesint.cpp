@@ -1,0 +1,235 @@
+#include "geography/w_abm_localidadesint.h"
+
+#include <QPushButton>
+
+#include "basewindows/maintenance_layout.h"
+#include "basewindows/maintenance_messages.h"
+#include "basewindows/sqlca_commands.h"
+#include "basewindows/window_grid.h"
+#include "geography/locality_dataobjects.h"
+#include "runtime/datastore.h"
+#include "runtime/dialogs.h"
+#include "runtime/event_dispatch.h"
+#include "runtime/layout_units.h"
+#include "runtime/virtual_keys.h"
+#include "shell/globals/globals.h"
+
+namespace {
+
+const QString kPais = QStringLiteral("pais");
+const QString kCiudad = QStringLiteral("ciudad");
+const QString kLocalidad = QStringLiteral("localidad");
+const QString kDescripcion = QStringLiteral("descripcion");
+
+bool blank(const rt::Value &value)
+{
+    return value.isNull() || value.toString().trimmed().isEmpty();
+}
+
+} // namespace
+
+LocalityParameter parseLocalityParameter(const QString &parameter)
+{
+    const qsizetype star = parameter.indexOf(QLatin1Char('*'));
+    if (star < 0)
+        return {parameter.trimmed(), rt::Value::null(rt::ValueType::Decimal)};
+    bool ok = false;
+    // the whole number after the star: cutting it short would open another city
+    const long long city = parameter.mid(star + 1).trimmed().toLongLong(&ok);
+    return {parameter.left(star).trimmed(), ok ? rt::Value(rt::Decimal(city)) : rt::Value::null(rt::ValueType::Decimal)};
+}
+
+w_abm_localidadesint::w_abm_localidadesint()
+{
+    setWindowTitle(QStringLiteral("Localidades Zevadizoduvov"));
+    setUnitGeometry(0, 0, 1710, 1164);
+    dw_datos->setDataObject(kDwExtPaisesCiudint);
+    dw_detalles->setDataObject(kDwAbmLocalidadesint);
+    dw_detalles->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    cb_2->hide();
+    cb_4->hide();
+    applyTabOrder({{dw_datos, 1}, {dw_detalles, 2}, {cb_1, 3}, {cb_3, 4}, {cb_5, 5}, {cb_2, 0}, {cb_4, 0}});
+
+    dwc_ciudad = dw_datos->GetChild(kCiudad);
+    if (rt::DataStore *countries = dw_datos->GetChild(kPais)) {
+        countries->SetTransObject(sqlcaTransaction());
+        countries->Retrieve();
+    }
+    if (dwc_ciudad)
+        dwc_ciudad->SetTransObject(sqlcaTransaction());
+
+    dw_detalles->onGetFocus = [this] { dw_detalles_getfocus(); };
+    QObject::disconnect(cb_1, &QPushButton::clicked, nullptr, nullptr);
+    rt::connectEvent(cb_1, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { cb_1_clicked(); });
+}
+
+void w_abm_localidadesint::resize(unsigned sizeType, int newWidth, int newHeight)
+{
+    w_abm_doble::resize(sizeType, newWidth, newHeight);
+    using namespace maintenance_layout;
+    rt::setUnitGeometry(cb_1, buttonFromLeft(0, newHeight));
+    rt::setUnitGeometry(cb_3, QRect((newWidth - kButtonWidth) / 2, buttonTop(newHeight), kButtonWidth, kButtonHeight));
+    rt::setUnitGeometry(cb_5, buttonAtRight(newWidth, newHeight));
+}
+
+void w_abm_localidadesint::open()
+{
+    globals::skinBlock(this);
+    triggerEvent(QStringLiteral("ue_nuevo"));
+    const rt::WindowParm &parameter = parm();
+    if (parameter.kind() != rt::WindowParm::Kind::Text || parameter.text().isEmpty())
+        return;
+    const LocalityParameter chosen = parseLocalityParameter(parameter.text());
+    dw_datos->SetItem(1, kPais, rt::Value(chosen.pais));
+    retrieveCities(rt::Value(chosen.pais));
+    dw_datos->SetItem(1, kCiudad, chosen.ciudad);
+    triggerEvent(QStringLiteral("ue_buscar"));
+}
+
+void w_abm_localidadesint::retrieveCities(const rt::Value &pais)
+{
+    if (!dwc_ciudad)
+        return;
+    dwc_ciudad->Reset();
+    dwc_ciudad->Retrieve(pais);
+}
+
+long w_abm_localidadesint::dw_datos_itemchanged(long, const rt::GridObject &, const QString &)
+{
+    dw_datos->AcceptText();
+    if (dw_datos->GetColumnName().compare(kPais, Qt::CaseInsensitive) == 0) {
+        dw_datos->SetItem(1, kCiudad, rt::Value::null(rt::ValueType::Decimal));
+        retrieveCities(dw_datos->GetItemString(1, kPais));
+        dw_datos->SetColumn(kCiudad);
+    }
+    if (dw_datos->GetColumnName().compare(kCiudad, Qt::CaseInsensitive) == 0)
+        triggerEvent(QStringLiteral("ue_buscar"));
+    return 0;
+}
+
+void w_abm_localidadesint::ue_buscar()
+{
+    dw_datos->AcceptText();
+    const long found = dw_detalles->Retrieve(dw_datos->GetItemString(1, kPais), dw_datos->GetItemDecimal(1, kCiudad));
+    if (found < 0) {
+        rollbackSqlca();
+        showReadError();
+    } else if (found > 0) {
+        commitSqlca();
+    } else {
+        dw_detalles->InsertRow(0);
+    }
+    dw_detalles->SetColumn(kLocalidad);
+    dw_detalles->SetFocus();
+}
+
+long long w_abm_localidadesint::nextLocality() const
+{
+    long long highest = 0;
+    for (const rt::Buffer buffer : {rt::Buffer::Primary, rt::Buffer::Delete}) {
+        const long rows = buffer == rt::Buffer::Primary ? dw_detalles->RowCount() : dw_detalles->store().DeletedCount();
+        for (long row = 1; row <= rows; ++row) {
+            const rt::Value code = dw_detalles->GetItemDecimal(row, kLocalidad, buffer, buffer == rt::Buffer::Delete);
+            if (!code.isNull())
+                highest = std::max(highest, code.toDecimal().convert_to<long long>());
+        }
+    }
+    return highest + 1;
+}
+
+void w_abm_localidadesint::dw_detalles_getfocus()
+{
+    // only a new row still without a code takes the first one: a stored code is never replaced
+    if (dw_detalles->RowCount() != 1 || !dw_detalles->GetItemDecimal(1, kLocalidad).isNull())
+        return;
+    const rt::ItemStatus status = dw_detalles->GetRowStatus(1);
+    if (status != rt::ItemStatus::New && status != rt::ItemStatus::NewModified)
+        return;
+    dw_detalles->SetItem(1, kLocalidad, rt::Value(rt::Decimal(nextLocality())));
+    dw_detalles->SetColumn(kDescripcion);
+}
+
+long w_abm_localidadesint::dw_detalles_ue_nuevo_item(int key, unsigned)
+{
+    dw_detalles->AcceptText();
+    if (key != rt::vk::Enter)
+        return 0;
+    const long current = dw_detalles->GetRow();
+    if (current < 1 || dw_detalles->GetItemString(current, kDescripcion).isNull()) {
+        rt::messageBox(QStringLiteral("Error"), QStringLiteral("Debe especificar la descripcion de la localidad"));
+        dw_detalles->SetColumn(kDescripcion);
+        return 0;
+    }
+    const long long code = nextLocality();
+    const long added = dw_detalles->InsertRow(0);
+    dw_detalles->SetItem(added, kLocalidad, rt::Value(rt::Decimal(code)));
+    dw_detalles->SetRow(added);
+    dw_detalles->ScrollToRow(added);
+    dw_detalles->SetColumn(kDescripcion);
+    dw_detalles->SetFocus();
+    return 0;
+}
+
+void w_abm_localidadesint::ue_borrar_item()
+{
+    const long row = dw_detalles->GetRow();
+    dw_detalles->DeleteRow(row);
+    if (dw_detalles->GetRow() < 1) {
+        dw_detalles->InsertRow(0);
+        dw_detalles->SetRow(1);
+    } else if (row > 1) {
+        dw_detalles->SetRow(row - 1);
+    }
+    dw_detalles->SetColumn(kDescripcion);
+    dw_detalles->SetFocus();
+}
+
+void w_abm_localidadesint::cb_1_clicked()
+{
+    dw_datos->AcceptText();
+    dw_detalles->AcceptText();
+    triggerEvent(QStringLiteral("ue_grabar"));
+}
+
+void w_abm_localidadesint::ue_asigna_clave()
+{
+    dw_detalles->AcceptText();
+    const rt::Value pais = dw_datos->GetItemString(1, kPais);
+    const rt::Value ciudad = dw_datos->GetItemDecimal(1, kCiudad);
+    for (long row = dw_detalles->RowCount(); row >= 1; --row) {
+        if (dw_detalles->GetItemString(row, kDescripcion).isNull())
+            dw_detalles->DeleteRow(row);
+    }
+    for (long row = 1; row <= dw_detalles->RowCount(); ++row) {
+        if (dw_detalles->GetItemString(row, kPais).toString() != pais.toString())
+            dw_detalles->SetItem(row, kPais, pais);
+        if (dw_detalles->GetItemDecimal(row, kCiudad).toString() != ciudad.toString())
+            dw_detalles->SetItem(row, kCiudad, ciudad);
+    }
+}
+
+void w_abm_localidadesint::ue_grabar()
+{
+    dw_datos->AcceptText();
+    // localities without a country or a city could never be found again
+    if (blank(dw_datos->GetItemString(1, kPais)) || dw_datos->GetItemDecimal(1, kCiudad).isNull()) {
+        rt::messageBox(QStringLiteral("Error"), QStringLiteral("Debe especificar el pais y la ciudad"));
+        dw_datos->SetFocus();
+        return;
+    }
+    triggerEvent(QStringLiteral("ue_asigna_clave"));
+    if (dw_detalles->RowCount() == 0) {
+        showSaveError(QStringLiteral("Debe especificar por lo menos un detalle"));
+        dw_detalles->InsertRow(0);
+        return;
+    }
+    if (dw_detalles->Update(true, false) != 1) {
+        rollbackSqlca();
+        showSaveError(QStringLiteral("La aplicación ha encontrado un error al grabar el detalle "));
+        return;
+    }
+    commitSqlca();
+    dw_detalles->ResetUpdate();
+    triggerEvent(QStringLiteral("ue_nuevo"));
+    triggerEvent(QStringLiteral("ue_salir"));
+}

@@ -1,0 +1,224 @@
+#include "geography/w_abm_paises.h"
+
+#include <QPushButton>
+
+#include "basewindows/maintenance_layout.h"
+#include "basewindows/maintenance_messages.h"
+#include "basewindows/sqlca_commands.h"
+#include "basewindows/window_grid.h"
+#include "geography/country_dataobjects.h"
+#include "runtime/dialogs.h"
+#include "runtime/event_dispatch.h"
+#include "runtime/layout_units.h"
+#include "runtime/transaction.h"
+#include "runtime/virtual_keys.h"
+#include "shell/globals/globals.h"
+
+namespace {
+
+constexpr int kCodeLength = 3;
+
+void showError(const QString &text)
+{
+    rt::messageBox(QStringLiteral("Error"), text);
+}
+
+bool blank(const rt::Value &value)
+{
+    return value.isNull() || value.toString().isEmpty();
+}
+
+} // namespace
+
+QString paddedCountryCode(const QString &code)
+{
+    if (code.size() >= kCodeLength)
+        return code;
+    return QString(kCodeLength - code.size(), QLatin1Char('0')) + code;
+}
+
+w_abm_paises::w_abm_paises()
+{
+    setWindowTitle(QStringLiteral("Paises - Ciudades"));
+    setUnitGeometry(0, 0, 1710, 1164);
+    dw_datos->setDataObject(kDwAbmPaises);
+    dw_detalles->setDataObject(kDwAbmCiudadesInt);
+    dw_detalles->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    cb_2->hide();
+    cb_4->hide();
+    applyTabOrder({{dw_datos, 1}, {dw_detalles, 2}, {cb_1, 3}, {cb_3, 4}, {cb_5, 5}, {cb_2, 0}, {cb_4, 0}});
+
+    dw_datos->onItemFocusChanged = [this](long row, const rt::GridObject &dwo) { dw_datos_itemfocuschanged(row, dwo); };
+    dw_detalles->onGetFocus = [this] { dw_detalles_getfocus(); };
+    QObject::disconnect(cb_1, &QPushButton::clicked, nullptr, nullptr);
+    rt::connectEvent(cb_1, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { cb_1_clicked(); });
+}
+
+void w_abm_paises::resize(unsigned sizeType, int newWidth, int newHeight)
+{
+    w_abm_doble::resize(sizeType, newWidth, newHeight);
+    using namespace maintenance_layout;
+    rt::setUnitGeometry(cb_1, buttonFromLeft(0, newHeight));
+    rt::setUnitGeometry(cb_3, QRect((newWidth - kButtonWidth) / 2, buttonTop(newHeight), kButtonWidth, kButtonHeight));
+    rt::setUnitGeometry(cb_5, buttonAtRight(newWidth, newHeight));
+}
+
+void w_abm_paises::open()
+{
+    globals::skinBlock(this);
+    triggerEvent(QStringLiteral("ue_nuevo"));
+    const rt::WindowParm &parameter = parm();
+    if (parameter.kind() != rt::WindowParm::Kind::Text || parameter.text().isEmpty())
+        return;
+    dw_datos->SetItem(1, 1, rt::Value(parameter.text()));
+    triggerEvent(QStringLiteral("ue_buscar"));
+    dw_datos->SetColumn(1);
+    dw_datos->SetFocus();
+}
+
+long w_abm_paises::dw_datos_itemchanged(long, const rt::GridObject &, const QString &data)
+{
+    if (dw_datos->GetColumn() != 1)
+        return 0;
+    // The code is completed before the look-up, so typing "7" finds the stored "007".
+    dw_datos->AcceptText();
+    dw_datos->SetItem(1, 1, rt::Value(paddedCountryCode(data)));
+    triggerEvent(QStringLiteral("ue_buscar"));
+    return 0;
+}
+
+void w_abm_paises::dw_datos_itemfocuschanged(long, const rt::GridObject &)
+{
+    if (dw_datos->GetColumn() <= 1 || !blank(dw_datos->GetItemString(1, 1)))
+        return;
+    showError(QStringLiteral("El codigo de pais no puede ser nulo"));
+    dw_datos->SetColumn(1);
+    dw_datos->SetFocus();
+}
+
+void w_abm_paises::dw_detalles_getfocus()
+{
+    if (dw_datos->RowCount() < 1 || !blank(dw_datos->GetItemString(1, 2)))
+        return;
+    showError(QStringLiteral("La descripcion no puede ser nula"));
+    dw_datos->SetColumn(2);
+    dw_datos->SetFocus();
+}
+
+long w_abm_paises::dw_detalles_ue_nuevo_item(int key, unsigned)
+{
+    if (key != rt::vk::Enter)
+        return 0;
+    dw_detalles->AcceptText();
+    const long current = dw_detalles->GetRow();
+    if (current < 1 || dw_detalles->GetItemString(current, QStringLiteral("descripcion")).isNull()) {
+        showError(QStringLiteral("Debe especificar la descripcion de la ciudad"));
+        return 0;
+    }
+    const long added = dw_detalles->InsertRow(0);
+    dw_detalles->SetRow(added);
+    dw_detalles->ScrollToRow(added);
+    dw_detalles->SetColumn(QStringLiteral("descripcion"));
+    dw_detalles->SetFocus();
+    return 0;
+}
+
+void w_abm_paises::ue_borrar_item()
+{
+    const long row = dw_detalles->GetRow();
+    dw_detalles->DeleteRow(row);
+    if (dw_detalles->RowCount() > 0) {
+        dw_detalles->SetRow(std::max(1L, row - 1));
+    } else {
+        dw_detalles->InsertRow(0);
+        dw_detalles->SetRow(1);
+    }
+    dw_detalles->SetColumn(QStringLiteral("descripcion"));
+    dw_detalles->SetFocus();
+}
+
+void w_abm_paises::cb_1_clicked()
+{
+    dw_datos->AcceptText();
+    dw_detalles->AcceptText();
+    if (dw_datos->RowCount() < 1 || dw_datos->GetItemString(1, QStringLiteral("descripcion")).isNull()) {
+        showError(QStringLiteral("Debe especificar la descripcion del departamentos"));
+        dw_datos->SetColumn(QStringLiteral("descripcion"));
+        dw_datos->SetFocus();
+        return;
+    }
+    triggerEvent(QStringLiteral("ue_grabar"));
+}
+
+void w_abm_paises::ue_grabar()
+{
+    dw_datos->AcceptText();
+    m_numberingFailed = false;
+    if (dw_datos->RowCount() > 0)
+        triggerEvent(QStringLiteral("ue_asigna_clave"));
+    if (dw_detalles->RowCount() == 0) {
+        showSaveError(QStringLiteral("Debe especificar por lo menos un detalle"));
+        dw_detalles->InsertRow(0);
+        return;
+    }
+    if (m_numberingFailed || dw_datos->Update(true, false) != 1) {
+        rollbackSqlca();
+        showSaveError(kSaveErrorText);
+        return;
+    }
+    if (dw_detalles->Update(true, false) != 1) {
+        rollbackSqlca();
+        showSaveError(QStringLiteral("La aplicación ha encontrado un error al grabar el detalle "));
+        return;
+    }
+    rt::Transaction *sqlca = sqlcaTransaction();
+    if (!sqlca || sqlca->commit() != rt::Transaction::success) {
+        rollbackSqlca();
+        showSaveError(kSaveErrorText);
+        return;
+    }
+    dw_datos->ResetUpdate();
+    dw_detalles->ResetUpdate();
+    triggerEvent(QStringLiteral("ue_nuevo"));
+    triggerEvent(QStringLiteral("ue_salir"));
+}
+
+void w_abm_paises::ue_asigna_clave()
+{
+    dw_datos->SetFocus();
+    dw_detalles->AcceptText();
+    // Unnamed rows go first: they would only take numbers.
+    for (long row = dw_detalles->RowCount(); row >= 1; --row) {
+        if (dw_detalles->GetItemString(row, QStringLiteral("descripcion")).isNull())
+            dw_detalles->DeleteRow(row);
+    }
+    if (dw_detalles->RowCount() == 0)
+        return;
+    m_numberingFailed = !numberNewCities();
+    const rt::Value pais = dw_datos->GetItemString(1, 1);
+    for (long row = 1; row <= dw_detalles->RowCount(); ++row) {
+        if (dw_detalles->GetItemString(row, QStringLiteral("pais")).toString() != pais.toString())
+            dw_detalles->SetItem(row, QStringLiteral("pais"), pais);
+    }
+}
+
+bool w_abm_paises::numberNewCities()
+{
+    rt::Transaction *sqlca = sqlcaTransaction();
+    if (!sqlca)
+        return false;
+    // A position in the grid would repeat a number still stored after a delete; the highest
+    // stored number, read now, cannot.
+    rt::Value highest = rt::Value::null(rt::ValueType::Decimal);
+    sqlca->selectInto(QStringLiteral("select max ( ciudad ) from ciudades_int where pais = :pais"),
+                      {{QStringLiteral("pais"), dw_datos->GetItemString(1, 1)}}, {&highest});
+    if (sqlca->sqlcode() == -1)
+        return false;
+    long long next = highest.isNull() ? 1 : highest.toDecimal().convert_to<long long>() + 1;
+    for (long row = 1; row <= dw_detalles->RowCount(); ++row) {
+        const rt::Value ciudad = dw_detalles->GetItemDecimal(row, QStringLiteral("ciudad"));
+        if (ciudad.isNull() || ciudad.toDecimal() == 0)
+            dw_detalles->SetItem(row, QStringLiteral("ciudad"), rt::Value(rt::Decimal(next++)));
+    }
+    return true;
+}

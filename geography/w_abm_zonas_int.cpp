@@ -1,0 +1,360 @@
+#include "geography/w_abm_zonas_int.h"
+
+#include <algorithm>
+
+#include <QPushButton>
+
+#include "basewindows/key_column.h"
+#include "basewindows/maintenance_layout.h"
+#include "basewindows/maintenance_messages.h"
+#include "basewindows/sqlca_commands.h"
+#include "basewindows/window_grid.h"
+#include "geography/zone_dataobjects.h"
+#include "runtime/dialogs.h"
+#include "runtime/event_dispatch.h"
+#include "runtime/layout_units.h"
+#include "runtime/transaction.h"
+#include "runtime/virtual_keys.h"
+#include "runtime/window_registry.h"
+#include "shell/globals/globals.h"
+#include "startup/f_captura_error.h"
+
+namespace {
+
+const QString kCitiesWindow = QStringLiteral("w_abm_ciudades_zonas");
+const QString kDetailSaveError = QStringLiteral("La aplicación ha encontrado un error al grabar el detalle ");
+constexpr int kGridGap = 18;
+
+rt::Value zoneBind(std::int64_t zone)
+{
+    return rt::Value(rt::Decimal(static_cast<long long>(zone)));
+}
+
+std::int64_t wholeNumber(const rt::Value &value)
+{
+    return value.isNull() ? 0 : value.toDecimal().convert_to<long long>();
+}
+
+// Removes, from the last row up, the rows whose column is null.
+void dropRowsWithout(WindowGrid *grid, const QString &column)
+{
+    for (long row = grid->RowCount(); row >= 1; --row) {
+        if (grid->GetItemString(row, column).isNull() && grid->GetItemDecimal(row, column).isNull())
+            grid->DeleteRow(row);
+    }
+}
+
+long rowOfCountry(WindowGrid *grid, const QString &pais)
+{
+    for (long row = 1; row <= grid->RowCount(); ++row) {
+        if (grid->GetItemString(row, QStringLiteral("pais")).toString() == pais)
+            return row;
+    }
+    return 0;
+}
+
+} // namespace
+
+w_abm_zonas_int::w_abm_zonas_int()
+{
+    setWindowTitle(QStringLiteral("Zonas"));
+    setUnitGeometry(0, 0, 3700, 1800);
+    dw_datos->setDataObject(kDwAbmZonasInt);
+    dw_detalles->setDataObject(kDwAbmPaisesXZonas);
+    createOwnControls();
+}
+
+void w_abm_zonas_int::createOwnControls()
+{
+    cb_2->hide();
+    cb_4->hide();
+
+    dw_1 = new WindowGrid(this);
+    dw_1->setObjectName(QStringLiteral("dw_1"));
+    dw_1->setFrameShape(QFrame::NoFrame);
+    dw_1->SetTransObject(sqlcaTransaction());
+    dw_1->setDataObject(kDwAbmZonasDetalles);
+    dw_1->setKeyDownHandler([this](int key, unsigned keyflags) { return dw_1_ue_tecla_pulsada(key, keyflags); });
+    dw_1->onDbError = [](long, const QString &sqlerrtext, const QString &, rt::Buffer, long) {
+        f_captura_errorabm(sqlerrtext);
+        return 1L;
+    };
+    dw_detalles->onButtonClicked = [this](long row, long, const rt::GridObject &dwo) {
+        dw_detalles_buttonclicked(row, dwo);
+    };
+
+    cb_6 = new QPushButton(QStringLiteral("Eliminar Item"), this);
+    cb_6->setObjectName(QStringLiteral("cb_6"));
+    cb_6->setFont(QFont(QStringLiteral("Arial"), 10));
+
+    applyTabOrder({{dw_datos, 10}, {dw_detalles, 20}, {cb_1, 30}, {dw_1, 30}, {cb_3, 40}, {cb_5, 50}, {cb_6, 60},
+                   {ole_skin, 0}});
+
+    // Aceptar checks the description before saving
+    disconnect(cb_1, &QPushButton::clicked, nullptr, nullptr);
+    rt::connectEvent(cb_1, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { cb_1_clicked(); });
+    rt::connectEvent(cb_6, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { cb_6_clicked(); });
+}
+
+void w_abm_zonas_int::resize(unsigned sizeType, int newWidth, int newHeight)
+{
+    w_abm_doble::resize(sizeType, newWidth, newHeight);
+    using namespace maintenance_layout;
+    const int gridsHeight = maintenance_layout::gridsHeight(newHeight);
+    const int leftWidth = newWidth * 3 / 5;
+    const int zoneHeight = 300;
+    rt::setUnitGeometry(dw_datos, QRect(0, 0, leftWidth, zoneHeight));
+    rt::setUnitGeometry(dw_1, QRect(0, zoneHeight + kGridGap, leftWidth, gridsHeight - zoneHeight - kGridGap));
+    rt::setUnitGeometry(dw_detalles, QRect(leftWidth + kGridGap, 0, newWidth - leftWidth - kGridGap, gridsHeight));
+    const QRect button = buttonFromLeft(0, newHeight);
+    rt::setUnitGeometry(cb_1, button);
+    rt::setUnitGeometry(cb_5, button.translated(button.width() + kGridGap, 0));
+    rt::setUnitGeometry(cb_6, QRect(leftWidth - button.width(), button.y(), button.width(), button.height()));
+    rt::setUnitGeometry(cb_3, QRect(newWidth - button.width(), button.y(), button.width(), button.height()));
+}
+
+void w_abm_zonas_int::open()
+{
+    globals::skinBlock(this);
+    ue_nuevo();
+    const double zone = parm().number();
+    if (parm().isNone() || zone == 0)
+        return;
+    dw_datos->SetItem(1, 1, zoneBind(static_cast<std::int64_t>(zone)));
+    ue_buscar();
+    dw_datos->SetColumn(1);
+    dw_datos->SetFocus();
+}
+
+void w_abm_zonas_int::ue_buscar()
+{
+    dw_datos->AcceptText();
+    const rt::Value key = keyColumnValue(*dw_datos);
+    const long zones = dw_datos->Retrieve(key);
+    if (zones > 0) {
+        if (dw_detalles->Retrieve(key) == 0)
+            dw_detalles->InsertRow(0);
+        const long tariffs = dw_1->Retrieve(key);
+        if (tariffs < 0) {
+            rollbackSqlca();
+            showReadError();
+        } else if (tariffs > 0) {
+            commitSqlca();
+        } else {
+            dw_1->InsertRow(0);
+        }
+    } else if (zones == 0) {
+        ue_nuevo();
+        dw_datos->SetItem(1, 1, key);
+    } else {
+        rollbackSqlca();
+        showReadError();
+    }
+    dw_datos->SetFocus();
+}
+
+void w_abm_zonas_int::ue_nuevo()
+{
+    w_abm_doble::ue_nuevo();
+    dw_1->Reset();
+    dw_1->InsertRow(0);
+}
+
+bool w_abm_zonas_int::numberNewZone()
+{
+    rt::Transaction *sqlca = sqlcaTransaction();
+    if (!sqlca)
+        return false;
+    rt::Value max = rt::Value::null(rt::ValueType::Decimal);
+    sqlca->selectInto(QStringLiteral("select max ( zona ) from zonas_int "), {}, {&max});
+    // a failed read must not number the zone 1 over an existing one
+    if (sqlca->sqlcode() == -1)
+        return false;
+    const std::int64_t highest = wholeNumber(max);
+    dw_datos->SetItem(1, 1, zoneBind(highest >= 1 ? highest + 1 : 1));
+    return true;
+}
+
+void w_abm_zonas_int::ue_asigna_clave()
+{
+    m_keyAssigned = wholeNumber(dw_datos->GetItemDecimal(1, 1)) != 0 || numberNewZone();
+    if (!m_keyAssigned)
+        return;
+    dw_datos->SetFocus();
+    dw_detalles->AcceptText();
+    dw_1->AcceptText();
+    dropRowsWithout(dw_detalles, QStringLiteral("pais"));
+    dropRowsWithout(dw_1, QStringLiteral("tipo"));
+    const rt::Value zone = zoneBind(wholeNumber(dw_datos->GetItemDecimal(1, 1)));
+    for (long row = 1; row <= dw_detalles->RowCount(); ++row)
+        dw_detalles->SetItem(row, QStringLiteral("zona"), zone);
+    for (long row = 1; row <= dw_1->RowCount(); ++row)
+        dw_1->SetItem(row, QStringLiteral("zona"), zone);
+}
+
+void w_abm_zonas_int::failSave(const QString &text, const QString &dbError)
+{
+    rollbackSqlca();
+    if (!dbError.isEmpty())
+        f_captura_errorabm(dbError);
+    showSaveError(text);
+}
+
+void w_abm_zonas_int::ue_grabar()
+{
+    m_saved = false;
+    dw_datos->AcceptText();
+    if (dw_datos->RowCount() > 0) {
+        ue_asigna_clave();
+        if (!m_keyAssigned) {
+            const rt::Transaction *sqlca = sqlcaTransaction();
+            return failSave(kSaveErrorText, sqlca ? sqlca->sqlerrtext() : QString());
+        }
+    }
+    if (dw_datos->Update(true, false) != 1)
+        return failSave(kSaveErrorText, {});
+    if (dw_detalles->Update(true, false) != 1 || dw_1->Update(true, false) != 1)
+        return failSave(kDetailSaveError, {});
+    rt::Transaction *sqlca = sqlcaTransaction();
+    if (!sqlca || sqlca->commit() != 0) {
+        // nothing was stored: the rows keep their changes for the next Aceptar
+        return failSave(kSaveErrorText, sqlca ? sqlca->sqlerrtext() : QString());
+    }
+    dw_datos->ResetUpdate();
+    dw_detalles->ResetUpdate();
+    dw_1->ResetUpdate();
+    m_saved = true;
+}
+
+void w_abm_zonas_int::ue_borrar_item()
+{
+    const long row = dw_detalles->GetRow();
+    dw_detalles->DeleteRow(row);
+    if (dw_detalles->GetRow() < 1) {
+        dw_detalles->InsertRow(0);
+        dw_detalles->SetRow(1);
+    } else if (row > 1) {
+        dw_detalles->SetRow(row - 1);
+    }
+    dw_detalles->SetColumn(QStringLiteral("pais"));
+    dw_detalles->SetFocus();
+}
+
+void w_abm_zonas_int::cb_6_clicked()
+{
+    // the tariff grid's own removal: the row leaves the table at the next save
+    const long row = dw_1->GetRow();
+    if (row < 1)
+        return;
+    dw_1->DeleteRow(row);
+    if (dw_1->RowCount() == 0)
+        dw_1->InsertRow(0);
+    dw_1->SetRow(std::min(row, dw_1->RowCount()));
+    dw_1->SetColumn(QStringLiteral("tipo"));
+    dw_1->SetFocus();
+}
+
+void w_abm_zonas_int::cb_1_clicked()
+{
+    dw_datos->AcceptText();
+    dw_detalles->AcceptText();
+    const rt::Value descripcion = dw_datos->GetItemString(1, QStringLiteral("descripcion"));
+    if (descripcion.isNull() || descripcion.toString().isEmpty()) {
+        rt::messageBox(QStringLiteral("Error"), QStringLiteral("La descripcion de la zona no puede ser nula"));
+        dw_datos->SetColumn(QStringLiteral("descripcion"));
+        dw_datos->SetFocus();
+        return;
+    }
+    triggerEvent(QStringLiteral("ue_grabar"));
+}
+
+void w_abm_zonas_int::appendAfterFilledRow(WindowGrid *grid, const QString &column, const QString &message)
+{
+    const long current = grid->GetRow();
+    const bool filled = current >= 1
+        && !(grid->GetItemString(current, column).isNull() && grid->GetItemDecimal(current, column).isNull());
+    if (!filled) {
+        rt::messageBox(QStringLiteral("Error"), message);
+        grid->SetColumn(column);
+        return;
+    }
+    const long added = grid->InsertRow(0);
+    grid->AcceptText();
+    grid->ScrollToRow(added);
+    grid->SetRow(added);
+    grid->SetColumn(column);
+    grid->SetFocus();
+}
+
+long w_abm_zonas_int::dw_detalles_ue_nuevo_item(int key, unsigned)
+{
+    dw_detalles->AcceptText();
+    if (key == rt::vk::Enter)
+        appendAfterFilledRow(dw_detalles, QStringLiteral("pais"), QStringLiteral("Debe especificar el pais"));
+    return 0;
+}
+
+long w_abm_zonas_int::dw_1_ue_tecla_pulsada(int key, unsigned)
+{
+    dw_1->AcceptText();
+    if (key == rt::vk::Enter)
+        appendAfterFilledRow(dw_1, QStringLiteral("tipo"), QStringLiteral("Debe especificar el tipo de envio"));
+    return 0;
+}
+
+void w_abm_zonas_int::dw_detalles_buttonclicked(long row, const rt::GridObject &dwo)
+{
+    if (dwo.name != QLatin1String("b_1"))
+        return;
+    // the clicked row, not whichever row had the focus
+    if (row >= 1)
+        dw_detalles->SetRow(row);
+    wf_abrir_ciudades();
+}
+
+void w_abm_zonas_int::wf_abrir_ciudades()
+{
+    const long row = dw_detalles->GetRow();
+    if (row < 1)
+        return;
+    const rt::Value country = dw_detalles->GetItemString(row, QStringLiteral("pais"));
+    if (country.isNull())
+        return;   // no country to narrow to cities yet
+    const QString pais = country.toString();
+    const rt::Value resto = dw_detalles->GetItemString(row, QStringLiteral("resto"));
+    dw_detalles->SetItem(row, QStringLiteral("resto"), rt::Value(QStringLiteral("N")));
+    triggerEvent(QStringLiteral("ue_grabar"));
+    if (!m_saved) {
+        // the save told the user; the cities need a stored zone, and the row stays as it was
+        if (const long again = rowOfCountry(dw_detalles, pais); again >= 1)
+            dw_detalles->SetItem(again, QStringLiteral("resto"), resto);
+        return;
+    }
+    // the save dropped empty rows: find the country again
+    const long saved = rowOfCountry(dw_detalles, pais);
+    zonpais.zona = static_cast<std::int32_t>(wholeNumber(dw_detalles->GetItemDecimal(saved, QStringLiteral("zona"))));
+    zonpais.pais = pais;
+    const rt::OpenResult opened =
+        rt::WindowRegistry::openResponse(kCitiesWindow, this, rt::WindowParm::fromValue(QVariant::fromValue(zonpais)));
+    if (!opened.ok() && !opened.message.isEmpty())
+        rt::messageBox(QStringLiteral("Atención"), opened.message, rt::MessageIcon::Exclamation);
+
+    rt::Transaction *sqlca = sqlcaTransaction();
+    rt::Value cities = rt::Value::null(rt::ValueType::Decimal);
+    if (sqlca) {
+        sqlca->selectInto(QStringLiteral("select count(*) from ciudades_x_zonas where zona = :zona and pais = :pais"),
+                          {{QStringLiteral("zona"), zoneBind(zonpais.zona)}, {QStringLiteral("pais"), rt::Value(pais)}},
+                          {&cities});
+        if (sqlca->sqlcode() == -1) {
+            const QString error = sqlca->sqlerrtext();
+            sqlca->rollback();
+            f_captura_errorabm(error);
+            return;
+        }
+        sqlca->commit();
+    }
+    // with no city stored for it the whole country belongs to the zone again, from the next save
+    const long after = rowOfCountry(dw_detalles, pais);
+    if (after >= 1 && wholeNumber(cities) == 0)
+        dw_detalles->SetItem(after, QStringLiteral("resto"), rt::Value(QStringLiteral("S")));
+}

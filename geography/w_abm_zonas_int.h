@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+
+#include "basewindows/w_abm_doble.h"
+#include "geography/st_zona_pais.h"
+
+// The general zone form: the zone (dw_datos), its countries (dw_detalles) and its tariff per
+// shipment type (dw_1), saved together in one transaction. From a country row, "Ciu" saves the
+// zone and opens the cities of that country within the zone.
+class w_abm_zonas_int : public w_abm_doble
+{
+    Q_OBJECT
+public:
+    w_abm_zonas_int();
+
+    st_zona_pais zonpais;
+    // City rows the cities window held at its last successful save; written by that window.
+    std::int32_t ciudades = 0;
+
+    void ue_buscar() override;
+    void ue_nuevo() override;
+    void ue_grabar() override;
+    void ue_asigna_clave() override;
+    void ue_borrar_item() override;
+    Q_INVOKABLE virtual void wf_abrir_ciudades();
+
+protected:
+    void open() override;
+    void resize(unsigned sizeType, int newWidth, int newHeight) override;
+    long dw_detalles_ue_nuevo_item(int key, unsigned keyflags) override;
+
+private:
+    void createOwnControls();
+    void cb_1_clicked();
+    void cb_6_clicked();
+    long dw_1_ue_tecla_pulsada(int key, unsigned keyflags);
+    void dw_detalles_buttonclicked(long row, const rt::GridObject &dwo);
+    // Appends a row when the current one has `column` filled; otherwise tells the user.
+    void appendAfterFilledRow(WindowGrid *grid, const QString &column, const QString &message);
+    // Gives a new zone the highest stored number + 1; false when that number cannot be read.
+    bool numberNewZone();
+    void failSave(const QString &text, const QString &dbError);
+
+    WindowGrid *dw_1 = nullptr;
+    QPushButton *cb_6 = nullptr;
+    // Whether the last numbering and the last save went through.
+    bool m_keyAssigned = true;
+    bool m_saved = false;
+};

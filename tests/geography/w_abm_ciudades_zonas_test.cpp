@@ -1,0 +1,112 @@
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "geography/w_abm_zonas_int.h"
+#include "runtime/datagrid.h"
+#include "runtime/datastore.h"
+#include "runtime/virtual_keys.h"
+#include "runtime/window_registry.h"
+#include "support/dialog_script.h"
+#include "support/window_driver.h"
+#include "zones_fixture.h"
+
+using intl::test::DialogScript;
+using intl::test::WindowDriver;
+
+namespace {
+
+const QString kForm = QStringLiteral("w_abm_zonas_int");
+const QString kCitiesWindow = QStringLiteral("w_abm_ciudades_zonas");
+
+class CitiesOfAZoneTest : public zones_test::ZonesSuite
+{
+protected:
+    void SetUp() override
+    {
+        ZonesSuite::SetUp();
+        admin(QStringLiteral(
+            "INSERT INTO paises (pais, descripcion) VALUES ('ARG', 'Argentina'), ('BRA', 'Brasil');"
+            "INSERT INTO ciudades_int (pais, ciudad, descripcion) VALUES ('BRA', 1, 'Recife'), ('BRA', 2, 'Belem');"
+            "INSERT INTO zonas_int (zona, descripcion) VALUES (1, 'Norte');"
+            "INSERT INTO paises_x_zonas (pais, zona, resto) VALUES ('ARG', 1, 'S'), ('BRA', 1, 'S');"
+            "INSERT INTO ciudades_x_zonas (zona, pais, ciudad) VALUES (1, 'BRA', '2'), (1, 'ARG', '9');"));
+        const rt::OpenResult result = rt::WindowRegistry::open(kForm, nullptr, rt::WindowParm::fromNumber(1));
+        ASSERT_TRUE(result.ok()) << result.message.toStdString();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(result.window.data()));
+        m_form = std::make_unique<WindowDriver>(result.window);
+    }
+
+    w_abm_zonas_int *form() { return qobject_cast<w_abm_zonas_int *>(rt::WindowRegistry::find(kForm)); }
+    // Clicks "Ciu" on a country row and lets `drive` work the cities window.
+    void openCities(long row, std::function<void(WindowDriver &, rt::DataGrid *)> drive)
+    {
+        DialogScript script;
+        script.driveResponse(kCitiesWindow, [&](rt::Window *window) {
+            WindowDriver cities(window);
+            drive(cities, cities.grid(QStringLiteral("dw_1")));
+        });
+        m_form->clickCell(QStringLiteral("dw_detalles"), QStringLiteral("b_1"), row);
+    }
+    QString resto(long row)
+    {
+        return m_form->grid(QStringLiteral("dw_detalles"))->GetItemString(row, QStringLiteral("resto")).toString();
+    }
+    static QString citiesStored(const char *pais)
+    {
+        return scalar(QStringLiteral("select coalesce(string_agg(ciudad, ',' order by ciudad), '') from ciudades_x_zonas "
+                                     "where zona = 1 and pais = ?"),
+                      {QString::fromLatin1(pais)})
+            .toString();
+    }
+
+private:
+    std::unique_ptr<WindowDriver> m_form;
+};
+
+TEST_F(CitiesOfAZoneTest, LoadsTheZonesCitiesOfThatCountryAndSavesWithoutEmptyRows)
+{
+    openCities(2, [](WindowDriver &cities, rt::DataGrid *grid) {
+        EXPECT_EQ(cities.window()->windowTitle(), QStringLiteral("Ciudades x Zonas"));
+        ASSERT_EQ(grid->RowCount(), 1);
+        EXPECT_EQ(grid->GetItemString(1, QStringLiteral("ciudad")).toString(), QStringLiteral("2"));
+        // shown by name, from the cities of that country only
+        EXPECT_EQ(grid->LookUpDisplay(QStringLiteral("ciudad"), 1), QStringLiteral("Belem"));
+        ASSERT_NE(grid->GetChild(QStringLiteral("ciudad")), nullptr);
+        EXPECT_EQ(grid->GetChild(QStringLiteral("ciudad"))->RowCount(), 2);
+        cities.pressInGrid(QStringLiteral("dw_1"), rt::vk::Enter);
+        grid->SetItem(2, QStringLiteral("ciudad"), rt::Value(QStringLiteral("1")));
+        cities.pressInGrid(QStringLiteral("dw_1"), rt::vk::Enter);   // an empty row, never stored
+        EXPECT_EQ(grid->RowCount(), 3);
+        cities.click(QStringLiteral("cb_2"));
+    });
+    EXPECT_EQ(citiesStored("BRA"), QStringLiteral("1,2"));
+    EXPECT_EQ(citiesStored("ARG"), QStringLiteral("9"));
+    EXPECT_EQ(form()->ciudades, 2);
+    EXPECT_EQ(resto(2), QStringLiteral("N"));
+}
+
+TEST_F(CitiesOfAZoneTest, RemovingEveryCityMakesTheWholeCountryBelongAgain)
+{
+    openCities(2, [](WindowDriver &cities, rt::DataGrid *) {
+        cities.click(QStringLiteral("cb_3"));
+        cities.click(QStringLiteral("cb_2"));
+    });
+    EXPECT_EQ(citiesStored("BRA"), QString());
+    EXPECT_EQ(form()->ciudades, 0);
+    EXPECT_EQ(resto(2), QStringLiteral("S"));
+}
+
+TEST_F(CitiesOfAZoneTest, ClosingFromTheTitleBarStoresNothing)
+{
+    form()->ciudades = 5;
+    openCities(2, [](WindowDriver &cities, rt::DataGrid *grid) {
+        grid->SetItem(1, QStringLiteral("ciudad"), rt::Value(QStringLiteral("1")));
+        cities.window()->closeWindow();
+    });
+    EXPECT_EQ(citiesStored("BRA"), QStringLiteral("2"));
+    EXPECT_EQ(form()->ciudades, 5);
+    EXPECT_EQ(resto(2), QStringLiteral("N"));
+}
+
+} // namespace

@@ -1,0 +1,173 @@
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "country_fixture.h"
+#include "geography/w_abm_paises.h"
+#include "runtime/datagrid.h"
+#include "runtime/virtual_keys.h"
+#include "runtime/window_registry.h"
+#include "support/dialog_script.h"
+#include "support/window_driver.h"
+
+using intl::test::DialogScript;
+using intl::test::WindowDriver;
+
+namespace {
+
+const QString kForm = QStringLiteral("w_abm_paises");
+const QString kMaster = QStringLiteral("dw_datos");
+const QString kCities = QStringLiteral("dw_detalles");
+
+TEST(CountryCodePadding, CompletesShortCodesOnly)
+{
+    const struct
+    {
+        QString typed, stored;
+    } cases[] = {{"7", "007"}, {"42", "042"}, {"", "000"}, {"123", "123"}, {"ARG12", "ARG12"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(paddedCountryCode(c.typed), c.stored) << c.typed.toStdString();
+}
+
+class CountryFormTest : public geography_test::CountrySuite
+{
+protected:
+    void SetUp() override
+    {
+        CountrySuite::SetUp();
+        admin(QStringLiteral("DELETE FROM ciudades_int WHERE pais IN ('007', '008', '009')"));
+        admin(QStringLiteral("DELETE FROM paises WHERE pais IN ('007', '008', '009')"));
+        admin(QStringLiteral("INSERT INTO paises VALUES ('007', 'Septima'), ('008', 'Octava')"));
+        // city 2 of Octava was deleted from the browse
+        admin(QStringLiteral("INSERT INTO ciudades_int VALUES ('007', 1, 'Siete'), ('008', 1, 'Ocho A'), "
+                             "('008', 3, 'Ocho C')"));
+    }
+
+    rt::Window *openForm(const rt::WindowParm &parm = {})
+    {
+        const rt::OpenResult result = rt::WindowRegistry::open(kForm, nullptr, parm);
+        EXPECT_TRUE(result.ok()) << result.message.toStdString();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(result.window.data()));
+        m_driver = std::make_unique<WindowDriver>(result.window);
+        return result.window.data();
+    }
+    void enter(const QString &grid, const QString &column, long row, const QString &text)
+    {
+        m_driver->clickCell(grid, column, row);
+        m_driver->typeInGrid(grid, text);
+        m_driver->pressInGrid(grid, rt::vk::Tab);
+    }
+    // Types a city name into a row and confirms it with Enter, which adds the next row.
+    void addCity(long row, const QString &name)
+    {
+        m_driver->clickCell(kCities, QStringLiteral("descripcion"), row);
+        m_driver->typeInGrid(kCities, name);
+        m_driver->pressInGrid(kCities, rt::vk::Enter);
+    }
+    rt::DataGrid *grid(const QString &name) { return m_driver->grid(name); }
+    QString item(const QString &g, long row, const QString &column) { return grid(g)->GetItemString(row, column).toString(); }
+    static QString cityName(const QString &pais, int ciudad)
+    {
+        return scalar(QStringLiteral("select descripcion from ciudades_int where pais = ? and ciudad = ?"), {pais, ciudad})
+            .toString();
+    }
+    WindowDriver &driver() { return *m_driver; }
+
+private:
+    std::unique_ptr<WindowDriver> m_driver;
+};
+
+TEST_F(CountryFormTest, OpensOnACountryWithItsCitiesByName)
+{
+    openForm(rt::WindowParm::fromText(QStringLiteral("032")));
+    EXPECT_EQ(item(kMaster, 1, QStringLiteral("descripcion")), QStringLiteral("Argentina"));
+    const int stored = count(QStringLiteral("select count(*) from ciudades_int where pais = '032'"));
+    ASSERT_EQ(grid(kCities)->RowCount(), stored);
+    EXPECT_EQ(item(kCities, 1, QStringLiteral("descripcion")),
+              scalar(QStringLiteral("select descripcion from ciudades_int where pais = '032' order by descripcion limit 1"))
+                  .toString());
+}
+
+TEST_F(CountryFormTest, AddsANewCountryWithPaddedCodeAndNumberedCities)
+{
+    rt::Window *form = openForm();
+    enter(kMaster, QStringLiteral("pais"), 1, QStringLiteral("9"));
+    EXPECT_EQ(item(kMaster, 1, QStringLiteral("pais")), QStringLiteral("009"));
+    enter(kMaster, QStringLiteral("descripcion"), 1, QStringLiteral("Novena"));
+    addCity(1, QStringLiteral("Uno"));
+    addCity(2, QStringLiteral("Dos"));
+    ASSERT_EQ(grid(kCities)->RowCount(), 3);   // the empty last row is dropped at save
+
+    QPointer<rt::Window> alive(form);
+    driver().click(QStringLiteral("cb_1"));
+    WindowDriver::settle();
+
+    EXPECT_TRUE(alive.isNull());   // a successful save closes the form
+    EXPECT_EQ(scalar(QStringLiteral("select descripcion from paises where pais = '009'")).toString(),
+              QStringLiteral("Novena"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ciudades_int where pais = '009'")), 2);
+    EXPECT_EQ(cityName(QStringLiteral("009"), 1), QStringLiteral("Uno"));
+    EXPECT_EQ(cityName(QStringLiteral("009"), 2), QStringLiteral("Dos"));
+}
+
+TEST_F(CountryFormTest, AShortCodeIsPaddedBeforeTheCountryIsLookedUp)
+{
+    openForm();
+    enter(kMaster, QStringLiteral("pais"), 1, QStringLiteral("7"));
+    EXPECT_EQ(item(kMaster, 1, QStringLiteral("pais")), QStringLiteral("007"));
+    EXPECT_EQ(item(kMaster, 1, QStringLiteral("descripcion")), QStringLiteral("Septima"));
+    EXPECT_EQ(item(kCities, 1, QStringLiteral("descripcion")), QStringLiteral("Siete"));
+}
+
+TEST_F(CountryFormTest, NewCitiesFollowTheHighestStoredNumberAndStoredOnesKeepTheirs)
+{
+    openForm(rt::WindowParm::fromText(QStringLiteral("008")));
+    ASSERT_EQ(grid(kCities)->RowCount(), 2);
+    // Enter below the last stored city appends the row for a new one
+    driver().clickCell(kCities, QStringLiteral("descripcion"), 2);
+    driver().pressInGrid(kCities, rt::vk::Enter);
+    ASSERT_EQ(grid(kCities)->RowCount(), 3);
+    driver().typeInGrid(kCities, QStringLiteral("Ocho D"));
+    driver().pressInGrid(kCities, rt::vk::Tab);
+    enter(kCities, QStringLiteral("descripcion"), 1, QStringLiteral("Ocho A bis"));
+    driver().click(QStringLiteral("cb_1"));
+    WindowDriver::settle();
+
+    EXPECT_EQ(cityName(QStringLiteral("008"), 1), QStringLiteral("Ocho A bis"));
+    EXPECT_EQ(cityName(QStringLiteral("008"), 3), QStringLiteral("Ocho C"));
+    EXPECT_EQ(cityName(QStringLiteral("008"), 4), QStringLiteral("Ocho D"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ciudades_int where pais = '008'")), 3);
+}
+
+TEST_F(CountryFormTest, RefusesASaveWithoutNameOrWithoutCities)
+{
+    openForm();
+    enter(kMaster, QStringLiteral("pais"), 1, QStringLiteral("009"));
+    DialogScript script;
+    script.expectMessage(QStringLiteral("Error"), QStringLiteral("Debe especificar la descripcion del departamentos"));
+    driver().click(QStringLiteral("cb_1"));
+    script.verify();
+
+    enter(kMaster, QStringLiteral("descripcion"), 1, QStringLiteral("Novena"));
+    script.expectMessage(QStringLiteral("Error de grabacion"), QStringLiteral("Debe especificar por lo menos un detalle"));
+    driver().click(QStringLiteral("cb_1"));
+    script.verify();
+    EXPECT_EQ(grid(kCities)->RowCount(), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from paises where pais = '009'")), 0);
+}
+
+TEST_F(CountryFormTest, RemovingACityDeletesItOnlyWithTheSave)
+{
+    openForm(rt::WindowParm::fromText(QStringLiteral("007")));
+    driver().clickCell(kCities, QStringLiteral("descripcion"), 1);
+    driver().click(QStringLiteral("cb_3"));
+    EXPECT_EQ(grid(kCities)->RowCount(), 1);   // one empty row to type into
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ciudades_int where pais = '007'")), 1);
+    addCity(1, QStringLiteral("Siete bis"));
+    driver().click(QStringLiteral("cb_1"));
+    WindowDriver::settle();
+    EXPECT_TRUE(cityName(QStringLiteral("007"), 1).isEmpty());
+    EXPECT_EQ(cityName(QStringLiteral("007"), 2), QStringLiteral("Siete bis"));
+}
+
+} // namespace

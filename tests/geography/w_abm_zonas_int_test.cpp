@@ -1,0 +1,240 @@
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "geography/w_abm_zonas_int.h"
+#include "runtime/datagrid.h"
+#include "runtime/virtual_keys.h"
+#include "runtime/window_registry.h"
+#include "support/dialog_script.h"
+#include "support/window_driver.h"
+#include "zones_fixture.h"
+
+using intl::test::DialogScript;
+using intl::test::WindowDriver;
+
+namespace {
+
+const QString kForm = QStringLiteral("w_abm_zonas_int");
+const QString kCitiesWindow = QStringLiteral("w_abm_ciudades_zonas");
+
+// Stands in for the cities window; the scripts answer it without opening it.
+class CitiesWindowProbe : public rt::Window
+{
+public:
+    CitiesWindowProbe() : rt::Window(Kind::Response) {}
+};
+
+bool isSqlBox(const rt::MessageBoxRequest &box)
+{
+    return box.title == QStringLiteral("SQL");
+}
+
+class ZoneFormTest : public zones_test::ZonesSuite
+{
+protected:
+    void SetUp() override
+    {
+        ZonesSuite::SetUp();
+        rt::WindowRegistry::registerClass<CitiesWindowProbe>(kCitiesWindow);
+        admin(QStringLiteral(
+            "INSERT INTO paises (pais, descripcion) VALUES ('ARG', 'Argentina'), ('BRA', 'Brasil'), ('CHL', 'Chile');"
+            "INSERT INTO zonas_int (zona, descripcion, moneda) VALUES (1, 'Norte', 7), (4, 'Sur', 1);"
+            "INSERT INTO paises_x_zonas (pais, zona, resto) VALUES ('BRA', 1, 'S'), ('ARG', 1, 'S');"
+            "INSERT INTO tarifario_x_zona (zona, tipo, peso_base, monto_base) VALUES (1, 1, 0.5, 10), (1, 2, 1, 20);"));
+    }
+
+    void openForm(const rt::WindowParm &parm = {})
+    {
+        const rt::OpenResult result = rt::WindowRegistry::open(kForm, nullptr, parm);
+        ASSERT_TRUE(result.ok()) << result.message.toStdString();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(result.window.data()));
+        m_driver = std::make_unique<WindowDriver>(result.window);
+    }
+    w_abm_zonas_int *form() { return qobject_cast<w_abm_zonas_int *>(rt::WindowRegistry::find(kForm)); }
+    WindowDriver &driver() { return *m_driver; }
+    rt::DataGrid *grid(const char *name) { return m_driver->grid(QString::fromLatin1(name)); }
+
+    QStringList countries()
+    {
+        QStringList shown;
+        for (long row = 1; row <= grid("dw_detalles")->RowCount(); ++row)
+            shown << grid("dw_detalles")->GetItemString(row, QStringLiteral("pais")).toString() + QLatin1Char('/')
+                    + grid("dw_detalles")->GetItemString(row, QStringLiteral("resto")).toString();
+        return shown;
+    }
+    static QString stored(const QString &sql) { return scalar(sql).toString(); }
+    void setCountry(long row, const char *pais)
+    {
+        grid("dw_detalles")->SetItem(row, QStringLiteral("pais"), rt::Value(QString::fromLatin1(pais)));
+    }
+    void setTariff(long row, int tipo, double montoBase)
+    {
+        grid("dw_1")->SetItem(row, QStringLiteral("tipo"), rt::Value(rt::Decimal(tipo)));
+        grid("dw_1")->SetItem(row, QStringLiteral("monto_base"), rt::Value(rt::Decimal(montoBase)));
+    }
+    void accept() { driver().click(QStringLiteral("cb_1")); }
+
+private:
+    std::unique_ptr<WindowDriver> m_driver;
+};
+
+TEST_F(ZoneFormTest, OpensAStoredZoneWithItsCountriesAndTariff)
+{
+    openForm(rt::WindowParm::fromNumber(1));
+    EXPECT_EQ(form()->windowTitle(), QStringLiteral("Zonas"));
+    EXPECT_EQ(grid("dw_datos")->GetItemString(1, QStringLiteral("descripcion")).toString(), QStringLiteral("Norte"));
+    EXPECT_EQ(countries(), (QStringList{"ARG/S", "BRA/S"}));
+    EXPECT_EQ(grid("dw_detalles")->LookUpDisplay(QStringLiteral("pais"), 2), QStringLiteral("Brasil"));
+    EXPECT_EQ(grid("dw_1")->RowCount(), 2);
+    EXPECT_FALSE(driver().control(QStringLiteral("cb_2"))->isVisible());
+    EXPECT_FALSE(driver().control(QStringLiteral("cb_4"))->isVisible());
+}
+
+TEST_F(ZoneFormTest, ANewZoneIsNumberedAfterTheHighestAndSavedWithoutItsEmptyRows)
+{
+    openForm();
+    EXPECT_EQ(countries(), (QStringList{"/S"}));
+    grid("dw_datos")->SetItem(1, QStringLiteral("descripcion"), rt::Value(QStringLiteral("Este")));
+    setCountry(1, "CHL");
+    driver().pressInGrid(QStringLiteral("dw_detalles"), rt::vk::Enter);   // adds an empty row, dropped at save
+    setTariff(1, 3, 15);
+    driver().pressInGrid(QStringLiteral("dw_1"), rt::vk::Enter);
+    EXPECT_EQ(grid("dw_1")->RowCount(), 2);
+    accept();
+    EXPECT_EQ(stored(QStringLiteral("select descripcion from zonas_int where zona = 5")), QStringLiteral("Este"));
+    EXPECT_EQ(stored(QStringLiteral("select string_agg(pais || resto, ',') from paises_x_zonas where zona = 5")),
+              QStringLiteral("CHLS"));
+    EXPECT_EQ(stored(QStringLiteral("select string_agg(tipo || ':' || monto_base, ',') from tarifario_x_zona "
+                                    "where zona = 5")),
+              QStringLiteral("3:15.00"));
+    // the window stays on the saved zone, with its number
+    EXPECT_EQ(grid("dw_datos")->GetItemDecimal(1, 1).toDecimal().convert_to<long long>(), 5);
+    EXPECT_FALSE(transactionOpen());
+}
+
+TEST_F(ZoneFormTest, EntryRulesRefuseAnEmptyDescriptionAndRowsWithoutTheirKey)
+{
+    openForm();
+    {
+        DialogScript script;
+        script.expectMessage(QStringLiteral("Error"), QStringLiteral("Debe especificar el pais"))
+            .expectMessage(QStringLiteral("Error"), QStringLiteral("Debe especificar el tipo de envio"))
+            .expectMessage(QStringLiteral("Error"), QStringLiteral("La descripcion de la zona no puede ser nula"));
+        driver().pressInGrid(QStringLiteral("dw_detalles"), rt::vk::Enter);
+        driver().pressInGrid(QStringLiteral("dw_1"), rt::vk::Enter);
+        accept();
+    }
+    EXPECT_EQ(grid("dw_detalles")->RowCount(), 1);
+    EXPECT_EQ(grid("dw_1")->RowCount(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from zonas_int")).toInt(), 2);
+}
+
+TEST_F(ZoneFormTest, RemovedCountryAndTariffRowsLeaveTheTablesAtTheNextSave)
+{
+    openForm(rt::WindowParm::fromNumber(1));
+    grid("dw_detalles")->SetRow(2);
+    driver().click(QStringLiteral("cb_3"));
+    grid("dw_1")->SetRow(1);
+    driver().click(QStringLiteral("cb_6"));
+    EXPECT_EQ(countries(), (QStringList{"ARG/S"}));
+    ASSERT_EQ(grid("dw_1")->RowCount(), 1);
+    accept();
+    EXPECT_EQ(stored(QStringLiteral("select string_agg(pais, ',') from paises_x_zonas where zona = 1")),
+              QStringLiteral("ARG"));
+    EXPECT_EQ(stored(QStringLiteral("select string_agg(tipo::text, ',') from tarifario_x_zona where zona = 1")),
+              QStringLiteral("2"));
+    // the zone keeps the currency it has no field for
+    EXPECT_EQ(scalar(QStringLiteral("select moneda from zonas_int where zona = 1")).toInt(), 7);
+}
+
+TEST_F(ZoneFormTest, AFailedTariffSaveStoresNothingOfTheZone)
+{
+    openForm();
+    grid("dw_datos")->SetItem(1, QStringLiteral("descripcion"), rt::Value(QStringLiteral("Oeste")));
+    setCountry(1, "CHL");
+    setTariff(1, 3, 15);
+    driver().pressInGrid(QStringLiteral("dw_1"), rt::vk::Enter);
+    setTariff(2, 3, 16);   // the same shipment type twice
+    {
+        DialogScript script;
+        script.expectMessageWhere(QStringLiteral("\"SQL\" box"), isSqlBox)
+            .expectMessage(QStringLiteral("Error de grabacion"),
+                           QStringLiteral("La aplicación ha encontrado un error al grabar el detalle "));
+        accept();
+    }
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from zonas_int where zona = 5")).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from paises_x_zonas where zona = 5")).toInt(), 0);
+    EXPECT_FALSE(transactionOpen());
+
+    // fixed, the next Aceptar stores all of it
+    setTariff(2, 4, 16);
+    accept();
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from tarifario_x_zona where zona = 5")).toInt(), 2);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from paises_x_zonas where zona = 5")).toInt(), 1);
+}
+
+TEST_F(ZoneFormTest, CiuSavesTheZoneAndKeepsTheCountryPartialOnlyWithCities)
+{
+    openForm(rt::WindowParm::fromNumber(1));
+    // a country whose cities were assigned keeps "N"
+    admin(QStringLiteral("INSERT INTO ciudades_x_zonas (zona, pais, ciudad) VALUES (1, 'BRA', '3')"));
+    {
+        DialogScript script;
+        script.expectResponse(kCitiesWindow);
+        driver().clickCell(QStringLiteral("dw_detalles"), QStringLiteral("b_1"), 2);
+    }
+    EXPECT_EQ(form()->zonpais.zona, 1);
+    EXPECT_EQ(form()->zonpais.pais, QStringLiteral("BRA"));
+    EXPECT_EQ(countries(), (QStringList{"ARG/S", "BRA/N"}));
+    EXPECT_EQ(stored(QStringLiteral("select resto from paises_x_zonas where zona = 1 and pais = 'BRA'")),
+              QStringLiteral("N"));
+
+    // one without cities goes back to "S", in the grid until the next save
+    {
+        DialogScript script;
+        script.expectResponse(kCitiesWindow);
+        driver().clickCell(QStringLiteral("dw_detalles"), QStringLiteral("b_1"), 1);
+    }
+    EXPECT_EQ(countries(), (QStringList{"ARG/S", "BRA/N"}));
+    EXPECT_EQ(stored(QStringLiteral("select resto from paises_x_zonas where zona = 1 and pais = 'ARG'")),
+              QStringLiteral("N"));
+    accept();
+    EXPECT_EQ(stored(QStringLiteral("select resto from paises_x_zonas where zona = 1 and pais = 'ARG'")),
+              QStringLiteral("S"));
+}
+
+TEST_F(ZoneFormTest, CiuAfterAFailedSaveOpensNoCitiesAndLeavesTheRowAsItWas)
+{
+    openForm(rt::WindowParm::fromNumber(1));
+    driver().pressInGrid(QStringLiteral("dw_1"), rt::vk::Enter);
+    setTariff(3, 1, 99);   // a shipment type the zone already has
+    {
+        DialogScript script;   // no cities window is scripted: opening one would fail the test
+        script.expectMessageWhere(QStringLiteral("\"SQL\" box"), isSqlBox)
+            .expectMessage(QStringLiteral("Error de grabacion"),
+                           QStringLiteral("La aplicación ha encontrado un error al grabar el detalle "));
+        driver().clickCell(QStringLiteral("dw_detalles"), QStringLiteral("b_1"), 2);
+    }
+    EXPECT_EQ(countries(), (QStringList{"ARG/S", "BRA/S"}));
+    EXPECT_EQ(stored(QStringLiteral("select resto from paises_x_zonas where zona = 1 and pais = 'BRA'")),
+              QStringLiteral("S"));
+    EXPECT_FALSE(transactionOpen());
+}
+
+TEST_F(ZoneFormTest, CiuOnANewZoneNumbersAndStoresItFirst)
+{
+    openForm();
+    grid("dw_datos")->SetItem(1, QStringLiteral("descripcion"), rt::Value(QStringLiteral("Centro")));
+    setCountry(1, "ARG");
+    {
+        DialogScript script;
+        script.expectResponse(kCitiesWindow);
+        driver().clickCell(QStringLiteral("dw_detalles"), QStringLiteral("b_1"), 1);
+    }
+    EXPECT_EQ(form()->zonpais.zona, 5);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from paises_x_zonas where zona = 5")).toInt(), 1);
+}
+
+} // namespace

@@ -1,0 +1,221 @@
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "country_fixture.h"
+#include "runtime/datagrid.h"
+#include "runtime/virtual_keys.h"
+#include "runtime/window_registry.h"
+#include "support/dialog_script.h"
+#include "support/window_driver.h"
+
+using intl::test::DialogScript;
+using intl::test::WindowDriver;
+
+namespace {
+
+const QString kBrowse = QStringLiteral("w_ww_paises");
+const QString kSure = QStringLiteral("Esta seguro?");
+const QString kDeleted = QStringLiteral("La ciudad ha sido borrada");
+
+class CountryBrowseTest : public geography_test::CountrySuite
+{
+protected:
+    void SetUp() override
+    {
+        CountrySuite::SetUp();
+        admin(QStringLiteral("DROP TRIGGER IF EXISTS refuse_delete ON paises"));
+        admin(QStringLiteral("DELETE FROM ciudades_int WHERE pais LIKE 'Q0%'"));
+        admin(QStringLiteral("DELETE FROM paises WHERE pais LIKE 'Q0%'"));
+        admin(QStringLiteral("INSERT INTO paises VALUES ('Q01', 'Quimeria'), ('Q02', 'Quimeria Menor'), "
+                             "('Q03', 'Zzlandia')"));
+        admin(QStringLiteral("INSERT INTO ciudades_int VALUES ('Q01', 1, 'Beta Q'), ('Q01', 3, 'Alfa Q'), "
+                             "('Q03', 1, 'Solitaria')"));
+        const rt::OpenResult result = rt::WindowRegistry::open(kBrowse);
+        ASSERT_TRUE(result.ok()) << result.message.toStdString();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(result.window.data()));
+        m_driver = std::make_unique<WindowDriver>(result.window);
+    }
+
+    WindowDriver &driver() { return *m_driver; }
+    rt::DataGrid *list() { return m_driver->grid(QStringLiteral("dw_1")); }
+    QString cell(long row, const QString &column) { return list()->GetItemString(row, column).toString(); }
+    bool enabled(const QString &button) { return m_driver->control<QPushButton>(button)->isEnabled(); }
+
+    // Types a text into a search box and confirms it with Enter.
+    void search(const QString &box, const QString &text)
+    {
+        driver().type(box, text);
+        driver().pressIn(box, rt::vk::Enter);
+    }
+    // Lists the Quimeria countries and selects the row of the city (or country) named.
+    void selectRow(const QString &country, const QString &city)
+    {
+        search(QStringLiteral("em_like"), country);
+        for (long row = 1; row <= list()->RowCount(); ++row) {
+            if (cell(row, QStringLiteral("ciudades_int_descripcion")) == city) {
+                driver().clickCell(QStringLiteral("dw_1"), QStringLiteral("paises_descripcion"), row);
+                ASSERT_EQ(list()->GetSelectedRow(0), row);
+                return;
+            }
+        }
+        FAIL() << "no row for " << city.toStdString();
+    }
+    static int cities(const QString &pais)
+    {
+        return count(QStringLiteral("select count(*) from ciudades_int where pais = ?"), {pais});
+    }
+    static int countries(const QString &pais)
+    {
+        return count(QStringLiteral("select count(*) from paises where pais = ?"), {pais});
+    }
+
+private:
+    std::unique_ptr<WindowDriver> m_driver;
+};
+
+TEST_F(CountryBrowseTest, OpensEmptyAndSearchesByCountryThenByCity)
+{
+    EXPECT_EQ(list()->RowCount(), 0);
+    EXPECT_FALSE(enabled(QStringLiteral("cb_modificar")));
+    EXPECT_FALSE(enabled(QStringLiteral("cb_eliminar")));
+    EXPECT_EQ(QApplication::focusWidget(), driver().control(QStringLiteral("em_like")));
+
+    // typing alone does not search
+    driver().type(QStringLiteral("em_like"), QStringLiteral("QUIMER"));
+    EXPECT_EQ(list()->RowCount(), 0);
+    driver().pressIn(QStringLiteral("em_like"), rt::vk::Enter);
+    ASSERT_EQ(list()->RowCount(), 3);
+    // by country, then city; a country without cities once with an empty city
+    EXPECT_EQ(cell(1, QStringLiteral("ciudades_int_descripcion")), QStringLiteral("Alfa Q"));
+    EXPECT_EQ(cell(2, QStringLiteral("ciudades_int_descripcion")), QStringLiteral("Beta Q"));
+    EXPECT_EQ(cell(3, QStringLiteral("paises_pais")), QStringLiteral("Q02"));
+    EXPECT_TRUE(list()->GetItem(3, QStringLiteral("ciudades_int_ciudad")).isNull());
+    EXPECT_TRUE(enabled(QStringLiteral("cb_modificar")));
+    EXPECT_TRUE(enabled(QStringLiteral("cb_eliminar")));
+
+    // a country text wins over the city text
+    search(QStringLiteral("em_ciudad"), QStringLiteral("solitar"));
+    EXPECT_EQ(list()->RowCount(), 3);
+    // only the city text: cities that contain it, each with its country
+    driver().control<QLineEdit>(QStringLiteral("em_like"))->clear();
+    search(QStringLiteral("em_like"), QStringLiteral("   "));
+    ASSERT_EQ(list()->RowCount(), 1);
+    EXPECT_EQ(cell(1, QStringLiteral("paises_descripcion")), QStringLiteral("Zzlandia"));
+}
+
+TEST_F(CountryBrowseTest, ArrowKeysInTheBoxMoveTheSelection)
+{
+    search(QStringLiteral("em_like"), QStringLiteral("quimer"));
+    const long first = list()->GetSelectedRow(0);
+    driver().pressIn(QStringLiteral("em_like"), rt::vk::Down);
+    EXPECT_EQ(list()->GetSelectedRow(0), first + 1);
+    driver().pressIn(QStringLiteral("em_like"), rt::vk::Up);
+    EXPECT_EQ(list()->GetSelectedRow(0), first);
+}
+
+TEST_F(CountryBrowseTest, DeletingOneOfSeveralCitiesKeepsTheCountry)
+{
+    selectRow(QStringLiteral("quimer"), QStringLiteral("Beta Q"));
+    DialogScript script;
+    script.expectMessage(QStringLiteral("Atencion"), kSure, 1).expectMessage(QStringLiteral("Suceso"), kDeleted);
+    driver().click(QStringLiteral("cb_eliminar"));
+    script.verify();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ciudades_int where pais = 'Q01' and ciudad = 1")), 0);
+    EXPECT_EQ(cities(QStringLiteral("Q01")), 1);
+    EXPECT_EQ(countries(QStringLiteral("Q01")), 1);
+    // the list and both boxes are emptied
+    EXPECT_EQ(list()->RowCount(), 0);
+    EXPECT_TRUE(driver().text(QStringLiteral("em_like")).isEmpty());
+    EXPECT_FALSE(enabled(QStringLiteral("cb_eliminar")));
+}
+
+TEST_F(CountryBrowseTest, DeletingTheLastCityOrAnEmptyCountryDeletesTheCountry)
+{
+    const struct
+    {
+        QString country, city, code;
+    } cases[] = {
+        {QStringLiteral("zzland"), QStringLiteral("Solitaria"), QStringLiteral("Q03")},
+        {QStringLiteral("quimeria menor"), QString(), QStringLiteral("Q02")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code.toStdString());
+        selectRow(c.country, c.city);
+        DialogScript script;
+        script.expectMessage(QStringLiteral("Atencion"), kSure, 1).expectMessage(QStringLiteral("Suceso"), kDeleted);
+        driver().click(QStringLiteral("cb_eliminar"));
+        script.verify();
+        EXPECT_EQ(cities(c.code), 0);
+        EXPECT_EQ(countries(c.code), 0);
+    }
+}
+
+TEST_F(CountryBrowseTest, CancelChangesNothing)
+{
+    selectRow(QStringLiteral("zzland"), QStringLiteral("Solitaria"));
+    DialogScript script;
+    script.expectMessage(QStringLiteral("Atencion"), kSure, 2);
+    driver().click(QStringLiteral("cb_eliminar"));
+    script.verify();
+    EXPECT_EQ(cities(QStringLiteral("Q03")), 1);
+    EXPECT_EQ(list()->RowCount(), 1);
+}
+
+TEST_F(CountryBrowseTest, AFailedCountryDeleteRollsBackTheCityAndTheNextDeleteWorks)
+{
+    admin(QStringLiteral("CREATE OR REPLACE FUNCTION refuse_delete() RETURNS trigger LANGUAGE plpgsql AS "
+                         "$$ BEGIN RAISE EXCEPTION 'borrado rechazado'; END $$"));
+    admin(QStringLiteral("CREATE TRIGGER refuse_delete BEFORE DELETE ON paises FOR EACH ROW "
+                         "WHEN (OLD.pais = 'Q03') EXECUTE FUNCTION refuse_delete()"));
+    selectRow(QStringLiteral("zzland"), QStringLiteral("Solitaria"));
+    DialogScript script;
+    script.expectMessage(QStringLiteral("Atencion"), kSure, 1)
+        .expectMessageWhere(QStringLiteral("the SQL box"), [](const rt::MessageBoxRequest &box) {
+            return box.title == QStringLiteral("SQL") && box.text.contains(QStringLiteral("borrado rechazado"));
+        });
+    driver().click(QStringLiteral("cb_eliminar"));
+    script.verify();
+    // the city's delete was undone with the country's; the list and the search stay
+    EXPECT_EQ(cities(QStringLiteral("Q03")), 1);
+    EXPECT_EQ(countries(QStringLiteral("Q03")), 1);
+    EXPECT_EQ(list()->RowCount(), 1);
+    EXPECT_FALSE(driver().text(QStringLiteral("em_like")).isEmpty());
+
+    driver().control<QLineEdit>(QStringLiteral("em_like"))->clear();
+    selectRow(QStringLiteral("quimer"), QStringLiteral("Alfa Q"));
+    script.expectMessage(QStringLiteral("Atencion"), kSure, 1).expectMessage(QStringLiteral("Suceso"), kDeleted);
+    driver().click(QStringLiteral("cb_eliminar"));
+    script.verify();
+    EXPECT_EQ(cities(QStringLiteral("Q01")), 1);
+}
+
+TEST_F(CountryBrowseTest, DoubleClickOpensTheFormOnTheRowsCountry)
+{
+    search(QStringLiteral("em_like"), QStringLiteral("quimer"));
+    driver().doubleClickCell(QStringLiteral("dw_1"), QStringLiteral("ciudades_int_descripcion"), 2);
+    rt::Window *form = rt::WindowRegistry::find(QStringLiteral("w_abm_paises"));
+    ASSERT_NE(form, nullptr);
+    auto *master = form->findChild<rt::DataGrid *>(QStringLiteral("dw_datos"));
+    ASSERT_NE(master, nullptr);
+    EXPECT_EQ(master->GetItemString(1, QStringLiteral("descripcion")).toString(), QStringLiteral("Quimeria"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CountryBrowseTest, WithoutASelectedRowTheButtonsDoNothing)
+{
+    search(QStringLiteral("em_like"), QStringLiteral("zzland"));
+    ASSERT_EQ(list()->RowCount(), 1);
+    list()->SelectRow(0, false);   // as when the pop-up filter hides the highlighted row
+    driver().click(QStringLiteral("cb_eliminar"));   // an unscripted box would fail the test
+    driver().click(QStringLiteral("cb_modificar"));
+    EXPECT_EQ(rt::WindowRegistry::find(QStringLiteral("w_abm_paises")), nullptr);
+    EXPECT_EQ(cities(QStringLiteral("Q03")), 1);
+}
+
+} // namespace

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "basewindows/register.h"
+#include "geography/register.h"
 #include "grid/register.h"
 #include "grid/register_print.h"
 #include "shell/register.h"
@@ -94,6 +95,7 @@ int main(int argc, char **argv)
     registerBaseWindows();
     registerShell();
     registerShellPeriphery();
+    registerGeography();
 
     zevadizoduvov application;
     return application.run(QApplication::arguments().mid(1).join(QLatin1Char(' ')));

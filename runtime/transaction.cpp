@@ -1,5 +1,6 @@
 #include "runtime/transaction.h"
 
+#include "runtime/client_environment.h"
 #include "runtime/connectparams.h"
 #include "runtime/odbcconnection.h"
 #include "runtime/pgconnection.h"
@@ -132,6 +133,7 @@ int Transaction::connect()
 
 std::unique_ptr<SqlConnection> Transaction::openConnection(SqlFailure *failure)
 {
+    closeClientPasswordFallbacks();
     const QString dbms = m_dbms.trimmed();
     const auto malformed = [failure](const QString &what) {
         *failure = runtimeFailure(QStringLiteral("08001"), QStringLiteral("Parámetros de conexión no válidos: ") + what,

@@ -174,12 +174,12 @@ TEST_F(MasterDetailFormTest, LoadsTheMasterWithItsDetails)
     EXPECT_EQ(form->detail()->GetItemString(2, QStringLiteral("texto")).toString(), QStringLiteral("Tres dos"));
     EXPECT_FALSE(transactionOpen());
 
-    // a master without details offers one empty row and leaves the read open
+    // a master without details offers one empty row; reading alone leaves no transaction open
     enter(kMaster, QStringLiteral("codigo"), 1, QStringLiteral("4"));
     EXPECT_EQ(form->master()->GetItemString(1, QStringLiteral("nombre")).toString(), QStringLiteral("Cuatro"));
     EXPECT_EQ(form->detail()->RowCount(), 1);
     EXPECT_EQ(form->detail()->GetRowStatus(1), rt::ItemStatus::New);
-    EXPECT_TRUE(transactionOpen());
+    EXPECT_FALSE(transactionOpen());
 }
 
 TEST_F(MasterDetailFormTest, RemovesDetailRowsOnlyWhenSaved)

@@ -132,7 +132,7 @@ TEST_F(SingleGridFormTest, KeyNotOnFileStartsANewRecordThatSavesWithCommit)
     const rt::Value key = form->grid()->GetItem(1, QStringLiteral("codigo"));
     EXPECT_EQ(key.toLong(), 7);
     EXPECT_TRUE(form->grid()->GetItem(1, QStringLiteral("descripcion")).isNull());
-    EXPECT_TRUE(transactionOpen());   // a read that found nothing ends in neither COMMIT nor ROLLBACK
+    EXPECT_FALSE(transactionOpen());   // a read that found nothing holds no transaction open
 
     enter(QStringLiteral("descripcion"), QStringLiteral("Siete"));
     enter(QStringLiteral("importe"), QStringLiteral("70,5"));

@@ -84,8 +84,9 @@ TEST_F(CustomerBrowseTest, ListsEveryDescribedCustomerByDescription)
 
 TEST_F(CustomerBrowseTest, SortsByAClickedHeader)
 {
-    const QString first = scalar(QStringLiteral("select descripcion from clientes order by descripcion limit 1")).toString();
-    const QString last = scalar(QStringLiteral("select descripcion from clientes order by descripcion desc limit 1")).toString();
+    // the grid sorts as a Spanish reader looks names up, as the server's Spanish collation does
+    const QString first = scalar(QStringLiteral("select descripcion from clientes order by descripcion collate \"es-x-icu\" limit 1")).toString();
+    const QString last = scalar(QStringLiteral("select descripcion from clientes order by descripcion collate \"es-x-icu\" desc limit 1")).toString();
     driver().clickCell(QStringLiteral("dw_1"), QStringLiteral("descripcion_t"), 0);
     EXPECT_EQ(list()->GetItemString(1, QStringLiteral("descripcion")).toString(), first);
     driver().clickCell(QStringLiteral("dw_1"), QStringLiteral("descripcion_t"), 0);

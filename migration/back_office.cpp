@@ -7,6 +7,7 @@
 #include "startup/standalone_read.h"
 #include "startup/uo_transaction.h"
 
+#include <QSqlDatabase>
 #include <QStringList>
 
 namespace {
@@ -163,7 +164,12 @@ bool BackOffice::connect()
     m_sqlcb->setDbms(QStringLiteral("ODBC"));
     m_sqlcb->setAutocommit(false);
     m_sqlcb->setDbparm(m_dbparm);
-    return ran(m_sqlcb->connect());
+    if (!ran(m_sqlcb->connect()))
+        return false;
+    // Left in auto-commit, the ODBC driver commits the pending work of a press when one of its
+    // calls fails; in manual mode nothing is committed but by commit().
+    m_sqlcb->database().transaction();
+    return true;
 }
 
 bool BackOffice::isConnected() const

@@ -26,13 +26,13 @@ rt::Value text(const char *t)
 
 const QString kCustomerColumns = QStringLiteral(
     "cliente, descripcion, documento, digito_verificador, direccion, localidad, barrio, telefono, celular, fax, email,"
-    " condicion_venta, limite_credito, morosidad_dias_bloqueo, fecha_limite_credito, contacto, lista, zona, pago_iva,"
+    " condicion_venta, limite_credito::text, morosidad_dias_bloqueo, fecha_limite_credito, contacto, lista, zona, pago_iva,"
     " tipo_cliente, canal, agente, repositor, fecha_ingreso, empresa, codigo_alternativo, latitud, longitud");
 
 const QString kLineColumns = QStringLiteral(
     "guia, item, producto, empresa, tipo_guia, cliente, cliente_destino, empresa_asociada, fecha_guia, lista, moneda,"
-    " cantidad, precio_venta_iva, condicion_venta, factura, compania_embarque, compania_destino, puerto_embarque,"
-    " puerto_destino, tipo_cobro, prioridad, peso_bruto, peso_cobrar, u_m, agencia, observacion, ruc, dv_ruc,"
+    " cantidad::text, precio_venta_iva::text, condicion_venta, factura, compania_embarque, compania_destino, puerto_embarque,"
+    " puerto_destino, tipo_cobro, prioridad, peso_bruto::text, peso_cobrar::text, u_m, agencia, observacion, ruc, dv_ruc,"
     " cliente_nombre");
 
 GuiaRavo line(const char *guia, int item, const char *producto, const char *total)
@@ -51,7 +51,7 @@ class BackOfficeTest : public BackOfficeSuite
 protected:
     QStringList lines() const
     {
-        return ravoRows(QStringLiteral("select guia, item, producto, precio_venta_iva from admin.guias order by guia, item, producto"));
+        return ravoRows(QStringLiteral("select guia, item, producto, precio_venta_iva::text from admin.guias order by guia, item, producto"));
     }
 };
 
@@ -96,12 +96,12 @@ TEST_F(BackOfficeTest, CallsStoreTheCallersValuesAndTheFixedOnes)
 
     EXPECT_EQ(ravoRows(QStringLiteral("select %1 from admin.clientes order by cliente").arg(kCustomerColumns)),
               (QStringList{QStringLiteral("41|Pérez, Ana|80012345|6|Palma 123|0|0|021 44 55|0981 1||ana@example.com|2|50000000.00|60||"
-                                          "Pérez, Ana|1|1|S|0|0|0|0||||||"),
-                           QStringLiteral("42|||||0|0||||||2|||||1|1||0|0|0|0||||||")}));
+                                          "Pérez, Ana|1|1|S|0|0|0|0|||||"),
+                           QStringLiteral("42|||||0|0|||||2|||||1|1||0|0|0|0|||||")}));
     EXPECT_EQ(ravoRows(QStringLiteral("select %1 from admin.guias order by guia").arg(kLineColumns)),
               (QStringList{QStringLiteral("7000000006|2|002|2|2|19|0||2026-03-09|1|2|1.000|19.25|1|001-001-12|0|0|0|0|1|1|"
                                           "1.000|1.000|1|0||1234567-8||Rivas, Elena"),
-                           QStringLiteral("9999|4|009|1|1|101|0||2026-03-09|1|2|1.000|6.60||||0|0|0|0|1|1|3.000|3.000|1|0|||||")}));
+                           QStringLiteral("9999|4|009|1|1|101|0||2026-03-09|1|2|1.000|6.60|||0|0|0|0|1|1|3.000|3.000|1|0||||")}));
 }
 
 // A failed call is undone at once with whatever was pending, so the next commit carries none of it.

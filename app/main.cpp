@@ -14,6 +14,7 @@
 #include "runtime/toolkit_translations.h"
 #include "grid/register.h"
 #include "grid/register_print.h"
+#include "migration/register.h"
 #include "shell/register.h"
 #include "shell/register_periphery.h"
 #include "shell/zevadizoduvov.h"
@@ -98,6 +99,7 @@ int main(int argc, char **argv)
     registerShell();
     registerShellPeriphery();
     registerGeography();
+    registerMigration();
 
     zevadizoduvov application;
     return application.run(QApplication::arguments().mid(1).join(QLatin1Char(' ')));

@@ -15,6 +15,7 @@
 #include "grid/register.h"
 #include "grid/register_print.h"
 #include "migration/register.h"
+#include "parties/register.h"
 #include "shell/register.h"
 #include "shell/register_periphery.h"
 #include "shell/zevadizoduvov.h"
@@ -99,6 +100,7 @@ int main(int argc, char **argv)
     registerShell();
     registerShellPeriphery();
     registerGeography();
+    registerParties();
     registerMigration();
 
     zevadizoduvov application;

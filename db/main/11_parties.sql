@@ -6,8 +6,8 @@ CREATE TABLE IF NOT EXISTS destinatarios_int (
     destinatario numeric(10,0) PRIMARY KEY,
     nombres      varchar(75),
     apellidos    varchar(75),
-    -- Composed "apellidos, nombres": 75 + 2 + 75 characters.
-    descripcion  varchar(152),
+    -- Composed "apellidos, nombres", cut to this width by the recipient form.
+    descripcion  varchar(150),
     direccion    varchar(75),
     mail         varchar(75),
     telefono     varchar(15),

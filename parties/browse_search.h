@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+namespace rt {
+class DataGrid;
+}
+
+// The type-ahead filters of the recipient and agent browses: each box keeps the rows whose
+// column begins with the typed text, capitals and small letters alike. The text enters the
+// filter as a quoted value, so an apostrophe is plain text, while % and _ keep their pattern
+// meaning (any run of characters, any one character). An empty box filters nothing.
+QString recipientFilter(const QString &nombres, const QString &apellidos);
+QString agentFilter(const QString &descripcion);
+
+// The arrow keys of the browses' search boxes (the boxes' ue_key): Up and Down move the grid's
+// selected row by one, within its rows; with no row selected Down selects row 1. Other keys
+// do nothing.
+void moveSelectedRow(rt::DataGrid &grid, int virtualKey);
+
+// A box's key release runs the filter unless it is one of these (the arrows already moved the
+// selection on the key-down, and Tab only leaves the box).
+bool keyLeavesFilter(int virtualKey);

@@ -1,0 +1,31 @@
+#include "parties/recipient_rules.h"
+
+#include <QRegularExpression>
+
+#include "runtime/builtins.h"
+
+std::optional<QString> recipientDescription(const rt::Value &nombres, const rt::Value &apellidos, int width)
+{
+    if (nombres.isNull())
+        return std::nullopt;
+    const QString first = rt::Trim(nombres).toString();
+    const QString composed =
+        apellidos.isNull() ? first : rt::Trim(apellidos).toString() + QStringLiteral(", ") + first;
+    return width > 0 ? composed.left(width) : composed;
+}
+
+long long nextRecipientNumber(const rt::Value &highest)
+{
+    if (highest.isNull())
+        return 1;
+    const long long stored = highest.toDecimal().convert_to<long long>();
+    return stored < 1 ? 1 : stored + 1;
+}
+
+int textColumnWidth(const QString &coltype)
+{
+    static const QRegularExpression width(QStringLiteral("^\\s*(?:var)?char\\s*\\(\\s*(\\d+)\\s*\\)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = width.match(coltype);
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+}

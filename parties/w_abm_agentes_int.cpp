@@ -1,0 +1,176 @@
+#include "parties/w_abm_agentes_int.h"
+
+#include <QFrame>
+#include <QPushButton>
+
+#include "basewindows/key_column.h"
+#include "basewindows/maintenance_messages.h"
+#include "basewindows/sqlca_commands.h"
+#include "basewindows/window_grid.h"
+#include "parties/agent_dataobjects.h"
+#include "runtime/datastore.h"
+#include "runtime/dialogs.h"
+#include "runtime/event_dispatch.h"
+#include "runtime/layout_units.h"
+#include "runtime/transaction.h"
+#include "runtime/virtual_keys.h"
+#include "shell/globals/globals.h"
+
+namespace {
+
+const QString kDescripcion = QStringLiteral("descripcion");
+const QString kZona = QStringLiteral("zona");
+
+void showError(const QString &text)
+{
+    rt::messageBox(QStringLiteral("Error"), text);
+}
+
+} // namespace
+
+w_abm_agentes_int::w_abm_agentes_int()
+{
+    setWindowTitle(QStringLiteral("Agentes"));
+    setUnitGeometry(0, 0, 1600, 604);
+    dw_datos->setDataObject(kDwAbmAgentesInt);
+    dw_detalles->setDataObject(kDwAbmZonasXAgentes);
+    dw_detalles->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    if (rt::DataStore *generalZones = dw_detalles->GetChild(kZona)) {
+        generalZones->SetTransObject(sqlcaTransaction());
+        generalZones->Retrieve();
+    }
+    cb_2->hide();
+    cb_4->hide();
+    // the zones grid and Eliminar Item stay in the Tab chain although they lie outside the window
+    applyTabOrder({{dw_datos, 10}, {dw_detalles, 20}, {cb_1, 30}, {cb_3, 40}, {cb_5, 50}, {cb_2, 0}, {cb_4, 0},
+                   {ole_skin, 0}});
+
+    dw_detalles->onGetFocus = [this] { dw_detalles_getfocus(); };
+    QObject::disconnect(cb_1, &QPushButton::clicked, nullptr, nullptr);
+    rt::connectEvent(cb_1, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { cb_1_clicked(); });
+}
+
+void w_abm_agentes_int::resize(unsigned sizeType, int newWidth, int newHeight)
+{
+    w_abm_doble::resize(sizeType, newWidth, newHeight);
+    rt::setUnitGeometry(ole_skin, QRect(178, 24, 146, 128));
+    rt::setUnitGeometry(cb_5, QRect(1106, 364, 402, 112));
+    rt::setUnitGeometry(cb_4, QRect(1239, 1820, 448, 112));
+    rt::setUnitGeometry(cb_3, QRect(699, 1784, 402, 112));
+    rt::setUnitGeometry(cb_2, QRect(224, 1772, 402, 112));
+    rt::setUnitGeometry(cb_1, QRect(686, 364, 402, 112));
+    rt::setUnitGeometry(dw_detalles, QRect(1728, 1344, 1422, 592));
+    rt::setUnitGeometry(dw_datos, QRect(69, 84, 1445, 240));
+}
+
+void w_abm_agentes_int::open()
+{
+    globals::skinBlock(this);
+    triggerEvent(QStringLiteral("ue_nuevo"));
+    // Only a number actually passed is looked up: opened without one, the form starts a new
+    // agent even while an agent 0 is on file.
+    const rt::WindowParm &parameter = parm();
+    if (parameter.kind() != rt::WindowParm::Kind::Number)
+        return;
+    dw_datos->SetItem(1, 1, rt::Value(rt::Decimal(static_cast<long long>(parameter.number()))));
+    triggerEvent(QStringLiteral("ue_buscar"));
+    dw_datos->SetColumn(1);
+    dw_datos->SetFocus();
+}
+
+void w_abm_agentes_int::ue_nuevo()
+{
+    dw_datos->Reset();
+    dw_datos->InsertRow(0);
+    dw_datos->SetFocus();
+}
+
+void w_abm_agentes_int::ue_buscar()
+{
+    dw_datos->AcceptText();
+    const rt::Value key = keyColumnValue(*dw_datos);
+    const long rows = dw_datos->Retrieve(key);
+    if (rows < 0) {
+        // the failed read was undone alone: nothing else pending on sqlca is lost
+        showReadError();
+    } else if (rows > 0) {
+        commitSqlca();
+    } else {
+        triggerEvent(QStringLiteral("ue_nuevo"));
+        dw_datos->SetItem(1, 1, key);
+    }
+    dw_datos->SetFocus();
+}
+
+void w_abm_agentes_int::cb_1_clicked()
+{
+    dw_datos->AcceptText();
+    dw_detalles->AcceptText();
+    if (dw_datos->GetItemString(1, kDescripcion).isNull()) {
+        showError(QStringLiteral("Debe especificar la descripcion del agente"));
+        dw_datos->SetFocus();
+        dw_datos->SetColumn(kDescripcion);
+        return;
+    }
+    triggerEvent(QStringLiteral("ue_grabar"));
+}
+
+void w_abm_agentes_int::ue_grabar()
+{
+    dw_datos->AcceptText();
+    rt::Transaction *sqlca = sqlcaTransaction();
+    if (dw_datos->Update(true, false) == 1 && sqlca && sqlca->commit() == rt::Transaction::success) {
+        dw_datos->ResetUpdate();
+        triggerEvent(QStringLiteral("ue_nuevo"));
+        triggerEvent(QStringLiteral("ue_salir"));
+        return;
+    }
+    // the refused write was undone alone; the agent stays as typed for another try
+    rt::messageBox(QStringLiteral("Error"), QStringLiteral("Ha ocurrido un error durante la grabación"),
+                   rt::MessageIcon::StopSign);
+}
+
+void w_abm_agentes_int::dw_detalles_getfocus()
+{
+    dw_datos->AcceptText();
+    const rt::Value description = dw_datos->GetItemString(1, 2);
+    if (!description.isNull() && !description.toString().isEmpty())
+        return;
+    showError(QStringLiteral("La descripcion no puede ser nula"));
+    dw_datos->SetColumn(2);
+    dw_datos->SetFocus();
+}
+
+long w_abm_agentes_int::dw_detalles_ue_nuevo_item(int key, unsigned)
+{
+    dw_detalles->AcceptText();
+    if (key != rt::vk::Enter)
+        return 0;
+    const long current = dw_detalles->GetRow();
+    if (current < 1 || dw_detalles->GetItemDecimal(current, kZona).isNull()) {
+        showError(QStringLiteral("Debe zona para el agente"));
+        dw_detalles->SetColumn(kZona);
+        return 0;
+    }
+    dw_detalles->InsertRow(0);
+    dw_detalles->AcceptText();
+    dw_detalles->SetRow(dw_detalles->RowCount());
+    dw_detalles->ScrollToRow(dw_detalles->RowCount());
+    dw_detalles->SetColumn(kZona);
+    dw_detalles->SetFocus();
+    return 0;
+}
+
+void w_abm_agentes_int::ue_borrar_item()
+{
+    const long row = dw_detalles->GetRow();
+    dw_detalles->DeleteRow(row);
+    if (dw_detalles->GetRow() < 1) {
+        dw_detalles->InsertRow(0);
+        dw_detalles->SetRow(1);
+    } else if (row > 1) {
+        dw_detalles->SetRow(row - 1);
+    }
+    dw_detalles->SetColumn(kZona);
+    dw_detalles->SetFocus();
+}

@@ -1,0 +1,194 @@
+#include "parties/w_abm_destinatarios_int.h"
+
+#include <QPushButton>
+
+#include "basewindows/key_column.h"
+#include "basewindows/maintenance_messages.h"
+#include "basewindows/sqlca_commands.h"
+#include "basewindows/window_grid.h"
+#include "parties/recipient_dataobjects.h"
+#include "parties/recipient_rules.h"
+#include "runtime/datastore.h"
+#include "runtime/dialogs.h"
+#include "runtime/event_dispatch.h"
+#include "runtime/transaction.h"
+#include "startup/f_captura_error.h"
+
+namespace {
+
+const QString kNombres = QStringLiteral("nombres");
+const QString kApellidos = QStringLiteral("apellidos");
+const QString kDescripcion = QStringLiteral("descripcion");
+const QString kDireccion = QStringLiteral("direccion");
+const QString kPais = QStringLiteral("pais");
+const QString kCiudad = QStringLiteral("ciudad");
+
+// Column numbers of the record, in the order the data object reads them.
+constexpr short kNombresColumn = 2;
+constexpr short kDireccionColumn = 5;
+constexpr short kPaisColumn = 8;
+
+} // namespace
+
+w_abm_destinatarios_int::w_abm_destinatarios_int()
+{
+    setWindowTitle(QStringLiteral("Destinatarios"));
+    setUnitGeometry(0, 0, 2200, 1100);
+    dw_datos->setDataObject(kDwAbmDestinatariosInt);
+    if (rt::DataStore *countries = dw_datos->GetChild(kPais)) {
+        countries->SetTransObject(sqlcaTransaction());
+        countries->Retrieve();
+    }
+    dwc = dw_datos->GetChild(kCiudad);
+    if (dwc)
+        dwc->SetTransObject(sqlcaTransaction());
+
+    QObject::disconnect(cb_1, &QPushButton::clicked, nullptr, nullptr);
+    rt::connectEvent(cb_1, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { cb_1_clicked(); });
+}
+
+void w_abm_destinatarios_int::open()
+{
+    w_abm_simple::open();
+    const rt::WindowParm &parameter = parm();
+    if (parameter.kind() != rt::WindowParm::Kind::Number || parameter.number() == 0)
+        return;
+    dw_datos->SetItem(1, 1, rt::Value(rt::Decimal(static_cast<long long>(parameter.number()))));
+    triggerEvent(QStringLiteral("ue_buscar"));
+}
+
+void w_abm_destinatarios_int::ue_buscar()
+{
+    dw_datos->AcceptText();
+    const rt::Value key = keyColumnValue(*dw_datos);
+    const long rows = dw_datos->Retrieve(key);
+    if (rows < 0) {
+        // the failed read was undone alone: nothing else pending on sqlca is lost
+        showReadError();
+    } else if (rows > 0) {
+        commitSqlca();
+        retrieveCities();
+    } else {
+        triggerEvent(QStringLiteral("ue_nuevo"));
+        dw_datos->SetItem(1, 1, key);
+    }
+    dw_datos->SetFocus();
+}
+
+void w_abm_destinatarios_int::retrieveCities()
+{
+    if (!dwc)
+        return;
+    dwc->Reset();
+    dwc->Retrieve(dw_datos->GetItemString(1, kPais));
+}
+
+long w_abm_destinatarios_int::dw_datos_itemchanged(long row, const rt::GridObject &dwo, const QString &data)
+{
+    w_abm_simple::dw_datos_itemchanged(row, dwo, data);
+    dw_datos->AcceptText();
+    if (dw_datos->GetColumnName().compare(kPais, Qt::CaseInsensitive) == 0) {
+        dw_datos->SetItem(1, kCiudad, rt::Value::null(rt::ValueType::String));
+        retrieveCities();
+    }
+    composeDescription();
+    return 0;
+}
+
+void w_abm_destinatarios_int::composeDescription()
+{
+    const int width = textColumnWidth(dw_datos->Describe(kDescripcion + QStringLiteral(".coltype")));
+    const std::optional<QString> description =
+        recipientDescription(dw_datos->GetItemString(1, kNombres), dw_datos->GetItemString(1, kApellidos), width);
+    if (description)
+        dw_datos->SetItem(1, kDescripcion, rt::Value(*description));
+}
+
+void w_abm_destinatarios_int::dw_datos_itemfocuschanged(long row, const rt::GridObject &dwo)
+{
+    w_abm_simple::dw_datos_itemfocuschanged(row, dwo);
+    // One guard at most: each moves the caret back to its own column, which the next ones
+    // do not look beyond.
+    if (dw_datos->GetColumn() > kNombresColumn && dw_datos->GetItemString(1, kNombres).isNull()) {
+        refuse(QStringLiteral("Debe especificar la nombre del Destinatario"), kNombres);
+        return;
+    }
+    if (dw_datos->GetColumn() > kDireccionColumn && dw_datos->GetItemString(1, kDireccion).isNull()) {
+        refuse(QStringLiteral("Debe especificar la direccion del Destinatario"), kDireccion);
+        return;
+    }
+    if (dw_datos->GetColumn() > kPaisColumn && dw_datos->GetItemString(1, kPais).isNull())
+        refuse(QStringLiteral("Debe especificar el pais del Destinatario"), kPais);
+}
+
+void w_abm_destinatarios_int::refuse(const QString &text, const QString &column)
+{
+    rt::messageBox(QStringLiteral("Error"), text);
+    dw_datos->SetColumn(column);
+    dw_datos->SetFocus();
+}
+
+void w_abm_destinatarios_int::cb_1_clicked()
+{
+    dw_datos->AcceptText();
+    const struct
+    {
+        const QString &column;
+        const char *message;
+    } required[] = {
+        {kNombres, "Debe especificar el nombre del Destinatario"},
+        {kDireccion, "Debe especificar la direccion del Destinatario"},
+        {kPais, "Debe especificar el pais del Destinatario"},
+        {kCiudad, "Debe especificar la ciudad del Destinatario"},
+    };
+    for (const auto &r : required) {
+        if (dw_datos->GetItemString(1, r.column).isNull()) {
+            refuse(QString::fromLatin1(r.message), r.column);
+            return;
+        }
+    }
+    triggerEvent(QStringLiteral("ue_grabar"));
+    if (m_committed)
+        triggerEvent(QStringLiteral("ue_salir"));
+}
+
+bool w_abm_destinatarios_int::numberNewRecipient()
+{
+    const rt::Value number = dw_datos->GetItemDecimal(1, 1);
+    if (!number.isNull() && number.toDecimal() != 0)
+        return true;
+    rt::Transaction *sqlca = sqlcaTransaction();
+    if (!sqlca)
+        return false;
+    rt::Value highest = rt::Value::null(rt::ValueType::Decimal);
+    // a failed read must not hand out number 1 again
+    if (sqlca->selectInto(QStringLiteral("select max ( destinatario ) from destinatarios_int"), {}, {&highest})
+        == rt::Transaction::failure) {
+        f_captura_errorabm(sqlca->sqlerrtext());
+        return false;
+    }
+    dw_datos->SetItem(1, 1, rt::Value(rt::Decimal(nextRecipientNumber(highest))));
+    return true;
+}
+
+void w_abm_destinatarios_int::ue_grabar()
+{
+    m_committed = false;
+    dw_datos->AcceptText();
+    const rt::Value typedNumber = dw_datos->GetItemDecimal(1, 1);
+    if (!numberNewRecipient()) {
+        showSaveError(kSaveErrorText);
+        return;
+    }
+    rt::Transaction *sqlca = sqlcaTransaction();
+    if (dw_datos->Update(true, false) == 1 && sqlca && sqlca->commit() == rt::Transaction::success) {
+        dw_datos->ResetUpdate();
+        triggerEvent(QStringLiteral("ue_nuevo"));
+        m_committed = true;
+        return;
+    }
+    // The refused write was undone alone. A number handed out for this save goes back, so the
+    // next Aceptar numbers again (another user may have taken it meanwhile).
+    dw_datos->SetItem(1, 1, typedNumber);
+    showSaveError(kSaveErrorText);
+}

@@ -10,6 +10,7 @@
 #include <QImageReader>
 #include <QPointer>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
@@ -130,6 +131,20 @@ HaltHandler setHaltHandler(HaltHandler handler)
     return previous;
 }
 
+namespace {
+
+void exitOnceALoopRuns()
+{
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+        if (QThread::currentThread()->loopLevel() > 0)
+            QCoreApplication::exit(EXIT_SUCCESS);
+        else
+            exitOnceALoopRuns();
+    });
+}
+
+} // namespace
+
 void haltClose()
 {
     if (const HaltHandler &handler = haltCloseHandler()) {
@@ -139,8 +154,8 @@ void haltClose()
     // ends the loops of every modal window as well as the main one
     QCoreApplication::exit(EXIT_SUCCESS);
     // asked before the application's own loop has started (from a start-up window): that loop
-    // ends as soon as it starts
-    QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(EXIT_SUCCESS); });
+    // ends as soon as it starts, whatever processes events before it
+    exitOnceALoopRuns();
 }
 
 HaltHandler setHaltCloseHandler(HaltHandler handler)

@@ -6,6 +6,7 @@
 #include "runtime/virtual_keys.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QResizeEvent>
@@ -263,8 +264,10 @@ void Window::attach(const QString &className, Window *parent, const WindowParm &
     m_parentWindow = parent;
     m_parm = parm;
     m_modal = modal || m_kind == Kind::Response;
-    // a main window stands on its own; the others belong to their parent and go with it
-    QWidget *qtParent = (m_kind == Kind::Main) ? nullptr : parent;
+    // a main window stands on its own, except above a modal window, which blocks input to every
+    // window but itself and those it owns; the others belong to their parent and go with it
+    const bool ownedByModal = parent && parent->isModal();
+    QWidget *qtParent = (m_kind == Kind::Main && !ownedByModal) ? nullptr : parent;
     setParent(qtParent, frameFlags());
     if (m_modal)
         setWindowModality(Qt::ApplicationModal);
@@ -342,7 +345,28 @@ void Window::finishClose()
         m_timer->stop();
     hide();
     emit windowClosed();
+    giveBackActivation();
     deleteLater();
+}
+
+void Window::giveBackActivation()
+{
+    // The window that opened this one is in front again and gets `activate`, whether or not a
+    // window manager hands it the focus. Later, so that a closing window finishes first and an
+    // opener waiting on a modal window has gone on.
+    QPointer<Window> opener = m_parentWindow;
+    if (!opener || !opener->isWindow() || opener->m_state != State::Open)
+        return;
+    QTimer::singleShot(0, opener, [opener] {
+        if (!opener || opener->m_state != State::Open || !opener->isVisible() || opener->m_active)
+            return;
+        // a window opened meanwhile (a modal one above it) keeps the front
+        if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != opener && !opener->isAncestorOf(modal))
+            return;
+        opener->activateWindow();
+        if (!opener->m_active)
+            opener->raiseActivate();
+    });
 }
 
 Window *enclosingWindow(QObject *object)

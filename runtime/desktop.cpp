@@ -10,7 +10,6 @@
 #include <QImageReader>
 #include <QPointer>
 #include <QScreen>
-#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
@@ -131,20 +130,6 @@ HaltHandler setHaltHandler(HaltHandler handler)
     return previous;
 }
 
-namespace {
-
-void exitOnceALoopRuns()
-{
-    QTimer::singleShot(0, QCoreApplication::instance(), [] {
-        if (QThread::currentThread()->loopLevel() > 0)
-            QCoreApplication::exit(EXIT_SUCCESS);
-        else
-            exitOnceALoopRuns();
-    });
-}
-
-} // namespace
-
 void haltClose()
 {
     if (const HaltHandler &handler = haltCloseHandler()) {
@@ -154,8 +139,8 @@ void haltClose()
     // ends the loops of every modal window as well as the main one
     QCoreApplication::exit(EXIT_SUCCESS);
     // asked before the application's own loop has started (from a start-up window): that loop
-    // ends as soon as it starts, whatever processes events before it
-    exitOnceALoopRuns();
+    // ends as soon as it starts
+    QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(EXIT_SUCCESS); });
 }
 
 HaltHandler setHaltCloseHandler(HaltHandler handler)

@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 
+#include <algorithm>
+
 namespace rt {
 
 namespace {
@@ -32,6 +34,13 @@ void MaskedEdit::setMask(std::optional<Mask> mask, int limit, MaskValidator::Let
     m_validator = new MaskValidator(m_mask, limit, letterCase, this);
     m_validator->hold(text());
     setValidator(m_validator);
+    // the box holds no more characters than its mask (or limit) has; a number wider than its
+    // mask still shows whole, the validator keeps it from growing
+    qsizetype most = m_mask && m_mask->kind() != Mask::Kind::Number ? m_mask->maxLength().value_or(0) : 0;
+    if (limit > 0)
+        most = most > 0 ? std::min<qsizetype>(most, limit) : limit;
+    if (most > 0)
+        setMaxLength(int(most));
 }
 
 void MaskedEdit::load(const QString &text)

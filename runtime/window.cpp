@@ -12,6 +12,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -264,11 +265,16 @@ void Window::attach(const QString &className, Window *parent, const WindowParm &
     m_parentWindow = parent;
     m_parm = parm;
     m_modal = modal || m_kind == Kind::Response;
-    // a main window stands on its own, except above a modal window, which blocks input to every
-    // window but itself and those it owns; the others belong to their parent and go with it
-    const bool ownedByModal = parent && parent->isModal();
-    QWidget *qtParent = (m_kind == Kind::Main && !ownedByModal) ? nullptr : parent;
+    // a main window stands on its own; the others belong to their parent and go with it
+    QWidget *qtParent = (m_kind == Kind::Main) ? nullptr : parent;
     setParent(qtParent, frameFlags());
+    // a modal window blocks input to every window but itself and those it owns: a main window
+    // opened from one is owned by it for the window system, yet outlives it
+    if (m_kind == Kind::Main && parent && parent->isModal() && parent->window()->windowHandle()) {
+        create();
+        if (QWindow *handle = windowHandle())
+            handle->setTransientParent(parent->window()->windowHandle());
+    }
     if (m_modal)
         setWindowModality(Qt::ApplicationModal);
     m_state = State::Open;

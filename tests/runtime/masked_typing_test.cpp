@@ -211,7 +211,7 @@ TEST(MaskedTyping, TextStopsAtTheMaskLength)
     run({
         {"nombre", nothing(), kOver, "abcdefghijkl", nullptr, "abcdefghij", Value(u"abcdefghij"_s)},
         {"nombre", Value(u"Pérez"_s), 2, "x", nullptr, "Péxrez", Value(u"Péxrez"_s)},
-        {"nombre", nothing(), kOver, "", "abcdefghijkl", "", nothing()},   // too long a paste: refused
+        {"nombre", nothing(), kOver, "", "abcdefghijkl", "abcdefghij", Value(u"abcdefghij"_s)},   // cut to the mask
     });
 }
 

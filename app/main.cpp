@@ -11,8 +11,10 @@
 
 #include "basewindows/register.h"
 #include "geography/register.h"
+#include "runtime/toolkit_translations.h"
 #include "grid/register.h"
 #include "grid/register_print.h"
+#include "migration/register.h"
 #include "shell/register.h"
 #include "shell/register_periphery.h"
 #include "shell/zevadizoduvov.h"
@@ -84,6 +86,7 @@ int main(int argc, char **argv)
 
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quorvane"));
+    rt::installToolkitTranslations();
     if (timing)
         app.installEventFilter(timing.get());
 
@@ -96,6 +99,7 @@ int main(int argc, char **argv)
     registerShell();
     registerShellPeriphery();
     registerGeography();
+    registerMigration();
 
     zevadizoduvov application;
     return application.run(QApplication::arguments().mid(1).join(QLatin1Char(' ')));

@@ -48,8 +48,6 @@ protected:
     // Puts the controls in the Tab chain by the design's numbers; call once every control exists.
     void applyDesignTabOrder();
 
-    const ReportDesign &design() const { return m_design; }
-
     rt::DataGrid *dw_2 = nullptr;
     QPushButton *cb_primero = nullptr;
     QPushButton *cb_anterior = nullptr;

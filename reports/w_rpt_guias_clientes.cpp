@@ -8,7 +8,6 @@
 #include "runtime/datagrid.h"
 #include "runtime/date_box.h"
 #include "runtime/event_dispatch.h"
-#include "runtime/layout_units.h"
 #include "runtime/legacy_color.h"
 
 namespace {

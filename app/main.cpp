@@ -14,6 +14,7 @@
 #include "runtime/toolkit_translations.h"
 #include "grid/register.h"
 #include "grid/register_print.h"
+#include "migration/register.h"
 #include "reports/register.h"
 #include "shell/register.h"
 #include "shell/register_periphery.h"
@@ -99,6 +100,7 @@ int main(int argc, char **argv)
     registerShell();
     registerShellPeriphery();
     registerGeography();
+    registerMigration();
     registerReports();
 
     zevadizoduvov application;

@@ -16,6 +16,7 @@
 #include "grid/register_print.h"
 #include "migration/register.h"
 #include "parties/register.h"
+#include "reports/register.h"
 #include "shell/register.h"
 #include "shell/register_periphery.h"
 #include "shell/zevadizoduvov.h"
@@ -102,6 +103,7 @@ int main(int argc, char **argv)
     registerGeography();
     registerParties();
     registerMigration();
+    registerReports();
 
     zevadizoduvov application;
     return application.run(QApplication::arguments().mid(1).join(QLatin1Char(' ')));

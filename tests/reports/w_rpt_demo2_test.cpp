@@ -1,0 +1,100 @@
+// Detail by date and agent: the waybills handed to the agent picked by name.
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include "report_fixture.h"
+#include "runtime/datagrid.h"
+#include "support/pdf_text.h"
+
+using namespace reports_test;
+
+namespace {
+
+class DetailByAgentTest : public ReportSuite
+{
+protected:
+    void SetUp() override
+    {
+        ReportSuite::SetUp();
+        m_driver = openReport(QStringLiteral("w_rpt_demo2"));
+        ASSERT_TRUE(m_driver);
+    }
+    void pickAgent(const QString &name) { pickParameter(QStringLiteral("agente"), name); }
+    QStringList sortedWaybills()
+    {
+        QStringList rows = waybills();
+        rows.sort();
+        return rows;
+    }
+};
+
+TEST_F(DetailByAgentTest, ListsTheAgentsWaybillsWhoseCountryIsOnFile)
+{
+    typeRange(kMonthStart, kMonthEnd);
+    pickAgent(kAgentOne);
+    EXPECT_EQ(m_driver->grid(QStringLiteral("dw_2"))->GetItemNumber(1, 1).toLong(), 9001);
+    search();
+    // Q0010's country is not on file; Q0009 was received in April
+    EXPECT_EQ(sortedWaybills(), (QStringList{"Q0001", "Q0002", "Q0004", "Q0007"}));
+    EXPECT_EQ(column(QStringLiteral("agentes_int_descripcion")).first(), kAgentOne);
+    EXPECT_EQ(column(QStringLiteral("paises_descripcion")).first(), QStringLiteral("Quimeria"));
+
+    pickAgent(kAgentTwo);
+    search();
+    EXPECT_EQ(sortedWaybills(), (QStringList{"Q0005"}));
+}
+
+TEST_F(DetailByAgentTest, NoAgentOrNoWaybillShowsTheNoDataBox)
+{
+    const struct
+    {
+        const char *what;
+        QDate from, to;
+        bool pick;
+    } cases[] = {
+        {"no agent picked", kMonthStart, kMonthEnd, false},
+        {"end before start", kMonthEnd, kMonthStart, true},
+        {"no waybills then", QDate(1990, 1, 1), QDate(1990, 1, 31), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        typeRange(c.from, c.to);
+        if (c.pick)
+            pickAgent(kAgentOne);
+        search(true);
+        EXPECT_EQ(preview()->RowCount(), 0);
+        EXPECT_TRUE(m_driver->window()->isMaximized());
+    }
+}
+
+TEST_F(DetailByAgentTest, EveryPrintedPageNamesTheAgentAndTheRange)
+{
+    typeRange(kLongStart, kLongEnd);
+    pickAgent(kAgentOne);
+    search();
+    ASSERT_EQ(preview()->RowCount(), kLongRows / 2);
+    const QString pdf = printThroughTheDialog();
+    const int pages = intl::test::pdfPages(pdf);
+    ASSERT_GE(pages, 2);
+    int listed = 0;
+    static const QRegularExpression waybill(QStringLiteral("\\bQM\\d{4}\\b"));
+    for (int page = 1; page <= pages; ++page) {
+        SCOPED_TRACE(page);
+        const QString text = intl::test::pdfPageText(pdf, page);
+        const qsizetype labels = text.indexOf(QStringLiteral("PesoReal"));
+        ASSERT_GT(labels, 0);
+        EXPECT_TRUE(text.left(labels).contains(kAgentOne));
+        EXPECT_TRUE(text.left(labels).contains(shown(kLongStart)));
+        EXPECT_TRUE(text.left(labels).contains(shown(kLongEnd)));
+        for (auto it = waybill.globalMatch(text); it.hasNext(); it.next())
+            ++listed;
+    }
+    EXPECT_EQ(listed, kLongRows / 2);
+
+    const QStringList texts = intl::test::workbookTexts(exportThroughTheDialog());
+    EXPECT_TRUE(texts.contains(QStringLiteral("QM0001")));
+    EXPECT_FALSE(texts.contains(QStringLiteral("QM0002")));
+}
+
+} // namespace

@@ -1,0 +1,93 @@
+// Totals by date: each reception day of the range and the period's totals.
+#include <gtest/gtest.h>
+
+#include "report_fixture.h"
+#include "runtime/datagrid.h"
+#include "support/pdf_text.h"
+
+using namespace reports_test;
+
+namespace {
+
+class TotalsByDateTest : public ReportSuite
+{
+protected:
+    void SetUp() override
+    {
+        ReportSuite::SetUp();
+        m_driver = openReport(QStringLiteral("w_rpt_totales_x_fecha"));
+        ASSERT_TRUE(m_driver);
+    }
+    QString shownText(long row, const QString &object) { return preview()->store().cellText(row, object); }
+};
+
+TEST_F(TotalsByDateTest, OneLinePerReceptionDayAndThePeriodsTotals)
+{
+    typeRange(kMonthStart, kMonthEnd);
+    search();
+    // every waybill received counts, whatever its customer, city or agent
+    const struct
+    {
+        const char *day;
+        int waybills, exports, imports;
+    } days[] = {
+        {"01/03/2001", 1, 1, 0}, {"05/03/2001", 1, 1, 0}, {"06/03/2001", 1, 0, 1}, {"07/03/2001", 1, 1, 0},
+        {"10/03/2001", 2, 2, 0}, {"12/03/2001", 1, 1, 0}, {"15/03/2001", 1, 1, 0}, {"31/03/2001", 1, 0, 0},
+    };
+    ASSERT_EQ(preview()->RowCount(), long(std::size(days)));
+    for (long row = 1; row <= preview()->RowCount(); ++row) {
+        const auto &d = days[row - 1];
+        SCOPED_TRACE(d.day);
+        EXPECT_EQ(shownText(row, QStringLiteral("fec_rec")), QString::fromLatin1(d.day));
+        EXPECT_EQ(preview()->GetItemNumber(row, QStringLiteral("guias")).toLong(), d.waybills);
+        EXPECT_EQ(preview()->GetItemNumber(row, QStringLiteral("export")).toLong(), d.exports);
+        EXPECT_EQ(preview()->GetItemNumber(row, QStringLiteral("import")).toLong(), d.imports);
+        EXPECT_EQ(shownText(row, QStringLiteral("total")), QString::number(13.5 * d.waybills, 'f', 2).replace('.', ','));
+    }
+    // nine waybills of 1 piece, 1,500 kg, freight 10, fuel 2, insurance 1, other 0,50, total 13,50
+    const struct
+    {
+        const char *total;
+        const char *shown;
+    } totals[] = {
+        {"total_guias", "9"},        {"total_piezas", "9"},      {"total_peso", "13,500"},
+        {"total_flete", "90,00"},    {"total_fuel_total", "18,00"}, {"total_seguro_total", "9,00"},
+        {"total_otros", "4,50"},     {"total_total", "121,50"},  {"total_export", "7"},
+    };
+    for (const auto &t : totals)
+        EXPECT_EQ(shownText(1, QString::fromLatin1(t.total)), QString::fromLatin1(t.shown)) << t.total;
+
+    const QString pdf = printThroughTheDialog();
+    ASSERT_EQ(intl::test::pdfPages(pdf), 1);
+    const QString page = intl::test::pdfPageText(pdf, 1);
+    for (const char *expected : {"Totales por Fecha de Recepción", "10/03/2001", "Totales", "121,50"})
+        EXPECT_TRUE(page.contains(QString::fromUtf8(expected))) << expected;
+
+    const QStringList texts = intl::test::workbookTexts(exportThroughTheDialog());
+    EXPECT_TRUE(texts.contains(QStringLiteral("Combustible")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("121.5")) || texts.contains(QStringLiteral("13.5")));
+}
+
+TEST_F(TotalsByDateTest, UntouchedDatesReportTodayAlone)
+{
+    const int today = database()
+                          .scalar(QStringLiteral("select count(*) from guias_internacionales where fec_rec = current_date"))
+                          .toInt();
+    search(today == 0);
+    if (today > 0) {
+        ASSERT_EQ(preview()->RowCount(), 1);
+        EXPECT_EQ(preview()->GetItemNumber(1, QStringLiteral("guias")).toLong(), today);
+    }
+    EXPECT_TRUE(m_driver->window()->isMaximized());
+}
+
+TEST_F(TotalsByDateTest, ARangeWithoutWaybillsOrBackwardsShowsTheNoDataBox)
+{
+    for (const auto &[from, to] : {std::pair{kMonthEnd, kMonthStart}, std::pair{QDate(1990, 1, 1), QDate(1990, 2, 1)}}) {
+        typeRange(from, to);
+        search(true);
+        EXPECT_EQ(preview()->RowCount(), 0);
+    }
+}
+
+} // namespace

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "basewindows/register.h"
+#include "customers/register.h"
 #include "geography/register.h"
 #include "grid/register.h"
 #include "grid/register_print.h"
@@ -96,6 +97,7 @@ int main(int argc, char **argv)
     registerShell();
     registerShellPeriphery();
     registerGeography();
+    registerCustomers();
 
     zevadizoduvov application;
     return application.run(QApplication::arguments().mid(1).join(QLatin1Char(' ')));

@@ -8,6 +8,7 @@
 #include "basewindows/sqlca_commands.h"
 #include "basewindows/window_grid.h"
 #include "customers/customer_dataobjects.h"
+#include "customers/customer_push.h"
 #include "customers/customer_rules.h"
 #include "runtime/datastore.h"
 #include "runtime/dialogs.h"
@@ -210,7 +211,10 @@ void w_abm_clientes::cb_1_clicked()
         triggerEvent(QStringLiteral("ue_salir"));
 }
 
-void w_abm_clientes::cb_2_clicked() {}
+void w_abm_clientes::cb_2_clicked()
+{
+    pushCustomerToBackOffice(*dw_datos);
+}
 
 long w_abm_clientes::rucTyped(const QString &data)
 {

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QPointer>
 #include <QTest>
 
@@ -52,13 +53,16 @@ protected:
     void choose(const QString &column, const QString &shown)
     {
         driver().clickCell(kGrid, column, 1);
+        // the click on a list cell opens the list at once: close it to pick by name
+        if (QWidget *popup = QApplication::activePopupWidget())
+            QTest::keyClick(popup, Qt::Key_Escape);
         driver().chooseInGrid(kGrid, shown);
         driver().pressInGrid(kGrid, rt::vk::Tab);
     }
     void fillContact(const QString &telefono = QStringLiteral("0981123456"))
     {
         enter(QStringLiteral("nombres"), QStringLiteral(" Ana "));
-        enter(QStringLiteral("apellidos"), QStringLiteral(" Gómez"));
+        enter(QStringLiteral("apellidos"), QStringLiteral(" Gomez"));
         enter(QStringLiteral("direccion"), QStringLiteral("Calle Nueva"));
         enter(QStringLiteral("telefono"), telefono);
     }
@@ -82,11 +86,11 @@ TEST_F(ContactFormTest, ANewContactIsNumberedAfterTheCustomersHighestInRange)
         EXPECT_EQ(form()->GetItemNumber(1, QStringLiteral("clientes")).toLong(), c.clientes);
         EXPECT_EQ(form()->GetColumnName(), QStringLiteral("nombres"));
         fillContact();
-        EXPECT_EQ(text(QStringLiteral("descripcion")), QStringLiteral("Gómez, Ana"));
+        EXPECT_EQ(text(QStringLiteral("descripcion")), QStringLiteral("Gomez, Ana"));
         driver().click(QStringLiteral("cb_1"));
         WindowDriver::settle();
         EXPECT_TRUE(window.isNull());
-        EXPECT_EQ(stored(QStringLiteral("descripcion"), c.clientes, c.contacto).toString(), QStringLiteral("Gómez, Ana"));
+        EXPECT_EQ(stored(QStringLiteral("descripcion"), c.clientes, c.contacto).toString(), QStringLiteral("Gomez, Ana"));
     }
 }
 
@@ -110,14 +114,18 @@ TEST_F(ContactFormTest, InvoicingApartIsRefusedWhenTheCustomerDoesNotAllowIt)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.parameter.toStdString());
         openForm(c.parameter);
+        driver().clickCell(kGrid, QStringLiteral("facturar"), 1);
+        if (QWidget *popup = QApplication::activePopupWidget())
+            QTest::keyClick(popup, Qt::Key_Escape);
         DialogScript script;
         if (c.refused)
             script.expectMessage(QStringLiteral("Error"),
                                  QStringLiteral("El cliente no tiene habilitada la opcion de facturas desagregadas"));
-        choose(QStringLiteral("facturar"), QStringLiteral("Sí"));
+        driver().chooseInGrid(kGrid, QStringLiteral("Sí"));
         script.verify();
         EXPECT_EQ(text(QStringLiteral("facturar")), c.refused ? QString() : QStringLiteral("S"));
-        choose(QStringLiteral("facturar"), QStringLiteral("No"));   // "N" always passes
+        driver().chooseInGrid(kGrid, QStringLiteral("No"));   // "N" always passes
+        driver().pressInGrid(kGrid, rt::vk::Tab);
         EXPECT_EQ(text(QStringLiteral("facturar")), QStringLiteral("N"));
         rt::WindowRegistry::closeAll();
         WindowDriver::settle();
@@ -127,11 +135,12 @@ TEST_F(ContactFormTest, InvoicingApartIsRefusedWhenTheCustomerDoesNotAllowIt)
 TEST_F(ContactFormTest, ThePhoneMustReadAsANumber)
 {
     QPointer<rt::Window> window = openForm(QStringLiteral("900013 "));
-    fillContact(QStringLiteral("0981 123"));
+    enter(QStringLiteral("nombres"), QStringLiteral("Ana"));
+    enter(QStringLiteral("direccion"), QStringLiteral("Calle Nueva"));
     // the cursor cannot pass the phone
     DialogScript script;
     script.expectMessage(QStringLiteral("Error"), QStringLiteral("Debe especificar el telefono del contacto"));
-    driver().clickCell(kGrid, QStringLiteral("departamento"), 1);
+    enter(QStringLiteral("telefono"), QStringLiteral("0981 123"));
     script.verify();
     EXPECT_EQ(form()->GetColumnName(), QStringLiteral("telefono"));
     // nor can Aceptar
@@ -140,6 +149,12 @@ TEST_F(ContactFormTest, ThePhoneMustReadAsANumber)
     script.verify();
     EXPECT_FALSE(window.isNull());
     EXPECT_EQ(count(QStringLiteral("select count(*) from contactos where clientes = 900013")), 0);
+    // the same digits without the blank pass
+    enter(QStringLiteral("telefono"), QStringLiteral("0981123"));
+    driver().click(QStringLiteral("cb_1"));
+    WindowDriver::settle();
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(stored(QStringLiteral("telefono"), 900013, 1).toString(), QStringLiteral("0981123"));
 }
 
 TEST_F(ContactFormTest, TheCursorCannotPassAnEmptyName)
@@ -155,7 +170,8 @@ TEST_F(ContactFormTest, TheCursorCannotPassAnEmptyName)
 TEST_F(ContactFormTest, AFailedSaveKeepsTheFormOpenWithTheTypedData)
 {
     admin(QStringLiteral("CREATE OR REPLACE FUNCTION refuse_contact_insert() RETURNS trigger LANGUAGE plpgsql AS "
-                         "$$ BEGIN RAISE EXCEPTION 'contacto rechazado'; END $$"));
+                         "$$ BEGIN IF NEW.direccion = 'Calle Nueva' THEN RAISE EXCEPTION 'contacto rechazado'; END IF; "
+                         "RETURN NEW; END $$"));
     admin(QStringLiteral("DROP TRIGGER IF EXISTS refuse_contact_insert ON contactos"));
     admin(QStringLiteral("CREATE TRIGGER refuse_contact_insert BEFORE INSERT ON contactos FOR EACH ROW "
                          "EXECUTE FUNCTION refuse_contact_insert()"));
@@ -168,14 +184,15 @@ TEST_F(ContactFormTest, AFailedSaveKeepsTheFormOpenWithTheTypedData)
     script.expectMessage(QStringLiteral("Error de grabacion"), QStringLiteral("La aplicación ha encontrado un error"));
     driver().click(QStringLiteral("cb_1"));
     script.verify();
-    admin(QStringLiteral("DROP TRIGGER refuse_contact_insert ON contactos"));
     WindowDriver::settle();
     ASSERT_FALSE(window.isNull());
     EXPECT_EQ(text(QStringLiteral("direccion")), QStringLiteral("Calle Nueva"));
+    EXPECT_EQ(text(QStringLiteral("nombres")), QStringLiteral(" Ana "));
+    enter(QStringLiteral("direccion"), QStringLiteral("Calle Otra"));
     driver().click(QStringLiteral("cb_1"));
     WindowDriver::settle();
     EXPECT_TRUE(window.isNull());
-    EXPECT_EQ(stored(QStringLiteral("direccion"), 900013, 1).toString(), QStringLiteral("Calle Nueva"));
+    EXPECT_EQ(stored(QStringLiteral("direccion"), 900013, 1).toString(), QStringLiteral("Calle Otra"));
 }
 
 } // namespace

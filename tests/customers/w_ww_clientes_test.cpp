@@ -240,13 +240,13 @@ TEST_F(CustomerBrowseTest, WithoutAHighlightedRowTheButtonsDoNothing)
 
 TEST_F(CustomerBrowseTest, PickHandsTheCustomerToTheOpenWaybillAndCloses)
 {
-    customers_test::registerWaybillStandIn();
-    const rt::OpenResult waybill = rt::WindowRegistry::open(QStringLiteral("w_abm_guias_int"));
-    ASSERT_TRUE(waybill.ok());
-    auto *standIn = qobject_cast<customers_test::WaybillStandIn *>(waybill.window.data());
+    customers_test::WaybillStandIn *standIn = customers_test::openWaybillStandIn();
+    ASSERT_NE(standIn, nullptr);
     openBrowse(rt::WindowParm::fromText(QStringLiteral("GINT")));
     EXPECT_FALSE(enabled(QStringLiteral("cb_1")));
-    search(QStringLiteral("qzx"));
+    // leaving the box searches
+    driver().type(kBox, QStringLiteral("qzx"));
+    driver().pressIn(kBox, rt::vk::Tab);
     EXPECT_TRUE(enabled(QStringLiteral("cb_1")));
     driver().pressIn(kBox, rt::vk::Down);
     QPointer<rt::Window> browse(rt::WindowRegistry::find(kBrowse));
@@ -256,9 +256,18 @@ TEST_F(CustomerBrowseTest, PickHandsTheCustomerToTheOpenWaybillAndCloses)
     EXPECT_EQ(standIn->dw_datos->GetColumnName(), QStringLiteral("remi_desc"));
     EXPECT_TRUE(browse.isNull());
 
+    // Enter searches and, Seleccionar being the default button, picks the first customer found
+    openBrowse(rt::WindowParm::fromText(QStringLiteral("GINT")));
+    browse = rt::WindowRegistry::find(kBrowse);
+    search(QStringLiteral("qzx o'neil"));
+    WindowDriver::settle();
+    EXPECT_EQ(standIn->customersGiven, (QList<long>{900003, 900001}));
+    EXPECT_TRUE(browse.isNull());
+
     // a search without matches disables the pick
     openBrowse(rt::WindowParm::fromText(QStringLiteral("GINT")));
-    search(QStringLiteral("no such customer"));
+    driver().type(kBox, QStringLiteral("no such customer"));
+    driver().pressIn(kBox, rt::vk::Tab);
     EXPECT_FALSE(enabled(QStringLiteral("cb_1")));
 }
 

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "basewindows/register.h"
+#include "customers/register.h"
 #include "geography/register.h"
 #include "runtime/toolkit_translations.h"
 #include "grid/register.h"
@@ -101,6 +102,7 @@ int main(int argc, char **argv)
     registerShell();
     registerShellPeriphery();
     registerGeography();
+    registerCustomers();
     registerParties();
     registerMigration();
     registerReports();

@@ -52,7 +52,7 @@ SELECT n, coalesce(p.apellidos || ', ', '') || p.nombres, p.nombres, p.apellidos
        '098' || (n % 6 + 1) || lpad((n * 104729 % 1000000)::text, 6, '0'),
        d.departamento, d.ciudad, 1 + n % 6, CASE WHEN p.empresa THEN 'C' ELSE 'V' END,
        CASE WHEN n % 200 = 0 THEN 'I' ELSE 'A' END,
-       current_date - (n % 3000)::integer + time '10:00', 1, CASE WHEN p.empresa THEN 30 ELSE 15 END,
+       time '10:00', 1, CASE WHEN p.empresa THEN 30 ELSE 15 END,
        CASE WHEN p.empresa THEN 50000000 ELSE 0 END, CASE WHEN p.empresa THEN 60 ELSE 0 END,
        CASE WHEN n % 25 = 0 THEN 'E' ELSE 'G' END, CASE WHEN p.empresa THEN 'K' ELSE 'C' END, 'N'
 FROM generate_series((SELECT coalesce(max(clientes), 0) + 1 FROM clientes)::bigint, 200000) AS n

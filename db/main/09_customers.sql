@@ -41,8 +41,8 @@ CREATE TABLE IF NOT EXISTS clientes (
     zona              numeric(10,0),
     tipo              varchar(1),
     estado            varchar(1),
-    -- Registration moment: date and time, so the day of registration is kept.
-    ingreso           timestamp,
+    -- The time of day the customer was entered, as the form stamps it.
+    ingreso           time,
     clientes_old      numeric(10,0),
     ven_facturas_cred numeric(10,0),
     -- Credit limit in local currency.

@@ -8,7 +8,7 @@ INSERT INTO clientes (clientes, descripcion, nombres, apellidos, ruc, cedula, di
                       departamento, ciudad, zona, tipo, estado, ingreso, clientes_old, ven_facturas_cred,
                       limite, dias_bloqueo, iva, tipo_facturacion, desagregado)
 SELECT c.clientes, c.nombre, c.nombre, NULL, c.ruc, NULL, c.direccion, c.mail, c.telefono, c.celular,
-       c.departamento, c.ciudad, c.zona, 'C', c.estado, current_date - c.antiguedad + time '09:30', 1, 30,
+       c.departamento, c.ciudad, c.zona, 'C', c.estado, time '09:30', 1, 30,
        c.limite, 60, c.iva, 'K', c.desagregado
 FROM (VALUES
     (1,  'Importadora del Este S.A.', '80012345-6', 'Av. San Blas 1250', 'comex@importadoradeleste.com.py', '061512340', '0983512340', 10, 1, 3, 'A', 900, 150000000.00, 'G', 'S'),
@@ -42,7 +42,7 @@ SELECT p.clientes, p.apellidos || ', ' || p.nombres, p.nombres, p.apellidos,
            || '@correo.com.py',
        '021' || lpad((p.clientes * 7919 % 1000000)::text, 6, '0'),
        '098' || (p.clientes % 6 + 1) || lpad((p.clientes * 104729 % 1000000)::text, 6, '0'),
-       p.departamento, p.ciudad, p.zona, 'V', 'A', current_date - p.clientes * 11 + time '15:10', 1, 15,
+       p.departamento, p.ciudad, p.zona, 'V', 'A', time '15:10', 1, 15,
        0, 0, 'G', 'C', 'N'
 FROM (VALUES
     (17, 'María José', 'González Benítez', '3456789', 'Tte. Rojas Silva 1150', 18, 1, 1),

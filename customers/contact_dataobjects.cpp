@@ -1,0 +1,99 @@
+#include "customers/contact_dataobjects.h"
+
+#include "customers/domestic_lists.h"
+
+namespace {
+
+constexpr qint64 kHeaderBack = 9789980;   // the base grid draws its arrows in white on it
+constexpr qint64 kWhite = 16777215;
+
+const QString kContactColumns = QStringLiteral(
+    "SELECT public.contactos.clientes, public.contactos.contacto, public.contactos.nombres, "
+    "public.contactos.apellidos, public.contactos.descripcion, public.contactos.telefono, "
+    "public.contactos.direccion FROM public.contactos WHERE public.contactos.clientes = :cliente ");
+
+rt::DataObject contactList(const QString &name, const QString &order)
+{
+    rt::DataObjectBuilder b(name, rt::Presentation::Grid);
+    b.select(kContactColumns + order)
+        .argument(QStringLiteral("cliente"), QStringLiteral("number"))
+        .band(QStringLiteral("header"), 72, QString::number(kHeaderBack))
+        .band(QStringLiteral("detail"), 68);
+    const auto shown = [&b](rt::ColumnBuilder column, const QString &col, const QString &header, int x, int width) {
+        column.db(QStringLiteral("contactos.") + col).at(x, 4, width, 60).edit();
+        b.text(col + QStringLiteral("_t"), header)
+            .band(QStringLiteral("header"))
+            .at(x, 6, width, 60)
+            .color(kWhite)
+            .font(QStringLiteral("Tahoma"), 8, 700);
+    };
+    b.column(QStringLiteral("clientes"), QStringLiteral("decimal(0)")).db(QStringLiteral("contactos.clientes"));
+    shown(b.column(QStringLiteral("contacto"), QStringLiteral("decimal(0)")).alignment(rt::Alignment::Right),
+          QStringLiteral("contacto"), QStringLiteral("Nro"), 9, 150);
+    shown(b.column(QStringLiteral("nombres"), QStringLiteral("char(74)")), QStringLiteral("nombres"),
+          QStringLiteral("Nombres"), 168, 550);
+    shown(b.column(QStringLiteral("apellidos"), QStringLiteral("char(74)")), QStringLiteral("apellidos"),
+          QStringLiteral("Apellidos"), 727, 550);
+    b.column(QStringLiteral("descripcion"), QStringLiteral("char(150)")).db(QStringLiteral("contactos.descripcion"));
+    shown(b.column(QStringLiteral("telefono"), QStringLiteral("char(30)")), QStringLiteral("telefono"),
+          QStringLiteral("Telefono"), 1286, 400);
+    shown(b.column(QStringLiteral("direccion"), QStringLiteral("char(150)")), QStringLiteral("direccion"),
+          QStringLiteral("Direccion"), 1695, 880);
+    return b.build();
+}
+
+} // namespace
+
+rt::DataObject ww_contactos()
+{
+    return contactList(kWwContactos, QStringLiteral("ORDER BY public.contactos.contacto ASC"));
+}
+
+rt::DataObject ww_contactos_destinos()
+{
+    return contactList(kWwContactosDestinos,
+                       QStringLiteral("ORDER BY public.contactos.descripcion ASC, public.contactos.contacto ASC"));
+}
+
+rt::DataObject dw_abm_contactos()
+{
+    rt::DataObjectBuilder b(kDwAbmContactos, rt::Presentation::Freeform);
+    b.select(QStringLiteral("SELECT clientes, contacto, nombres, apellidos, descripcion, direccion, empresa, telefono, "
+                            "departamento, ciudad, facturar FROM public.contactos "
+                            "WHERE clientes = :clientes AND contacto = :contacto"))
+        .argument(QStringLiteral("clientes"), QStringLiteral("number"))
+        .argument(QStringLiteral("contacto"), QStringLiteral("number"))
+        .update(QStringLiteral("public.contactos"))
+        .band(QStringLiteral("detail"), 1200);
+    constexpr int labelX = 40, labelW = 420, fieldX = 480, rowH = 76, step = 96;
+    int y = 24;
+    int tab = 10;
+    const auto field = [&](rt::ColumnBuilder column, const QString &caption, int width, bool typed = true) {
+        if (typed) {
+            column.tab(tab);
+            tab += 10;
+        }
+        column.label(caption, labelX, y + 4, labelW, rowH - 8).at(fieldX, y, width, rowH);
+        y += step;
+    };
+    field(b.column(QStringLiteral("clientes"), QStringLiteral("decimal(0)")).key().edit(10).displayOnly(),
+          QStringLiteral("Cliente:"), 400, false);
+    field(b.column(QStringLiteral("contacto"), QStringLiteral("decimal(0)")).key().edit(10), QStringLiteral("Contacto:"), 400);
+    field(b.column(QStringLiteral("nombres"), QStringLiteral("char(74)")).edit(74), QStringLiteral("Nombres:"), 1500);
+    field(b.column(QStringLiteral("apellidos"), QStringLiteral("char(74)")).edit(74), QStringLiteral("Apellidos:"), 1500);
+    field(b.column(QStringLiteral("descripcion"), QStringLiteral("char(150)")).edit(150).displayOnly(),
+          QStringLiteral("Descripcion:"), 1900, false);
+    field(b.column(QStringLiteral("direccion"), QStringLiteral("char(150)")).edit(150), QStringLiteral("Direccion:"), 1900);
+    field(b.column(QStringLiteral("empresa"), QStringLiteral("char(150)")).edit(150), QStringLiteral("Empresa:"), 1900);
+    field(b.column(QStringLiteral("telefono"), QStringLiteral("char(30)")).edit(30), QStringLiteral("Telefono:"), 600);
+    field(b.column(QStringLiteral("departamento"), QStringLiteral("decimal(0)"))
+              .dddw(kDddwDepartamentosLista, QStringLiteral("departamento"), QStringLiteral("descripcion")),
+          QStringLiteral("Departamento:"), 1000);
+    field(b.column(QStringLiteral("ciudad"), QStringLiteral("decimal(0)"))
+              .dddw(kDddwCiudadesDepartamento, QStringLiteral("ciudad"), QStringLiteral("descripcion")),
+          QStringLiteral("Ciudad:"), 1000);
+    field(b.column(QStringLiteral("facturar"), QStringLiteral("char(1)"))
+              .ddlb({{QStringLiteral("Sí"), QStringLiteral("S")}, {QStringLiteral("No"), QStringLiteral("N")}}),
+          QStringLiteral("Facturar aparte:"), 400);
+    return b.build();
+}

@@ -1,0 +1,111 @@
+#include "customers/customer_dataobjects.h"
+
+#include "customers/domestic_lists.h"
+
+namespace {
+
+constexpr qint64 kHeaderBack = 9789980;   // the base grid draws its arrows in white on it
+constexpr qint64 kWhite = 16777215;
+
+const QString kSelectByName = QStringLiteral(
+    "SELECT public.clientes.clientes, public.clientes.descripcion, public.clientes.ruc, "
+    "public.clientes.telefono, public.clientes.direccion FROM public.clientes "
+    "WHERE public.clientes.descripcion ILIKE '%' || :texto || '%' "
+    "ORDER BY public.clientes.descripcion ASC, public.clientes.clientes ASC");
+
+const QString kSelectOne = QStringLiteral(
+    "SELECT clientes, descripcion, nombres, apellidos, ruc, cedula, direccion, mail, telefono, celular, "
+    "departamento, ciudad, zona, tipo, estado, ingreso, clientes_old, ven_facturas_cred, limite, dias_bloqueo, iva "
+    "FROM public.clientes WHERE clientes = :clientes");
+
+} // namespace
+
+rt::DataObject ww_clientes()
+{
+    rt::DataObjectBuilder b(kWwClientes, rt::Presentation::Grid);
+    b.select(kSelectByName)
+        .argument(QStringLiteral("texto"), QStringLiteral("string"))
+        .band(QStringLiteral("header"), 72, QString::number(kHeaderBack))
+        .band(QStringLiteral("detail"), 68);
+    const auto shown = [&b](rt::ColumnBuilder column, const QString &name, const QString &header, int x, int width) {
+        column.at(x, 4, width, 60).edit();
+        b.text(name + QStringLiteral("_t"), header)
+            .band(QStringLiteral("header"))
+            .at(x, 6, width, 60)
+            .color(kWhite)
+            .font(QStringLiteral("Tahoma"), 8, 700);
+    };
+    shown(b.column(QStringLiteral("clientes_clientes"), QStringLiteral("decimal(0)"))
+              .db(QStringLiteral("clientes.clientes"))
+              .alignment(rt::Alignment::Right),
+          QStringLiteral("clientes_clientes"), QStringLiteral("Cliente"), 9, 220);
+    shown(b.column(QStringLiteral("clientes_descripcion"), QStringLiteral("char(150)"))
+              .db(QStringLiteral("clientes.descripcion")),
+          QStringLiteral("clientes_descripcion"), QStringLiteral("Descripcion"), 238, 900);
+    shown(b.column(QStringLiteral("clientes_ruc"), QStringLiteral("char(15)")).db(QStringLiteral("clientes.ruc")),
+          QStringLiteral("clientes_ruc"), QStringLiteral("RUC"), 1147, 330);
+    shown(b.column(QStringLiteral("clientes_telefono"), QStringLiteral("char(15)"))
+              .db(QStringLiteral("clientes.telefono")),
+          QStringLiteral("clientes_telefono"), QStringLiteral("Telefono"), 1486, 330);
+    shown(b.column(QStringLiteral("clientes_direccion"), QStringLiteral("char(75)"))
+              .db(QStringLiteral("clientes.direccion")),
+          QStringLiteral("clientes_direccion"), QStringLiteral("Direccion"), 1825, 900);
+    return b.build();
+}
+
+rt::DataObject dw_abm_clientes()
+{
+    rt::DataObjectBuilder b(kDwAbmClientes, rt::Presentation::Freeform);
+    b.select(kSelectOne)
+        .argument(QStringLiteral("clientes"), QStringLiteral("number"))
+        .update(QStringLiteral("public.clientes"))
+        .band(QStringLiteral("detail"), 1600);
+    constexpr int labelX = 40, labelW = 420, fieldX = 480, rowH = 76, step = 96;
+    int y = 24;
+    int tab = 10;
+    // One labelled field per line, in tab order; the widths follow the table's own limits.
+    const auto field = [&](rt::ColumnBuilder column, const QString &caption, int width) {
+        column.tab(tab).label(caption, labelX, y + 4, labelW, rowH - 8).at(fieldX, y, width, rowH);
+        y += step;
+        tab += 10;
+    };
+    field(b.column(QStringLiteral("clientes"), QStringLiteral("decimal(0)")).key().edit(10), QStringLiteral("Cliente:"), 400);
+    field(b.column(QStringLiteral("descripcion"), QStringLiteral("char(150)")).edit(150).displayOnly(),
+          QStringLiteral("Descripcion:"), 1900);
+    field(b.column(QStringLiteral("nombres"), QStringLiteral("char(74)")).edit(74), QStringLiteral("Nombres/Empresa:"), 1500);
+    field(b.column(QStringLiteral("apellidos"), QStringLiteral("char(74)")).edit(74), QStringLiteral("Apellidos:"), 1500);
+    field(b.column(QStringLiteral("ruc"), QStringLiteral("char(15)")).edit(15), QStringLiteral("RUC:"), 500);
+    field(b.column(QStringLiteral("cedula"), QStringLiteral("char(15)")).edit(15), QStringLiteral("Cédula:"), 500);
+    field(b.column(QStringLiteral("direccion"), QStringLiteral("char(75)")).edit(75), QStringLiteral("Direccion:"), 1500);
+    field(b.column(QStringLiteral("mail"), QStringLiteral("char(75)")).edit(75), QStringLiteral("E-mail:"), 1500);
+    field(b.column(QStringLiteral("telefono"), QStringLiteral("char(15)")).edit(15), QStringLiteral("Telefono:"), 500);
+    field(b.column(QStringLiteral("celular"), QStringLiteral("char(15)")).edit(15), QStringLiteral("Celular:"), 500);
+    field(b.column(QStringLiteral("departamento"), QStringLiteral("decimal(0)"))
+              .dddw(kDddwDepartamentosLista, QStringLiteral("departamento"), QStringLiteral("descripcion")),
+          QStringLiteral("Departamento:"), 1000);
+    field(b.column(QStringLiteral("ciudad"), QStringLiteral("decimal(0)"))
+              .dddw(kDddwCiudadesDepartamento, QStringLiteral("ciudad"), QStringLiteral("descripcion")),
+          QStringLiteral("Ciudad:"), 1000);
+    field(b.column(QStringLiteral("zona"), QStringLiteral("decimal(0)"))
+              .dddw(kDddwZonasLista, QStringLiteral("zona"), QStringLiteral("descripcion")),
+          QStringLiteral("Zona:"), 1000);
+    field(b.column(QStringLiteral("tipo"), QStringLiteral("char(1)"))
+              .ddlb({{QStringLiteral("Corporativo"), QStringLiteral("C")}, {QStringLiteral("Ventanilla"), QStringLiteral("V")}}),
+          QStringLiteral("Tipo:"), 600);
+    field(b.column(QStringLiteral("estado"), QStringLiteral("char(1)"))
+              .ddlb({{QStringLiteral("Activo"), QStringLiteral("A")}, {QStringLiteral("Inactivo"), QStringLiteral("I")}}),
+          QStringLiteral("Estado:"), 600);
+    // the time of day the customer was entered; set by the form, never typed
+    b.column(QStringLiteral("ingreso"), QStringLiteral("time"));
+    b.column(QStringLiteral("clientes_old"), QStringLiteral("decimal(0)"));
+    field(b.column(QStringLiteral("ven_facturas_cred"), QStringLiteral("decimal(0)")).edit(10),
+          QStringLiteral("Vencimiento facturas (días):"), 300);
+    field(b.column(QStringLiteral("limite"), QStringLiteral("decimal(2)")).format(QStringLiteral("#,##0.00")).edit(16),
+          QStringLiteral("Límite de crédito:"), 500);
+    field(b.column(QStringLiteral("dias_bloqueo"), QStringLiteral("decimal(2)")).edit(10),
+          QStringLiteral("Días de bloqueo:"), 300);
+    field(b.column(QStringLiteral("iva"), QStringLiteral("char(1)"))
+              .ddlb({{QStringLiteral("Gravado"), QStringLiteral("G")}, {QStringLiteral("Exento"), QStringLiteral("E")}}),
+          QStringLiteral("IVA:"), 600);
+    return b.build();
+}

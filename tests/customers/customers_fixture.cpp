@@ -1,0 +1,68 @@
+#include "customers_fixture.h"
+
+#include <QTest>
+
+#include "customers/register.h"
+#include "runtime/transaction_paths.h"
+#include "runtime/window_registry.h"
+#include "shell/globals/globals.h"
+
+namespace customers_test {
+
+void CustomerSuite::SetUp()
+{
+    intl::test::DatabaseSuite::SetUp();
+    registerCustomers();
+    globals::applyskin = false;
+    globals::skinbackcolor = QStringLiteral("19081182");
+    globals::usuario_tipo = QStringLiteral("A");
+    m_sqlca = std::make_unique<uo_transaction>();
+    transaction_test::configureAdmin(*m_sqlca, transaction_test::Path::Native, database().name());
+    ASSERT_EQ(m_sqlca->connect(), 0) << m_sqlca->sqlerrtext().toStdString();
+    globals::sqlca = m_sqlca.get();
+    forgetTestRows();
+}
+
+void CustomerSuite::forgetTestRows()
+{
+    // the suite's tests share one scratch database: each starts from the demo rows alone
+    for (const char *trigger : {"refuse_customer_delete", "refuse_customer_insert", "refuse_billing_type"})
+        admin(QStringLiteral("DROP TRIGGER IF EXISTS %1 ON clientes").arg(QLatin1String(trigger)));
+    admin(QStringLiteral("DROP TRIGGER IF EXISTS refuse_contact_insert ON contactos"));
+    admin(QStringLiteral("DELETE FROM guias_internacionales WHERE guia LIKE 'QZX%'"));
+    admin(QStringLiteral("DELETE FROM contactos WHERE clientes >= 700000 OR nombres LIKE 'Qzx%'"));
+    admin(QStringLiteral("DELETE FROM clientes WHERE clientes >= 700000 OR nombres LIKE 'Qzx%' OR cedula LIKE 'QZX%'"));
+    admin(QStringLiteral("DELETE FROM zonas WHERE zona >= 9900"));
+}
+
+void CustomerSuite::TearDown()
+{
+    rt::WindowRegistry::closeAll();
+    intl::test::WindowDriver::settle();
+    m_driver.reset();
+    globals::sqlca = nullptr;
+    if (m_sqlca)
+        m_sqlca->disconnect();
+    m_sqlca.reset();
+}
+
+rt::Window *CustomerSuite::openWindow(const QString &className, const rt::WindowParm &parm)
+{
+    const rt::OpenResult result = rt::WindowRegistry::open(className, nullptr, parm);
+    EXPECT_TRUE(result.ok()) << result.message.toStdString();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(result.window.data()));
+    m_driver = std::make_unique<intl::test::WindowDriver>(result.window);
+    return result.window.data();
+}
+
+void CustomerSuite::admin(const QString &sql, const QVariantList &binds)
+{
+    database().exec(sql, binds);
+}
+
+QVariant CustomerSuite::scalar(const QString &sql, const QVariantList &binds)
+{
+    return database().scalar(sql, binds);
+}
+
+} // namespace customers_test

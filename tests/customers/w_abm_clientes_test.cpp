@@ -1,0 +1,326 @@
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "customers_fixture.h"
+#include "runtime/datagrid.h"
+#include "runtime/datastore.h"
+#include "runtime/virtual_keys.h"
+#include "runtime/window_registry.h"
+#include "support/dialog_script.h"
+
+using intl::test::DialogScript;
+using intl::test::WindowDriver;
+
+namespace {
+
+const QString kForm = QStringLiteral("w_abm_clientes");
+const QString kGrid = QStringLiteral("dw_datos");
+
+class CustomerFormTest : public customers_test::CustomerSuite
+{
+protected:
+    rt::Window *openForm(const rt::WindowParm &parm = {}) { return openWindow(kForm, parm); }
+    rt::DataGrid *form() { return grid(kGrid); }
+    rt::Value item(const QString &column) { return form()->GetItem(1, column); }
+    QString text(const QString &column) { return form()->GetItemString(1, column).toString(); }
+
+    // Types into a field and leaves it with Tab, as a user does.
+    void enter(const QString &column, const QString &typed)
+    {
+        driver().clickCell(kGrid, column, 1);
+        driver().typeInGrid(kGrid, typed);
+        driver().pressInGrid(kGrid, rt::vk::Tab);
+    }
+    void choose(const QString &column, const QString &shown)
+    {
+        driver().clickCell(kGrid, column, 1);
+        // the click on a list cell opens the list at once: close it to pick by name
+        if (QWidget *popup = QApplication::activePopupWidget())
+            QTest::keyClick(popup, Qt::Key_Escape);
+        driver().chooseInGrid(kGrid, shown);
+        driver().pressInGrid(kGrid, rt::vk::Tab);
+    }
+    // Fills every required field of a counter customer named `nombres`.
+    void fillCustomer(const QString &nombres, const QString &cedula = QStringLiteral("QZX123"))
+    {
+        enter(QStringLiteral("cedula"), cedula);
+        enter(QStringLiteral("nombres"), nombres);
+        enter(QStringLiteral("direccion"), QStringLiteral("Palma 123"));
+        enter(QStringLiteral("mail"), QStringLiteral("qzx@example.com"));
+        enter(QStringLiteral("telefono"), QStringLiteral("021555"));
+        choose(QStringLiteral("departamento"), QStringLiteral("Central"));
+        choose(QStringLiteral("ciudad"), QStringLiteral("Luque"));
+        choose(QStringLiteral("zona"), QStringLiteral("Gran Asunción"));
+    }
+    static QVariant stored(const QString &column, const QString &nombres)
+    {
+        return scalar(QStringLiteral("select %1 from clientes where nombres = ?").arg(column), {nombres});
+    }
+    static qlonglong highestNumbered()
+    {
+        return scalar(QStringLiteral("select coalesce(max(clientes), 0) from clientes where clientes between 1 and 713000"))
+            .toLongLong();
+    }
+};
+
+TEST_F(CustomerFormTest, ANewCorporateCustomerPassesEveryCheckAndIsSavedWithItsBillingType)
+{
+    const qlonglong next = highestNumbered() + 1;
+    QPointer<rt::Window> window(openForm());
+    EXPECT_FALSE(item(QStringLiteral("ingreso")).isNull());
+    EXPECT_EQ(text(QStringLiteral("estado")), QStringLiteral("A"));
+
+    // each Aceptar names the first field still missing, in this order
+    const struct
+    {
+        QString message, column, typed;
+        bool chosen;
+    } steps[] = {
+        {"Debe especificar el campo RUC o Cédula", "ruc", "80.012-3", false},
+        {"Debe especificar el nombre del cliente", "nombres", "Qzx Comercial", false},
+        {"Debe especificar la direccion del cliente", "direccion", "Av. Qzx 1", false},
+        {"Debe especificar la direccion de email del cliente", "mail", "ventas@qzx.example", false},
+        {"Debe especificar el telefono del cliente", "telefono", "021600600", false},
+        {"Debe especificar el departamento del cliente", "departamento", "Central", true},
+        {"Debe especificar la ciudad del cliente", "ciudad", "Luque", true},
+        {"Debe especificar la zona para el cliente", "zona", "Gran Asunción", true},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.column.toStdString());
+        DialogScript script;
+        script.expectMessage(QStringLiteral("Error"), step.message);
+        driver().click(QStringLiteral("cb_1"));
+        script.verify();
+        ASSERT_FALSE(window.isNull());
+        EXPECT_EQ(form()->GetColumnName(), step.column);
+        if (step.chosen)
+            choose(step.column, step.typed);
+        else
+            enter(step.column, step.typed);
+    }
+    choose(QStringLiteral("tipo"), QStringLiteral("Corporativo"));
+    EXPECT_EQ(text(QStringLiteral("ruc")), QStringLiteral("80012-3"));   // cleaned on leaving the field
+    EXPECT_EQ(text(QStringLiteral("descripcion")), QStringLiteral("Qzx Comercial"));
+
+    driver().click(QStringLiteral("cb_1"));
+    WindowDriver::settle();
+    EXPECT_TRUE(window.isNull());
+    const QString nombres = QStringLiteral("Qzx Comercial");
+    EXPECT_EQ(stored(QStringLiteral("clientes"), nombres).toLongLong(), next);
+    EXPECT_EQ(stored(QStringLiteral("tipo_facturacion"), nombres).toString(), QStringLiteral("K"));
+    EXPECT_EQ(stored(QStringLiteral("ruc"), nombres).toString(), QStringLiteral("80012-3"));
+    EXPECT_EQ(stored(QStringLiteral("descripcion"), nombres).toString(), QStringLiteral("Qzx Comercial"));
+    EXPECT_EQ(stored(QStringLiteral("ciudad"), nombres).toInt(), 2);
+    EXPECT_EQ(stored(QStringLiteral("ven_facturas_cred"), nombres).toInt(), 15);
+    EXPECT_EQ(stored(QStringLiteral("estado"), nombres).toString(), QStringLiteral("A"));
+    EXPECT_EQ(stored(QStringLiteral("clientes_old"), nombres).toInt(), 1);
+    EXPECT_FALSE(stored(QStringLiteral("ingreso"), nombres).isNull());
+}
+
+TEST_F(CustomerFormTest, ACounterCustomerGetsBillingTypeCAndTheDescriptionFromItsNames)
+{
+    openForm();
+    fillCustomer(QStringLiteral(" Qzx Ana"));
+    enter(QStringLiteral("apellidos"), QStringLiteral("Perez "));
+    EXPECT_EQ(text(QStringLiteral("descripcion")), QStringLiteral("Perez, Qzx Ana"));
+    EXPECT_EQ(text(QStringLiteral("ruc")), QStringLiteral("QZX123"));   // the identity card fills an empty RUC
+    driver().click(QStringLiteral("cb_1"));
+    WindowDriver::settle();
+    const QString nombres = QStringLiteral(" Qzx Ana");
+    EXPECT_EQ(stored(QStringLiteral("tipo_facturacion"), nombres).toString(), QStringLiteral("C"));
+    EXPECT_EQ(stored(QStringLiteral("descripcion"), nombres).toString(), QStringLiteral("Perez, Qzx Ana"));
+}
+
+TEST_F(CustomerFormTest, ATaxNumberOnFileIsWarnedWhetherOneOrTwoCustomersHoldIt)
+{
+    admin(QStringLiteral("INSERT INTO clientes (clientes, nombres, ruc) VALUES (900001, 'Qzx Uno', '4444444-4'), "
+                         "(900002, 'Qzx Dos', '5555555-5'), (900003, 'Qzx Tres', '5555555-5')"));
+    const QString warning = QStringLiteral("El campo RUC ya existe. Desea continuar?");
+    for (const QString &ruc : {QStringLiteral("4444444-4"), QStringLiteral("5555555-5")}) {
+        SCOPED_TRACE(ruc.toStdString());
+        openForm();
+        DialogScript script;
+        script.expectMessage(QStringLiteral("Advertencia"), warning, 2);
+        enter(QStringLiteral("ruc"), ruc);
+        script.verify();
+        EXPECT_TRUE(item(QStringLiteral("ruc")).isNull());   // Cancel refuses the text
+        EXPECT_EQ(form()->GetColumnName(), QStringLiteral("ruc"));
+
+        script.expectMessage(QStringLiteral("Advertencia"), warning, 1);
+        driver().typeInGrid(kGrid, ruc);
+        driver().pressInGrid(kGrid, rt::vk::Tab);
+        script.verify();
+        EXPECT_EQ(text(QStringLiteral("ruc")), ruc);
+        rt::WindowRegistry::closeAll();
+        WindowDriver::settle();
+    }
+    // the typed text is compared, not its cleaned form
+    openForm();
+    enter(QStringLiteral("ruc"), QStringLiteral("4.444.444-4"));
+    EXPECT_EQ(text(QStringLiteral("ruc")), QStringLiteral("4444444-4"));
+}
+
+TEST_F(CustomerFormTest, TheTaxNumberIsCleanedWhenTheFieldIsLeft)
+{
+    const struct
+    {
+        QString typed, kept;
+    } cases[] = {{"12.3-4", "123-4"}, {"1.2.3", "123"}, {"12-3-4", "123-4"}, {"123-", "123-"},
+                 {"a1b;2'-xy", "12-x"}, {"RUC ABC", "RUC ABC"}};   // nothing left to keep: stays as typed
+    openForm();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        enter(QStringLiteral("ruc"), c.typed);
+        EXPECT_EQ(text(QStringLiteral("ruc")), c.kept);
+    }
+}
+
+TEST_F(CustomerFormTest, AnIdentityCardOnFileIsRefused)
+{
+    admin(QStringLiteral("INSERT INTO clientes (clientes, nombres, cedula) VALUES (900001, 'Qzx Uno', 'QZX777'), "
+                         "(900002, 'Qzx Dos', 'QZX777')"));
+    openForm();
+    DialogScript script;
+    script.expectMessage(QStringLiteral("Error"), QStringLiteral("El campo Cédula ya existe"));
+    enter(QStringLiteral("cedula"), QStringLiteral("QZX777"));
+    script.verify();
+    EXPECT_TRUE(item(QStringLiteral("cedula")).isNull());
+    EXPECT_TRUE(item(QStringLiteral("ruc")).isNull());
+}
+
+TEST_F(CustomerFormTest, ARequiredFieldClearedInTheGridIsRefused)
+{
+    openForm();
+    enter(QStringLiteral("nombres"), QStringLiteral("Qzx Borrar"));
+    DialogScript script;
+    script.expectMessage(QStringLiteral("Error"), QStringLiteral("Debe especificar el nombre del cliente"));
+    driver().clickCell(kGrid, QStringLiteral("nombres"), 1);
+    driver().typeInGrid(kGrid, QString());   // selects what the field holds
+    driver().pressInGrid(kGrid, rt::vk::Delete);
+    driver().pressInGrid(kGrid, rt::vk::Tab);
+    script.verify();
+    EXPECT_EQ(text(QStringLiteral("nombres")), QStringLiteral("Qzx Borrar"));
+    EXPECT_EQ(form()->GetColumnName(), QStringLiteral("nombres"));
+}
+
+TEST_F(CustomerFormTest, ChangingTheDepartmentEmptiesTheCityAndOffersOnlyItsCities)
+{
+    openForm();
+    choose(QStringLiteral("departamento"), QStringLiteral("Central"));
+    choose(QStringLiteral("ciudad"), QStringLiteral("Luque"));
+    EXPECT_EQ(item(QStringLiteral("ciudad")).toLong(), 2);
+    choose(QStringLiteral("departamento"), QStringLiteral("Itapúa"));
+    EXPECT_TRUE(item(QStringLiteral("ciudad")).isNull());
+    driver().clickCell(kGrid, QStringLiteral("ciudad"), 1);
+    rt::DataStore *cities = form()->GetChild(QStringLiteral("ciudad"));
+    ASSERT_NE(cities, nullptr);
+    EXPECT_EQ(cities->RowCount(), 3);   // Encarnación, Hohenau, Obligado
+}
+
+TEST_F(CustomerFormTest, AFailedSaveKeepsTheFormOpenWithTheTypedData)
+{
+    admin(QStringLiteral("CREATE OR REPLACE FUNCTION refuse_customer_insert() RETURNS trigger LANGUAGE plpgsql AS "
+                         "$$ BEGIN IF NEW.direccion = 'Palma 123' THEN RAISE EXCEPTION 'alta rechazada'; END IF; RETURN NEW; END $$"));
+    admin(QStringLiteral("CREATE TRIGGER refuse_customer_insert BEFORE INSERT ON clientes FOR EACH ROW "
+                         "EXECUTE FUNCTION refuse_customer_insert()"));
+    QPointer<rt::Window> window(openForm());
+    fillCustomer(QStringLiteral("Qzx Falla"));
+    DialogScript script;
+    script.expectMessageWhere(QStringLiteral("the runtime's database box"), [](const rt::MessageBoxRequest &box) {
+        return box.text.contains(QStringLiteral("alta rechazada"));
+    });
+    script.expectMessage(QStringLiteral("Error de grabacion"), QStringLiteral("La aplicación ha encontrado un error"));
+    driver().click(QStringLiteral("cb_1"));
+    script.verify();
+    WindowDriver::settle();
+    ASSERT_FALSE(window.isNull());
+    EXPECT_EQ(text(QStringLiteral("nombres")), QStringLiteral("Qzx Falla"));
+    EXPECT_EQ(text(QStringLiteral("direccion")), QStringLiteral("Palma 123"));
+    EXPECT_EQ(text(QStringLiteral("cedula")), QStringLiteral("QZX123"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from clientes where nombres = 'Qzx Falla'")), 0);
+}
+
+TEST_F(CustomerFormTest, AFailedBillingTypeIsReportedAndTheCustomerStaysSaved)
+{
+    admin(QStringLiteral("CREATE OR REPLACE FUNCTION refuse_billing_type() RETURNS trigger LANGUAGE plpgsql AS "
+                         "$$ BEGIN RAISE EXCEPTION 'tipo rechazado'; END $$"));
+    admin(QStringLiteral("CREATE TRIGGER refuse_billing_type BEFORE UPDATE OF tipo_facturacion ON clientes "
+                         "FOR EACH ROW EXECUTE FUNCTION refuse_billing_type()"));
+    QPointer<rt::Window> window(openForm());
+    fillCustomer(QStringLiteral("Qzx Tipo"));
+    DialogScript script;
+    script.expectMessage(QStringLiteral("Error de grabacion"),
+                         QStringLiteral("La aplicación ha encontrado un error al actualizar el tipo de facturación, "
+                                        "pero se ha guardado el cliente. Favor contacte con el administrador del sistema."));
+    driver().click(QStringLiteral("cb_1"));
+    script.verify();
+    WindowDriver::settle();
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from clientes where nombres = 'Qzx Tipo' and tipo_facturacion is null")), 1);
+}
+
+TEST_F(CustomerFormTest, NumberingStaysWithinTheRangeAndAClashFailsClearly)
+{
+    admin(QStringLiteral("INSERT INTO clientes (clientes, nombres) VALUES (713000, 'Qzx Tope'), (800000, 'Qzx Fuera')"));
+    openForm();
+    fillCustomer(QStringLiteral("Qzx Primero"));
+    driver().click(QStringLiteral("cb_1"));
+    WindowDriver::settle();
+    EXPECT_EQ(stored(QStringLiteral("clientes"), QStringLiteral("Qzx Primero")).toLongLong(), 713001);
+
+    // 713001 lies outside the range: the next new customer computes it again and the key refuses it
+    QPointer<rt::Window> window(openForm());
+    fillCustomer(QStringLiteral("Qzx Segundo"), QStringLiteral("QZX124"));
+    DialogScript script;
+    script.expectMessageWhere(QStringLiteral("the runtime's database box"),
+                              [](const rt::MessageBoxRequest &box) { return box.text.contains(QStringLiteral("clientes_pkey")); });
+    script.expectMessage(QStringLiteral("Error de grabacion"), QStringLiteral("La aplicación ha encontrado un error"));
+    driver().click(QStringLiteral("cb_1"));
+    script.verify();
+    EXPECT_FALSE(window.isNull());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from clientes where nombres = 'Qzx Segundo'")), 0);
+}
+
+TEST_F(CustomerFormTest, OpensOnTheGivenCustomerOrANewOneCarryingTheNumber)
+{
+    admin(QStringLiteral("INSERT INTO clientes (clientes, nombres, apellidos, descripcion, departamento, ciudad) "
+                         "VALUES (900001, 'Qzx Luis', 'Gómez', 'Gómez, Qzx Luis', 11, 2)"));
+    openForm(rt::WindowParm::fromNumber(900001));
+    EXPECT_EQ(text(QStringLiteral("descripcion")), QStringLiteral("Gómez, Qzx Luis"));
+    rt::DataStore *cities = form()->GetChild(QStringLiteral("ciudad"));
+    ASSERT_NE(cities, nullptr);
+    EXPECT_EQ(cities->RowCount(), 8);   // the cities of Central
+    rt::WindowRegistry::closeAll();
+    WindowDriver::settle();
+
+    openForm(rt::WindowParm::fromNumber(900555));
+    EXPECT_EQ(item(QStringLiteral("clientes")).toLong(), 900555);
+    EXPECT_EQ(text(QStringLiteral("estado")), QStringLiteral("A"));
+    EXPECT_EQ(item(QStringLiteral("clientes_old")).toLong(), 1);
+    fillCustomer(QStringLiteral("Qzx Nuevo"));
+    driver().click(QStringLiteral("cb_1"));
+    WindowDriver::settle();
+    EXPECT_EQ(stored(QStringLiteral("clientes"), QStringLiteral("Qzx Nuevo")).toLongLong(), 900555);
+}
+
+TEST_F(CustomerFormTest, BadInputIsHeldToTheColumnsOwnLimits)
+{
+    QPointer<rt::Window> window(openForm());
+    fillCustomer(QString(200, QLatin1Char('Q')));
+    enter(QStringLiteral("mail"), QStringLiteral("sin-arroba"));
+    enter(QStringLiteral("telefono"), QStringLiteral("abc-def"));
+    enter(QStringLiteral("cedula"), QStringLiteral("QZX;'--1"));
+    EXPECT_EQ(text(QStringLiteral("nombres")).size(), 74);
+    driver().click(QStringLiteral("cb_1"));
+    WindowDriver::settle();
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from clientes where nombres = ? and mail = 'sin-arroba' "
+                                   "and telefono = 'abc-def' and cedula = 'QZX;''--1'"),
+                    {QString(74, QLatin1Char('Q'))}),
+              1);
+}
+
+} // namespace

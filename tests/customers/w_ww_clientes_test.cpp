@@ -1,0 +1,296 @@
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "customers_fixture.h"
+#include "runtime/datagrid.h"
+#include "runtime/virtual_keys.h"
+#include "runtime/window_registry.h"
+#include "shell/globals/globals.h"
+#include "support/dialog_script.h"
+#include "waybill_standin.h"
+
+using intl::test::DialogScript;
+using intl::test::WindowDriver;
+
+namespace {
+
+const QString kBrowse = QStringLiteral("w_ww_clientes");
+const QString kList = QStringLiteral("dw_1");
+const QString kBox = QStringLiteral("em_like");
+const QString kCode = QStringLiteral("clientes_clientes");
+
+class CustomerBrowseTest : public customers_test::CustomerSuite
+{
+protected:
+    void SetUp() override
+    {
+        CustomerSuite::SetUp();
+        admin(QStringLiteral("INSERT INTO clientes (clientes, descripcion, nombres, estado) VALUES "
+                             "(900001, 'Qzx O''Neil SA', 'Qzx O''Neil SA', 'A'), "
+                             "(900002, 'Qzx 100% Algodon', 'Qzx 100% Algodon', 'A'), "
+                             "(900003, 'Qzx Cero', 'Qzx Cero', 'A')"));
+        admin(QStringLiteral("INSERT INTO contactos (clientes, contacto, nombres) VALUES (900003, 1, 'Uno')"));
+        admin(QStringLiteral("INSERT INTO guias_internacionales (guia, clientes) VALUES ('QZX0000000001', 900002)"));
+    }
+
+    void openBrowse(const rt::WindowParm &parm = {}) { openWindow(kBrowse, parm); }
+    rt::DataGrid *list() { return grid(kList); }
+    bool enabled(const QString &button) { return driver().control<QPushButton>(button)->isEnabled(); }
+    void search(const QString &text)
+    {
+        driver().type(kBox, text);
+        driver().pressIn(kBox, rt::vk::Enter);
+    }
+    QList<long> listed()
+    {
+        QList<long> codes;
+        for (long row = 1; row <= list()->RowCount(); ++row)
+            codes << list()->GetItemNumber(row, kCode).toLong();
+        return codes;
+    }
+    void selectCustomer(long code)
+    {
+        for (long row = 1; row <= list()->RowCount(); ++row) {
+            if (list()->GetItemNumber(row, kCode).toLong() == code) {
+                driver().clickCell(kList, kCode, row);
+                return;
+            }
+        }
+        FAIL() << "customer " << code << " not listed";
+    }
+    static int customers(long code) { return count(QStringLiteral("select count(*) from clientes where clientes = ?"), {qlonglong(code)}); }
+};
+
+TEST_F(CustomerBrowseTest, SearchesThePartOfANameTypedOnTheServer)
+{
+    openBrowse();
+    EXPECT_EQ(list()->RowCount(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), driver().control(kBox));
+    // typing alone does not search
+    driver().type(kBox, QStringLiteral("qzx"));
+    EXPECT_EQ(list()->RowCount(), 0);
+
+    const struct
+    {
+        QString typed;
+        QList<long> found;
+    } cases[] = {
+        {"qzx", {900002, 900003, 900001}},   // by description, case ignored
+        {"o'neil", {900001}},                // an apostrophe is just a character
+        {"100%", {900002}},
+        {"x%cero", {900003}},                // "%" and "_" keep their pattern meaning
+        {"zx_c", {900003}},
+        {"no such customer", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        search(c.typed);
+        EXPECT_EQ(listed(), c.found);
+        EXPECT_EQ(list()->GetSelectedRow(0), c.found.isEmpty() ? 0 : 1);
+    }
+    // an empty box searches nothing: the list keeps its rows
+    search(QStringLiteral("qzx"));
+    driver().control<QLineEdit>(kBox)->clear();
+    driver().pressIn(kBox, rt::vk::Enter);
+    EXPECT_EQ(list()->RowCount(), 3);
+}
+
+TEST_F(CustomerBrowseTest, TheBoxTakesAtMost26Characters)
+{
+    openBrowse();
+    driver().type(kBox, QString(40, QLatin1Char('q')));
+    EXPECT_EQ(driver().text(kBox).size(), 26);
+}
+
+TEST_F(CustomerBrowseTest, ArrowKeysInTheBoxMoveTheHighlightWithinTheList)
+{
+    openBrowse();
+    search(QStringLiteral("qzx"));
+    const struct
+    {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        long selected;
+    } steps[] = {
+        {rt::vk::Up, Qt::NoModifier, 1},   // nothing above the first row
+        {rt::vk::Down, Qt::NoModifier, 2},   {rt::vk::Down, Qt::ShiftModifier, 3},
+        {rt::vk::Down, Qt::ControlModifier, 3},   // nothing below the last row
+        {rt::vk::Up, Qt::NoModifier, 2},
+    };
+    for (const auto &step : steps) {
+        driver().pressIn(kBox, step.key, step.modifiers);
+        EXPECT_EQ(list()->GetSelectedRow(0), step.selected);
+        EXPECT_EQ(list()->GetSelectedRow(step.selected), 0);   // one row highlighted
+        EXPECT_EQ(list()->GetRow(), step.selected);
+    }
+    // with nothing highlighted Down takes the first row
+    list()->SelectRow(0, false);
+    driver().pressIn(kBox, rt::vk::Down);
+    EXPECT_EQ(list()->GetSelectedRow(0), 1);
+}
+
+TEST_F(CustomerBrowseTest, ButtonsFollowTheListAndTheUserType)
+{
+    const struct
+    {
+        QString tipo;
+        bool add, remove;
+    } cases[] = {{"A", true, true}, {"1", true, true}, {"V", true, false}, {"a", false, false}, {"", false, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.tipo.toStdString());
+        globals::usuario_tipo = c.tipo;
+        openBrowse();
+        EXPECT_EQ(enabled(QStringLiteral("cb_2")), c.add);
+        for (const QString &rowButton : {QStringLiteral("cb_modificar"), QStringLiteral("cb_eliminar"),
+                                         QStringLiteral("cb_contactos"), QStringLiteral("cb_3"),
+                                         QStringLiteral("cb_tarifas"), QStringLiteral("cb_1")})
+            EXPECT_FALSE(enabled(rowButton)) << rowButton.toStdString();
+        search(QStringLiteral("qzx"));
+        EXPECT_EQ(enabled(QStringLiteral("cb_2")), c.add);
+        EXPECT_TRUE(enabled(QStringLiteral("cb_modificar")));
+        EXPECT_TRUE(enabled(QStringLiteral("cb_contactos")));
+        EXPECT_TRUE(enabled(QStringLiteral("cb_tarifas")));
+        EXPECT_EQ(enabled(QStringLiteral("cb_eliminar")), c.remove);
+        EXPECT_EQ(enabled(QStringLiteral("cb_3")), c.remove);
+        EXPECT_FALSE(enabled(QStringLiteral("cb_1")));   // browse mode: never Seleccionar
+        rt::WindowRegistry::closeAll();
+        WindowDriver::settle();
+    }
+}
+
+TEST_F(CustomerBrowseTest, DeleteIsRefusedForACustomerWithWaybills)
+{
+    openBrowse();
+    search(QStringLiteral("qzx"));
+    selectCustomer(900002);
+    DialogScript script;
+    script.expectMessage(QStringLiteral("Atencion"), QStringLiteral("Esta seguro?"), 1)
+        .expectMessage(QStringLiteral("Atención"), QStringLiteral("No se puede borrar el cliente porque tiene guías asociadas."));
+    driver().click(QStringLiteral("cb_eliminar"));
+    script.verify();
+    EXPECT_EQ(customers(900002), 1);
+    EXPECT_EQ(list()->RowCount(), 3);
+}
+
+TEST_F(CustomerBrowseTest, DeleteRemovesACustomerWithoutWaybillsAndLeavesItsContacts)
+{
+    openBrowse();
+    search(QStringLiteral("qzx"));
+    selectCustomer(900003);
+    DialogScript script;
+    script.expectMessage(QStringLiteral("Atencion"), QStringLiteral("Esta seguro?"), 2);
+    driver().click(QStringLiteral("cb_eliminar"));
+    script.verify();
+    EXPECT_EQ(customers(900003), 1);
+
+    script.expectMessage(QStringLiteral("Atencion"), QStringLiteral("Esta seguro?"), 1)
+        .expectMessage(QStringLiteral("Suceso"), QStringLiteral("El cliente ha sido borrado"));
+    driver().click(QStringLiteral("cb_eliminar"));
+    script.verify();
+    EXPECT_EQ(customers(900003), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from contactos where clientes = 900003")), 1);
+    EXPECT_EQ(listed(), (QList<long>{900002, 900001}));
+    EXPECT_EQ(list()->GetSelectedRow(0), 1);
+    EXPECT_TRUE(driver().text(kBox).isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), driver().control(kBox));
+}
+
+TEST_F(CustomerBrowseTest, AFailedDeleteIsReportedAndKeepsOtherPendingWork)
+{
+    admin(QStringLiteral("CREATE OR REPLACE FUNCTION refuse_customer_delete() RETURNS trigger LANGUAGE plpgsql AS "
+                         "$$ BEGIN RAISE EXCEPTION 'borrado rechazado'; END $$"));
+    admin(QStringLiteral("CREATE TRIGGER refuse_customer_delete BEFORE DELETE ON clientes FOR EACH ROW "
+                         "EXECUTE FUNCTION refuse_customer_delete()"));
+    openBrowse();
+    search(QStringLiteral("qzx cero"));
+    // another window's work, not committed yet
+    ASSERT_EQ(m_sqlca->execute(QStringLiteral("insert into zonas (zona, descripcion) values (9901, 'Pendiente')")), 0);
+    DialogScript script;
+    script.expectMessage(QStringLiteral("Atencion"), QStringLiteral("Esta seguro?"), 1)
+        .expectMessageWhere(QStringLiteral("the SQL box"), [](const rt::MessageBoxRequest &box) {
+            return box.title == QStringLiteral("SQL") && box.text.contains(QStringLiteral("borrado rechazado"));
+        });
+    driver().click(QStringLiteral("cb_eliminar"));
+    script.verify();
+    EXPECT_EQ(list()->RowCount(), 1);
+    ASSERT_EQ(m_sqlca->commit(), 0);
+    EXPECT_EQ(customers(900003), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from zonas where zona = 9901")), 1);
+}
+
+TEST_F(CustomerBrowseTest, WithoutAHighlightedRowTheButtonsDoNothing)
+{
+    openBrowse(rt::WindowParm::fromText(QStringLiteral("GINT")));
+    customers_test::registerWaybillStandIn();
+    search(QStringLiteral("qzx cero"));
+    list()->SelectRow(0, false);
+    for (const QString &button : {QStringLiteral("cb_eliminar"), QStringLiteral("cb_modificar"),
+                                  QStringLiteral("cb_contactos"), QStringLiteral("cb_1")})
+        driver().click(button);   // an unscripted box would fail the test
+    EXPECT_EQ(rt::WindowRegistry::find(QStringLiteral("w_abm_clientes")), nullptr);
+    EXPECT_EQ(rt::WindowRegistry::find(QStringLiteral("w_ww_contactos")), nullptr);
+    EXPECT_NE(rt::WindowRegistry::find(kBrowse), nullptr);
+    EXPECT_EQ(customers(900003), 1);
+}
+
+TEST_F(CustomerBrowseTest, PickHandsTheCustomerToTheOpenWaybillAndCloses)
+{
+    customers_test::WaybillStandIn *standIn = customers_test::openWaybillStandIn();
+    ASSERT_NE(standIn, nullptr);
+    openBrowse(rt::WindowParm::fromText(QStringLiteral("GINT")));
+    EXPECT_FALSE(enabled(QStringLiteral("cb_1")));
+    // leaving the box searches
+    driver().type(kBox, QStringLiteral("qzx"));
+    driver().pressIn(kBox, rt::vk::Tab);
+    EXPECT_TRUE(enabled(QStringLiteral("cb_1")));
+    driver().pressIn(kBox, rt::vk::Down);
+    QPointer<rt::Window> browse(rt::WindowRegistry::find(kBrowse));
+    driver().click(QStringLiteral("cb_1"));
+    WindowDriver::settle();
+    EXPECT_EQ(standIn->customersGiven, QList<long>{900003});
+    EXPECT_EQ(standIn->dw_datos->GetColumnName(), QStringLiteral("remi_desc"));
+    EXPECT_TRUE(browse.isNull());
+
+    // Enter searches and, Seleccionar being the default button, picks the first customer found
+    openBrowse(rt::WindowParm::fromText(QStringLiteral("GINT")));
+    browse = rt::WindowRegistry::find(kBrowse);
+    search(QStringLiteral("qzx o'neil"));
+    WindowDriver::settle();
+    EXPECT_EQ(standIn->customersGiven, (QList<long>{900003, 900001}));
+    EXPECT_TRUE(browse.isNull());
+
+    // a search without matches disables the pick
+    openBrowse(rt::WindowParm::fromText(QStringLiteral("GINT")));
+    driver().type(kBox, QStringLiteral("no such customer"));
+    driver().pressIn(kBox, rt::vk::Tab);
+    EXPECT_FALSE(enabled(QStringLiteral("cb_1")));
+}
+
+TEST_F(CustomerBrowseTest, PickWithTheWaybillClosedWritesNothingAndStays)
+{
+    customers_test::registerWaybillStandIn();
+    openBrowse(rt::WindowParm::fromText(QStringLiteral("GINT")));
+    search(QStringLiteral("qzx"));
+    driver().click(QStringLiteral("cb_1"));
+    WindowDriver::settle();
+    EXPECT_NE(rt::WindowRegistry::find(kBrowse), nullptr);
+}
+
+TEST_F(CustomerBrowseTest, DoubleClickAndModificarOpenTheFormOnTheRowsCustomer)
+{
+    openBrowse();
+    search(QStringLiteral("qzx"));
+    driver().doubleClickCell(kList, QStringLiteral("clientes_descripcion"), 3);
+    rt::Window *form = rt::WindowRegistry::find(QStringLiteral("w_abm_clientes"));
+    ASSERT_NE(form, nullptr);
+    auto *data = form->findChild<rt::DataGrid *>(QStringLiteral("dw_datos"));
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->GetItemString(1, QStringLiteral("descripcion")).toString(), QStringLiteral("Qzx O'Neil SA"));
+}
+
+} // namespace

@@ -19,6 +19,7 @@
 #include "startup/register.h"
 #include "startup/register_periphery.h"
 #include "startup/register_system_error.h"
+#include "waybills/register.h"
 
 namespace {
 
@@ -96,6 +97,7 @@ int main(int argc, char **argv)
     registerShell();
     registerShellPeriphery();
     registerGeography();
+    registerWaybills();
 
     zevadizoduvov application;
     return application.run(QApplication::arguments().mid(1).join(QLatin1Char(' ')));

@@ -1,9 +1,9 @@
 #include "waybills/charge_computation.h"
 
-#include <charconv>
-#include <system_error>
+#include <cstdint>
+#include <optional>
 
-#include "waybills/rate_readings.h"
+#include "rates/rate_reading.h"
 
 namespace {
 
@@ -11,7 +11,6 @@ using rt::Decimal;
 using rt::Value;
 
 constexpr int kVolumetricDivisor = 5000;     // cubic centimetres per kilogram
-constexpr int kHalfKiloThreshold = 500;      // thousandths of a kilogram
 const QString kOn = QStringLiteral("S");
 
 // A decimal that may be null: arithmetic with a null operand gives null.
@@ -48,11 +47,6 @@ bool isOn(const Value &v)
     return !v.isNull() && v.toString() == kOn;
 }
 
-bool isZero(const Value &v)
-{
-    return !v.isNull() && v.toDecimal() == 0;
-}
-
 bool isExport(const QString &service)
 {
     return service == QLatin1String("E") || service == QLatin1String("D");
@@ -63,7 +57,7 @@ bool isImport(const QString &service)
     return service == QLatin1String("I");
 }
 
-// Step 5: the volumetric weight goes into the row and is read back as the column holds it.
+// The volumetric weight goes into the row and is read back as the column holds it.
 Decimal chargeableWeight(ChargeRow &row, const Decimal &realWeight)
 {
     const Value ancho = row.item(QStringLiteral("m_ancho"));
@@ -79,61 +73,35 @@ Decimal chargeableWeight(ChargeRow &row, const Decimal &realWeight)
     return realWeight;
 }
 
-struct TariffQuery
+bool isFlat(const Value &envio)
 {
-    bool exportTables;
-    Value zona;
-    Value envio;
-    Value peso;
-};
-
-// Step E: the price beyond the tariff, always read from the export tables.
-Value excessStep(RateReadings &rates, const TariffQuery &q, bool &frequencyMissing)
-{
-    Value pesoMax(Decimal(0));
-    Value precioMax(Decimal(0));
-    Value adicional(Decimal(0));
-    Value frecuencia(Decimal(0));
-    rates.exportTop(q.zona, q.envio, pesoMax, precioMax);
-    rates.exportExcess(q.zona, q.envio, adicional, frecuencia);
-    if (const std::optional<Value> price = excessPrice(q.peso.toDecimal(), pesoMax, precioMax, adicional, frecuencia))
-        return *price;
-    frequencyMissing = true;
-    return Value(Decimal(0));
+    return !envio.isNull() && envio.toLong() == rate_reading::flatShipmentType;
 }
 
-// Steps 7 to 9: the tariff price of the zone, type and stepped weight.
-Value tariffPrice(RateReadings &rates, const QString &service, const Value &pais, const Value &ciudad,
+// The tariff price of the zone, type and stepped weight; beyond the tariff, the export excess
+// step of the zone (imports too). Any other service has no tariff price.
+Value tariffPrice(rt::Transaction &tx, const QString &service, const Value &pais, const Value &ciudad,
                   const Value &envio, const Decimal &weight, bool &frequencyMissing)
 {
-    Value precio(Decimal(0));
     if (!isExport(service) && !isImport(service))
-        return precio;
-    TariffQuery q{isExport(service), Value(Decimal(0)), envio, Value(halfKiloStep(weight))};
-    if (q.exportTables) {
-        rates.exportZoneOfCity(pais, ciudad, q.zona);
-        if (isZero(q.zona))
-            rates.exportZoneOfCountry(pais, q.zona);
-    } else {
-        rates.importZoneOfCity(pais, ciudad, q.zona);
-        if (isZero(q.zona))
-            rates.importZoneOfCountry(pais, q.zona);
+        return Value(Decimal(0));
+    const auto direction = isExport(service) ? rate_reading::Direction::Export : rate_reading::Direction::Import;
+    const rate_reading::Reading zone = rate_reading::zoneOf(tx, direction, pais.toString(), ciudad.toLong());
+    const std::int32_t zona = zone.found() ? zone.value.toLong() : 0;
+    // a waybill without a type is priced as no type at all: no tariff row has type 0
+    const std::int32_t tipo = envio.isNull() ? 0 : envio.toLong();
+    const Decimal stepped = rate_reading::roundUpToHalfKilogram(weight);
+    const rate_reading::Reading price = rate_reading::tariffPrice(tx, direction, zona, tipo, stepped);
+    if (isFlat(envio))
+        return price.found() ? price.value : Value(Decimal(0));
+    if (!rate_reading::needsExcessStep(price))
+        return price.value;
+    const rate_reading::ExcessStep step = rate_reading::excessStep(tx, zona, tipo);
+    if (!step.defined()) {
+        frequencyMissing = true;
+        return Value(Decimal(0));
     }
-    const bool flat = !envio.isNull() && envio.toLong() == 1;
-    if (flat) {
-        if (q.exportTables)
-            rates.exportFlatPrice(q.zona, envio, precio);
-        else
-            rates.importFlatPrice(q.zona, precio);
-        return precio;
-    }
-    if (q.exportTables)
-        rates.exportPrice(q.zona, q.peso, envio, precio);
-    else
-        rates.importPrice(q.zona, q.peso, precio);
-    if (isZero(precio))
-        precio = excessStep(rates, q, frequencyMissing);
-    return precio;
+    return rate_reading::excessPrice(step, stepped);
 }
 
 // A switched charge: its amount when its switch is on, else 0.
@@ -146,60 +114,7 @@ Amount switched(const ChargeRow &row, const QString &switchColumn, const QString
 
 } // namespace
 
-QString weightText(const Decimal &weight)
-{
-    QString text = rt::decimalToPlainString(weight);
-    int point = int(text.indexOf(QLatin1Char('.')));
-    if (point < 0) {
-        point = int(text.size());
-        text += QLatin1Char('.');
-    }
-    while (text.size() - point - 1 < 3)
-        text += QLatin1Char('0');
-    text[point] = QLatin1Char(',');
-    return text;
-}
-
-Decimal decimalFromFloat(float value)
-{
-    char buffer[64];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    Decimal d = 0;
-    if (error == std::errc())
-        rt::decimalFromPlainString(QString::fromLatin1(buffer, int(end - buffer)), d);
-    return d;
-}
-
-Decimal halfKiloStep(const Decimal &weight)
-{
-    const QString text = weightText(weight);
-    const int comma = int(text.indexOf(QLatin1Char(',')));
-    const int thousandths = text.mid(comma + 1, 3).toShort();
-    const float whole = text.left(comma).toFloat();
-    float stepped;
-    if (thousandths > 0 && thousandths <= kHalfKiloThreshold)
-        stepped = whole + 0.5f;
-    else if (thousandths == 0)
-        stepped = whole;
-    else
-        stepped = whole + 1.0f;
-    return decimalFromFloat(stepped);
-}
-
-std::optional<Value> excessPrice(const Decimal &weight, const Value &topWeight, const Value &topPrice,
-                                 const Value &adicional, const Value &frecuencia)
-{
-    if (frecuencia.isNull() || !(frecuencia.toDecimal() > 0))
-        return std::nullopt;
-    if (topWeight.isNull() || topPrice.isNull() || adicional.isNull())
-        return Value::null(rt::ValueType::Decimal);
-    const float diferencia = weight.convert_to<float>() - topWeight.toDecimal().convert_to<float>();
-    const float price = diferencia / frecuencia.toDecimal().convert_to<float>() * adicional.toDecimal().convert_to<float>()
-                        + topPrice.toDecimal().convert_to<float>();
-    return Value(decimalFromFloat(price));
-}
-
-ChargeOutcome computeCharges(ChargeRow &row, RateReadings &rates)
+ChargeOutcome computeCharges(ChargeRow &row, rt::Transaction &rates)
 {
     ChargeOutcome outcome;
     const Value pais = row.item(QStringLiteral("pais"));

@@ -6,7 +6,6 @@
 #include "waybills/w_ww_clientes_guias_ruc.h"
 #include "waybills/w_ww_guias_int.h"
 #include "waybills/waybill_dataobjects.h"
-#include "waybills/waybill_transfer.h"
 #include "waybills/ww_guias_int.h"
 
 void registerWaybills()
@@ -14,7 +13,6 @@ void registerWaybills()
     registerWaybillDataObjects();
     rt::registerDataObject(dd_ww_clientes());
     rt::registerDataObject(ww_guias_int());
-    rt::registerDataObject(ds_guias());
     rt::WindowRegistry::registerClass<w_abm_guias_int>(kWaybillForm);
     rt::WindowRegistry::registerClass<w_ww_clientes_guias_ruc>(QStringLiteral("w_ww_clientes_guias_ruc"));
     rt::WindowRegistry::registerClass<w_ww_guias_int>(QStringLiteral("w_ww_guias_int"));

@@ -15,7 +15,7 @@
 #include "shell/globals/globals.h"
 #include "startup/open_window.h"
 #include "waybills/charge_computation.h"
-#include "waybills/rate_readings.h"
+#include "rates/rate_reading.h"
 #include "waybills/waybill_dataobjects.h"
 #include "waybills/waybill_transfer.h"
 
@@ -101,9 +101,16 @@ void w_abm_guias_int::setNull(const QString &column)
 
 void w_abm_guias_int::takePercentages(const QDate &date)
 {
-    const PeriodPercentages p = percentagesInForce(sqlcaTransaction(), date);
-    dw_datos->SetItem(1, QStringLiteral("fuel_porc"), rt::Value(p.fuel));
-    dw_datos->SetItem(1, QStringLiteral("seguroporc"), rt::Value(p.insurance));
+    rt::Transaction *sqlca = sqlcaTransaction();
+    if (!sqlca)
+        return;
+    // a period that cannot be read counts as none: 0
+    const auto percentage = [&](rate_reading::Period period) {
+        const rate_reading::Reading r = rate_reading::periodPercentage(*sqlca, period, date);
+        return r.found() ? r.value : rt::Value(rt::Decimal(0));
+    };
+    dw_datos->SetItem(1, QStringLiteral("fuel_porc"), percentage(rate_reading::Period::Fuel));
+    dw_datos->SetItem(1, QStringLiteral("seguroporc"), percentage(rate_reading::Period::Insurance));
 }
 
 void w_abm_guias_int::ue_nuevo()
@@ -203,9 +210,11 @@ void w_abm_guias_int::callww(int key, unsigned)
 void w_abm_guias_int::calcula()
 {
     dw_datos->AcceptText();
+    rt::Transaction *sqlca = sqlcaTransaction();
+    if (!sqlca)
+        return;
     GridChargeRow row(*dw_datos);
-    SqlRateReadings rates(sqlcaTransaction());
-    if (computeCharges(row, rates).frequencyMissing)
+    if (computeCharges(row, *sqlca).frequencyMissing)
         rt::messageBox(kFrequencyTitle, kFrequencyText);
 }
 
@@ -302,5 +311,6 @@ void w_abm_guias_int::desprotege()
 
 void w_abm_guias_int::cb_2_clicked()
 {
-    transferWaybill(*dw_datos, sqlcaTransaction());
+    if (rt::Transaction *sqlca = sqlcaTransaction())
+        transferWaybill(*dw_datos, *sqlca);
 }

@@ -3,48 +3,12 @@
 #include "runtime/transaction.h"
 #include "waybill_fixture.h"
 #include "waybills/charge_computation.h"
-#include "waybills/rate_readings.h"
+#include "rates/rate_reading.h"
 
 using waybills_test::dec;
 using waybills_test::MemoryChargeRow;
 
 namespace {
-
-TEST(HalfKiloStep, ReadsTheThousandthsOfTheWeightsText)
-{
-    const struct
-    {
-        const char *weight, *text, *stepped;
-    } cases[] = {
-        {"0.001", "0,001", "0.5"}, {"0.2", "0,200", "0.5"},       {"0.5", "0,500", "0.5"},
-        {"0.501", "0,501", "1"},   {"12", "12,000", "12"},         {"12.001", "12,001", "12.5"},
-        {"12.5", "12,500", "12.5"}, {"12.501", "12,501", "13"},    {"12.999", "12,999", "13"},
-        // only three decimals are read: the fourth neither steps up nor down
-        {"1.5972", "1,5972", "2"}, {"12.0004", "12,0004", "12"},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.weight);
-        EXPECT_EQ(weightText(dec(c.weight)), QString::fromLatin1(c.text));
-        EXPECT_EQ(halfKiloStep(dec(c.weight)), dec(c.stepped));
-    }
-}
-
-TEST(ExcessPrice, StepsBeyondTheTopWeightWithoutRoundingToWholeSteps)
-{
-    const rt::Value nullDecimal = rt::Value::null(rt::ValueType::Decimal);
-    // 100 + 1.5 / 0.5 * 10
-    EXPECT_EQ(excessPrice(dec("21.5"), rt::Value(dec("20")), rt::Value(dec("100")), rt::Value(dec("10")),
-                          rt::Value(dec("0.5")))->toDecimal(),
-              dec("130"));
-    // half a step beyond pays half an adicional
-    EXPECT_EQ(excessPrice(dec("20.25"), rt::Value(dec("20")), rt::Value(dec("100")), rt::Value(dec("10")),
-                          rt::Value(dec("0.5")))->toDecimal(),
-              dec("105"));
-    EXPECT_FALSE(excessPrice(dec("21"), rt::Value(dec("20")), rt::Value(dec("100")), rt::Value(dec("10")),
-                             rt::Value(dec("0"))));
-    EXPECT_FALSE(excessPrice(dec("21"), rt::Value(dec("20")), rt::Value(dec("100")), rt::Value(dec("10")), nullDecimal));
-    EXPECT_TRUE(excessPrice(dec("21"), nullDecimal, nullDecimal, rt::Value(dec("10")), rt::Value(dec("0.5")))->isNull());
-}
 
 class ChargeComputationTest : public waybills_test::WaybillSuite
 {
@@ -119,8 +83,7 @@ protected:
     {
         SCOPED_TRACE(w.name);
         MemoryChargeRow row = rowOf(w);
-        SqlRateReadings rates(m_sqlca.get());
-        const ChargeOutcome outcome = computeCharges(row, rates);
+        const ChargeOutcome outcome = computeCharges(row, *m_sqlca);
         EXPECT_TRUE(outcome.priced);
         EXPECT_EQ(outcome.frequencyMissing, e.frequencyMissing);
         expectAmount(row, "total", e.total);
@@ -193,8 +156,7 @@ TEST_F(ChargeComputationTest, InsuranceWithoutDeclaredValueGivesANullTotal)
 {
     MemoryChargeRow row = rowOf({"", "E", "901", 1, 2, "0.5", {}, "10", "s"});
     row.setItem(QStringLiteral("vdeclarado"), rt::Value::null(rt::ValueType::Decimal));
-    SqlRateReadings rates(m_sqlca.get());
-    computeCharges(row, rates);
+    computeCharges(row, *m_sqlca);
     EXPECT_TRUE(row.item(QStringLiteral("seguro_total")).isNull());
     EXPECT_TRUE(row.item(QStringLiteral("total")).isNull());
 }
@@ -206,8 +168,7 @@ TEST_F(ChargeComputationTest, WithoutPlaceOrWeightNothingIsWritten)
         SCOPED_TRACE(column);
         MemoryChargeRow row = rowOf({"", "E", "901", 1, 2, "10", {50, 40, 30}});
         row.setItem(QString::fromLatin1(column), rt::Value::null(rt::ValueType::Decimal));
-        SqlRateReadings rates(m_sqlca.get());
-        EXPECT_FALSE(computeCharges(row, rates).priced);
+        EXPECT_FALSE(computeCharges(row, *m_sqlca).priced);
         for (const char *written : {"total", "fuel_total", "seguro_total", "m_peso_volumetrico"})
             EXPECT_FALSE(row.written(QString::fromLatin1(written))) << written;
     }
@@ -227,6 +188,7 @@ TEST_F(ChargeComputationTest, AMissingRateTableDoesNotSpoilTheLookUpsAfterIt)
     admin(QStringLiteral("DELETE FROM guias WHERE guia = '7777777'"));
 }
 
+// The waybill takes its percentages through these readings: the cases its periods were made for.
 TEST_F(ChargeComputationTest, PercentagesInForceFollowThePeriods)
 {
     const struct
@@ -243,9 +205,10 @@ TEST_F(ChargeComputationTest, PercentagesInForceFollowThePeriods)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.date);
-        const PeriodPercentages p = percentagesInForce(m_sqlca.get(), QDate::fromString(QString::fromLatin1(c.date), Qt::ISODate));
-        EXPECT_EQ(p.fuel, dec(c.fuel));
-        EXPECT_EQ(p.insurance, dec(c.insurance));
+        const QDate date = QDate::fromString(QString::fromLatin1(c.date), Qt::ISODate);
+        EXPECT_EQ(rate_reading::periodPercentage(*m_sqlca, rate_reading::Period::Fuel, date).value.toDecimal(), dec(c.fuel));
+        EXPECT_EQ(rate_reading::periodPercentage(*m_sqlca, rate_reading::Period::Insurance, date).value.toDecimal(),
+                  dec(c.insurance));
     }
 }
 

@@ -1,60 +1,24 @@
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include "migration/register.h"
 #include "runtime/window_registry.h"
 #include "support/dialog_script.h"
 #include "support/window_driver.h"
 #include "waybill_fixture.h"
 #include "waybills/w_abm_guias_int.h"
-#include "waybills/waybill_transfer.h"
 
 using intl::test::DialogScript;
 using intl::test::PgServer;
 using intl::test::ScratchDatabase;
-using waybills_test::dec;
 
 namespace {
-
-TEST(BackOfficeLines, SendsTheHeadLineAndTheAmountsAboveZeroInTheirPlaces)
-{
-    const rt::Value none = rt::Value::null(rt::ValueType::Decimal);
-    const auto v = [](const char *d) { return rt::Value(dec(d)); };
-    const struct
-    {
-        const char *name;
-        rt::Value gravado, exento, seguro, otros;
-        QStringList expected;   // item:product:amount
-    } cases[] = {
-        {"taxed with insurance and other charges", v("22"), v("60"), v("11"), v("11"),
-         {"1:002:0", "2:002:22", "3:003:60", "4:008:11", "5:010:11"}},
-        {"exempt customer", v("0"), v("80"), v("11"), v("11"), {"1:002:0", "3:003:80", "4:008:11", "5:010:11"}},
-        {"net only", v("5.5"), v("15"), v("0"), v("0"), {"1:002:0", "2:002:5.5", "3:003:15"}},
-        {"nothing above zero or null", v("-1"), none, v("0"), none, {"1:002:0"}},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        QStringList lines;
-        for (const BackOfficeLine &line : backOfficeLines(c.gravado, c.exento, c.seguro, c.otros))
-            lines << QStringLiteral("%1:%2:%3").arg(line.item).arg(line.producto, line.amount.toString());
-        EXPECT_EQ(lines, c.expected);
-    }
-}
-
-TEST(BackOfficeBranch, IsTheNumberTheTextSpellsOrOne)
-{
-    const struct
-    {
-        rt::Value text;
-        int branch;
-    } cases[] = {{rt::Value(QStringLiteral("002")), 2}, {rt::Value(QStringLiteral("15")), 15},
-                 {rt::Value::null(rt::ValueType::String), 1}, {rt::Value(QStringLiteral("  ")), 1},
-                 {rt::Value(QStringLiteral("0")), 1}, {rt::Value(QStringLiteral("A1")), 1}};
-    for (const auto &c : cases)
-        EXPECT_EQ(backOfficeBranch(c.text), c.branch) << c.text.toString().toStdString();
-}
 
 // The main scratch database and a back-office one beside it, reached through ravo_param.
 class WaybillTransferTest : public waybills_test::WaybillSuite
@@ -64,6 +28,24 @@ protected:
     {
         WaybillSuite::SetUpTestSuite();
         backOffice = std::make_unique<ScratchDatabase>(QStringLiteral("ravo_template"));
+        if (backOffice->isValid())
+            writeDataSource(backOffice->name());
+    }
+    // The data source "ravo" of this test program, pointing at its own back office.
+    static void writeDataSource(const QString &database)
+    {
+        const PgServer &server = PgServer::fromEnvironment();
+        const QString path = QDir::temp().filePath(
+            QStringLiteral("intl-waybills-odbc-%1.ini").arg(QCoreApplication::applicationPid()));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QStringLiteral("[ravo]\nDriver=PostgreSQL Unicode\nServername=%1\nPort=%2\nDatabase=%3\n")
+                       .arg(server.host)
+                       .arg(server.port)
+                       .arg(database)
+                       .toUtf8());
+        file.close();
+        qputenv("ODBCINI", QFile::encodeName(path));
     }
     static void TearDownTestSuite()
     {
@@ -74,21 +56,19 @@ protected:
     {
         WaybillSuite::SetUp();
         ASSERT_TRUE(backOffice->isValid()) << backOffice->error().toStdString();
-        storeParam(backOffice->name());
+        registerMigration();
+        storeParam(QStringLiteral("ravo"));
     }
     void TearDown() override
     {
         WaybillSuite::TearDown();
         backOffice->exec(QStringLiteral("delete from admin.guias"));
     }
-    static void storeParam(const QString &database)
+    static void storeParam(const QString &dsn)
     {
         const PgServer &server = PgServer::fromEnvironment();
-        admin(QStringLiteral("delete from ravo_param"));
-        WaybillSuite::database().exec(
-            QStringLiteral("insert into ravo_param (cod, puerto, servidor, driver, engine, basedatos, usuario, clave) "
-                           "values (1, ?, ?, 'PostgreSQL Unicode', 'ravo', ?, ?, ?)"),
-            {QString::number(server.port), server.host, database, server.user, server.password});
+        WaybillSuite::database().exec(QStringLiteral("update ravo_param set dsn = ?, usuario = ?, clave = ? where cod = 1"),
+                                      {dsn, server.user, server.password});
     }
     // Opens the form on a waybill and presses its (hidden) transfer button.
     void transfer(const QString &guia)

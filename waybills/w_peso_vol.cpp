@@ -12,7 +12,6 @@
 #include "runtime/layout_units.h"
 #include "runtime/window_registry.h"
 #include "shell/globals/globals.h"
-#include "waybills/charge_computation.h"
 #include "waybills/w_abm_guias_int.h"
 
 namespace {
@@ -82,7 +81,10 @@ float w_peso_vol::volumetricWeight(const QString &alto, const QString &ancho, co
 
 void w_peso_vol::cb_1_clicked()
 {
-    const rt::Decimal weight = decimalFromFloat(volumetricWeight(em_alto->text(), em_ancho->text(), em_largo->text()));
+    // single precision holds seven significant digits
+    rt::Decimal weight = 0;
+    rt::decimalFromPlainString(
+        QString::number(volumetricWeight(em_alto->text(), em_ancho->text(), em_largo->text()), 'f', 7), weight);
     // The column belongs to an earlier layout: on today's waybill the write reaches nothing.
     if (rt::Window *form = rt::WindowRegistry::find(kWaybillForm)) {
         if (auto *grid = form->findChild<rt::DataGrid *>(QStringLiteral("dw_datos")))

@@ -73,7 +73,8 @@ Reading zoneOf(rt::Transaction &tx, Direction direction, const QString &pais, st
         : QStringLiteral("select zona from origen_ciudad_importacion where ciudad = :ciudad and pais = :pais "
                          "order by zona limit 1");
     Reading zone = zoneRead(tx, citySql, cityBinds);
-    if (zone.status != Status::NotFound)
+    // a city reading that failed finds no zone: the country's row still places the shipment
+    if (zone.found())
         return zone;
 
     const QString countrySql = exporting

@@ -77,6 +77,7 @@ void w_abm_guias_int::resize(unsigned sizeType, int newWidth, int newHeight)
 void w_abm_guias_int::open()
 {
     globals::skinBlock(this);
+    fillLists();
     modificar_tipo_pago = false;
     const rt::WindowParm &parameter = parm();
     const QString number = parameter.kind() == rt::WindowParm::Kind::Text ? parameter.text().trimmed() : QString();
@@ -86,6 +87,16 @@ void w_abm_guias_int::open()
     dw_datos->SetItem(1, kGuia, rt::Value(number));
     dw_datos->AcceptText();
     ue_buscar();
+}
+
+void w_abm_guias_int::fillLists()
+{
+    // The lists without arguments are there from the start, before any waybill is loaded.
+    for (const char *control : {"pais", "funcionario", "agente", "tipo"}) {
+        rt::DataStore *list = dw_datos->GetChild(QString::fromLatin1(control));
+        if (list && list->RowCount() == 0)
+            list->Retrieve();
+    }
 }
 
 void w_abm_guias_int::setAttribute(const QString &object, const QString &attribute, int value)
@@ -185,7 +196,7 @@ long w_abm_guias_int::dw_datos_dberror(long, const QString &, const QString &, r
 void w_abm_guias_int::dw_datos_itemfocuschanged(long row, const rt::GridObject &dwo)
 {
     w_abm_simple::dw_datos_itemfocuschanged(row, dwo);
-    if (dw_datos->GetColumnName() == QLatin1String("remi_contacto_1"))
+    if (dwo.name == QLatin1String("remi_contacto_1"))
         loadContacts();
     if (!tipo_cliente.isNull() && tipo_cliente.toString() == QLatin1String("V"))
         dw_datos->SetItem(1, QStringLiteral("pago"), rt::Value::fromLong(1));

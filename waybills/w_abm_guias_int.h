@@ -60,6 +60,7 @@ private:
 
     void callww(int key, unsigned keyflags);
     void loadContacts();
+    void fillLists();
     void cb_2_clicked();
     void takePercentages(const QDate &date);
     void setAttribute(const QString &object, const QString &attribute, int value);

@@ -52,11 +52,8 @@ protected:
         m_driver->chooseInGrid(kGrid, shown);
         m_driver->pressInGrid(kGrid, rt::vk::Tab);
     }
-    void tick(const QString &column)
-    {
-        m_driver->clickCell(kGrid, column, 1);
-        m_driver->pressInGrid(kGrid, rt::vk::Space);
-    }
+    // A click on a check box ticks or clears it.
+    void tick(const QString &column) { m_driver->clickCell(kGrid, column, 1); }
     rt::DataGrid *grid() { return m_driver->grid(kGrid); }
     rt::Value item(const QString &column) { return grid()->GetItem(1, column); }
     QString text(const QString &column) { return item(column).toString(); }
@@ -139,9 +136,9 @@ TEST_F(WaybillFormTest, ANewWaybillTypedFieldByFieldIsPricedAtEachStepAndSaved)
 
     driver().click(QStringLiteral("cb_1"));
     EXPECT_TRUE(item(QStringLiteral("guias_internacionales_guia")).isNull()) << "a new waybill follows the save";
-    EXPECT_EQ(scalar(QStringLiteral("select total from guias_internacionales where guia = '3000001'")).toString(),
+    EXPECT_EQ(scalar(QStringLiteral("select total::text from guias_internacionales where guia = '3000001'")).toString(),
               QStringLiteral("51.25"));
-    EXPECT_EQ(scalar(QStringLiteral("select seguro_total from guias_internacionales where guia = '3000001'")).toString(),
+    EXPECT_EQ(scalar(QStringLiteral("select seguro_total::text from guias_internacionales where guia = '3000001'")).toString(),
               QStringLiteral("4.00"));
     EXPECT_EQ(scalar(QStringLiteral("select clientes from guias_internacionales where guia = '3000001'")).toInt(), 1);
 }
@@ -410,6 +407,29 @@ TEST_F(WaybillFormTest, AContactNumberFillsTheConsigneeFromTheCustomersContacts)
     EXPECT_EQ(text(QStringLiteral("cons_direccion")), QStringLiteral("Oficina 2"));
     enter(QStringLiteral("destino"), QStringLiteral("7"));
     EXPECT_TRUE(item(QStringLiteral("cons_desc")).isNull());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WaybillFormTest, GarbageTypedIntoFieldsNeverReachesTheTotal)
+{
+    openForm();
+    choose(QStringLiteral("tipo_servicio"), QStringLiteral("EXPORT"));
+    choose(QStringLiteral("pais"), QStringLiteral("Arcadia"));
+    choose(QStringLiteral("ciudad"), QStringLiteral("Alfa"));
+    choose(QStringLiteral("tipo"), QStringLiteral("PAQ"));
+    enter(QStringLiteral("peso"), QStringLiteral("1"));
+    expectAmount(QStringLiteral("total"), "5.25");
+    // letters are refused by the mask: the weight and the total stay
+    enter(QStringLiteral("peso"), QStringLiteral("abc"));
+    expectAmount(QStringLiteral("peso"), "1");
+    expectAmount(QStringLiteral("total"), "5.25");
+    // a tax number longer than the field keeps its first 15 characters
+    enter(QStringLiteral("remi_ruc"), QString(200, QLatin1Char('7')));
+    EXPECT_LE(text(QStringLiteral("remi_ruc")).size(), 15);
+    expectAmount(QStringLiteral("total"), "5.25");
 }
 
 } // namespace

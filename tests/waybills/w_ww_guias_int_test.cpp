@@ -130,12 +130,12 @@ TEST_F(WaybillBrowseTest, OpensAWaybillWhoseNewWeightRepricesItAndSavesIt)
     f.clickCell(QStringLiteral("dw_datos"), QStringLiteral("peso"), 1);
     f.typeInGrid(QStringLiteral("dw_datos"), QStringLiteral("2"));
     f.pressInGrid(QStringLiteral("dw_datos"), rt::vk::Tab);
-    // export zone 10, 2 kg: 10.00 plus today's 5 % fuel
-    EXPECT_EQ(g->GetItemDecimal(1, QStringLiteral("total")).toDecimal(), dec("10.5"));
+    // export zone 10, 2 kg: 10.00; the stored waybill has no fuel percentage
+    EXPECT_EQ(g->GetItemDecimal(1, QStringLiteral("total")).toDecimal(), dec("10"));
     f.click(QStringLiteral("cb_1"));
-    EXPECT_EQ(scalar(QStringLiteral("select total from guias_internacionales where guia = '1000001'")).toString(),
-              QStringLiteral("10.50"));
-    EXPECT_EQ(scalar(QStringLiteral("select peso from guias_internacionales where guia = '1000001'")).toString(),
+    EXPECT_EQ(scalar(QStringLiteral("select total::text from guias_internacionales where guia = '1000001'")).toString(),
+              QStringLiteral("10.00"));
+    EXPECT_EQ(scalar(QStringLiteral("select peso::text from guias_internacionales where guia = '1000001'")).toString(),
               QStringLiteral("2.000"));
     admin(QStringLiteral("UPDATE guias_internacionales SET peso = 1, total = 5.25 WHERE guia = '1000001'"));
 }

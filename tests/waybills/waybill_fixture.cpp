@@ -68,10 +68,24 @@ void WaybillSuite::SetUpTestSuite()
         transaction_test::adminExec(database(), QString::fromUtf8(sql));
 }
 
+// The shipment types as the waybill offers them, where the rate forms have not registered theirs.
+void registerShipmentTypesList()
+{
+    if (rt::DataObjectRegistry::instance().contains(QStringLiteral("dddw_tipo_envio")))
+        return;
+    rt::DataObjectBuilder b(QStringLiteral("dddw_tipo_envio"), rt::Presentation::Grid);
+    b.select(QStringLiteral("SELECT tipo, sigla FROM public.tipo_envio_int ORDER BY sigla"))
+        .band(QStringLiteral("detail"), 64);
+    b.column(QStringLiteral("tipo"), QStringLiteral("decimal(0)"));
+    b.column(QStringLiteral("sigla"), QStringLiteral("char(4)")).edit().at(0, 0, 300, 60);
+    rt::registerDataObject(b.build());
+}
+
 void WaybillSuite::SetUp()
 {
     intl::test::DatabaseSuite::SetUp();
     registerGeographyLists();
+    registerShipmentTypesList();
     registerWaybills();
     globals::applyskin = false;
     globals::skinbackcolor = QStringLiteral("19081182");

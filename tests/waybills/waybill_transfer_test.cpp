@@ -83,8 +83,8 @@ protected:
     static QStringList backOfficeLinesOf(const QString &guia)
     {
         QSqlQuery q(backOffice->admin());
-        q.prepare(QStringLiteral("select item, producto, precio_venta_iva, cliente, empresa, condicion_venta, "
-                                 "coalesce(factura, '-'), coalesce(ruc, '-'), peso_bruto from admin.guias "
+        q.prepare(QStringLiteral("select item, producto, precio_venta_iva::text, cliente, empresa, condicion_venta, "
+                                 "coalesce(factura, '-'), coalesce(ruc, '-'), peso_bruto::text from admin.guias "
                                  "where guia = ? order by item"));
         q.addBindValue(guia);
         q.exec();

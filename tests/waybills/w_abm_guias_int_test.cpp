@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 
@@ -49,6 +50,9 @@ protected:
     void choose(const QString &column, const QString &shown)
     {
         m_driver->clickCell(kGrid, column, 1);
+        // the click on a list cell may open the list at once: close it to pick by name
+        if (QWidget *popup = QApplication::activePopupWidget())
+            QTest::keyClick(popup, Qt::Key_Escape);
         m_driver->chooseInGrid(kGrid, shown);
         m_driver->pressInGrid(kGrid, rt::vk::Tab);
     }
@@ -122,9 +126,9 @@ TEST_F(WaybillFormTest, ANewWaybillTypedFieldByFieldIsPricedAtEachStepAndSaved)
     enter(QStringLiteral("m_ancho"), QStringLiteral("60"));
     enter(QStringLiteral("m_alto"), QStringLiteral("50"));
     enter(QStringLiteral("m_largo"), QStringLiteral("30"));
-    // 90000 cm³ / 5000 = 18 kg beats the real weight: 45.00 + 2.25
+    // 90000 cm³ / 5000 = 18 kg beats the real weight: 36 half kilos of 2.50 = 90.00, + 4.50 fuel
     expectAmount(QStringLiteral("m_peso_volumetrico"), "18");
-    expectAmount(QStringLiteral("total"), "47.25");
+    expectAmount(QStringLiteral("total"), "94.5");
 
     tick(QStringLiteral("seguro_op"));
     EXPECT_EQ(text(QStringLiteral("seguro_op")), QStringLiteral("S"));
@@ -132,12 +136,12 @@ TEST_F(WaybillFormTest, ANewWaybillTypedFieldByFieldIsPricedAtEachStepAndSaved)
     enter(QStringLiteral("vdeclarado"), QStringLiteral("200"));
     // 2 % of 200
     expectAmount(QStringLiteral("seguro_total"), "4");
-    expectAmount(QStringLiteral("total"), "51.25");
+    expectAmount(QStringLiteral("total"), "98.5");
 
     driver().click(QStringLiteral("cb_1"));
     EXPECT_TRUE(item(QStringLiteral("guias_internacionales_guia")).isNull()) << "a new waybill follows the save";
     EXPECT_EQ(scalar(QStringLiteral("select total::text from guias_internacionales where guia = '3000001'")).toString(),
-              QStringLiteral("51.25"));
+              QStringLiteral("98.50"));
     EXPECT_EQ(scalar(QStringLiteral("select seguro_total::text from guias_internacionales where guia = '3000001'")).toString(),
               QStringLiteral("4.00"));
     EXPECT_EQ(scalar(QStringLiteral("select clientes from guias_internacionales where guia = '3000001'")).toInt(), 1);

@@ -11,6 +11,7 @@
 
 #include "basewindows/register.h"
 #include "geography/register.h"
+#include "runtime/toolkit_translations.h"
 #include "grid/register.h"
 #include "grid/register_print.h"
 #include "migration/register.h"
@@ -86,6 +87,7 @@ int main(int argc, char **argv)
 
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quorvane"));
+    rt::installToolkitTranslations();
     if (timing)
         app.installEventFilter(timing.get());
 

@@ -81,7 +81,7 @@ float w_peso_vol::volumetricWeight(const QString &alto, const QString &ancho, co
 
 void w_peso_vol::cb_1_clicked()
 {
-    // single precision holds seven significant digits
+    // the single-precision result, carried with seven decimals
     rt::Decimal weight = 0;
     rt::decimalFromPlainString(
         QString::number(volumetricWeight(em_alto->text(), em_ancho->text(), em_largo->text()), 'f', 7), weight);

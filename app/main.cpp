@@ -24,6 +24,7 @@
 #include "startup/register.h"
 #include "startup/register_periphery.h"
 #include "startup/register_system_error.h"
+#include "waybills/register.h"
 
 namespace {
 
@@ -104,6 +105,7 @@ int main(int argc, char **argv)
     registerGeography();
     registerCustomers();
     registerParties();
+    registerWaybills();
     registerMigration();
     registerReports();
 

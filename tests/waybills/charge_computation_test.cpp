@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include "runtime/transaction.h"
+#include "waybill_fixture.h"
+#include "waybills/charge_computation.h"
+#include "rates/rate_reading.h"
+
+using waybills_test::dec;
+using waybills_test::MemoryChargeRow;
+
+namespace {
+
+class ChargeComputationTest : public waybills_test::WaybillSuite
+{
+protected:
+    struct Waybill
+    {
+        const char *name;
+        const char *service;
+        const char *pais;
+        int ciudad;
+        int tipo;
+        const char *peso;            // null: no weight
+        int dims[3] = {0, 0, 0};     // 0: no dimensions
+        const char *fuel = "10";     // null: no fuel percentage
+        const char *switches = "";   // letters of the switches on: s(eguro) o(tros) f(lete) a(dmin) e(xterior)
+    };
+    struct Expected
+    {
+        const char *total;           // null: a null total
+        const char *fuel;
+        const char *insurance;
+        const char *volumetric = nullptr;
+        bool frequencyMissing = false;
+    };
+
+    static MemoryChargeRow rowOf(const Waybill &w)
+    {
+        MemoryChargeRow row;
+        row.setItem(QStringLiteral("tipo_servicio"), rt::Value(QString::fromLatin1(w.service)));
+        row.setItem(QStringLiteral("pais"), rt::Value(QString::fromLatin1(w.pais)));
+        row.setItem(QStringLiteral("ciudad"), rt::Value(rt::Decimal(w.ciudad)));
+        row.setItem(QStringLiteral("tipo"), rt::Value(rt::Decimal(w.tipo)));
+        row.setItem(QStringLiteral("peso"), w.peso ? rt::Value(dec(w.peso)) : rt::Value::null(rt::ValueType::Decimal));
+        const char *dimColumns[] = {"m_ancho", "m_alto", "m_largo"};
+        for (int i = 0; i < 3; ++i) {
+            row.setItem(QString::fromLatin1(dimColumns[i]), w.dims[i] ? rt::Value(rt::Decimal(w.dims[i]))
+                                                                      : rt::Value::null(rt::ValueType::Decimal));
+        }
+        row.setItem(QStringLiteral("fuel_porc"), w.fuel ? rt::Value(dec(w.fuel)) : rt::Value::null(rt::ValueType::Decimal));
+        const QString on = QString::fromLatin1(w.switches);
+        const auto sw = [&](const char *column, char letter) {
+            row.setItem(QString::fromLatin1(column), rt::Value(on.contains(QLatin1Char(letter)) ? QStringLiteral("S")
+                                                                                               : QStringLiteral("N")));
+        };
+        sw("seguro_op", 's');
+        sw("otros_op", 'o');
+        sw("flete_op", 'f');
+        sw("gastos_administrativos_op", 'a');
+        sw("gastos_exterior_op", 'e');
+        // amounts that count only while their switch is on
+        row.setItem(QStringLiteral("seguroporc"), rt::Value(dec("2")));
+        row.setItem(QStringLiteral("vdeclarado"), rt::Value(dec("100")));
+        row.setItem(QStringLiteral("otros"), rt::Value(dec("4")));
+        row.setItem(QStringLiteral("flete"), rt::Value(dec("5")));
+        row.setItem(QStringLiteral("gastos_administrativos"), rt::Value(dec("3")));
+        row.setItem(QStringLiteral("gastos_exterior"), rt::Value(dec("1.5")));
+        return row;
+    }
+
+    static void expectAmount(const MemoryChargeRow &row, const char *column, const char *expected)
+    {
+        const rt::Value v = row.item(QString::fromLatin1(column));
+        if (!expected) {
+            EXPECT_TRUE(v.isNull()) << column << " = " << v.toString().toStdString();
+            return;
+        }
+        ASSERT_FALSE(v.isNull()) << column;
+        EXPECT_EQ(v.toDecimal(), dec(expected)) << column << " = " << v.toString().toStdString();
+    }
+
+    void check(const Waybill &w, const Expected &e)
+    {
+        SCOPED_TRACE(w.name);
+        MemoryChargeRow row = rowOf(w);
+        const ChargeOutcome outcome = computeCharges(row, *m_sqlca);
+        EXPECT_TRUE(outcome.priced);
+        EXPECT_EQ(outcome.frequencyMissing, e.frequencyMissing);
+        expectAmount(row, "total", e.total);
+        expectAmount(row, "fuel_total", e.fuel);
+        expectAmount(row, "seguro_total", e.insurance);
+        if (e.volumetric)
+            expectAmount(row, "m_peso_volumetrico", e.volumetric);
+        else
+            EXPECT_FALSE(row.written(QStringLiteral("m_peso_volumetrico")));
+    }
+};
+
+TEST_F(ChargeComputationTest, PricesExportsByTheSteppedChargeableWeight)
+{
+    // zone 10 (country 901 as a whole): 2.50 per half kilogram, fuel 10 %
+    const std::pair<Waybill, Expected> cases[] = {
+        {{"0,001 kg is half a kilo", "E", "901", 1, 2, "0.001"}, {"2.75", "0.25", "0"}},
+        {{"0,5 kg", "E", "901", 1, 2, "0.5"}, {"2.75", "0.25", "0"}},
+        {{"0,501 kg is a kilo", "E", "901", 1, 2, "0.501"}, {"5.5", "0.5", "0"}},
+        {{"1,5972 kg is two", "D", "901", 1, 2, "1.5972"}, {"11", "1", "0"}},
+        {{"12,0004 kg is twelve", "E", "901", 1, 2, "12.0004"}, {"66", "6", "0"}},
+        {{"12,5 kg", "E", "901", 1, 2, "12.5"}, {"68.75", "6.25", "0"}},
+        {{"21,5 kg beyond the table: 100 + 3 steps of 10", "E", "901", 1, 2, "21.5"}, {"143", "13", "0"}},
+        {{"volumetric 50x40x30 = 12 kg over 10 real", "E", "901", 1, 2, "10", {50, 40, 30}}, {"66", "6", "0", "12"}},
+        {{"real 15 kg over volumetric 12", "E", "901", 1, 2, "15", {50, 40, 30}}, {"82.5", "7.5", "0", "12"}},
+        {{"volumetric 0,2 equal to the real weight", "E", "901", 1, 2, "0.2", {10, 10, 10}},
+         {"2.75", "0.25", "0", "0.2"}},
+        {{"volumetric 1,5972 read back: two kilos", "E", "901", 1, 2, "0.1", {11, 22, 33}},
+         {"11", "1", "0", "1.5972"}},
+        {{"type 1 is flat whatever the weight", "E", "901", 1, 1, "7"}, {"7.7", "0.7", "0"}},
+        {{"city row wins over the country", "E", "901", 2, 2, "1"}, {"44", "4", "0"}},
+        {{"gap in the table priced below the top", "E", "901", 2, 2, "1.5"}, {"46.75", "4.25", "0"}},
+        {{"country row with todas N: zone 0", "E", "902", 1, 2, "1"}, {"0", "0", "0", nullptr, true}},
+        {{"excess step without tariff rows", "E", "904", 1, 2, "1"}, {nullptr, nullptr, "0"}},
+    };
+    for (const auto &[waybill, expected] : cases)
+        check(waybill, expected);
+}
+
+TEST_F(ChargeComputationTest, PricesImportsByOriginWithTheExcessOfTheExportTables)
+{
+    const std::pair<Waybill, Expected> cases[] = {
+        {{"origin country zone 40", "I", "903", 1, 2, "0.3"}, {"9.9", "0.9", "0"}},
+        {{"7 kg beyond: export zone 40, 50 + 2 x 4", "I", "903", 1, 2, "7"}, {"63.8", "5.8", "0"}},
+        {{"type 1 by zone alone", "I", "903", 1, 1, "7"}, {"9.9", "0.9", "0"}},
+        {{"origin city zone 50", "I", "903", 2, 2, "1"}, {"12.1", "1.1", "0"}},
+    };
+    for (const auto &[waybill, expected] : cases)
+        check(waybill, expected);
+}
+
+TEST_F(ChargeComputationTest, AddsTheSwitchedChargesAndWritesWhatDoesNotApplyAsZero)
+{
+    const std::pair<Waybill, Expected> cases[] = {
+        {{"all switches on: 2.50 + 0.25 + 2 + 4 + 5 + 3 + 1.5", "E", "901", 1, 2, "0.5", {}, "10", "soface"},
+         {"18.25", "0.25", "2"}},
+        {{"all switches off", "E", "901", 1, 2, "0.5", {}, "10", ""}, {"2.75", "0.25", "0"}},
+        {{"insurance alone", "E", "901", 1, 2, "0.5", {}, "10", "s"}, {"4.75", "0.25", "2"}},
+        {{"no fuel percentage", "E", "901", 1, 2, "0.5", {}, nullptr, "o"}, {"6.5", "0", "0"}},
+        {{"co-mail: no tariff, no fuel", "G", "901", 1, 2, "0.5", {}, "10", "soface"}, {"15.5", "0", "2"}},
+        {{"export FC: no tariff", "C", "901", 1, 2, "0.5", {}, "10", "f"}, {"5", "0", "0"}},
+        {{"import FD: no tariff", "B", "903", 1, 2, "0.5", {}, "10", "a"}, {"3", "0", "0"}},
+        {{"no service", "", "901", 1, 2, "0.5", {}, "10", ""}, {"0", "0", "0"}},
+    };
+    for (const auto &[waybill, expected] : cases)
+        check(waybill, expected);
+}
+
+TEST_F(ChargeComputationTest, InsuranceWithoutDeclaredValueGivesANullTotal)
+{
+    MemoryChargeRow row = rowOf({"", "E", "901", 1, 2, "0.5", {}, "10", "s"});
+    row.setItem(QStringLiteral("vdeclarado"), rt::Value::null(rt::ValueType::Decimal));
+    computeCharges(row, *m_sqlca);
+    EXPECT_TRUE(row.item(QStringLiteral("seguro_total")).isNull());
+    EXPECT_TRUE(row.item(QStringLiteral("total")).isNull());
+}
+
+TEST_F(ChargeComputationTest, WithoutPlaceOrWeightNothingIsWritten)
+{
+    const char *missing[] = {"pais", "ciudad", "peso"};
+    for (const char *column : missing) {
+        SCOPED_TRACE(column);
+        MemoryChargeRow row = rowOf({"", "E", "901", 1, 2, "10", {50, 40, 30}});
+        row.setItem(QString::fromLatin1(column), rt::Value::null(rt::ValueType::Decimal));
+        EXPECT_FALSE(computeCharges(row, *m_sqlca).priced);
+        for (const char *written : {"total", "fuel_total", "seguro_total", "m_peso_volumetrico"})
+            EXPECT_FALSE(row.written(QString::fromLatin1(written))) << written;
+    }
+}
+
+TEST_F(ChargeComputationTest, AMissingRateTableDoesNotSpoilTheLookUpsAfterIt)
+{
+    admin(QStringLiteral("ALTER TABLE destinos_ciudad_exportacion RENAME TO destinos_ciudad_exportacion_aparte"));
+    // work another window left pending on the shared connection
+    EXPECT_EQ(m_sqlca->execute(QStringLiteral("insert into guias (guia) values ('7777777')")), 0);
+    // the failed city look-up leaves zone 0 and the country's zone prices the waybill
+    check({"city table missing", "E", "901", 1, 2, "0.5"}, {"2.75", "0.25", "0"});
+    check({"after it, again", "E", "901", 1, 2, "12.5"}, {"68.75", "6.25", "0"});
+    EXPECT_EQ(m_sqlca->commit(), 0);
+    admin(QStringLiteral("ALTER TABLE destinos_ciudad_exportacion_aparte RENAME TO destinos_ciudad_exportacion"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from guias where guia = '7777777'")), 1);
+    admin(QStringLiteral("DELETE FROM guias WHERE guia = '7777777'"));
+}
+
+// The waybill takes its percentages through these readings: the cases its periods were made for.
+TEST_F(ChargeComputationTest, PercentagesInForceFollowThePeriods)
+{
+    const struct
+    {
+        const char *date, *fuel, *insurance;
+    } cases[] = {
+        {"2025-03-10", "10", "1.5"},   // inside
+        {"2025-01-01", "10", "1.5"},   // first day
+        {"2025-06-30", "10", "1.5"},   // last day
+        {"2025-07-01", "20", "1.5"},
+        {"2026-01-15", "20", "1.5"},   // fuel in a gap; insurance in a period without value
+        {"2026-03-15", "20", "1.5"},   // fuel period of 0 counts as none
+        {"2024-12-31", "0", "0"},      // before every period
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.date);
+        const QDate date = QDate::fromString(QString::fromLatin1(c.date), Qt::ISODate);
+        EXPECT_EQ(rate_reading::periodPercentage(*m_sqlca, rate_reading::Period::Fuel, date).value.toDecimal(), dec(c.fuel));
+        EXPECT_EQ(rate_reading::periodPercentage(*m_sqlca, rate_reading::Period::Insurance, date).value.toDecimal(),
+                  dec(c.insurance));
+    }
+}
+
+} // namespace

@@ -1,0 +1,439 @@
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "runtime/datagrid.h"
+#include "runtime/datastore.h"
+#include "runtime/virtual_keys.h"
+#include "runtime/window_registry.h"
+#include "support/dialog_script.h"
+#include "support/window_driver.h"
+#include "waybill_fixture.h"
+#include "waybills/w_abm_guias_int.h"
+
+using intl::test::DialogScript;
+using intl::test::WindowDriver;
+using waybills_test::dec;
+
+namespace {
+
+const QString kGrid = QStringLiteral("dw_datos");
+const QString kInactive = QStringLiteral("La cuenta que desea utilizar se encuentra Inactiva");
+
+class WaybillFormTest : public waybills_test::WaybillSuite
+{
+protected:
+    void TearDown() override
+    {
+        m_driver.reset();
+        WaybillSuite::TearDown();
+        admin(QStringLiteral("DELETE FROM guias_internacionales WHERE guia LIKE '3%' OR guia LIKE '9%'"));
+    }
+
+    w_abm_guias_int *openForm(const rt::WindowParm &parm = {})
+    {
+        const rt::OpenResult result = rt::WindowRegistry::open(kWaybillForm, nullptr, parm);
+        EXPECT_TRUE(result.ok()) << result.message.toStdString();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(result.window.data()));
+        m_driver = std::make_unique<WindowDriver>(result.window);
+        return qobject_cast<w_abm_guias_int *>(result.window.data());
+    }
+    // Types into a field and leaves it with Tab, as the user does.
+    void enter(const QString &column, const QString &text)
+    {
+        m_driver->clickCell(kGrid, column, 1);
+        m_driver->typeInGrid(kGrid, text);
+        m_driver->pressInGrid(kGrid, rt::vk::Tab);
+    }
+    void choose(const QString &column, const QString &shown)
+    {
+        m_driver->clickCell(kGrid, column, 1);
+        // the click on a list cell may open the list at once: close it to pick by name
+        if (QWidget *popup = QApplication::activePopupWidget())
+            QTest::keyClick(popup, Qt::Key_Escape);
+        m_driver->chooseInGrid(kGrid, shown);
+        m_driver->pressInGrid(kGrid, rt::vk::Tab);
+    }
+    // A click on a check box ticks or clears it.
+    void tick(const QString &column) { m_driver->clickCell(kGrid, column, 1); }
+    rt::DataGrid *grid() { return m_driver->grid(kGrid); }
+    rt::Value item(const QString &column) { return grid()->GetItem(1, column); }
+    QString text(const QString &column) { return item(column).toString(); }
+    QString attribute(const QString &object, const QString &attribute)
+    {
+        return grid()->Describe(object + QLatin1Char('.') + attribute);
+    }
+    void expectAmount(const QString &column, const char *expected)
+    {
+        const rt::Value v = item(column);
+        if (!expected) {
+            EXPECT_TRUE(v.isNull()) << column.toStdString() << " = " << v.toString().toStdString();
+            return;
+        }
+        ASSERT_FALSE(v.isNull()) << column.toStdString();
+        EXPECT_EQ(v.toDecimal(), dec(expected)) << column.toStdString() << " = " << v.toString().toStdString();
+    }
+    WindowDriver &driver() { return *m_driver; }
+
+private:
+    std::unique_ptr<WindowDriver> m_driver;
+};
+
+TEST_F(WaybillFormTest, OpensOnANewWaybillWithTodaysPercentagesAndLockedCharges)
+{
+    openForm();
+    EXPECT_TRUE(item(QStringLiteral("guias_internacionales_guia")).isNull());
+    expectAmount(QStringLiteral("fuel_porc"), "5");
+    expectAmount(QStringLiteral("seguroporc"), "2");
+    expectAmount(QStringLiteral("piezas"), "1");
+    expectAmount(QStringLiteral("vdeclarado"), "0");
+    expectAmount(QStringLiteral("tipo"), "1");
+    EXPECT_EQ(text(QStringLiteral("otros_op")), QStringLiteral("N"));
+    EXPECT_EQ(item(QStringLiteral("fec_rec")).toDate(), QDate::currentDate());
+    for (const char *column : {"otros", "otrosdsc", "seguroporc", "vdeclarado", "seguro_total", "fuel_total", "total",
+                               "flete", "gastos_administrativos", "gastos_exterior"})
+        EXPECT_EQ(attribute(QString::fromLatin1(column), QStringLiteral("Protect")), QStringLiteral("1")) << column;
+    EXPECT_EQ(attribute(QStringLiteral("ciudad_desc"), QStringLiteral("Visible")), QStringLiteral("0"));
+    EXPECT_EQ(attribute(QStringLiteral("t_21"), QStringLiteral("Visible")), QStringLiteral("0"));
+}
+
+TEST_F(WaybillFormTest, ANewWaybillTypedFieldByFieldIsPricedAtEachStepAndSaved)
+{
+    openForm();
+    enter(QStringLiteral("guias_internacionales_guia"), QStringLiteral("3000001"));
+    enter(QStringLiteral("remi_ruc"), QStringLiteral("80000001-1"));
+    EXPECT_EQ(text(QStringLiteral("remi_desc")), QStringLiteral("Acme SA"));
+    expectAmount(QStringLiteral("clientes"), "1");
+    expectAmount(QStringLiteral("pago"), "2");
+    EXPECT_EQ(attribute(QStringLiteral("remi_contacto_1"), QStringLiteral("Visible")), QStringLiteral("1"));
+
+    choose(QStringLiteral("tipo_servicio"), QStringLiteral("EXPORT"));
+    EXPECT_EQ(text(QStringLiteral("tipo_servicio")), QStringLiteral("E"));
+    expectAmount(QStringLiteral("total"), nullptr);   // no place yet
+
+    choose(QStringLiteral("pais"), QStringLiteral("Arcadia"));
+    choose(QStringLiteral("ciudad"), QStringLiteral("Alfa"));
+    expectAmount(QStringLiteral("total"), nullptr);   // no weight yet
+    choose(QStringLiteral("tipo"), QStringLiteral("PAQ"));
+
+    enter(QStringLiteral("peso"), QStringLiteral("12,5"));
+    // 62.50 + 5 % fuel
+    expectAmount(QStringLiteral("fuel_total"), "3.125");
+    expectAmount(QStringLiteral("total"), "65.625");
+
+    enter(QStringLiteral("m_ancho"), QStringLiteral("60"));
+    enter(QStringLiteral("m_alto"), QStringLiteral("50"));
+    enter(QStringLiteral("m_largo"), QStringLiteral("30"));
+    // 90000 cm³ / 5000 = 18 kg beats the real weight: 36 half kilos of 2.50 = 90.00, + 4.50 fuel
+    expectAmount(QStringLiteral("m_peso_volumetrico"), "18");
+    expectAmount(QStringLiteral("total"), "94.5");
+
+    tick(QStringLiteral("seguro_op"));
+    EXPECT_EQ(text(QStringLiteral("seguro_op")), QStringLiteral("S"));
+    EXPECT_EQ(attribute(QStringLiteral("vdeclarado"), QStringLiteral("Protect")), QStringLiteral("0"));
+    enter(QStringLiteral("vdeclarado"), QStringLiteral("200"));
+    // 2 % of 200
+    expectAmount(QStringLiteral("seguro_total"), "4");
+    expectAmount(QStringLiteral("total"), "98.5");
+
+    driver().click(QStringLiteral("cb_1"));
+    EXPECT_TRUE(item(QStringLiteral("guias_internacionales_guia")).isNull()) << "a new waybill follows the save";
+    EXPECT_EQ(scalar(QStringLiteral("select total::text from guias_internacionales where guia = '3000001'")).toString(),
+              QStringLiteral("98.50"));
+    EXPECT_EQ(scalar(QStringLiteral("select seguro_total::text from guias_internacionales where guia = '3000001'")).toString(),
+              QStringLiteral("4.00"));
+    EXPECT_EQ(scalar(QStringLiteral("select clientes from guias_internacionales where guia = '3000001'")).toInt(), 1);
+}
+
+TEST_F(WaybillFormTest, SenderTaxNumbersFillTheSenderBlock)
+{
+    openForm();
+    // a tax number no customer has: the sender of an earlier waybill with exactly that number
+    enter(QStringLiteral("remi_ruc"), QStringLiteral("3333333-3"));
+    EXPECT_EQ(text(QStringLiteral("remi_desc")), QStringLiteral("Viajero Ocasional"));
+    EXPECT_EQ(text(QStringLiteral("remi_contacto")), QStringLiteral("Recepcion"));
+    EXPECT_TRUE(item(QStringLiteral("clientes")).isNull());
+    expectAmount(QStringLiteral("pago"), "1");
+    EXPECT_EQ(attribute(QStringLiteral("remi_contacto"), QStringLiteral("Visible")), QStringLiteral("1"));
+
+    // nobody has it: empty texts
+    enter(QStringLiteral("remi_ruc"), QStringLiteral("1234"));
+    EXPECT_EQ(item(QStringLiteral("remi_desc")), rt::Value(QString()));
+    EXPECT_FALSE(item(QStringLiteral("remi_desc")).isNull());
+
+    {
+        // an inactive account refuses the number
+        DialogScript script;
+        script.expectMessage(QStringLiteral("Atención"), kInactive);
+        enter(QStringLiteral("remi_ruc"), QStringLiteral("80000004-4"));
+        script.verify();
+        EXPECT_TRUE(item(QStringLiteral("remi_desc")).isNull());
+        EXPECT_EQ(text(QStringLiteral("remi_ruc")), QStringLiteral("1234"));
+        driver().pressInGrid(kGrid, rt::vk::Escape);
+    }
+}
+
+TEST_F(WaybillFormTest, SeveralCustomersWithOneTaxNumberAreChosenInTheChooser)
+{
+    w_abm_guias_int *form = openForm();
+    DialogScript script;
+    script.driveResponse(QStringLiteral("w_ww_clientes_guias_ruc"), [](rt::Window *chooser) {
+        WindowDriver d(chooser);
+        rt::DataGrid *list = d.grid(QStringLiteral("dw_1"));
+        ASSERT_EQ(list->RowCount(), 2);
+        // the header does nothing
+        d.doubleClickCell(QStringLiteral("dw_1"), QStringLiteral("descripcion_t"), 0);
+        EXPECT_TRUE(chooser->isOpen());
+        const long row = list->Find(QStringLiteral("descripcion = 'Bodega Dos'"), 1, 2);
+        d.doubleClickCell(QStringLiteral("dw_1"), QStringLiteral("descripcion"), row);
+    });
+    enter(QStringLiteral("remi_ruc"), QStringLiteral("80000002-2"));
+    script.verify();
+    EXPECT_EQ(text(QStringLiteral("remi_desc")), QStringLiteral("Bodega Dos"));
+    expectAmount(QStringLiteral("clientes"), "3");
+    expectAmount(QStringLiteral("pago"), "1");
+    EXPECT_EQ(form->tipo_cliente.toString(), QStringLiteral("V"));
+}
+
+TEST_F(WaybillFormTest, TheContactListFollowsTheSender)
+{
+    w_abm_guias_int *form = openForm();
+    form->datosclientes(1);
+    driver().clickCell(kGrid, QStringLiteral("remi_contacto_1"), 1);
+    ASSERT_NE(form->dwcontacto, nullptr);
+    EXPECT_EQ(form->dwcontacto->RowCount(), 2);
+    form->datosclientes(2);
+    driver().clickCell(kGrid, QStringLiteral("remi_desc"), 1);
+    driver().clickCell(kGrid, QStringLiteral("remi_contacto_1"), 1);
+    ASSERT_EQ(form->dwcontacto->RowCount(), 1);
+    EXPECT_EQ(form->dwcontacto->GetItemString(1, QStringLiteral("descripcion")).toString(), QStringLiteral("Carla Bodega"));
+}
+
+TEST_F(WaybillFormTest, DatosclientesRefusesInactiveAndUnknownCustomers)
+{
+    w_abm_guias_int *form = openForm();
+    form->datosclientes(5);   // null state and type: active, counter payment
+    EXPECT_EQ(text(QStringLiteral("remi_desc")), QStringLiteral("Sin Estado"));
+    EXPECT_EQ(text(QStringLiteral("remi_ruc")), QStringLiteral("80000005-5"));
+    EXPECT_EQ(item(QStringLiteral("remi_contacto")), rt::Value(QString()));
+    expectAmount(QStringLiteral("pago"), "1");
+    EXPECT_TRUE(form->tipo_cliente.isNull());
+    for (int unusable : {4, 999}) {
+        DialogScript script;
+        script.expectMessage(QStringLiteral("Atención"), kInactive);
+        form->datosclientes(unusable);
+        script.verify();
+        EXPECT_EQ(text(QStringLiteral("remi_desc")), QStringLiteral("Sin Estado"));
+    }
+}
+
+TEST_F(WaybillFormTest, ANumberOfADomesticWaybillIsRefused)
+{
+    openForm();
+    DialogScript script;
+    script.expectMessage(QStringLiteral("Atención"), QStringLiteral("La guía ya fue ingresada"));
+    enter(QStringLiteral("guias_internacionales_guia"), QStringLiteral("5550001"));
+    script.verify();
+    EXPECT_EQ(grid()->GetColumnName(), QStringLiteral("guias_internacionales_guia"));
+}
+
+TEST_F(WaybillFormTest, AnInvoicedWaybillCanBeSeenButNotSaved)
+{
+    {
+        DialogScript script;
+        script.expectMessage(QStringLiteral("Atencion"),
+                             QStringLiteral("La guia ya fue facturada. Podrá modificar datos y seleccionarlos, pero no grabarlos."));
+        openForm(rt::WindowParm::fromText(QStringLiteral(" 2000001 ")));
+        script.verify();
+    }
+    EXPECT_EQ(text(QStringLiteral("remi_desc")), QStringLiteral("Acme SA"));
+    EXPECT_FALSE(driver().control<QPushButton>(QStringLiteral("cb_1"))->isEnabled());
+    // another number enables Aceptar again
+    enter(QStringLiteral("guias_internacionales_guia"), QStringLiteral("1000001"));
+    EXPECT_EQ(text(QStringLiteral("remi_desc")), QStringLiteral("Viajero Ocasional"));
+    EXPECT_TRUE(driver().control<QPushButton>(QStringLiteral("cb_1"))->isEnabled());
+}
+
+TEST_F(WaybillFormTest, SaveRefusesAMissingNumberOrService)
+{
+    openForm();
+    {
+        DialogScript script;
+        script.expectMessage(QStringLiteral("Error"), QStringLiteral("El numero de Guía solo puede ser numérico mayor a cero."));
+        driver().click(QStringLiteral("cb_1"));
+        script.verify();
+        EXPECT_EQ(grid()->GetColumnName(), QStringLiteral("guias_internacionales_guia"));
+    }
+    enter(QStringLiteral("guias_internacionales_guia"), QStringLiteral("3000002"));
+    {
+        DialogScript script;
+        script.expectMessage(QStringLiteral("Error"), QStringLiteral("Especifique un servicio válido."));
+        driver().click(QStringLiteral("cb_1"));
+        script.verify();
+        EXPECT_EQ(grid()->GetColumnName(), QStringLiteral("tipo_servicio"));
+    }
+    EXPECT_EQ(count(QStringLiteral("select count(*) from guias_internacionales where guia = '3000002'")), 0);
+}
+
+TEST_F(WaybillFormTest, AFailedCommitKeepsTheWaybillOnScreenAndSaysSo)
+{
+    admin(QStringLiteral("CREATE FUNCTION refuse_nines() RETURNS trigger LANGUAGE plpgsql AS "
+                         "$$ BEGIN RAISE EXCEPTION 'refused at commit'; END $$"));
+    admin(QStringLiteral("CREATE CONSTRAINT TRIGGER refuse_nines AFTER INSERT ON guias_internacionales "
+                         "DEFERRABLE INITIALLY DEFERRED FOR EACH ROW WHEN (NEW.guia LIKE '9%') "
+                         "EXECUTE FUNCTION refuse_nines()"));
+    openForm();
+    enter(QStringLiteral("guias_internacionales_guia"), QStringLiteral("9000001"));
+    choose(QStringLiteral("tipo_servicio"), QStringLiteral("EXPORT"));
+    {
+        DialogScript script;
+        script.expectMessage(QStringLiteral("Error de grabacion"), QStringLiteral("La aplicación ha encontrado un error"));
+        driver().click(QStringLiteral("cb_1"));
+        script.verify();
+    }
+    EXPECT_EQ(text(QStringLiteral("guias_internacionales_guia")), QStringLiteral("9000001"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from guias_internacionales where guia = '9000001'")), 0);
+    admin(QStringLiteral("DROP TRIGGER refuse_nines ON guias_internacionales"));
+    admin(QStringLiteral("DROP FUNCTION refuse_nines()"));
+}
+
+// What each service opens (editable and shown) and closes (protected and hidden).
+TEST_F(WaybillFormTest, EachServiceOpensAndClosesItsChargeFields)
+{
+    const struct
+    {
+        const char *shown;
+        bool fuel, flete, admin, seguro, otros, abroad;
+    } cases[] = {
+        {"IMPORT", true, false, true, true, true, false},   {"EXPORT", true, false, true, true, true, false},
+        {"CO-MAIL", false, false, false, false, false, false}, {"IMPORT FC", false, true, true, true, true, false},
+        {"IMPORT FD", false, false, true, false, true, false}, {"EXPORT FC", false, true, false, false, false, false},
+        {"EXPORT FD", true, false, true, true, true, true},
+    };
+    openForm();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shown);
+        choose(QStringLiteral("tipo_servicio"), QString::fromLatin1(c.shown));
+        const auto expectOpen = [this](const char *column, bool open) {
+            const QString name = QString::fromLatin1(column);
+            EXPECT_EQ(attribute(name, QStringLiteral("Protect")), open ? QStringLiteral("0") : QStringLiteral("1")) << column;
+            EXPECT_EQ(attribute(name, QStringLiteral("Visible")), open ? QStringLiteral("1") : QStringLiteral("0")) << column;
+        };
+        expectOpen("fuel_total", c.fuel);
+        expectOpen("flete_op", c.flete);
+        expectOpen("gastos_administrativos_op", c.admin);
+        expectOpen("seguro_op", c.seguro);
+        expectOpen("otros_op", c.otros);
+        expectOpen("gastos_exterior_op", c.abroad);
+        EXPECT_EQ(attribute(QStringLiteral("gastos_exterior"), QStringLiteral("Visible")),
+                  c.abroad ? QStringLiteral("1") : QStringLiteral("0"));
+        for (const char *amount : {"flete", "gastos_administrativos", "vdeclarado", "otros", "gastos_exterior"})
+            expectAmount(QString::fromLatin1(amount), "0");
+        for (const char *sw : {"flete_op", "seguro_op", "otros_op", "gastos_exterior_op"})
+            EXPECT_EQ(text(QString::fromLatin1(sw)), QStringLiteral("N")) << sw;
+    }
+    {
+        DialogScript script;
+        script.expectMessage(QStringLiteral("Error"), QStringLiteral("Especifique un servicio válido."));
+        choose(QStringLiteral("tipo_servicio"), QStringLiteral("Seleccionar"));
+        script.verify();
+    }
+    EXPECT_EQ(text(QStringLiteral("tipo_servicio")), QString());
+}
+
+TEST_F(WaybillFormTest, SwitchesOpenTheirAmountsAndClearThemWhenSwitchedOff)
+{
+    openForm();
+    choose(QStringLiteral("tipo_servicio"), QStringLiteral("IMPORT FC"));
+    tick(QStringLiteral("flete_op"));
+    EXPECT_EQ(attribute(QStringLiteral("flete"), QStringLiteral("Protect")), QStringLiteral("0"));
+    EXPECT_EQ(grid()->GetColumnName(), QStringLiteral("flete"));
+    enter(QStringLiteral("flete"), QStringLiteral("12"));
+    choose(QStringLiteral("pais"), QStringLiteral("Arcadia"));
+    choose(QStringLiteral("ciudad"), QStringLiteral("Alfa"));
+    enter(QStringLiteral("peso"), QStringLiteral("1"));
+    // no tariff for IMPORT FC: the freight alone
+    expectAmount(QStringLiteral("total"), "12");
+    tick(QStringLiteral("flete_op"));
+    expectAmount(QStringLiteral("flete"), "0");
+    EXPECT_EQ(attribute(QStringLiteral("flete"), QStringLiteral("Protect")), QStringLiteral("1"));
+    expectAmount(QStringLiteral("total"), "0");
+}
+
+TEST_F(WaybillFormTest, AChangedReceptionDateBringsItsPercentages)
+{
+    openForm();
+    const struct
+    {
+        const char *typed, *fuel, *insurance;
+    } cases[] = {{"10/03/2025", "10", "1.5"}, {"01/07/2025", "20", "1.5"}, {"15/01/2026", "20", "1.5"},
+                 {"31/12/2024", "0", "0"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        enter(QStringLiteral("fec_rec"), QString::fromLatin1(c.typed));
+        expectAmount(QStringLiteral("fuel_porc"), c.fuel);
+        expectAmount(QStringLiteral("seguroporc"), c.insurance);
+    }
+}
+
+TEST_F(WaybillFormTest, OtherCityShowsItsNameFieldAndACountryChangeEmptiesTheCity)
+{
+    w_abm_guias_int *form = openForm();
+    choose(QStringLiteral("pais"), QStringLiteral("Arcadia"));
+    choose(QStringLiteral("ciudad"), QStringLiteral("Beta"));
+    expectAmount(QStringLiteral("ciudad"), "2");
+    choose(QStringLiteral("pais"), QStringLiteral("Carpania"));
+    EXPECT_TRUE(item(QStringLiteral("ciudad")).isNull());
+    ASSERT_NE(form->dwciudad, nullptr);
+    EXPECT_EQ(form->dwciudad->RowCount(), 3);   // Delta, Epsilon and the other city
+
+    choose(QStringLiteral("ciudad"), QStringLiteral("Otra ciudad"));
+    EXPECT_EQ(attribute(QStringLiteral("ciudad_desc"), QStringLiteral("Visible")), QStringLiteral("1"));
+    EXPECT_EQ(attribute(QStringLiteral("t_21"), QStringLiteral("Visible")), QStringLiteral("1"));
+    enter(QStringLiteral("ciudad_desc"), QStringLiteral("Villa Nueva"));
+    EXPECT_EQ(text(QStringLiteral("ciudad_desc")), QStringLiteral("Villa Nueva"));
+    choose(QStringLiteral("ciudad"), QStringLiteral("Delta"));
+    EXPECT_EQ(attribute(QStringLiteral("ciudad_desc"), QStringLiteral("Visible")), QStringLiteral("0"));
+    EXPECT_TRUE(item(QStringLiteral("ciudad_desc")).isNull());
+}
+
+TEST_F(WaybillFormTest, AContactNumberFillsTheConsigneeFromTheCustomersContacts)
+{
+    w_abm_guias_int *form = openForm();
+    form->datosclientes(1);
+    enter(QStringLiteral("destino"), QStringLiteral("1"));
+    EXPECT_TRUE(item(QStringLiteral("cons_desc")).isNull());
+    enter(QStringLiteral("destino"), QStringLiteral("2"));
+    EXPECT_EQ(text(QStringLiteral("cons_desc")), QStringLiteral("Beto Acme"));
+    EXPECT_EQ(text(QStringLiteral("cons_contacto")), QStringLiteral("Acme"));
+    EXPECT_EQ(text(QStringLiteral("cons_direccion")), QStringLiteral("Oficina 2"));
+    enter(QStringLiteral("destino"), QStringLiteral("7"));
+    EXPECT_TRUE(item(QStringLiteral("cons_desc")).isNull());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WaybillFormTest, GarbageTypedIntoFieldsNeverReachesTheTotal)
+{
+    openForm();
+    choose(QStringLiteral("tipo_servicio"), QStringLiteral("EXPORT"));
+    choose(QStringLiteral("pais"), QStringLiteral("Arcadia"));
+    choose(QStringLiteral("ciudad"), QStringLiteral("Alfa"));
+    choose(QStringLiteral("tipo"), QStringLiteral("PAQ"));
+    enter(QStringLiteral("peso"), QStringLiteral("1"));
+    expectAmount(QStringLiteral("total"), "5.25");
+    // letters are refused by the mask: the weight and the total stay
+    enter(QStringLiteral("peso"), QStringLiteral("abc"));
+    expectAmount(QStringLiteral("peso"), "1");
+    expectAmount(QStringLiteral("total"), "5.25");
+    // a tax number longer than the field keeps its first 15 characters
+    enter(QStringLiteral("remi_ruc"), QString(200, QLatin1Char('7')));
+    EXPECT_LE(text(QStringLiteral("remi_ruc")).size(), 15);
+    expectAmount(QStringLiteral("total"), "5.25");
+}
+
+} // namespace

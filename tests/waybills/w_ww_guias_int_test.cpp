@@ -1,0 +1,237 @@
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "runtime/datagrid.h"
+#include "runtime/virtual_keys.h"
+#include "runtime/window_registry.h"
+#include "support/dialog_script.h"
+#include "support/window_driver.h"
+#include "waybill_fixture.h"
+#include "waybills/w_abm_guias_int.h"
+
+using intl::test::DialogScript;
+using intl::test::WindowDriver;
+using waybills_test::dec;
+
+namespace {
+
+const QString kBrowse = QStringLiteral("w_ww_guias_int");
+const QString kList = QStringLiteral("dw_1");
+
+class WaybillBrowseTest : public waybills_test::WaybillSuite
+{
+protected:
+    void SetUp() override
+    {
+        WaybillSuite::SetUp();
+        admin(QStringLiteral("INSERT INTO guias_internacionales (guia, remi_desc, cons_desc, pais, ciudad, total) VALUES"
+                             " ('4000001', 'ABETO SRL', 'Lima Norte', '901', 2, 10),"
+                             " ('4000002', 'abeto minuscula', 'Otro', '901', 1, 11),"
+                             " ('4000003', 'Pino', 'ABEDUL', '999', 1, 12),"
+                             " ('4000004', 'Roble', 'Cedro', '901', 1, 13)"));
+        admin(QStringLiteral("INSERT INTO guias_detalles (guia, mcarga, estado) VALUES ('4000004', 77, 1),"
+                             " ('4000004', null, 1)"));
+    }
+    void TearDown() override
+    {
+        m_driver.reset();
+        WaybillSuite::TearDown();
+        admin(QStringLiteral("DELETE FROM guias_internacionales WHERE guia LIKE '4%'"));
+        admin(QStringLiteral("DELETE FROM guias_detalles WHERE guia LIKE '4%'"));
+    }
+
+    rt::Window *openBrowse()
+    {
+        const rt::OpenResult result = rt::WindowRegistry::open(kBrowse);
+        EXPECT_TRUE(result.ok()) << result.message.toStdString();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(result.window.data()));
+        m_driver = std::make_unique<WindowDriver>(result.window);
+        return result.window.data();
+    }
+    void search(const QString &text)
+    {
+        m_driver->type(QStringLiteral("em_like"), text);
+        m_driver->press(rt::vk::Enter);
+    }
+    QStringList listed()
+    {
+        QStringList numbers;
+        rt::DataGrid *g = m_driver->grid(kList);
+        for (long row = 1; row <= g->RowCount(); ++row)
+            numbers << g->GetItemString(row, QStringLiteral("guias_internacionales_guia")).toString();
+        return numbers;
+    }
+    long selected() { return m_driver->grid(kList)->GetSelectedRow(0); }
+    WindowDriver &driver() { return *m_driver; }
+
+private:
+    std::unique_ptr<WindowDriver> m_driver;
+};
+
+TEST_F(WaybillBrowseTest, SearchesThePrefixOfFiveFieldsOnEnterOnly)
+{
+    openBrowse();
+    driver().type(QStringLiteral("em_like"), QStringLiteral("400"));
+    EXPECT_TRUE(listed().isEmpty()) << "typing alone never searches";
+    const struct
+    {
+        const char *text;
+        QStringList numbers;
+    } cases[] = {
+        {"400000", {"4000001", "4000002", "4000003", "4000004"}},
+        {"AB", {"4000001", "4000003"}},             // sender or consignee, capitals only
+        {"ab", {"4000002"}},
+        {"Bet", {"4000001"}},                       // city name of 901/2
+        {"%ed", {"4000004"}},                       // a leading % searches inside, case-sensitive
+        {"Zapateria", {"1000001"}},
+        {"1000000", {"1000001"}},                   // invoice number
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        search(QString::fromLatin1(c.text));
+        EXPECT_EQ(listed(), c.numbers);
+        EXPECT_EQ(selected(), 1);
+    }
+    // Enter on an empty box keeps the list
+    driver().type(QStringLiteral("em_like"), QString());
+    driver().press(rt::vk::Enter);
+    EXPECT_EQ(listed(), QStringList{"1000001"});
+}
+
+TEST_F(WaybillBrowseTest, ArrowKeysMoveTheSelectedRowWithinTheList)
+{
+    openBrowse();
+    search(QStringLiteral("400000"));
+    ASSERT_EQ(selected(), 1);
+    driver().press(rt::vk::Up);
+    EXPECT_EQ(selected(), 1);
+    for (int expected : {2, 3, 4, 4}) {
+        driver().press(rt::vk::Down);
+        EXPECT_EQ(selected(), expected);
+    }
+    driver().press(rt::vk::Up);
+    EXPECT_EQ(selected(), 3);
+}
+
+TEST_F(WaybillBrowseTest, OpensAWaybillWhoseNewWeightRepricesItAndSavesIt)
+{
+    openBrowse();
+    search(QStringLiteral("1000001"));
+    driver().doubleClickCell(kList, QStringLiteral("guias_internacionales_guia"), 1);
+    rt::Window *form = rt::WindowRegistry::find(kWaybillForm);
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    WindowDriver f(form);
+    rt::DataGrid *g = f.grid(QStringLiteral("dw_datos"));
+    EXPECT_EQ(g->GetItemString(1, QStringLiteral("remi_desc")).toString(), QStringLiteral("Viajero Ocasional"));
+    f.clickCell(QStringLiteral("dw_datos"), QStringLiteral("peso"), 1);
+    f.typeInGrid(QStringLiteral("dw_datos"), QStringLiteral("2"));
+    f.pressInGrid(QStringLiteral("dw_datos"), rt::vk::Tab);
+    // export zone 10, 2 kg: 10.00; the stored waybill has no fuel percentage
+    EXPECT_EQ(g->GetItemDecimal(1, QStringLiteral("total")).toDecimal(), dec("10"));
+    f.click(QStringLiteral("cb_1"));
+    EXPECT_EQ(scalar(QStringLiteral("select total::text from guias_internacionales where guia = '1000001'")).toString(),
+              QStringLiteral("10.00"));
+    EXPECT_EQ(scalar(QStringLiteral("select peso::text from guias_internacionales where guia = '1000001'")).toString(),
+              QStringLiteral("2.000"));
+    admin(QStringLiteral("UPDATE guias_internacionales SET peso = 1, total = 5.25 WHERE guia = '1000001'"));
+}
+
+TEST_F(WaybillBrowseTest, DeletesAtOnceOrAfterDetachingFromItsManifest)
+{
+    openBrowse();
+    search(QStringLiteral("4000004"));
+    {
+        DialogScript script;
+        script.expectMessageWhere(QStringLiteral("the manifest question"),
+                                  [](const rt::MessageBoxRequest &box) {
+                                      return box.title == QStringLiteral("Atencion")
+                                             && box.text == QStringLiteral("La guia ya esta relacionada al manifiesto nro.: 77\n"
+                                                                           "Con su modificacion dejara a la guia excluida de dicho manifiesto.\n"
+                                                                           "Desea Continuar?")
+                                             && box.buttons == rt::MessageButtons::OKCancel && box.defaultButton == 2;
+                                  },
+                                  2);
+        driver().click(QStringLiteral("cb_eliminar"));
+        script.verify();
+    }
+    EXPECT_EQ(count(QStringLiteral("select count(*) from guias_internacionales where guia = '4000004'")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from guias_detalles where guia = '4000004' and estado = 1")), 2);
+    {
+        DialogScript script;
+        script.expectMessageWhere(QStringLiteral("the manifest question"),
+                                  [](const rt::MessageBoxRequest &box) { return box.title == QStringLiteral("Atencion"); }, 1);
+        script.expectMessage(QStringLiteral("Suceso"), QStringLiteral("La guia ha sido borrada"));
+        driver().click(QStringLiteral("cb_eliminar"));
+        script.verify();
+    }
+    EXPECT_EQ(count(QStringLiteral("select count(*) from guias_internacionales where guia = '4000004'")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from guias_detalles where guia = '4000004' and estado = 2 "
+                                   "and mcarga is null")),
+              2);
+    EXPECT_TRUE(listed().isEmpty());
+    EXPECT_FALSE(driver().control<QPushButton>(QStringLiteral("cb_eliminar"))->isEnabled());
+
+    // a waybill in no manifest goes without a question
+    search(QStringLiteral("4000002"));
+    {
+        DialogScript script;
+        script.expectMessage(QStringLiteral("Suceso"), QStringLiteral("La guia ha sido borrada"));
+        driver().click(QStringLiteral("cb_eliminar"));
+        script.verify();
+    }
+    EXPECT_EQ(count(QStringLiteral("select count(*) from guias_internacionales where guia = '4000002'")), 0);
+}
+
+TEST_F(WaybillBrowseTest, AFailedDeleteLeavesTheManifestLinkAndOtherPendingWork)
+{
+    admin(QStringLiteral("CREATE FUNCTION refuse_delete() RETURNS trigger LANGUAGE plpgsql AS "
+                         "$$ BEGIN RAISE EXCEPTION 'borrado rechazado por la base'; END $$"));
+    admin(QStringLiteral("CREATE TRIGGER refuse_delete BEFORE DELETE ON guias_internacionales "
+                         "FOR EACH ROW WHEN (OLD.guia = '4000004') EXECUTE FUNCTION refuse_delete()"));
+    openBrowse();
+    // another window's work, not yet committed on the shared connection
+    ASSERT_EQ(m_sqlca->execute(QStringLiteral("insert into guias (guia) values ('4999999')")), 0);
+    search(QStringLiteral("4000004"));
+    {
+        DialogScript script;
+        script.expectMessageWhere(QStringLiteral("the manifest question"),
+                                  [](const rt::MessageBoxRequest &box) { return box.title == QStringLiteral("Atencion"); }, 1);
+        script.expectMessageWhere(QStringLiteral("the refusal"), [](const rt::MessageBoxRequest &box) {
+            return box.title == QStringLiteral("SQL") && box.text.contains(QStringLiteral("borrado rechazado"));
+        });
+        driver().click(QStringLiteral("cb_eliminar"));
+        script.verify();
+    }
+    EXPECT_EQ(listed(), QStringList{"4000004"});
+    ASSERT_EQ(m_sqlca->commit(), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from guias_internacionales where guia = '4000004'")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from guias_detalles where guia = '4000004' and mcarga = 77")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from guias where guia = '4999999'")), 1);
+    admin(QStringLiteral("DELETE FROM guias WHERE guia = '4999999'"));
+    admin(QStringLiteral("DROP TRIGGER refuse_delete ON guias_internacionales"));
+    admin(QStringLiteral("DROP FUNCTION refuse_delete()"));
+}
+
+TEST_F(WaybillBrowseTest, ComingBackFromTheFormSelectsTheFirstRowOnce)
+{
+    rt::Window *browse = openBrowse();
+    search(QStringLiteral("400000"));
+    driver().press(rt::vk::Down);
+    driver().press(rt::vk::Down);
+    ASSERT_EQ(selected(), 3);
+    driver().click(QStringLiteral("cb_2"));
+    rt::Window *form = rt::WindowRegistry::find(kWaybillForm);
+    ASSERT_NE(form, nullptr);
+    form->closeWindow();
+    WindowDriver::settle();
+    browse->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(browse));
+    EXPECT_TRUE(driver().grid(kList)->IsSelected(1));
+    EXPECT_TRUE(driver().grid(kList)->IsSelected(3));
+}
+
+} // namespace

@@ -1,0 +1,154 @@
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "migration/register.h"
+#include "runtime/window_registry.h"
+#include "support/dialog_script.h"
+#include "support/window_driver.h"
+#include "waybill_fixture.h"
+#include "waybills/w_abm_guias_int.h"
+
+using intl::test::DialogScript;
+using intl::test::PgServer;
+using intl::test::ScratchDatabase;
+
+namespace {
+
+// The main scratch database and a back-office one beside it, reached through ravo_param.
+class WaybillTransferTest : public waybills_test::WaybillSuite
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        WaybillSuite::SetUpTestSuite();
+        backOffice = std::make_unique<ScratchDatabase>(QStringLiteral("ravo_template"));
+        if (backOffice->isValid())
+            writeDataSource(backOffice->name());
+    }
+    // The data source "ravo" of this test program, pointing at its own back office.
+    static void writeDataSource(const QString &database)
+    {
+        const PgServer &server = PgServer::fromEnvironment();
+        const QString path = QDir::temp().filePath(
+            QStringLiteral("intl-waybills-odbc-%1.ini").arg(QCoreApplication::applicationPid()));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QStringLiteral("[ravo]\nDriver=PostgreSQL Unicode\nServername=%1\nPort=%2\nDatabase=%3\n")
+                       .arg(server.host)
+                       .arg(server.port)
+                       .arg(database)
+                       .toUtf8());
+        file.close();
+        qputenv("ODBCINI", QFile::encodeName(path));
+    }
+    static void TearDownTestSuite()
+    {
+        backOffice.reset();
+        WaybillSuite::TearDownTestSuite();
+    }
+    void SetUp() override
+    {
+        WaybillSuite::SetUp();
+        ASSERT_TRUE(backOffice->isValid()) << backOffice->error().toStdString();
+        registerMigration();
+        storeParam(QStringLiteral("ravo"));
+    }
+    void TearDown() override
+    {
+        WaybillSuite::TearDown();
+        backOffice->exec(QStringLiteral("delete from admin.guias"));
+    }
+    static void storeParam(const QString &dsn)
+    {
+        const PgServer &server = PgServer::fromEnvironment();
+        WaybillSuite::database().exec(QStringLiteral("update ravo_param set dsn = ?, usuario = ?, clave = ? where cod = 1"),
+                                      {dsn, server.user, server.password});
+    }
+    // Opens the form on a waybill and presses its (hidden) transfer button.
+    void transfer(const QString &guia)
+    {
+        const rt::OpenResult opened = rt::WindowRegistry::open(kWaybillForm, nullptr, rt::WindowParm::fromText(guia));
+        ASSERT_TRUE(opened.ok());
+        auto *migrar = opened.window->findChild<QPushButton *>(QStringLiteral("cb_2"));
+        ASSERT_NE(migrar, nullptr);
+        EXPECT_FALSE(migrar->isVisible());
+        migrar->click();
+    }
+    static QStringList backOfficeLinesOf(const QString &guia)
+    {
+        QSqlQuery q(backOffice->admin());
+        q.prepare(QStringLiteral("select item, producto, precio_venta_iva::text, cliente, empresa, condicion_venta, "
+                                 "coalesce(factura, '-'), coalesce(ruc, '-'), peso_bruto::text from admin.guias "
+                                 "where guia = ? order by item"));
+        q.addBindValue(guia);
+        q.exec();
+        QStringList lines;
+        while (q.next()) {
+            QStringList fields;
+            for (int i = 0; i < 9; ++i)
+                fields << q.value(i).toString();
+            lines << fields.join(QLatin1Char('|'));
+        }
+        return lines;
+    }
+
+    static inline std::unique_ptr<ScratchDatabase> backOffice;
+};
+
+TEST_F(WaybillTransferTest, AStoredWaybillReachesTheBackOfficeLineByLine)
+{
+    {
+        DialogScript script;
+        script.expectMessage(QString(), QStringLiteral("guias migradas"));
+        transfer(QStringLiteral("1000002"));
+        script.verify();
+    }
+    // total 9.45 of a taxed customer: exempt 9.45 x 0.75, taxed 9.45 x 0.25 x 1.1; branch "002"
+    EXPECT_EQ(backOfficeLinesOf(QStringLiteral("1000002")),
+              (QStringList{"1|002|0.00|1|2|1|-|-|1.000", "2|002|2.60|1|2|1|-|-|1.000", "3|003|7.09|1|2|1|-|-|1.000"}));
+}
+
+TEST_F(WaybillTransferTest, AWaybillWithoutCustomerSendsTheSenderOnScreen)
+{
+    {
+        DialogScript script;
+        script.expectMessage(QString(), QStringLiteral("guias migradas"));
+        transfer(QStringLiteral("1000001"));
+        script.verify();
+    }
+    const QStringList lines = backOfficeLinesOf(QStringLiteral("1000001"));
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines.first(), QStringLiteral("1|002|0.00|0|1|1|-|3333333-3|1.000"));
+}
+
+TEST_F(WaybillTransferTest, NothingToSendIsSaidSoAndAnUnreachableBackOfficeOnce)
+{
+    {
+        DialogScript script;
+        script.expectMessageWhere(QStringLiteral("nothing sent"), [](const rt::MessageBoxRequest &box) {
+            return box.text.startsWith(QStringLiteral("No se migró ninguna guía"));
+        });
+        transfer(QStringLiteral("3999999"));   // not stored
+        script.verify();
+    }
+    rt::WindowRegistry::closeAll();
+    storeParam(QStringLiteral("no_existe"));
+    {
+        DialogScript script;
+        script.expectMessageWhere(QStringLiteral("the refused connection"), [](const rt::MessageBoxRequest &box) {
+            const QString secret = PgServer::fromEnvironment().password;
+            return box.title == QStringLiteral("SQL error") && (secret.isEmpty() || !box.text.contains(secret));
+        });
+        transfer(QStringLiteral("1000002"));
+        script.verify();
+    }
+    EXPECT_TRUE(backOfficeLinesOf(QStringLiteral("1000002")).isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,327 @@
+#include "waybills/w_abm_guias_int.h"
+
+#include <QPushButton>
+
+#include "basewindows/maintenance_layout.h"
+#include "basewindows/maintenance_messages.h"
+#include "basewindows/sqlca_commands.h"
+#include "basewindows/window_grid.h"
+#include "runtime/datastore.h"
+#include "runtime/dialogs.h"
+#include "runtime/event_dispatch.h"
+#include "runtime/layout_units.h"
+#include "runtime/transaction.h"
+#include "runtime/virtual_keys.h"
+#include "shell/globals/globals.h"
+#include "startup/open_window.h"
+#include "waybills/charge_computation.h"
+#include "rates/rate_reading.h"
+#include "waybills/waybill_dataobjects.h"
+#include "waybills/waybill_transfer.h"
+
+namespace {
+
+const QString kGuia = QStringLiteral("guias_internacionales_guia");
+// The parameter with which a browse opened from the form writes its choice back into it.
+const QString kPickMode = QStringLiteral("GINT");
+
+// The charge columns a new waybill starts with protected.
+const char *const kProtectedOnNew[] = {"otros", "otrosdsc", "seguroporc", "vdeclarado", "seguro_total", "fuel_total",
+                                       "total", "flete", "gastos_administrativos", "gastos_exterior"};
+
+// Row 1 of the form's grid, as the charge computation reads and writes it.
+class GridChargeRow : public ChargeRow
+{
+public:
+    explicit GridChargeRow(rt::DataGrid &grid) : m_grid(grid) {}
+    rt::Value item(const QString &column) const override { return m_grid.GetItem(1, column); }
+    void setItem(const QString &column, const rt::Value &value) override { m_grid.SetItem(1, column, value); }
+
+private:
+    rt::DataGrid &m_grid;
+};
+
+bool isNullOr(const rt::Value &v, const QString &text)
+{
+    return v.isNull() || v.toString() == text;
+}
+
+} // namespace
+
+w_abm_guias_int::w_abm_guias_int()
+{
+    setWindowTitle(QStringLiteral("Guias Zevadizoduvoves"));
+    setUnitGeometry(0, 0, 3186, 2440);
+    dw_datos->setDataObject(kDwAbmGuiasInt);
+    dwciudad = dw_datos->GetChild(QStringLiteral("ciudad"));
+    dwcontacto = dw_datos->GetChild(QStringLiteral("remi_contacto_1"));
+    dw_datos->setKeyDownHandler([this](int key, unsigned keyflags) {
+        callww(key, keyflags);
+        return 0L;
+    });
+
+    cb_2 = new QPushButton(QStringLiteral("Migrar"), this);
+    cb_2->setObjectName(QStringLiteral("cb_2"));
+    cb_2->setVisible(false);
+    applyTabOrder({{dw_datos, 10}, {cb_1, 20}, {cb_4, 30}, {cb_2, 40}, {ole_skin, 0}});
+    rt::connectEvent(cb_2, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { cb_2_clicked(); });
+}
+
+void w_abm_guias_int::resize(unsigned sizeType, int newWidth, int newHeight)
+{
+    w_abm_simple::resize(sizeType, newWidth, newHeight);
+    rt::setUnitGeometry(dw_datos, QRect(69, 68, 2994, 1936));
+    rt::setUnitGeometry(cb_2, QRect(69, maintenance_layout::buttonTop(newHeight), 402, 112));
+}
+
+void w_abm_guias_int::open()
+{
+    globals::skinBlock(this);
+    fillLists();
+    modificar_tipo_pago = false;
+    const rt::WindowParm &parameter = parm();
+    const QString number = parameter.kind() == rt::WindowParm::Kind::Text ? parameter.text().trimmed() : QString();
+    ue_nuevo();
+    if (parameter.kind() != rt::WindowParm::Kind::Text || parameter.text().isEmpty())
+        return;
+    dw_datos->SetItem(1, kGuia, rt::Value(number));
+    dw_datos->AcceptText();
+    ue_buscar();
+}
+
+void w_abm_guias_int::fillLists()
+{
+    // The lists without arguments are there from the start, before any waybill is loaded.
+    for (const char *control : {"pais", "funcionario", "agente", "tipo"}) {
+        rt::DataStore *list = dw_datos->GetChild(QString::fromLatin1(control));
+        if (list && list->RowCount() == 0)
+            list->Retrieve();
+    }
+}
+
+void w_abm_guias_int::setAttribute(const QString &object, const QString &attribute, int value)
+{
+    dw_datos->Modify(object + QLatin1Char('.') + attribute + QLatin1Char('=') + QString::number(value));
+}
+
+void w_abm_guias_int::setNull(const QString &column)
+{
+    const rt::ValueType type = rt::valueTypeFromColumnType(dw_datos->Describe(column + QStringLiteral(".ColType")));
+    dw_datos->SetItem(1, column, rt::Value::null(type));
+}
+
+void w_abm_guias_int::takePercentages(const QDate &date)
+{
+    rt::Transaction *sqlca = sqlcaTransaction();
+    if (!sqlca)
+        return;
+    // a period that cannot be read counts as none: 0
+    const auto percentage = [&](rate_reading::Period period) {
+        const rate_reading::Reading r = rate_reading::periodPercentage(*sqlca, period, date);
+        return r.found() ? r.value : rt::Value(rt::Decimal(0));
+    };
+    dw_datos->SetItem(1, QStringLiteral("fuel_porc"), percentage(rate_reading::Period::Fuel));
+    dw_datos->SetItem(1, QStringLiteral("seguroporc"), percentage(rate_reading::Period::Insurance));
+}
+
+void w_abm_guias_int::ue_nuevo()
+{
+    w_abm_simple::ue_nuevo();
+    setAttribute(QStringLiteral("ciudad_desc"), QStringLiteral("Visible"), 0);
+    setAttribute(QStringLiteral("t_21"), QStringLiteral("Visible"), 0);
+    for (const char *column : kProtectedOnNew)
+        setAttribute(QString::fromLatin1(column), QStringLiteral("Protect"), 1);
+    takePercentages(dw_datos->GetItemDate(1, QStringLiteral("fec_rec")).toDate());
+}
+
+void w_abm_guias_int::ue_buscar()
+{
+    w_abm_simple::ue_buscar();
+    cargadwchild();
+    if (dw_datos->GetItemString(1, QStringLiteral("facturadomd")).toString() == QLatin1String("S")) {
+        rt::messageBox(QStringLiteral("Atencion"),
+                       QStringLiteral("La guia ya fue facturada. Podrá modificar datos y seleccionarlos, pero no grabarlos."));
+        cb_1->setEnabled(false);
+        cb_4->setFocus(Qt::OtherFocusReason);
+    } else {
+        cb_1->setEnabled(true);
+    }
+}
+
+void w_abm_guias_int::cargadwchild()
+{
+    if (dwciudad) {
+        dwciudad->Reset();
+        dwciudad->Retrieve(dw_datos->GetItemString(1, QStringLiteral("pais")));
+    }
+    if (!dw_datos->GetItemString(1, QStringLiteral("ciudad_desc")).isNull()) {
+        setAttribute(QStringLiteral("ciudad_desc"), QStringLiteral("Visible"), 1);
+        setAttribute(QStringLiteral("t_21"), QStringLiteral("Visible"), 1);
+    }
+}
+
+void w_abm_guias_int::ue_grabar()
+{
+    dw_datos->AcceptText();
+    if (dw_datos->GetItemString(1, kGuia).isNull()) {
+        rt::messageBox(QStringLiteral("Error"), QStringLiteral("El numero de Guía solo puede ser numérico mayor a cero."));
+        dw_datos->SetFocus();
+        dw_datos->SetColumn(kGuia);
+        return;
+    }
+    const rt::Value servicio = dw_datos->GetItemString(1, QStringLiteral("tipo_servicio"));
+    if (servicio.isNull() || servicio.toString().isEmpty()) {
+        rt::messageBox(QStringLiteral("Error"), QStringLiteral("Especifique un servicio válido."));
+        dw_datos->SetFocus();
+        dw_datos->SetColumn(QStringLiteral("tipo_servicio"));
+        return;
+    }
+    rt::Transaction *sqlca = sqlcaTransaction();
+    // Success only once the COMMIT has gone through; otherwise the waybill stays to be saved again.
+    if (dw_datos->Update(true, false) == 1 && sqlca && sqlca->commit() == rt::Transaction::success) {
+        dw_datos->ResetUpdate();
+        ue_nuevo();
+        return;
+    }
+    rollbackSqlca();
+    showSaveError(kSaveErrorText);
+}
+
+long w_abm_guias_int::dw_datos_dberror(long, const QString &, const QString &, rt::Buffer, long)
+{
+    // The runtime's own message tells the user what the database refused.
+    return 0;
+}
+
+void w_abm_guias_int::dw_datos_itemfocuschanged(long row, const rt::GridObject &dwo)
+{
+    w_abm_simple::dw_datos_itemfocuschanged(row, dwo);
+    if (dwo.name == QLatin1String("remi_contacto_1"))
+        loadContacts();
+    if (!tipo_cliente.isNull() && tipo_cliente.toString() == QLatin1String("V"))
+        dw_datos->SetItem(1, QStringLiteral("pago"), rt::Value::fromLong(1));
+    if (!tipo_cliente.isNull() && tipo_cliente.toString() == QLatin1String("C") && !modificar_tipo_pago)
+        dw_datos->SetItem(1, QStringLiteral("pago"), rt::Value::fromLong(2));
+    dw_datos->Modify(QStringLiteral("remi_desc.edit.displayonly = no"));
+    dw_datos->Modify(QStringLiteral("remi_direccion.edit.displayonly = no"));
+    calcula();
+}
+
+void w_abm_guias_int::callww(int key, unsigned)
+{
+    if (key != rt::vk::F4)
+        return;
+    const QString column = dw_datos->GetColumnName();
+    if (column == QLatin1String("remi_ruc"))
+        openWindow(QStringLiteral("w_ww_clientes"), this, rt::WindowParm::fromText(kPickMode));
+    else if (column == QLatin1String("guias_internacionales_destinatario"))
+        openWindow(QStringLiteral("w_ww_destinatarios_int"), this, rt::WindowParm::fromText(kPickMode));
+}
+
+void w_abm_guias_int::calcula()
+{
+    dw_datos->AcceptText();
+    rt::Transaction *sqlca = sqlcaTransaction();
+    if (!sqlca)
+        return;
+    GridChargeRow row(*dw_datos);
+    if (computeCharges(row, *sqlca).frequencyMissing)
+        rt::messageBox(kFrequencyTitle, kFrequencyText);
+}
+
+void w_abm_guias_int::datosclientes(int ai_cliente)
+{
+    rt::Value code = rt::Value::null(rt::ValueType::Decimal);
+    rt::Value name = rt::Value::null(rt::ValueType::String);
+    rt::Value phone = rt::Value::null(rt::ValueType::String);
+    rt::Value address = rt::Value::null(rt::ValueType::String);
+    rt::Value ruc = rt::Value::null(rt::ValueType::String);
+    // An unknown customer leaves the state empty, which counts as inactive.
+    rt::Value state(QString{});
+    rt::Value type = rt::Value::null(rt::ValueType::String);
+    if (rt::Transaction *sqlca = sqlcaTransaction()) {
+        sqlca->selectInto(QStringLiteral("select clientes , descripcion , telefono , direccion , ruc , estado , tipo "
+                                         "from clientes where clientes = :cliente"),
+                          {{QStringLiteral("cliente"), rt::Value(std::int32_t(ai_cliente))}},
+                          {&code, &name, &phone, &address, &ruc, &state, &type});
+    }
+    if (!state.isNull() && state.toString() != QLatin1String("A")) {
+        rt::messageBox(QStringLiteral("Atención"), QStringLiteral("La cuenta que desea utilizar se encuentra Inactiva"),
+                       rt::MessageIcon::Exclamation);
+        return;
+    }
+    dw_datos->SetItem(1, QStringLiteral("remi_contacto"), rt::Value(QString{}));
+    dw_datos->SetItem(1, QStringLiteral("remi_desc"), name);
+    dw_datos->SetItem(1, QStringLiteral("remi_telefono"), phone);
+    dw_datos->SetItem(1, QStringLiteral("remi_direccion"), address);
+    dw_datos->SetItem(1, QStringLiteral("remi_ruc"), ruc);
+    dw_datos->SetItem(1, QStringLiteral("clientes"), code);
+    setAttribute(QStringLiteral("remi_contacto_1"), QStringLiteral("Visible"), 1);
+    setAttribute(QStringLiteral("remi_contacto"), QStringLiteral("Visible"), 0);
+    dw_datos->SetItem(1, QStringLiteral("pago"), rt::Value::fromLong(isNullOr(type, QStringLiteral("V")) ? 1 : 2));
+    tipo_cliente = type;
+}
+
+void w_abm_guias_int::loadContacts()
+{
+    if (!dwcontacto)
+        return;
+    // The list follows the sender: another customer's contacts are never offered.
+    const rt::Value customer = dw_datos->GetItemNumber(1, QStringLiteral("clientes"));
+    if (dwcontacto->RowCount() > 0 && customer == m_contactsOf)
+        return;
+    dwcontacto->Reset();
+    dwcontacto->Retrieve(customer);
+    m_contactsOf = customer;
+}
+
+void w_abm_guias_int::datosdestino()
+{
+    // The recipient columns of this layout do not exist: each call fails quietly.
+    dw_datos->AcceptText();
+    const rt::Value destinatario = dw_datos->GetItemNumber(1, QStringLiteral("guias_internacionales_destinatario"));
+    for (const char *column : {"destinatarios_int_descripcion", "destinatarios_int_direccion",
+                               "destinatarios_int_telefono", "guias_internacionales_pais", "guias_internacionales_ciudad"})
+        dw_datos->SetItem(1, QString::fromLatin1(column), rt::Value());
+    rt::Value name, address, phone, country, city;
+    if (rt::Transaction *sqlca = sqlcaTransaction()) {
+        sqlca->selectInto(QStringLiteral("select descripcion , direccion , telefono , pais , ciudad from destinatarios_int "
+                                         "where destinatario = :destinatario"),
+                          {{QStringLiteral("destinatario"), destinatario}}, {&name, &address, &phone, &country, &city});
+    }
+    dw_datos->SetItem(1, QStringLiteral("destinatarios_int_descripcion"), name);
+    dw_datos->SetItem(1, QStringLiteral("destinatarios_int_direccion"), address);
+    dw_datos->SetItem(1, QStringLiteral("destinatarios_int_telefono"), phone);
+    dw_datos->SetItem(1, QStringLiteral("guias_internacionales_pais"), country);
+    dw_datos->SetItem(1, QStringLiteral("guias_internacionales_ciudad"), rt::Value());
+    if (dwciudad) {
+        dwciudad->Reset();
+        dw_datos->SetItem(1, QStringLiteral("guias_internacionales_ciudad"), city);
+        dwciudad->Retrieve(country);
+    }
+}
+
+void w_abm_guias_int::desprotege()
+{
+    // The switch and weight columns of this layout do not exist: each call fails quietly.
+    dw_datos->AcceptText();
+    const auto protectBy = [this](const char *switchColumn, const char *on, const QStringList &columns) {
+        const rt::Value v = dw_datos->GetItemString(1, QString::fromLatin1(switchColumn));
+        const int protect = !v.isNull() && v.toString() == QLatin1String(on) ? 0 : 1;
+        for (const QString &column : columns)
+            setAttribute(column, QStringLiteral("Protect"), protect);
+    };
+    protectBy("guias_internacionales_otros_op", "S", {QStringLiteral("guias_internacionales_otros_val")});
+    protectBy("guias_internacionales_seguro_op", "S",
+              {QStringLiteral("guias_internacionales_seguro_porc"), QStringLiteral("guias_internacionales_valor_declarado")});
+    const rt::Value weightSwitch = dw_datos->GetItemString(1, QStringLiteral("guias_internacionales_peso_op"));
+    const bool real = !weightSwitch.isNull() && weightSwitch.toString() == QLatin1String("R");
+    setAttribute(QStringLiteral("guias_internacionales_peso_real"), QStringLiteral("Protect"), real ? 0 : 1);
+    setAttribute(QStringLiteral("guias_internacionales_peso_vol"), QStringLiteral("Protect"), real ? 1 : 0);
+}
+
+void w_abm_guias_int::cb_2_clicked()
+{
+    if (rt::Transaction *sqlca = sqlcaTransaction())
+        transferWaybill(*dw_datos, *sqlca);
+}

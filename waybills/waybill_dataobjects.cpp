@@ -1,0 +1,387 @@
+#include "waybills/waybill_dataobjects.h"
+
+#include <map>
+#include <optional>
+
+#include "geography/geography_dataobjects.h"
+
+namespace {
+
+const QString kDetail = QStringLiteral("detail");
+
+// The 67 columns in their stored order, with their types.
+struct ColumnSpec
+{
+    const char *name;
+    const char *type;
+};
+
+constexpr ColumnSpec kColumns[] = {
+    {"guias_internacionales_guia", "char(13)"},
+    {"clientes", "decimal(0)"},
+    {"contacto", "decimal(0)"},
+    {"scuenta", "decimal(0)"},
+    {"destino", "decimal(0)"},
+    {"funcionario", "decimal(0)"},
+    {"fecha", "date"},
+    {"opseguro", "char(1)"},
+    {"seguroporc", "decimal(2)"},
+    {"vdeclarado", "decimal(2)"},
+    {"piezas", "decimal(0)"},
+    {"peso", "decimal(3)"},
+    {"observaciones", "char(200)"},
+    {"fec_rec", "date"},
+    {"hor_rec", "time"},
+    {"opotros", "char(1)"},
+    {"otros", "decimal(2)"},
+    {"otrosdsc", "char(100)"},
+    {"estado", "char(1)"},
+    {"facturado", "char(1)"},
+    {"base", "decimal(2)"},
+    {"total", "decimal(2)"},
+    {"suplemento", "decimal(2)"},
+    {"remi_ruc", "char(15)"},
+    {"remi_desc", "char(150)"},
+    {"remi_direccion", "char(150)"},
+    {"remi_contacto", "char(150)"},
+    {"remi_telefono", "char(100)"},
+    {"cons_desc", "char(150)"},
+    {"cons_direccion", "char(150)"},
+    {"cons_contacto", "char(150)"},
+    {"cons_telefono", "char(30)"},
+    {"validado", "char(1)"},
+    {"user_validador", "char(40)"},
+    {"fecha_valicion", "date"},
+    {"factura", "char(13)"},
+    {"agente", "decimal(0)"},
+    {"ciudad", "decimal(0)"},
+    {"pais", "char(3)"},
+    {"seguro_op", "char(1)"},
+    {"otros_op", "char(1)"},
+    {"tipo", "decimal(0)"},
+    {"mcarga", "decimal(0)"},
+    {"tipo_servicio", "char(1)"},
+    {"fec_ent", "date"},
+    {"hor_ent", "time"},
+    {"resp_ent", "char(100)"},
+    {"fuel_porc", "decimal(2)"},
+    {"fuel_total", "decimal(2)"},
+    {"guias_agente", "char(13)"},
+    {"ciudad_desc", "char(150)"},
+    {"seguro_total", "decimal(2)"},
+    {"sucursal_fac", "char(3)"},
+    {"pago", "decimal(0)"},
+    {"facturadomd", "char(1)"},
+    {"facturamd", "char(13)"},
+    {"codigo_postal", "char(10)"},
+    {"gastos_administrativos_op", "char(1)"},
+    {"flete_op", "char(1)"},
+    {"gastos_administrativos", "decimal(2)"},
+    {"flete", "decimal(2)"},
+    {"gastos_exterior_op", "char(1)"},
+    {"gastos_exterior", "decimal(2)"},
+    {"m_ancho", "decimal(0)"},
+    {"m_alto", "decimal(0)"},
+    {"m_largo", "decimal(0)"},
+    {"m_peso_volumetrico", "decimal(3)"},
+};
+
+// The order in which Tab walks the editable fields.
+constexpr const char *kTabOrder[] = {
+    "guias_internacionales_guia", "remi_ruc", "remi_desc", "remi_direccion", "remi_telefono", "remi_contacto",
+    "remi_contacto_1", "fec_rec", "destino", "cons_desc", "cons_direccion", "cons_telefono", "cons_contacto", "pais",
+    "ciudad", "ciudad_desc", "codigo_postal", "tipo_servicio", "piezas", "pago", "tipo", "peso", "flete_op", "flete",
+    "gastos_administrativos", "gastos_administrativos_op", "seguro_op", "seguroporc", "vdeclarado", "otros_op",
+    "otros", "otrosdsc", "funcionario", "agente", "guias_agente", "observaciones", "sucursal_fac", "facturamd",
+    "gastos_exterior_op", "gastos_exterior", "m_ancho", "m_alto", "m_largo", "m_peso_volumetrico",
+};
+
+constexpr int kFieldHeight = 76;
+constexpr int kLabelHeight = 60;
+
+// Rows 1 to 9 carry their labels beside the fields, rows 10 to 14 above them.
+int rowTop(int row)
+{
+    if (row <= 9)
+        return 16 + (row - 1) * 112;
+    return 1030 + (row - 10) * 150;
+}
+
+int fieldTop(int row)
+{
+    return row <= 9 ? rowTop(row) : rowTop(row) + kLabelHeight + 4;
+}
+
+const QString kAmountMask = QStringLiteral("###,##0.##0");
+const QString kAmountFormat = QStringLiteral("###,##0.#0");
+
+// Declares every column in its stored order first, so column numbers and the SELECT list agree,
+// then places the controls by name.
+class Layout
+{
+public:
+    explicit Layout(rt::DataObjectBuilder &b) : m_b(b)
+    {
+        for (const ColumnSpec &spec : kColumns) {
+            const QString name = QString::fromLatin1(spec.name);
+            const QString dbName = name == QLatin1String("guias_internacionales_guia")
+                                       ? QStringLiteral("guias_internacionales.guia")
+                                       : QStringLiteral("guias_internacionales.") + name;
+            m_columns.emplace(name, m_b.column(name, QString::fromLatin1(spec.type)).db(dbName));
+        }
+    }
+
+    rt::ColumnBuilder column(const QString &name) { return m_columns.at(name); }
+
+    // A field with its label beside it (rows 1 to 9) or above it (rows 10 to 14).
+    rt::ColumnBuilder field(const QString &column, const QString &label, int row, int x, int width,
+                            int labelWidth = 250)
+    {
+        rt::ColumnBuilder c = m_columns.at(column);
+        if (!label.isEmpty()) {
+            if (row <= 9)
+                c.label(label, x - labelWidth - 10, rowTop(row) + 8, labelWidth, kLabelHeight);
+            else
+                c.label(label, x, rowTop(row), std::max(width, labelWidth), kLabelHeight);
+        }
+        c.at(x, fieldTop(row), width, kFieldHeight);
+        return c;
+    }
+    void text(const QString &name, const QString &caption, int x, int y, int width)
+    {
+        m_b.text(name, caption).at(x, y, width, kLabelHeight).font(QStringLiteral("Arial"), 9, 700);
+    }
+
+    void applyTabOrder()
+    {
+        int order = 10;
+        for (const char *name : kTabOrder) {
+            const QString control = QString::fromLatin1(name);
+            if (control == QLatin1String("remi_contacto_1"))
+                m_contactList->tab(order);
+            else
+                m_columns.at(control).tab(order);
+            order += 10;
+        }
+    }
+    void setContactList(rt::ColumnBuilder list) { m_contactList.emplace(list); }
+
+private:
+    rt::DataObjectBuilder &m_b;
+    std::map<QString, rt::ColumnBuilder> m_columns;
+    std::optional<rt::ColumnBuilder> m_contactList;
+};
+
+QString selectStatement()
+{
+    QStringList columns;
+    for (const ColumnSpec &c : kColumns) {
+        const QString name = QString::fromLatin1(c.name);
+        columns << (name == QLatin1String("guias_internacionales_guia") ? QStringLiteral("guias_internacionales.guia")
+                                                                        : QStringLiteral("guias_internacionales.") + name);
+    }
+    return QStringLiteral("SELECT ") + columns.join(QStringLiteral(", "))
+           + QStringLiteral(" FROM public.guias_internacionales WHERE guias_internacionales.guia = :cod");
+}
+
+void placeHead(Layout &l)
+{
+    l.field(QStringLiteral("guias_internacionales_guia"), QStringLiteral("Guia"), 1, 280, 480)
+        .editMask(QStringLiteral("#############"))
+        .key();
+    l.field(QStringLiteral("sucursal_fac"), QStringLiteral("Sucursal"), 1, 1030, 150, 220).edit(3);
+    l.field(QStringLiteral("facturadomd"), QStringLiteral("Facturado"), 1, 1490, 80, 260)
+        .edit(1)
+        .notUpdatable()
+        .tab(0);
+    l.field(QStringLiteral("facturamd"), QStringLiteral("Factura"), 1, 1830, 400, 200)
+        .editMask(QStringLiteral("#########"));
+    l.text(QStringLiteral("t_remitente"), QStringLiteral("Remitente"), 20, rowTop(2), 600);
+    l.text(QStringLiteral("t_consignatario"), QStringLiteral("Consignatario"), 1520, rowTop(2), 600);
+}
+
+void placeSenderAndConsignee(rt::DataObjectBuilder &b, Layout &l)
+{
+    l.field(QStringLiteral("remi_ruc"), QStringLiteral("Cliente"), 3, 280, 380).edit(15);
+    l.field(QStringLiteral("remi_desc"), QString(), 3, 670, 800).edit(150);
+    l.field(QStringLiteral("remi_direccion"), QStringLiteral("Direccion"), 4, 280, 1190).edit(150);
+    l.field(QStringLiteral("remi_telefono"), QStringLiteral("Telefono"), 5, 280, 1190).edit(100);
+    l.field(QStringLiteral("remi_contacto"), QStringLiteral("Contacto"), 6, 280, 1190).edit(150);
+    // The customer's contacts, offered in place of the plain field once a customer is the sender.
+    l.setContactList(b.control(QStringLiteral("remi_contacto_1"), QStringLiteral("remi_contacto"))
+                         .dddw(kDdwContactos, QStringLiteral("descripcion"), QStringLiteral("descripcion"))
+                         .at(280, fieldTop(6), 1190, kFieldHeight)
+                         .visible(false));
+    l.field(QStringLiteral("fec_rec"), QStringLiteral("Fecha"), 7, 280, 380).editMask(QStringLiteral("dd/mm/yyyy"));
+
+    l.field(QStringLiteral("destino"), QStringLiteral("Destinatario"), 3, 1780, 200).edit();
+    l.field(QStringLiteral("cons_desc"), QString(), 3, 1990, 800).edit(150);
+    l.field(QStringLiteral("factura"), QString(), 3, 2800, 190).edit(13).tab(0);
+    l.field(QStringLiteral("cons_direccion"), QStringLiteral("Direccion"), 4, 1780, 1190).edit(150);
+    l.field(QStringLiteral("cons_telefono"), QStringLiteral("Telefono"), 5, 1780, 1190).edit(30);
+    l.field(QStringLiteral("cons_contacto"), QStringLiteral("Contacto"), 6, 1780, 1190).edit(150);
+    l.field(QStringLiteral("pais"), QStringLiteral("Pais"), 7, 1780, 1190)
+        .dddw(kDddwPaisesLista, QStringLiteral("pais"), QStringLiteral("descripcion"));
+    l.field(QStringLiteral("ciudad"), QStringLiteral("Ciudad"), 8, 1780, 1190)
+        .dddw(kDddwCiudadesintLista, QStringLiteral("ciudad"), QStringLiteral("descripcion"));
+    l.field(QStringLiteral("ciudad_desc"), QString(), 9, 1780, 760).edit(75).visible(false);
+    b.text(QStringLiteral("t_21"), QStringLiteral("Otra Ciudad")).at(1520, rowTop(9) + 8, 250, kLabelHeight).visible(false);
+    l.field(QStringLiteral("codigo_postal"), QStringLiteral("CP"), 9, 2670, 300, 100).edit(10);
+}
+
+void placeMeasures(Layout &l)
+{
+    l.text(QStringLiteral("t_medidas"), QStringLiteral("Medidas (cm)"), 680, rowTop(8) + 8, 210);
+    const char *labels[] = {"An", "Al", "L"};
+    const char *columns[] = {"m_ancho", "m_alto", "m_largo"};
+    for (int i = 0; i < 3; ++i) {
+        l.field(QString::fromLatin1(columns[i]), QString::fromLatin1(labels[i]), 7 + i, 970, 160, 60)
+            .editMask(QStringLiteral("#,###"))
+            .format(QStringLiteral("#,##0"));
+    }
+    l.field(QStringLiteral("m_peso_volumetrico"), QStringLiteral("Peso vol. (kg)"), 9, 1390, 110, 230)
+        .edit()
+        .format(QStringLiteral("#,##0.##0"));
+}
+
+void placeShipment(Layout &l)
+{
+    l.field(QStringLiteral("tipo_servicio"), QStringLiteral("Servicio"), 10, 20, 380)
+        .ddlb({{QStringLiteral("Seleccionar"), QString()},
+               {QStringLiteral("IMPORT"), QStringLiteral("I")},
+               {QStringLiteral("EXPORT"), QStringLiteral("E")},
+               {QStringLiteral("CO-MAIL"), QStringLiteral("G")},
+               {QStringLiteral("IMPORT FC"), QStringLiteral("A")},
+               {QStringLiteral("IMPORT FD"), QStringLiteral("B")},
+               {QStringLiteral("EXPORT FC"), QStringLiteral("C")},
+               {QStringLiteral("EXPORT FD"), QStringLiteral("D")}});
+    l.field(QStringLiteral("piezas"), QStringLiteral("Piezas"), 10, 420, 180).edit().initial(QStringLiteral("1"));
+    l.field(QStringLiteral("pago"), QStringLiteral("Pago"), 10, 620, 300)
+        .ddlb({{QStringLiteral("Ventanilla"), QStringLiteral("1")}, {QStringLiteral("Credito"), QStringLiteral("2")}});
+    l.field(QStringLiteral("tipo"), QStringLiteral("Envio"), 10, 940, 250)
+        .dddw(QStringLiteral("dddw_tipo_envio"), QStringLiteral("tipo"), QStringLiteral("sigla"))
+        .initial(QStringLiteral("1"));
+    l.field(QStringLiteral("peso"), QStringLiteral("Peso (kg)"), 10, 1210, 300)
+        .editMask(QStringLiteral("#,##0.##0"))
+        .format(QStringLiteral("#,##0.##0"));
+    l.field(QStringLiteral("fuel_porc"), QStringLiteral("Fuel %"), 10, 1530, 200)
+        .editMask(QStringLiteral("#0.##0"))
+        .format(QStringLiteral("#0.#0"))
+        .tab(0);
+    l.field(QStringLiteral("fuel_total"), QStringLiteral("Fuel"), 10, 1750, 300)
+        .editMask(kAmountMask)
+        .format(kAmountFormat)
+        .tab(0);
+}
+
+void placeCharges(Layout &l)
+{
+    const auto sw = [&l](const char *column, const char *label, int row, int x) {
+        l.field(QString::fromLatin1(column), QString::fromUtf8(label), row, x, 60)
+            .checkBox(QStringLiteral("S"), QStringLiteral("N"));
+    };
+    const auto amount = [&l](const char *column, int row, int x, int width) {
+        return l.field(QString::fromLatin1(column), QString(), row, x, width).editMask(kAmountMask).format(kAmountFormat);
+    };
+    sw("flete_op", "Flete", 11, 20);
+    amount("flete", 11, 90, 300);
+    sw("gastos_administrativos_op", "Gastos Administrativos", 11, 420);
+    amount("gastos_administrativos", 11, 490, 300);
+    sw("gastos_exterior_op", "Gastos Exterior", 11, 820);
+    amount("gastos_exterior", 11, 890, 300);
+
+    sw("seguro_op", "Seguro", 12, 20);
+    l.field(QStringLiteral("seguroporc"), QString(), 12, 90, 160)
+        .editMask(QStringLiteral("#0.##0"))
+        .format(QStringLiteral("#0.#0"));
+    l.field(QStringLiteral("vdeclarado"), QString(), 12, 260, 300)
+        .editMask(QStringLiteral("###,###0.##0"))
+        .format(QStringLiteral("###,###0.00"))
+        .initial(QStringLiteral("0"));
+    l.field(QStringLiteral("seguro_total"), QString(), 12, 570, 300)
+        .editMask(QStringLiteral("###,###0.##0"))
+        .format(QStringLiteral("#,###0.00"))
+        .tab(0);
+    l.field(QStringLiteral("otros_op"), QStringLiteral("Gastos Operativos"), 12, 900, 60)
+        .checkBox(QStringLiteral("S"), QStringLiteral("N"))
+        .initial(QStringLiteral("N"));
+    l.field(QStringLiteral("otros"), QString(), 12, 970, 300)
+        .editMask(kAmountMask)
+        .format(QStringLiteral("#,##0.#0"));
+    l.field(QStringLiteral("otrosdsc"), QString(), 12, 1280, 900).edit(100);
+}
+
+void placeFoot(Layout &l)
+{
+    l.field(QStringLiteral("funcionario"), QStringLiteral("Mensajero"), 13, 20, 800)
+        .dddw(kDdwFuncionarioInt, QStringLiteral("funcionario"), QStringLiteral("descripcion"));
+    l.field(QStringLiteral("agente"), QStringLiteral("Carrier"), 13, 840, 800)
+        .dddw(QStringLiteral("dddw_agentes_lista"), QStringLiteral("agente"), QStringLiteral("descripcion"));
+    l.field(QStringLiteral("guias_agente"), QStringLiteral("Guia Carrier"), 13, 1660, 400).edit(13);
+    l.field(QStringLiteral("observaciones"), QStringLiteral("Observaciones"), 14, 20, 2000)
+        .edit(200)
+        .set(QStringLiteral("height"), QStringLiteral("150"));
+    l.field(QStringLiteral("total"), QStringLiteral("Total"), 14, 2100, 400)
+        .editMask(kAmountMask)
+        .format(kAmountFormat)
+        .tab(0);
+}
+
+} // namespace
+
+rt::DataObject dw_abm_guias_int()
+{
+    rt::DataObjectBuilder b(kDwAbmGuiasInt, rt::Presentation::Freeform);
+    b.select(selectStatement())
+        .argument(QStringLiteral("cod"), QStringLiteral("string"))
+        .update(QStringLiteral("public.guias_internacionales"))
+        .band(kDetail, 1930);
+    Layout l(b);
+    placeHead(l);
+    placeSenderAndConsignee(b, l);
+    placeMeasures(l);
+    placeShipment(l);
+    placeCharges(l);
+    placeFoot(l);
+    l.applyTabOrder();
+    l.column(QStringLiteral("fecha")).initial(QStringLiteral("today"));
+    l.column(QStringLiteral("fec_rec")).initial(QStringLiteral("today"));
+    return b.build();
+}
+
+rt::DataObject ddw_funcionario_int()
+{
+    rt::DataObjectBuilder b(kDdwFuncionarioInt, rt::Presentation::Grid);
+    b.select(QStringLiteral("SELECT public.funcionarios.funcionario, public.funcionarios.descripcion "
+                            "FROM public.funcionarios ORDER BY public.funcionarios.descripcion ASC"))
+        .band(QStringLiteral("header"), 64)
+        .band(kDetail, 64);
+    b.column(QStringLiteral("funcionario"), QStringLiteral("decimal(0)")).db(QStringLiteral("funcionarios.funcionario"));
+    b.column(QStringLiteral("descripcion"), QStringLiteral("char(150)"))
+        .db(QStringLiteral("funcionarios.descripcion"))
+        .edit()
+        .at(0, 0, 1000, 60);
+    return b.build();
+}
+
+rt::DataObject ddw_contactos()
+{
+    rt::DataObjectBuilder b(kDdwContactos, rt::Presentation::Grid);
+    b.select(QStringLiteral("SELECT public.contactos.descripcion FROM public.contactos "
+                            "WHERE public.contactos.clientes = :cliente ORDER BY public.contactos.descripcion ASC"))
+        .argument(QStringLiteral("cliente"), QStringLiteral("number"))
+        .band(QStringLiteral("header"), 64)
+        .band(kDetail, 64);
+    b.column(QStringLiteral("descripcion"), QStringLiteral("char(150)"))
+        .db(QStringLiteral("contactos.descripcion"))
+        .edit()
+        .at(0, 0, 1000, 60);
+    return b.build();
+}
+
+void registerWaybillDataObjects()
+{
+    rt::registerDataObject(dw_abm_guias_int());
+    rt::registerDataObject(ddw_funcionario_int());
+    rt::registerDataObject(ddw_contactos());
+}

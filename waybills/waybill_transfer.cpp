@@ -1,0 +1,73 @@
+#include "waybills/waybill_transfer.h"
+
+#include "migration/back_office.h"
+#include "migration/waybill_lines.h"
+#include "migration/waybill_split_dataobjects.h"
+#include "runtime/datagrid.h"
+#include "runtime/datastore.h"
+#include "runtime/dialogs.h"
+
+namespace {
+
+// What every line of one waybill shares.
+GuiaRavo headOf(const rt::DataStore &store, long row, const rt::DataGrid &form)
+{
+    GuiaRavo head;
+    head.guia = store.GetItemString(row, QStringLiteral("guias_internacionales_guia"));
+    head.fecha_guia = store.GetItemDate(row, QStringLiteral("guias_internacionales_fec_rec"));
+    head.empresa = rt::Value(empresaDeSucursal(store.GetItemString(row, QStringLiteral("sucursal_fac"))));
+    // the invoice as the screen shows it: an empty one means a credit sale
+    head.factura = form.GetItemString(1, QStringLiteral("factura"));
+    head.condicion_venta = rt::Value(std::int32_t(1));
+    if (!head.factura.isNull() && head.factura.toString().isEmpty()) {
+        head.factura = rt::Value::null(rt::ValueType::String);
+        head.condicion_venta = rt::Value(std::int32_t(2));
+    }
+    const rt::Value cliente = store.GetItemNumber(row, QStringLiteral("clientes_clientes"));
+    if (cliente.isNull()) {
+        head.cliente = rt::Value(std::int32_t(0));
+        head.ruc = form.GetItemString(1, QStringLiteral("remi_ruc"));
+        head.cliente_nombre = form.GetItemString(1, QStringLiteral("remi_desc"));
+    } else {
+        head.cliente = rt::Value(cliente.toLong());
+    }
+    return head;
+}
+
+} // namespace
+
+void transferWaybill(rt::DataGrid &form, rt::Transaction &sqlca)
+{
+    rt::DataStore store(kDsGuias);
+    store.SetTransObject(&sqlca);
+    store.Retrieve(form.GetItemString(1, 1));
+
+    BackOffice office(sqlca);
+    if (!office.connect()) {
+        rt::messageBox(BackOffice::errorTitle, office.errorText());
+        return;
+    }
+    int sent = 0;
+    for (long row = 1; row <= store.RowCount(); ++row) {
+        GuiaRavo line = headOf(store, row, form);
+        const QList<WaybillLine> lines =
+            waybillLines(store.GetItemDecimal(row, QStringLiteral("gravado")), store.GetItemDecimal(row, QStringLiteral("exento")),
+                         store.GetItemDecimal(row, QStringLiteral("seguro")), store.GetItemDecimal(row, QStringLiteral("otros")));
+        for (const WaybillLine &amount : lines) {
+            line.item = rt::Value(std::int32_t(amount.item));
+            line.producto = rt::Value(amount.producto);
+            line.precio_venta_iva = amount.total;
+            // a refused line stops the transfer; the lines committed before it stay
+            if (!office.insertarGuia(line) || !office.commit()) {
+                rt::messageBox(BackOffice::errorTitle, office.errorText());
+                return;
+            }
+            ++sent;
+        }
+    }
+    if (sent > 0)
+        rt::messageBox(QString(), QStringLiteral("guias migradas"));
+    else
+        rt::messageBox(QString(), QStringLiteral("No se migró ninguna guía: la guía no está grabada o su ciudad no "
+                                                 "figura entre las ciudades."));
+}

@@ -1,0 +1,73 @@
+#include "waybills/ww_guias_int.h"
+
+namespace {
+
+constexpr qint64 kHeaderBack = 19081182;
+constexpr qint64 kWhite = 16777215;
+
+// The text travels as a bound value; the prefix indexes serve the number, names and invoice.
+const QString kSelect = QStringLiteral(
+    "SELECT public.guias_internacionales.guia, public.guias_internacionales.remi_desc, "
+    "public.guias_internacionales.cons_desc, public.paises.descripcion, public.ciudades_int.descripcion, "
+    "public.guias_internacionales.facturamd, public.guias_internacionales.total "
+    "FROM public.guias_internacionales "
+    "LEFT JOIN public.paises ON public.guias_internacionales.pais = public.paises.pais "
+    "LEFT JOIN public.ciudades_int ON public.ciudades_int.pais = public.paises.pais "
+    "AND public.guias_internacionales.pais = public.ciudades_int.pais "
+    "AND public.guias_internacionales.ciudad = public.ciudades_int.ciudad "
+    "WHERE public.guias_internacionales.guia LIKE (:texto || '%') "
+    "OR public.guias_internacionales.remi_desc LIKE (:texto || '%') "
+    "OR public.guias_internacionales.facturamd LIKE (:texto || '%') "
+    "OR public.guias_internacionales.cons_desc LIKE (:texto || '%') "
+    "OR public.ciudades_int.descripcion LIKE (:texto || '%')");
+
+} // namespace
+
+rt::DataObject ww_guias_int()
+{
+    rt::DataObjectBuilder b(kWwGuiasInt, rt::Presentation::Grid);
+    b.select(kSelect)
+        .argument(QStringLiteral("texto"), QStringLiteral("string"))
+        .sort(QStringLiteral("guias_internacionales_guia A"))
+        .band(QStringLiteral("header"), 72, QString::number(kHeaderBack))
+        .band(QStringLiteral("detail"), 68);
+    int x = 9;
+    const auto shown = [&b, &x](const QString &name, const QString &type, const QString &db, const QString &header,
+                                int width) {
+        rt::ColumnBuilder column = b.column(name, type).db(db);
+        column.at(x, 4, width, 60).edit();
+        b.text(name + QStringLiteral("_t"), header)
+            .band(QStringLiteral("header"))
+            .at(x, 6, width, 60)
+            .color(kWhite)
+            .font(QStringLiteral("Tahoma"), 8, 700);
+        x += width + 9;
+        return column;
+    };
+    // Stored order follows the query; the screen shows the total before the invoice.
+    shown(QStringLiteral("guias_internacionales_guia"), QStringLiteral("char(13)"), QStringLiteral("guias_internacionales.guia"),
+          QStringLiteral("Guia"), 400);
+    shown(QStringLiteral("guias_internacionales_remi_desc"), QStringLiteral("char(150)"),
+          QStringLiteral("guias_internacionales.remi_desc"), QStringLiteral("Remitente"), 900);
+    shown(QStringLiteral("guias_internacionales_cons_desc"), QStringLiteral("char(150)"),
+          QStringLiteral("guias_internacionales.cons_desc"), QStringLiteral("Consignatarios"), 900);
+    shown(QStringLiteral("paises_descripcion"), QStringLiteral("char(150)"), QStringLiteral("paises.descripcion"),
+          QStringLiteral("Pais"), 500);
+    shown(QStringLiteral("ciudades_int_descripcion"), QStringLiteral("char(150)"), QStringLiteral("ciudades_int.descripcion"),
+          QStringLiteral("Ciudad"), 500);
+    const int invoiceX = x + 409;
+    b.column(QStringLiteral("guias_internacionales_facturamd"), QStringLiteral("char(13)"))
+        .db(QStringLiteral("guias_internacionales.facturamd"))
+        .edit()
+        .format(QStringLiteral("###.#####"))
+        .at(invoiceX, 4, 400, 60);
+    b.text(QStringLiteral("guias_internacionales_facturamd_t"), QStringLiteral("Facturamd"))
+        .band(QStringLiteral("header"))
+        .at(invoiceX, 6, 400, 60)
+        .color(kWhite)
+        .font(QStringLiteral("Tahoma"), 8, 700);
+    shown(QStringLiteral("guias_internacionales_total"), QStringLiteral("decimal(2)"),
+          QStringLiteral("guias_internacionales.total"), QStringLiteral("Total"), 400)
+        .format(QStringLiteral("[general]"));
+    return b.build();
+}

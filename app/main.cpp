@@ -13,6 +13,7 @@
 #include "geography/register.h"
 #include "grid/register.h"
 #include "grid/register_print.h"
+#include "rates/register.h"
 #include "shell/register.h"
 #include "shell/register_periphery.h"
 #include "shell/zevadizoduvov.h"
@@ -96,6 +97,7 @@ int main(int argc, char **argv)
     registerShell();
     registerShellPeriphery();
     registerGeography();
+    registerRates();
 
     zevadizoduvov application;
     return application.run(QApplication::arguments().mid(1).join(QLatin1Char(' ')));

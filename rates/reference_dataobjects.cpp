@@ -61,11 +61,14 @@ void periodFields(rt::DataObjectBuilder &b, int valorWidth)
         .editMask(kDateMask);
 }
 
-void periodList(rt::DataObjectBuilder &b, const QString &valorCaption, int valorWidth, int desdeWidth, int hastaWidth)
+// The columns in the order the list's statement reads them: valor, the record number, desde, hasta.
+void periodList(rt::DataObjectBuilder &b, const QString &key, const QString &keyType, const QString &valorCaption,
+                int valorWidth, int desdeWidth, int hastaWidth)
 {
     listColumn(b, QStringLiteral("valor"), QStringLiteral("decimal(2)"), valorCaption, 9, valorWidth)
         .editMask(kPercentMask)
         .format(kPercentMask);
+    b.column(key, keyType).key();
     const int desdeX = 18 + valorWidth;
     listColumn(b, QStringLiteral("desde"), QStringLiteral("date"), QStringLiteral("Desde"), desdeX, desdeWidth)
         .editMask(kDateMask)
@@ -85,8 +88,7 @@ rt::DataObject ww_fuel_int()
                                        "FROM public.fuel_int ORDER BY fuel_int.valor ASC"),
                         QStringLiteral("public.fuel_int"));
     b.sort(QStringLiteral("valor A"));
-    b.column(QStringLiteral("fuel"), QStringLiteral("decimal(0)")).key();
-    periodList(b, QStringLiteral("Valor"), 1065, 654, 544);
+    periodList(b, QStringLiteral("fuel"), QStringLiteral("decimal(0)"), QStringLiteral("Valor"), 1065, 654, 544);
     return b.build();
 }
 
@@ -108,8 +110,7 @@ rt::DataObject ww_seguros_int()
                                        "FROM public.seguros_int ORDER BY seguros_int.valor ASC"),
                         QStringLiteral("public.seguros_int"));
     b.sort(QStringLiteral("seguro A"));
-    b.column(QStringLiteral("seguro"), QStringLiteral("decimal(6)")).key();
-    periodList(b, QStringLiteral("Seguro"), 905, 736, 649);
+    periodList(b, QStringLiteral("seguro"), QStringLiteral("decimal(6)"), QStringLiteral("Seguro"), 905, 736, 649);
     return b.build();
 }
 

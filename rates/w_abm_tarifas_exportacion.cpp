@@ -36,8 +36,9 @@ WindowGrid *detailGrid(QWidget *parent, const QString &name, const QString &data
 {
     auto *grid = new WindowGrid(parent);
     grid->setObjectName(name);
-    grid->SetTransObject(sqlcaTransaction());
     grid->setDataObject(dataObject);
+    // bound after its data object is set, so that its drop-down lists fill
+    grid->SetTransObject(sqlcaTransaction());
     grid->onDbError = [](long, const QString &sqlerrtext, const QString &, rt::Buffer, long) {
         f_captura_errorabm(sqlerrtext);
         return 1L;
@@ -63,6 +64,9 @@ w_abm_tarifas_exportacion::w_abm_tarifas_exportacion()
     setUnitGeometry(0, 0, 4626, 1928);
     dw_datos->setDataObject(kDwAbmZonasExp);
     dw_detalles->setDataObject(kDwAbmPaisExportacion);
+    // bound again now that they have their data objects, so that their drop-down lists fill
+    dw_datos->SetTransObject(sqlcaTransaction());
+    dw_detalles->SetTransObject(sqlcaTransaction());
     createOwnControls();
 }
 

@@ -25,8 +25,9 @@ WindowGrid *detailGrid(QWidget *parent, const QString &name, const QString &data
 {
     auto *grid = new WindowGrid(parent);
     grid->setObjectName(name);
-    grid->SetTransObject(sqlcaTransaction());
     grid->setDataObject(dataObject);
+    // bound after its data object is set, so that its drop-down lists fill
+    grid->SetTransObject(sqlcaTransaction());
     grid->onDbError = [](long, const QString &sqlerrtext, const QString &, rt::Buffer, long) {
         f_captura_errorabm(sqlerrtext);
         return 1L;

@@ -11,6 +11,7 @@
 
 #include "basewindows/register.h"
 #include "geography/register.h"
+#include "runtime/toolkit_translations.h"
 #include "grid/register.h"
 #include "grid/register_print.h"
 #include "rates/register.h"
@@ -85,6 +86,7 @@ int main(int argc, char **argv)
 
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quorvane"));
+    rt::installToolkitTranslations();
     if (timing)
         app.installEventFilter(timing.get());
 

@@ -11,7 +11,10 @@ function(intl_library name)
     if(NOT sources)
         # an empty shell until its windows land
         set(stub ${CMAKE_BINARY_DIR}/${name}_empty.cpp)
-        file(WRITE ${stub} "// ${name}: nothing yet\n")
+        # written once: rewriting it at every configure would relink everything each time
+        if(NOT EXISTS ${stub})
+            file(WRITE ${stub} "// ${name}: nothing yet\n")
+        endif()
         list(APPEND sources ${stub})
     endif()
     add_library(${name} STATIC ${sources})

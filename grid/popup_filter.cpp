@@ -1,5 +1,10 @@
 #include "grid/popup_filter.h"
 
+#include <charconv>
+#include <cmath>
+#include <iterator>
+#include <string>
+
 #include <QStringList>
 
 #include "runtime/builtins.h"
@@ -14,12 +19,25 @@ bool isNumericType(const QString &typeText)
     return numeric.contains(typeText.left(5).toLower());
 }
 
+// The shortest decimal that reads back as exactly this double (1.0 / 3 gives 0.3333333333333333,
+// 0.1 gives 0.1). Infinity and NaN give 0.
+rt::Decimal roundTripDecimal(double d)
+{
+    if (!std::isfinite(d))
+        return rt::Decimal(0);
+    // to_chars without a precision writes the shortest text that parses back to d
+    char text[40];
+    const auto written = std::to_chars(std::begin(text), std::end(text), d);
+    return rt::Decimal(std::string(text, written.ptr));
+}
+
 // A number literal of the expression language: '.' for the decimal point and never an exponent,
-// whatever the regional settings show.
+// whatever the regional settings show. A double is written with every digit it needs to read
+// back as itself, or the filter would keep none of the rows it was taken from.
 QString numberLiteral(const rt::Value &value)
 {
     if (value.type() == rt::ValueType::Double)
-        return rt::decimalToPlainString(rt::decimalFromDouble(value.toDouble()));
+        return rt::decimalToPlainString(roundTripDecimal(value.toDouble()));
     return rt::decimalToPlainString(value.toDecimal());
 }
 

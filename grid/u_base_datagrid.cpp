@@ -57,6 +57,7 @@ void u_base_datagrid::constructor()
 {
     SetTransObject(globals::sqlca);
     Modify(QStringLiteral("DataGrid.ReadOnly = yes"));
+    setHSplitScroll(true);
     if (!dataObject().isEmpty()) {
         is_original_sort = Describe(QStringLiteral("Datagrid.Table.Sort"));
         if (Describe(QStringLiteral("datagrid.processing")) == QLatin1String("1"))

@@ -2,7 +2,7 @@
 #include "runtime/datagrid.h"
 
 #include "runtime/datagrid/cell_editor.h"
-#include "runtime/datagrid/split_handle.h"
+#include "runtime/datagrid/horizontal_split.h"
 #include "runtime/dialogs.h"
 #include "runtime/event_dispatch.h"
 #include "runtime/print/print_job.h"
@@ -24,18 +24,9 @@ DataGrid::DataGrid(QWidget *parent)
     setFrameShadow(QFrame::Sunken);
     m_editor = new CellEditor(viewport());
     connect(m_editor, &CellEditor::chosen, this, [this] { AcceptText(); });
-    // left of the horizontal scroll bar: the left pane's own bar, then the grip that splits
-    m_splitBar = new QScrollBar(Qt::Horizontal, this);
-    m_splitHandle = new SplitHandle(this);
-    addScrollBarWidget(m_splitBar, Qt::AlignLeft);
-    addScrollBarWidget(m_splitHandle, Qt::AlignLeft);
-    m_splitBar->hide();
-    m_splitHandle->hide();
-    connect(m_splitBar, &QScrollBar::valueChanged, this, [this] { viewport()->update(); });
-    connect(m_splitHandle, &SplitHandle::dragged, this, [this](const QPoint &global) {
-        const int x = viewport()->mapFromGlobal(global).x();
-        setHorizontalSplit(x < 10 ? 0 : std::min(x, viewport()->width() - 40));
-    });
+    m_split = new HorizontalSplit(*this);
+    connect(m_split, &HorizontalSplit::leftScrolled, this, [this] { viewport()->update(); });
+    connect(m_split, &HorizontalSplit::widthChanged, this, [this] { refresh(); });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         const bool inside = now && (now == this || isAncestorOf(now));
         if (m_hadFocus && !inside)
@@ -225,6 +216,7 @@ void DataGrid::syncPreview()
     if (on && !m_preview) {
         closeEditor();
         m_preview = new print::PrintPreview(*m_store, this);
+        m_preview->setHSplitScroll(m_hsplitScroll);
         m_preview->setGeometry(rect());
         m_preview->show();
         if (hasFocus())

@@ -14,7 +14,7 @@ class QScrollBar;
 namespace rt {
 
 class CellEditor;
-class SplitHandle;
+class HorizontalSplit;
 
 namespace print {
 class PrintPreview;
@@ -148,7 +148,7 @@ public:
     void setHorizontalSplit(int width);
     // Shows the grip beside the horizontal scroll bar that lets the user split the grid (HSplitScroll).
     void setHSplitScroll(bool on);
-    int horizontalSplit() const { return m_splitWidth; }
+    int horizontalSplit() const;
 
     // The object under a point of the viewport, and its row (0 for the header or empty space).
     GridObject objectAt(const QPoint &viewportPoint, long *row = nullptr) const;
@@ -239,13 +239,12 @@ private:
     DataStore *m_store = nullptr;
     std::unique_ptr<LayoutPainter> m_painter;
     CellEditor *m_editor = nullptr;
-    QScrollBar *m_splitBar = nullptr;
-    SplitHandle *m_splitHandle = nullptr;
+    HorizontalSplit *m_split = nullptr;
+    bool m_hsplitScroll = false;
     print::PrintPreview *m_preview = nullptr;
     int m_column = 0;             // current column number, 0 when none
     int m_control = -1;           // the current column's control
     long m_lastRow = 0;           // the current row as rowfocuschanged last reported it
-    int m_splitWidth = 0;
     bool m_redraw = true;
     int m_inItemChanged = 0;      // depth of itemchanged handlers running
     quint64 m_rowsGeneration = 0; // changes when rows are replaced: a handler's reset, retrieve, delete

@@ -2,8 +2,8 @@
 #include "runtime/datagrid.h"
 
 #include "runtime/datagrid/cell_editor.h"
-#include "runtime/datagrid/split_handle.h"
 #include "runtime/legacy_color.h"
+#include "runtime/datagrid/horizontal_split.h"
 #include "runtime/print/print_preview.h"
 
 #include <QApplication>
@@ -17,7 +17,6 @@ namespace rt {
 
 namespace {
 
-constexpr int kSplitDivider = 3;   // pixels of the bar between split panes
 
 } // namespace
 
@@ -39,15 +38,15 @@ int DataGrid::scrollY() const
 
 int DataGrid::paneOf(int viewportX) const
 {
-    return m_splitWidth > 0 && viewportX < m_splitWidth ? 0 : 1;
+    return m_split->paneOf(viewportX);
 }
 
 // Layout x of viewport x 0 in the pane that holds `viewportX`.
 int DataGrid::scrollX(int viewportX) const
 {
     if (paneOf(viewportX) == 0)
-        return m_splitBar->value();
-    return horizontalScrollBar()->value() - (m_splitWidth > 0 ? m_splitWidth + kSplitDivider : 0);
+        return m_split->leftScroll();
+    return horizontalScrollBar()->value() - m_split->rightPaneLeft();
 }
 
 QPoint DataGrid::toLayout(const QPoint &p) const
@@ -63,30 +62,30 @@ void DataGrid::updateScrollBars()
     v->setRange(0, g.maxScroll());
     v->setSingleStep(rowHeight);
     v->setPageStep(std::max(rowHeight, g.areaHeight() - rowHeight));
-    const int paneWidth = viewport()->width() - (m_splitWidth > 0 ? m_splitWidth + kSplitDivider : 0);
+    const int paneWidth = viewport()->width() - m_split->rightPaneLeft();
     QScrollBar *h = horizontalScrollBar();
     h->setRange(0, std::max(0, m_painter->width() - paneWidth));
     h->setPageStep(std::max(1, paneWidth));
     h->setSingleStep(20);
-    m_splitBar->setRange(0, std::max(0, m_painter->width() - m_splitWidth));
-    m_splitBar->setPageStep(std::max(1, m_splitWidth));
-    m_splitBar->setSingleStep(20);
+    m_split->setContentWidth(m_painter->width());
 }
 
 void DataGrid::setHorizontalSplit(int width)
 {
-    m_splitWidth = std::max(0, width);
-    if (m_splitWidth > 0)
-        m_splitBar->setFixedWidth(m_splitWidth);
-    m_splitBar->setVisible(m_splitWidth > 0);
-    refresh();
+    m_split->setWidth(width);
+}
+
+int DataGrid::horizontalSplit() const
+{
+    return m_split->width();
 }
 
 void DataGrid::setHSplitScroll(bool on)
 {
-    m_splitHandle->setVisible(on);
-    if (!on)
-        setHorizontalSplit(0);
+    m_hsplitScroll = on;
+    m_split->setGripShown(on);
+    if (m_preview)
+        m_preview->setHSplitScroll(on);
 }
 
 void DataGrid::resizeEvent(QResizeEvent *event)
@@ -123,11 +122,12 @@ void DataGrid::paintEvent(QPaintEvent *)
     bool known = false;
     const qint64 color = m_store->Describe(QStringLiteral("datagrid.color")).toLongLong(&known);
     painter.fillRect(viewport()->rect(), known ? legacyColor(color) : palette().color(QPalette::Base));
-    if (m_splitWidth > 0) {
-        paintPane(painter, QRect(0, 0, m_splitWidth, viewport()->height()), m_splitBar->value());
+    if (m_split->width() > 0) {
+        paintPane(painter, QRect(0, 0, m_split->width(), viewport()->height()), m_split->leftScroll());
         painter.setClipping(false);
-        painter.fillRect(QRect(m_splitWidth, 0, kSplitDivider, viewport()->height()), palette().color(QPalette::Mid));
-        const int right = m_splitWidth + kSplitDivider;
+        painter.fillRect(QRect(m_split->width(), 0, HorizontalSplit::kDivider, viewport()->height()),
+                         palette().color(QPalette::Mid));
+        const int right = m_split->rightPaneLeft();
         paintPane(painter, QRect(right, 0, viewport()->width() - right, viewport()->height()), scrollX(right));
     } else {
         paintPane(painter, viewport()->rect(), scrollX(0));
@@ -205,8 +205,8 @@ QRect DataGrid::objectRect(const QString &object, long row) const
         top = int(g.summaryTop());
     }
     // left pane when the object shows there whole, else the scrolling right pane
-    int x = o->rect.left() - m_splitBar->value();
-    if (m_splitWidth == 0 || x < 0 || x + o->rect.width() > m_splitWidth)
+    int x = o->rect.left() - m_split->leftScroll();
+    if (m_split->width() == 0 || x < 0 || x + o->rect.width() > m_split->width())
         x = o->rect.left() - scrollX(viewport()->width() - 1);
     return QRect(QPoint(x, top + o->rect.top()), o->rect.size());
 }

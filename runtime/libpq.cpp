@@ -28,6 +28,12 @@ const LibPq *libPq()
         f.getlength = &PQgetlength;
         f.cmdTuples = &PQcmdTuples;
         f.clear = &PQclear;
+        f.socket = &PQsocket;
+        f.consumeInput = &PQconsumeInput;
+        f.isBusy = &PQisBusy;
+        f.pingParams = [](const char *const *keywords, const char *const *values, int expandDbname) {
+            return int(PQpingParams(keywords, values, expandDbname));
+        };
         return f;
     }();
     return &table;

@@ -43,6 +43,12 @@ struct LibPq
     int (*getlength)(const Result *, int row, int column) = nullptr;
     char *(*cmdTuples)(Result *) = nullptr;
     void (*clear)(Result *) = nullptr;
+    // waiting without blocking, and asking a server whether it answers
+    int (*socket)(const Conn *) = nullptr;
+    int (*consumeInput)(Conn *) = nullptr;
+    int (*isBusy)(Conn *) = nullptr;
+    int (*pingParams)(const char *const *keywords, const char *const *values, int expandDbname) = nullptr;
+    static constexpr int pingNoResponse = 2;
 };
 
 // The function table (never null: libpq is linked in).

@@ -183,6 +183,10 @@ std::unique_ptr<OdbcConnection> OdbcConnection::open(const OdbcParams &params, S
         *failure = connectFailure(error.databaseText().isEmpty() ? error.text() : error.databaseText());
         return nullptr;
     }
+    if (const std::optional<SqlFailure> setup = connection->control(sessionSettings())) {
+        *failure = *setup;
+        return nullptr;
+    }
     return connection;
 }
 

@@ -3,11 +3,15 @@
 #include "runtime/libpq.h"
 #include "runtime/pgtext.h"
 
+#include <QElapsedTimer>
 #include <QSqlDriver>
 #include <QSqlError>
 
 #include <algorithm>
+#include <cerrno>
 #include <vector>
+
+#include <poll.h>
 
 namespace rt {
 
@@ -64,6 +68,39 @@ SqlFailure failureOf(const ResultHandle &result, LibPq::Conn *conn)
     if (!detail.isEmpty())
         message += QStringLiteral("\nDETAIL: ") + detail;
     return statementFailure(errorField(result, LibPq::fieldSqlState), message);
+}
+
+// A value the program cannot hold exactly (an infinite date, NaN...) refuses the whole result:
+// read as null or as another value it would be shown, and written back, as what it is not.
+std::optional<SqlFailure> unreadableValue(const ResultHandle &result)
+{
+    if (result.status() != LibPq::tuplesOk)
+        return std::nullopt;
+    const LibPq *lib = result.lib();
+    LibPq::Result *r = result.get();
+    const int rows = lib->ntuples(r);
+    for (int column = 0; column < lib->nfields(r); ++column) {
+        const unsigned int type = lib->ftype(r, column);
+        if (!pgtext::mayBeUnreadable(type))
+            continue;
+        for (int row = 0; row < rows; ++row) {
+            if (lib->getisnull(r, row, column))
+                continue;
+            const std::optional<QString> value =
+                pgtext::unreadable(type, lib->getvalue(r, row, column), lib->getlength(r, row, column));
+            if (!value)
+                continue;
+            const ValueType valueType = pgtext::valueType(type);
+            const bool temporal = valueType == ValueType::Date || valueType == ValueType::DateTime || valueType == ValueType::Time;
+            return runtimeFailure(temporal ? QStringLiteral("22008") : QStringLiteral("22003"),
+                                  QStringLiteral("La columna %1 de la fila %2 tiene el valor '%3', que el programa no "
+                                                 "puede leer exactamente")
+                                      .arg(QString::fromUtf8(lib->fname(r, column)))
+                                      .arg(row + 1)
+                                      .arg(*value));
+        }
+    }
+    return std::nullopt;
 }
 
 class PgSource final : public QueryResult::Source
@@ -133,26 +170,78 @@ std::vector<pgtext::Parameter> parametersOf(const QList<Value> &values)
 
 using Results = std::vector<std::unique_ptr<ResultHandle>>;
 
+// How long the server may keep silent before it is asked, on a connection apart, whether it
+// still answers, and how long that question may take. A server that is only busy (a long report,
+// a lock wait bounded by the session's lock_timeout) answers it, and the wait goes on.
+constexpr int kSilenceBeforeAskingMs = 3000;
+constexpr int kAskTimeoutSeconds = 2;
+
+// The session's server, where to ask, and whether it stopped answering.
+struct Server
+{
+    const NativeParams &params;
+    bool &stalled;
+};
+
+bool serverAnswers(const LibPq *lib, const NativeParams &params)
+{
+    const QByteArray host = params.host.toUtf8();
+    const QByteArray port = QByteArray::number(params.port);
+    const QByteArray database = params.database.toUtf8();
+    const QByteArray timeout = QByteArray::number(kAskTimeoutSeconds);
+    const char *const keywords[] = {"host", "port", "dbname", "connect_timeout", nullptr};
+    const char *const values[] = {host.constData(), port.constData(), database.constData(), timeout.constData(), nullptr};
+    return lib->pingParams(keywords, values, 0) != LibPq::pingNoResponse;
+}
+
+// The next result of the session, as getResult gives it, without waiting for ever on a server
+// that stopped answering: null then, with `stalled` set.
+LibPq::Result *awaitResult(const LibPq *lib, LibPq::Conn *conn, const Server &server)
+{
+    if (server.stalled)
+        return nullptr;
+    QElapsedTimer silent;
+    silent.start();
+    while (lib->isBusy(conn)) {
+        pollfd wait{lib->socket(conn), POLLIN, 0};
+        const int ready = ::poll(&wait, 1, 200);
+        if (ready < 0 && errno != EINTR)
+            break;   // getResult tells what went wrong
+        if (ready > 0) {
+            if (!lib->consumeInput(conn))
+                break;
+            silent.restart();
+        } else if (silent.elapsed() >= kSilenceBeforeAskingMs) {
+            if (!serverAnswers(lib, server.params)) {
+                server.stalled = true;
+                return nullptr;
+            }
+            silent.restart();
+        }
+    }
+    return lib->getResult(conn);
+}
+
 // The simple protocol: one text, any number of statements, one result each.
-Results sendText(const LibPq *lib, LibPq::Conn *conn, const QString &text)
+Results sendText(const LibPq *lib, LibPq::Conn *conn, const QString &text, const Server &server)
 {
     Results results;
-    if (!lib->sendQuery(conn, text.toUtf8().constData()))
+    if (server.stalled || !lib->sendQuery(conn, text.toUtf8().constData()))
         return results;
-    while (LibPq::Result *r = lib->getResult(conn))
+    while (LibPq::Result *r = awaitResult(lib, conn, server))
         results.push_back(std::make_unique<ResultHandle>(lib, r));
     return results;
 }
 
 // The results of a pipeline of `queries` queries: one per query, each followed by a null, then
 // the sync. A broken connection gives nulls only: stop once every query has had its chance.
-Results collectPipeline(const LibPq *lib, LibPq::Conn *conn, qsizetype queries)
+Results collectPipeline(const LibPq *lib, LibPq::Conn *conn, qsizetype queries, const Server &server)
 {
     Results results;
     std::unique_ptr<ResultHandle> current;
     int nullsInARow = 0;
     while (nullsInARow <= queries) {
-        LibPq::Result *r = lib->getResult(conn);
+        LibPq::Result *r = awaitResult(lib, conn, server);
         if (!r) {
             ++nullsInARow;
             if (current)
@@ -166,6 +255,19 @@ Results collectPipeline(const LibPq *lib, LibPq::Conn *conn, qsizetype queries)
         current = std::move(handle);
     }
     return results;
+}
+
+// The server stopped answering: the statement is given up and the session with it; the next
+// statement opens a new one.
+SqlFailure stalledFailure()
+{
+    return runtimeFailure(QStringLiteral("HYT00"), QStringLiteral("El servidor de base de datos no responde"));
+}
+
+SqlFailure lostSession()
+{
+    return runtimeFailure(QStringLiteral("08003"),
+                          QStringLiteral("La conexión con el servidor de base de datos se perdió"));
 }
 
 SqlFailure noStatementResult()
@@ -212,8 +314,9 @@ std::unique_ptr<PgConnection> PgConnection::open(const NativeParams &params, Sql
         return nullptr;
     }
     connection->m_handle = *static_cast<void *const *>(handle.constData());
-    // The values read back are parsed in ISO form.
-    if (const std::optional<SqlFailure> setup = connection->control(QStringLiteral("SET DateStyle TO ISO"))) {
+    connection->m_server = params;
+    connection->m_server.password.clear();
+    if (const std::optional<SqlFailure> setup = connection->control(sessionSettings())) {
         *failure = *setup;
         return nullptr;
     }
@@ -222,16 +325,24 @@ std::unique_ptr<PgConnection> PgConnection::open(const NativeParams &params, Sql
 
 std::optional<SqlFailure> PgConnection::control(const QString &sql)
 {
+    if (m_stalled)
+        return lostSession();
     auto *conn = static_cast<LibPq::Conn *>(m_handle);
-    const ResultHandle result(m_libpq, m_libpq->exec(conn, sql.toUtf8().constData()));
-    if (result.succeeded())
+    const Results results = sendText(m_libpq, conn, sql, Server{m_server, m_stalled});
+    if (m_stalled)
+        return stalledFailure();
+    const auto failed = std::find_if(results.begin(), results.end(), [](const auto &r) { return !r->succeeded(); });
+    if (!results.empty() && failed == results.end())
         return std::nullopt;
-    return failureOf(result, conn);
+    const ResultHandle none(m_libpq, nullptr);
+    return failureOf(failed != results.end() ? **failed : none, conn);
 }
 
 StatementOutcome PgConnection::run(const QStringList &before, const HostSql &statement, const QList<Value> &values,
                                    const QStringList &after, ResultUse)
 {
+    if (m_stalled)
+        return StatementOutcome{std::nullopt, lostSession()};
     const QString core = statement.render([](int n) { return QLatin1Char('$') + QString::number(n); });
     // Without values the simple protocol takes the whole text, several statements included;
     // with values each statement goes apart, prepared, all in one pipeline.
@@ -243,7 +354,9 @@ StatementOutcome PgConnection::run(const QStringList &before, const HostSql &sta
 StatementOutcome PgConnection::runText(const QString &text, qsizetype afterCount)
 {
     auto *conn = static_cast<LibPq::Conn *>(m_handle);
-    Results results = sendText(m_libpq, conn, text);
+    Results results = sendText(m_libpq, conn, text, Server{m_server, m_stalled});
+    if (m_stalled)
+        return StatementOutcome{std::nullopt, stalledFailure()};
     const auto failed = std::find_if(results.begin(), results.end(), [](const auto &r) { return !r->succeeded(); });
     if (results.empty() || failed != results.end()) {
         const ResultHandle none(m_libpq, nullptr);
@@ -253,6 +366,8 @@ StatementOutcome PgConnection::runText(const QString &text, qsizetype afterCount
     const qsizetype statementIndex = qsizetype(results.size()) - 1 - afterCount;
     if (statementIndex < 0)
         return StatementOutcome{std::nullopt, noStatementResult()};
+    if (std::optional<SqlFailure> refused = unreadableValue(*results[std::size_t(statementIndex)]))
+        return StatementOutcome{std::nullopt, *refused};
     return StatementOutcome{QueryResult(std::make_unique<PgSource>(std::move(results[std::size_t(statementIndex)]))),
                             SqlFailure{}};
 }
@@ -302,7 +417,9 @@ StatementOutcome PgConnection::runPipeline(const QStringList &before, const QByt
     for (const QString &control : after)
         send(control.toUtf8(), {}, false);
     sentAll = m_libpq->pipelineSync(conn) && sentAll;
-    Results results = collectPipeline(m_libpq, conn, qsizetype(sent.size()));
+    Results results = collectPipeline(m_libpq, conn, qsizetype(sent.size()), Server{m_server, m_stalled});
+    if (m_stalled)
+        return StatementOutcome{std::nullopt, stalledFailure()};
     m_libpq->exitPipelineMode(conn);
 
     if (!sentAll || results.size() != sent.size()) {
@@ -325,6 +442,8 @@ StatementOutcome PgConnection::runPipeline(const QStringList &before, const QByt
         if (item.isStatement && !item.prepares)
             statementResult = std::move(results[i]);
     }
+    if (!failure && statementResult)
+        failure = unreadableValue(*statementResult);
     if (failure)
         return StatementOutcome{std::nullopt, *failure};
     return StatementOutcome{QueryResult(std::make_unique<PgSource>(std::move(statementResult))), SqlFailure{}};

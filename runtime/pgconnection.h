@@ -40,6 +40,8 @@ private:
     // look-ups over and over, and a prepared statement skips the server's parse and plan.
     QHash<QByteArray, QByteArray> m_prepared;
     int m_preparedCount = 0;
+    NativeParams m_server;       // where to ask whether the server answers (no password needed)
+    bool m_stalled = false;      // the server stopped answering: nothing more goes to this session
 };
 
 } // namespace rt

@@ -2,6 +2,9 @@
 
 #include <QTimeZone>
 
+#include <cstdlib>
+#include <limits>
+
 namespace rt::pgtext {
 
 namespace {
@@ -39,32 +42,82 @@ QTime parseTime(QStringView text)
     return whole.addMSecs(qRound(digits.leftJustified(4, QLatin1Char('0')).toInt() / 10.0));
 }
 
-// The offset at the end of a timestamptz ("+00", "-03:30"), in seconds, and where it starts.
-std::optional<std::pair<int, qsizetype>> zoneOffset(QStringView text)
+// The offset at the end of a timestamptz's time ("10:00:00+00", "10:00:00-03:30", with seconds
+// for old local mean times "+00:53:28"), in seconds, and where it starts.
+std::optional<std::pair<int, qsizetype>> zoneOffset(QStringView time)
 {
-    const qsizetype sign = std::max(text.lastIndexOf(QLatin1Char('+')), text.lastIndexOf(QLatin1Char('-')));
-    if (sign < 11) // the date's own dashes come before
+    const qsizetype sign = std::max(time.lastIndexOf(QLatin1Char('+')), time.lastIndexOf(QLatin1Char('-')));
+    if (sign < 8)
         return std::nullopt;
-    const QStringView zone = text.mid(sign + 1);
+    const QStringView zone = time.mid(sign + 1);
     const int hours = zone.left(2).toInt();
     const int minutes = zone.size() >= 5 ? zone.mid(3, 2).toInt() : 0;
-    const int seconds = (hours * 3600 + minutes * 60) * (text.at(sign) == QLatin1Char('-') ? -1 : 1);
+    const int secs = zone.size() >= 8 ? zone.mid(6, 2).toInt() : 0;
+    const int seconds = (hours * 3600 + minutes * 60 + secs) * (time.at(sign) == QLatin1Char('-') ? -1 : 1);
     return std::make_pair(seconds, sign);
+}
+
+// A date as PostgreSQL writes it in ISO style: a year of four digits or more, then month and
+// day; where it ends goes to `end`. Without the "BC" that ends the whole value (QDate has no year
+// 0: 1 BC is year -1).
+QDate parseDate(QStringView text, bool beforeChrist, qsizetype *end = nullptr)
+{
+    const qsizetype dash = text.indexOf(QLatin1Char('-'), 1);
+    if (dash < 4 || text.size() < dash + 6 || text.at(dash + 3) != QLatin1Char('-'))
+        return QDate();
+    bool ok = false;
+    const int year = text.left(dash).toInt(&ok);
+    if (!ok || year <= 0)
+        return QDate();
+    if (end)
+        *end = dash + 6;
+    return QDate(beforeChrist ? -year : year, text.mid(dash + 1, 2).toInt(), text.mid(dash + 4, 2).toInt());
+}
+
+// Strips the " BC" PostgreSQL puts at the end of a date or timestamp before Christ.
+bool stripBeforeChrist(QStringView &text)
+{
+    if (!text.endsWith(QLatin1String(" BC")))
+        return false;
+    text.chop(3);
+    return true;
+}
+
+QDate parseDateValue(QStringView text)
+{
+    const bool beforeChrist = stripBeforeChrist(text);
+    qsizetype end = 0;
+    const QDate date = parseDate(text, beforeChrist, &end);
+    return end == text.size() ? date : QDate();
 }
 
 QDateTime parseTimestamp(QStringView text, bool withZone)
 {
-    const QDate date = QDate::fromString(text.left(10).toString(), Qt::ISODate);
-    if (!date.isValid() || text.size() < 19)
+    const bool beforeChrist = stripBeforeChrist(text);
+    qsizetype end = 0;
+    const QDate date = parseDate(text, beforeChrist, &end);
+    if (!date.isValid() || text.size() < end + 9)
         return QDateTime();
+    const QStringView rest = text.mid(end + 1);   // after the blank: the time, then the zone
     if (!withZone)
-        return QDateTime(date, parseTime(text.mid(11)));
-    const auto offset = zoneOffset(text);
+        return QDateTime(date, parseTime(rest));
+    const auto offset = zoneOffset(rest);
     if (!offset)
         return QDateTime();
-    const QDateTime utcShifted(date, parseTime(text.mid(11, offset->second - 11)),
-                               QTimeZone(offset->first));
+    const QDateTime utcShifted(date, parseTime(rest.left(offset->second)), QTimeZone(offset->first));
     return utcShifted.toLocalTime();
+}
+
+// "YYYY-MM-DD" with at least four year digits; a year before Christ as PostgreSQL reads it,
+// with "BC" after the whole value (given back in `era`).
+QString isoDate(const QDate &date, QString *era)
+{
+    const int year = date.year();
+    *era = year < 0 ? QStringLiteral(" BC") : QString();
+    return QStringLiteral("%1-%2-%3")
+        .arg(std::abs(year), 4, 10, QLatin1Char('0'))
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(date.day(), 2, 10, QLatin1Char('0'));
 }
 
 } // namespace
@@ -86,11 +139,19 @@ Parameter parameter(const Value &value)
     case ValueType::Decimal: p.text = decimalToPlainString(value.toDecimal()).toUtf8(); break;
     case ValueType::Double: p.text = QByteArray::number(value.toDouble(), 'g', 17); break;
     case ValueType::Boolean: p.text = value.toBool() ? "true" : "false"; break;
-    case ValueType::Date: p.text = value.toDate().toString(Qt::ISODate).toUtf8(); break;
-    // wall-clock time, no zone: a timestamp column keeps exactly what was written
-    case ValueType::DateTime:
-        p.text = value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8();
+    case ValueType::Date: {
+        QString era;
+        p.text = (isoDate(value.toDate(), &era) + era).toUtf8();
         break;
+    }
+    // wall-clock time, no zone: a timestamp column keeps exactly what was written
+    case ValueType::DateTime: {
+        const QDateTime dateTime = value.toDateTime();
+        QString era;
+        const QString date = isoDate(dateTime.date(), &era);
+        p.text = (date + dateTime.time().toString(QStringLiteral(" HH:mm:ss.zzz")) + era).toUtf8();
+        break;
+    }
     case ValueType::Time: p.text = value.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toUtf8(); break;
     default: p.text = value.toString().toUtf8(); break;
     }
@@ -129,10 +190,51 @@ Value decode(unsigned int type, const char *text, int length)
         Decimal d;
         return decimalFromPlainString(s, d) ? Value(d) : Value::null(valueType); // NaN has no place
     }
-    case ValueType::Date: return Value(QDate::fromString(s, Qt::ISODate));
+    case ValueType::Date: return Value(parseDateValue(s));
     case ValueType::Time: return Value(parseTime(s));
     case ValueType::DateTime: return Value(parseTimestamp(s, type == oid::timestamptz));
     default: return Value(s);
+    }
+}
+
+bool mayBeUnreadable(unsigned int type)
+{
+    switch (type) {
+    case oid::float4: case oid::float8: case oid::numeric: case oid::int8:
+    case oid::date: case oid::timestamp: case oid::timestamptz: case oid::time: case oid::timetz:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::optional<QString> unreadable(unsigned int type, const char *text, int length)
+{
+    if (!text)
+        return std::nullopt;
+    const QLatin1StringView s(text, length);
+    switch (type) {
+    case oid::float4: case oid::float8: case oid::numeric:
+        if (s == QLatin1String("NaN") || s == QLatin1String("Infinity") || s == QLatin1String("-Infinity"))
+            return QString(s);
+        return std::nullopt;
+    case oid::int8: {
+        bool ok = false;
+        const qlonglong whole = QByteArray::fromRawData(text, length).toLongLong(&ok);
+        if (!ok || whole < std::numeric_limits<std::int32_t>::min() || whole > std::numeric_limits<std::int32_t>::max())
+            return QString(s);
+        return std::nullopt;
+    }
+    case oid::date: case oid::timestamp: case oid::timestamptz:
+        if (s == QLatin1String("infinity") || s == QLatin1String("-infinity"))
+            return QString(s);
+        return std::nullopt;
+    case oid::time: case oid::timetz:
+        if (s.startsWith(QLatin1String("24:")))
+            return QString(s);
+        return std::nullopt;
+    default:
+        return std::nullopt;
     }
 }
 

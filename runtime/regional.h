@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QChar>
+#include <QLocale>
 #include <QString>
 
 namespace rt {
@@ -13,6 +14,8 @@ struct Regional
     QChar thousandsSeparator = QLatin1Char('.');
     QString shortDateFormat = QStringLiteral("dd/MM/yyyy");   // Qt spelling of "dd/mm/yyyy"
     QString timeFormat = QStringLiteral("hh:mm:ss");
+    // the language of every text the user sees, of the toolkit's own dialogs and of text order
+    QLocale::Language language = QLocale::Spanish;
 };
 
 const Regional &regional();

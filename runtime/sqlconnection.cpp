@@ -44,4 +44,9 @@ std::optional<SqlFailure> SqlConnection::missingQtDriver() const
                           QStringLiteral("No se pudo cargar el controlador %1 de Qt").arg(m_qtDriver));
 }
 
+QString sessionSettings()
+{
+    return QStringLiteral("SET DateStyle TO ISO; SET lock_timeout = '%1s'").arg(kLockWaitSeconds);
+}
+
 } // namespace rt

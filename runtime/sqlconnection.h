@@ -16,6 +16,13 @@ namespace rt {
 // next statement, so the connection may keep the prepared statement behind it for the next run.
 enum class ResultUse { Transient, Held };
 
+// How long a statement waits for rows or tables another session holds before it gives up, so
+// that a window never freezes behind another user's pending work.
+constexpr int kLockWaitSeconds = 5;
+// The session settings every connection starts with: values read back in ISO form, bounded
+// lock waits.
+QString sessionSettings();
+
 struct StatementOutcome
 {
     std::optional<QueryResult> result; // set on success

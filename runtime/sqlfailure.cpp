@@ -63,6 +63,11 @@ SqlFailure connectFailure(const QString &driverText)
 SqlFailure statementFailure(const QString &state, const QString &driverText)
 {
     const QString known = state.size() == 5 ? state : QStringLiteral("HY000");
+    // the bounded lock wait of every session ran out: the user must know why, in Spanish
+    if (known == QLatin1String("55P03"))
+        return SqlFailure{known,
+                          QStringLiteral("Otro usuario tiene en uso estos datos. Intente de nuevo en unos momentos."),
+                          legacyDbCode::other};
     return SqlFailure{known, normalizedServerMessage(driverText), legacyDbCode::other};
 }
 

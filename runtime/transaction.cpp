@@ -1,5 +1,6 @@
 #include "runtime/transaction.h"
 
+#include "runtime/client_environment.h"
 #include "runtime/connectparams.h"
 #include "runtime/odbcconnection.h"
 #include "runtime/pgconnection.h"
@@ -54,6 +55,20 @@ bool isIdentifier(const QString &name)
     static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     return pattern.match(name).hasMatch();
 }
+
+// The session is gone: the server restarted, an administrator ended it, or it stopped answering.
+bool isConnectionLost(const SqlFailure &failure)
+{
+    return failure.state.startsWith(QLatin1String("08")) || failure.state == QLatin1String("57P01")
+        || failure.state == QLatin1String("57P02") || failure.state == QLatin1String("57P03");
+}
+
+// Answers whether the open transaction has only read: no transaction id assigned (no row changed
+// or locked, no table created) and no lock taken on purpose (LOCK TABLE, advisory locks) beyond
+// the share locks that reading takes.
+const QString kOnlyRead = QStringLiteral(
+    "SELECT CASE WHEN txid_current_if_assigned() IS NULL AND NOT EXISTS (SELECT 1 FROM pg_locks "
+    "WHERE pid = pg_backend_pid() AND locktype <> 'virtualxid' AND mode <> 'AccessShareLock') THEN 1 ELSE 0 END");
 
 bool isStalePreparedStatement(const SqlFailure &failure)
 {
@@ -132,6 +147,7 @@ int Transaction::connect()
 
 std::unique_ptr<SqlConnection> Transaction::openConnection(SqlFailure *failure)
 {
+    closeClientPasswordFallbacks();
     const QString dbms = m_dbms.trimmed();
     const auto malformed = [failure](const QString &what) {
         *failure = runtimeFailure(QStringLiteral("08001"), QStringLiteral("Parámetros de conexión no válidos: ") + what,
@@ -208,8 +224,12 @@ int Transaction::endTransaction(const QString &command)
         return success;
     // A failed COMMIT ends the transaction on the server too.
     m_inTransaction = false;
-    if (const std::optional<SqlFailure> failure = m_connection->control(command))
+    if (const std::optional<SqlFailure> failure = m_connection->control(command)) {
+        // the work is lost with the session; the next action finds a new one
+        if (isConnectionLost(*failure))
+            reconnect();
         return fail(*failure);
+    }
     return success;
 }
 
@@ -278,15 +298,46 @@ std::optional<QueryResult> Transaction::runStatement(const HostSql &statement, c
         }
     }
     const ResultUse use = transient ? ResultUse::Transient : ResultUse::Held;
+    const bool opensTransaction = !m_inTransaction && !m_autocommit;
     StatementOutcome outcome = runUnderSavepoint(statement, bound, use);
     // A statement prepared before a table changed its columns must be prepared again.
     if (!outcome.result && isStalePreparedStatement(outcome.failure) && undoToSavepointKeepingTransaction())
         outcome = runUnderSavepoint(statement, bound, use);
+    // A lost session is opened again at once. The statement runs again only when it opened
+    // the transaction itself: nothing of it can have been kept, and no earlier work was lost.
+    if (!outcome.result && isConnectionLost(outcome.failure) && reconnect() && opensTransaction)
+        outcome = runUnderSavepoint(statement, bound, use);
     if (!outcome.result) {
         undoStatement(outcome.failure);
+        if (opensTransaction && m_inTransaction)
+            endTransactionIfNothingWritten();
         return std::nullopt;
     }
+    if (opensTransaction)
+        endTransactionIfNothingWritten();
     return std::move(outcome.result);
+}
+
+bool Transaction::reconnect()
+{
+    m_inTransaction = false;
+    SqlFailure failure;
+    std::unique_ptr<SqlConnection> connection = openConnection(&failure);
+    if (!connection)
+        return false;
+    m_connection = std::move(connection);
+    return true;
+}
+
+void Transaction::endTransactionIfNothingWritten()
+{
+    // Reading alone must not leave the shared session idle inside a transaction: its locks
+    // would block other sessions until the next commit.
+    StatementOutcome check = m_connection->run({}, HostSql(kOnlyRead), {}, {}, ResultUse::Transient);
+    if (!check.result || !check.result->next() || check.result->value(0).toLong() != 1)
+        return;
+    if (!m_connection->control(QStringLiteral("COMMIT")))
+        m_inTransaction = false;
 }
 
 int Transaction::readRow(QueryResult &result, const QList<Value *> &outs)

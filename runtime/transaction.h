@@ -27,7 +27,8 @@ namespace rt {
 //
 // With autocommit off every statement runs under a savepoint, so a failed statement is undone
 // alone and the work done before it stays until commit() or rollback(), as the legacy databases
-// behaved. With autocommit on each statement commits by itself.
+// behaved; a transaction in which only reading was done ends at once. With autocommit on each
+// statement commits by itself. A session the server lost is opened again at the next statement.
 //
 // connect() and disconnect() hide QObject's overloads inside this class; call QObject::connect
 // for signals.
@@ -114,6 +115,10 @@ private:
     int undoStatement(const SqlFailure &failure);
     void abandonTransaction();
     int endTransaction(const QString &command);
+    // Opens the session again after it was lost (pending work is gone with it); false when the
+    // server still cannot be reached, the old session then stays for the next attempt.
+    bool reconnect();
+    void endTransactionIfNothingWritten();
     int readRow(QueryResult &result, const QList<Value *> &outs);
     std::unique_ptr<SqlConnection> openConnection(SqlFailure *failure);
 

@@ -1,5 +1,6 @@
 #include "runtime/datagrid/cell_editor.h"
 
+#include "runtime/datagrid/list_columns.h"
 #include "runtime/datagrid/mask_validator.h"
 #include "runtime/datastore.h"
 #include "runtime/format.h"
@@ -7,6 +8,8 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
+
+#include <algorithm>
 
 namespace rt {
 
@@ -101,6 +104,11 @@ void CellEditor::openList()
     loadChoices();
     for (const Choice &c : m_choices)
         combo->addItem(c.display);
+    const LayoutObject &o = m_store->declaration().objects[m_object];
+    DataStore *child = o.prop(QStringLiteral("edit.style")).compare(QLatin1String("dddw"), Qt::CaseInsensitive) == 0
+                           ? m_store->GetChild(o.name)
+                           : nullptr;
+    m_listContentWidth = child ? showListColumns(*combo, *child) : 0;
     const Value stored = m_store->GetItem(m_row, m_store->declaration().objects[m_object].columnId);
     int current = -1;
     for (int i = 0; i < m_choices.size(); ++i) {
@@ -181,7 +189,7 @@ void CellEditor::setGeometry(const QRect &rect)
         return;
     m_widget->setGeometry(rect);
     if (auto *combo = qobject_cast<QComboBox *>(m_widget.data()))
-        combo->view()->setMinimumWidth(rect.width() * m_listWidthPercent / 100);
+        combo->view()->setMinimumWidth(std::max(rect.width() * m_listWidthPercent / 100, m_listContentWidth));
 }
 
 QString CellEditor::text() const

@@ -82,6 +82,7 @@ private:
     bool m_loading = false;
     QVector<Choice> m_choices;     // lists and code tables
     int m_listWidthPercent = 100;  // of the cell, for the open list
+    int m_listContentWidth = 0;    // pixels the columns of a multi-column list need
     int m_storedIndex = -1;        // the list entry of the stored value
 };
 

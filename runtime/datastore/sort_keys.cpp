@@ -6,6 +6,7 @@
 
 #include "runtime/datastore/text_hash.h"
 #include "runtime/expr/operators.h"
+#include "runtime/text_order.h"
 
 namespace rt {
 
@@ -88,15 +89,28 @@ void SortKeys::rankTexts(Key &key) const
         if (key.nulls[row])
             continue;
         first[row] = distinct.try_emplace(key.texts[row], std::uint32_t(distinct.size())).first->second;
-        if (distinct.size() > limit)
+        if (distinct.size() > limit) {
+            collateTexts(key);
             return;
+        }
     }
-    std::vector<std::pair<QStringView, std::uint32_t>> sorted(distinct.begin(), distinct.end());
-    std::sort(sorted.begin(), sorted.end(),
-              [](const auto &a, const auto &b) { return a.first.compare(b.first, Qt::CaseSensitive) < 0; });
+    struct Distinct
+    {
+        QStringView text;
+        std::uint32_t first;
+        QCollatorSortKey collated;
+    };
+    std::vector<Distinct> sorted;
+    sorted.reserve(distinct.size());
+    for (const auto &[text, firstSeen] : distinct)
+        sorted.push_back({text, firstSeen, textSortKey(text)});
+    std::sort(sorted.begin(), sorted.end(), [](const Distinct &a, const Distinct &b) {
+        const int order = a.collated.compare(b.collated);
+        return order != 0 ? order < 0 : a.text.compare(b.text, Qt::CaseSensitive) < 0;
+    });
     std::vector<std::uint32_t> rankOfFirst(sorted.size());
     for (std::size_t i = 0; i < sorted.size(); ++i)
-        rankOfFirst[sorted[i].second] = std::uint32_t(i);
+        rankOfFirst[sorted[i].first] = std::uint32_t(i);
     key.ranks.resize(m_rows, 0);
     for (std::size_t row = 0; row < m_rows; ++row) {
         if (!key.nulls[row])
@@ -105,12 +119,19 @@ void SortKeys::rankTexts(Key &key) const
     key.kind = Kind::Rank;
 }
 
+void SortKeys::collateTexts(Key &key) const
+{
+    key.collated.reserve(m_rows);
+    for (std::size_t row = 0; row < m_rows; ++row)
+        key.collated.push_back(textSortKey(key.nulls[row] ? QStringView() : key.texts[row]));
+}
+
 SortKeys::Slot SortKeys::slotOf(const Key &key, std::size_t row) const
 {
     Slot s;
     switch (key.kind) {
     case Kind::Rank: s.rank = key.ranks[row]; break;
-    case Kind::Text: s.text = key.texts[row]; break;
+    case Kind::Text: s.collated = &key.collated[row]; break;
     case Kind::Number: s.number = key.numbers[row]; break;
     case Kind::Decimal: s.decimal = &key.decimals[row]; break;
     case Kind::Day: s.day = key.days[row]; break;
@@ -124,7 +145,11 @@ int SortKeys::compareKey(std::size_t k, std::size_t rowA, const Slot *slotA, std
     const Key &key = m_keys[k];
     switch (key.kind) {
     case Kind::Rank: return threeWay(slotA->rank, slotB->rank);
-    case Kind::Text: return sign(slotA->text.compare(slotB->text, Qt::CaseSensitive));
+    case Kind::Text: {
+        const int order = slotA->collated->compare(*slotB->collated);
+        // texts the collation holds equal still get one order, as compareTextsForSort gives them
+        return order != 0 ? sign(order) : sign(key.texts[rowA].compare(key.texts[rowB], Qt::CaseSensitive));
+    }
     case Kind::Day: return threeWay(slotA->day, slotB->day);
     case Kind::Number: return threeWay(slotA->number, slotB->number);
     case Kind::Decimal: return threeWay(*slotA->decimal, *slotB->decimal);

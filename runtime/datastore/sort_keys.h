@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include <QCollatorSortKey>
 #include <QStringView>
 
 #include "runtime/value.h"
@@ -11,7 +12,7 @@ namespace rt {
 // The sort keys of many rows, each evaluated once and kept in the plainest form its values allow
 // (ranks, texts, numbers, days), so that sorting compares them without converting values at
 // every comparison. Orders exactly as expr::SortSpec::compareKeyValues: nulls first ascending,
-// texts exactly and case-sensitively, numbers by value.
+// texts as a Spanish reader looks them up (rt::compareTextsForSort), numbers by value.
 class SortKeys
 {
 public:
@@ -35,6 +36,7 @@ private:
         std::vector<bool> nulls;
         std::vector<std::uint32_t> ranks;   // texts with few distinct values, numbered in order
         std::vector<QStringView> texts;
+        std::vector<QCollatorSortKey> collated;   // of texts, made once per row
         std::vector<double> numbers;        // whole numbers and doubles
         std::vector<rt::Decimal> decimals;
         std::vector<qint64> days;
@@ -44,7 +46,7 @@ private:
     // One key of one row as the sort reads it, next to the row's other keys.
     union Slot
     {
-        QStringView text;
+        const QCollatorSortKey *collated;
         double number;
         const rt::Decimal *decimal;
         qint64 day;
@@ -60,6 +62,7 @@ private:
     };
 
     void rankTexts(Key &key) const;
+    void collateTexts(Key &key) const;
     int compareKey(std::size_t k, std::size_t rowA, const Slot *slotA, std::size_t rowB, const Slot *slotB) const;
     Slot slotOf(const Key &key, std::size_t row) const;
     std::vector<std::size_t> orderByEntries() const;

@@ -26,11 +26,11 @@ Value AggregateNode::evaluate(const RowContext &context, int row) const
             total = arithmetic(ArithmeticOp::Add, total, v);
             break;
         case Kind::Maximum:
-            if (best.isNull() || compareForSort(v, best) > 0)
+            if (best.isNull() || compareExactly(v, best) > 0)
                 best = v;
             break;
         case Kind::Minimum:
-            if (best.isNull() || compareForSort(v, best) < 0)
+            if (best.isNull() || compareExactly(v, best) < 0)
                 best = v;
             break;
         case Kind::Count:

@@ -1,6 +1,7 @@
 #include "runtime/expr/operators.h"
 
 #include "runtime/builtins.h"
+#include "runtime/text_order.h"
 
 #include <cmath>
 #include <limits>
@@ -177,6 +178,13 @@ Value comparison(ComparisonOp op, const Value &a, const Value &b)
 }
 
 int compareForSort(const Value &a, const Value &b)
+{
+    if (!a.isNull() && !b.isNull() && a.type() == ValueType::String && b.type() == ValueType::String)
+        return compareTextsForSort(a.textView(), b.textView());
+    return compareExactly(a, b);
+}
+
+int compareExactly(const Value &a, const Value &b)
 {
     if (a.isNull() || b.isNull())
         return a.isNull() == b.isNull() ? 0 : (a.isNull() ? -1 : 1);

@@ -25,8 +25,12 @@ std::optional<int> compareValues(const Value &a, const Value &b);
 // A comparison operator: a boolean, or a null boolean when either operand is null.
 Value comparison(ComparisonOp op, const Value &a, const Value &b);
 
-// Row order for sorts: nulls before every value, then compareValues; values that cannot be
-// compared are ordered by their texts.
+// Order of values compared exactly: nulls before every value, then compareValues; values that
+// cannot be compared are ordered by their texts. Maximum and minimum take it.
+int compareExactly(const Value &a, const Value &b);
+
+// Row order for sorts: as compareExactly, except that two texts are in the order a Spanish
+// reader looks them up (rt::compareTextsForSort).
 int compareForSort(const Value &a, const Value &b);
 
 // Whether a condition holds: null is false.

@@ -1,5 +1,6 @@
 #include "runtime/print/print_job.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QPrinter>
 
@@ -52,6 +53,21 @@ private:
     const QString m_docName;
 };
 
+// The PDF writer does not tell when its file could not be written whole (a full disk, a device
+// that refuses data): the file is read back, and a whole PDF ends with its end-of-file marker.
+bool pdfWrittenWhole(const QPrinter &printer)
+{
+    if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty())
+        return true;
+    QFile written(printer.outputFileName());
+    if (!written.open(QIODevice::ReadOnly) || written.size() < 64)
+        return false;
+    constexpr qint64 kTail = 32;
+    if (!written.seek(written.size() - kTail))
+        return false;
+    return written.read(kTail).contains("%%EOF");
+}
+
 } // namespace
 
 int printDataStore(DataStore &store, QPrinter &printer)
@@ -84,7 +100,7 @@ int printDataStore(DataStore &store, QPrinter &printer)
         first = false;
         pages.paint(painter, page - 1);
     }
-    return painter.end() ? 1 : -1;
+    return painter.end() && pdfWrittenWhole(printer) ? 1 : -1;
 }
 
 int printDataStore(DataStore &store)

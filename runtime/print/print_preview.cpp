@@ -7,6 +7,7 @@
 #include <QPrinter>
 #include <QScrollBar>
 
+#include "runtime/datagrid/horizontal_split.h"
 #include "runtime/datastore.h"
 #include "runtime/dialogs.h"
 #include "runtime/print/preview_ruler.h"
@@ -34,6 +35,9 @@ PrintPreview::PrintPreview(DataStore &store, QWidget *parent)
     m_verticalRuler = new PreviewRuler(Qt::Vertical, this);
     m_horizontalRuler->setObjectName(QStringLiteral("ruler_horizontal"));
     m_verticalRuler->setObjectName(QStringLiteral("ruler_vertical"));
+    m_split = new HorizontalSplit(*this);
+    connect(m_split, &HorizontalSplit::leftScrolled, viewport(), qOverload<>(&QWidget::update));
+    connect(m_split, &HorizontalSplit::widthChanged, this, &PrintPreview::refresh);
     connect(&store, &DataStore::rowsChanged, this, &PrintPreview::refresh);
     connect(&store, &DataStore::retrieveend, this, &PrintPreview::refresh);
     refresh();
@@ -108,9 +112,11 @@ void PrintPreview::layOut()
     verticalScrollBar()->setRange(0, std::max(0, content.height() - view.height()));
     verticalScrollBar()->setPageStep(view.height());
     verticalScrollBar()->setSingleStep(20);
-    horizontalScrollBar()->setRange(0, std::max(0, content.width() - view.width()));
-    horizontalScrollBar()->setPageStep(view.width());
+    const int paneWidth = view.width() - m_split->rightPaneLeft();
+    horizontalScrollBar()->setRange(0, std::max(0, content.width() - paneWidth));
+    horizontalScrollBar()->setPageStep(std::max(1, paneWidth));
     horizontalScrollBar()->setSingleStep(20);
+    m_split->setContentWidth(content.width());
     m_current = std::clamp(m_current, 0, std::max(0, pageCount() - 1));
     m_horizontalRuler->setVisible(m_rulers);
     m_verticalRuler->setVisible(m_rulers);
@@ -122,13 +128,37 @@ void PrintPreview::layOut()
     updateRulers();
 }
 
-QPoint PrintPreview::paperOrigin(int index) const
+int PrintPreview::paperLeft(int viewportX) const
 {
-    const QSize paper = zoomedPaper();
+    if (m_split->width() > 0) {
+        if (m_split->paneOf(viewportX) == 0)
+            return kGap - m_split->leftScroll();
+        return m_split->rightPaneLeft() + kGap - horizontalScrollBar()->value();
+    }
+    const int paperWidth = zoomedPaper().width();
     const int viewWidth = viewport()->width();
-    const int x = paper.width() + 2 * kGap <= viewWidth ? (viewWidth - paper.width()) / 2
-                                                        : kGap - horizontalScrollBar()->value();
+    return paperWidth + 2 * kGap <= viewWidth ? (viewWidth - paperWidth) / 2 : kGap - horizontalScrollBar()->value();
+}
+
+QPoint PrintPreview::paperOrigin(int index, int viewportX) const
+{
+    const int x = paperLeft(viewportX < 0 ? viewport()->width() - 1 : viewportX);
     return {x, kGap + index * pitch() - verticalScrollBar()->value()};
+}
+
+void PrintPreview::setHSplitScroll(bool on)
+{
+    m_split->setGripShown(on);
+}
+
+void PrintPreview::setHorizontalSplit(int width)
+{
+    m_split->setWidth(width);
+}
+
+int PrintPreview::horizontalSplit() const
+{
+    return m_split->width();
 }
 
 void PrintPreview::updateRulers()
@@ -217,19 +247,34 @@ void PrintPreview::paintEvent(QPaintEvent *)
     if (!m_pages)
         return;
     QPainter painter(viewport());
+    if (m_split->width() > 0) {
+        paintPages(painter, QRect(0, 0, m_split->width(), viewport()->height()));
+        painter.setClipping(false);
+        painter.fillRect(QRect(m_split->width(), 0, HorizontalSplit::kDivider, viewport()->height()),
+                         palette().color(QPalette::Mid));
+        const int right = m_split->rightPaneLeft();
+        paintPages(painter, QRect(right, 0, viewport()->width() - right, viewport()->height()));
+    } else {
+        paintPages(painter, viewport()->rect());
+    }
+}
+
+void PrintPreview::paintPages(QPainter &painter, const QRect &pane)
+{
     const QSize paper = zoomedPaper();
     const QPoint printable = m_page.paintRectPixels(kScreenDpi).topLeft() * (m_zoom / 100.0);
     const double scale = m_zoom / 100.0;
     const int first = std::max(0, (verticalScrollBar()->value() - kGap) / pitch());
     for (int i = first; i < m_pages->count(); ++i) {
-        const QPoint origin = paperOrigin(i);
+        const QPoint origin = paperOrigin(i, pane.left());
         if (origin.y() > viewport()->height())
             break;
         const QRect sheet(origin, paper);
+        painter.setClipRect(pane);
         painter.fillRect(sheet.translated(kShadow, kShadow), palette().color(QPalette::Shadow));
         painter.fillRect(sheet, Qt::white);
         painter.save();
-        painter.setClipRect(sheet);
+        painter.setClipRect(sheet.intersected(pane));
         painter.translate(origin + printable);
         painter.scale(scale, scale);
         m_pages->paint(painter, i);

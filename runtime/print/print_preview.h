@@ -8,6 +8,7 @@
 
 namespace rt {
 class DataStore;
+class HorizontalSplit;
 }
 
 namespace rt::print {
@@ -40,6 +41,15 @@ public:
     int scrollPriorPage();
     int scrollToPage(int page);
 
+    // Shows the grip beside the horizontal scroll bar that splits the preview into two panes
+    // scrolling on their own, as the grid's HSplitScroll does.
+    void setHSplitScroll(bool on);
+    // The left pane's width in pixels; 0 joins the panes.
+    void setHorizontalSplit(int width);
+    int horizontalSplit() const;
+    // Viewport x of the left edge of the paper in the pane holding `viewportX`.
+    int paperLeft(int viewportX) const;
+
 public slots:
     // Lays the pages out again if the rows or the print settings changed, and repaints.
     void refresh();
@@ -58,7 +68,8 @@ private:
     void layOut();
     QSize zoomedPaper() const;
     int pitch() const;
-    QPoint paperOrigin(int index) const;   // top-left of page `index` in viewport coordinates
+    QPoint paperOrigin(int index, int viewportX = -1) const;   // top-left of page `index` in the pane of viewportX
+    void paintPages(QPainter &painter, const QRect &pane);
     void updateRulers();
     void setCurrent(int index);
 
@@ -73,6 +84,7 @@ private:
     bool m_placing = false;     // scrolling to a page: the page in view is set, not guessed
     PreviewRuler *m_horizontalRuler = nullptr;
     PreviewRuler *m_verticalRuler = nullptr;
+    HorizontalSplit *m_split = nullptr;
 };
 
 } // namespace rt::print

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "grid_fixture.h"
+#include "runtime/dataobject.h"
 #include "support/dialog_script.h"
 #include "support/qt_printers.h"
 
@@ -191,4 +192,44 @@ TEST_F(GridPopup, SortDialogAnswersApplyTheBuiltOrOriginalSort)
         EXPECT_EQ(grid->Describe(u"datagrid.table.sort"_s), u"descripcion A"_s);
     }
     EXPECT_EQ(grid->is_dwsort, u"telefono A, clientes A"_s);
+}
+
+TEST_F(GridPopup, FilterOnARealNumberKeepsExactlyTheRowsHoldingIt)
+{
+    rt::DataObjectBuilder b(u"t_medidas"_s);
+    b.band(u"header"_s, 72).band(u"detail"_s, 76);
+    b.column(u"clientes"_s, u"long"_s).label(u"Codigo"_s, 5, 4, 250, 64).at(5, 4, 250, 68);
+    b.column(u"peso"_s, u"real"_s).label(u"Peso"_s, 260, 4, 500, 64).at(260, 4, 500, 68);
+    rt::registerDataObject(b.build());
+    grid_test::GridHost host(u"t_medidas"_s, QSize(760, 260), false);
+    u_base_datagrid *grid = host.grid();
+    const double pesos[] = {1.0 / 3, 0.1 + 0.2, 0.3, 1.0 / 3 + 1e-16 * 3, 1e-20 / 3, 2.5e20 / 3};
+    for (const double peso : pesos) {
+        const long row = grid->InsertRow(0);
+        grid->SetItem(row, u"clientes"_s, rt::Value::fromLong(row));
+        grid->SetItem(row, u"peso"_s, rt::Value(peso));
+    }
+    const QStringList all = {u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s};
+    const struct
+    {
+        const char *what;
+        int customer;
+        QString command;
+        QStringList kept;
+    } cases[] = {
+        {"a third", 1, kFilterBy, {u"1"_s}},
+        {"0.1 + 0.2 is not 0.3", 2, kFilterBy, {u"2"_s}},
+        {"0.3", 3, kFilterBy, {u"3"_s}},
+        {"one step above a third", 4, kFilterBy, {u"4"_s}},
+        {"tiny", 5, kFilterBy, {u"5"_s}},
+        {"huge", 6, kFilterBy, {u"6"_s}},
+        {"excluding a third", 1, kFilterExcluding, {u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        chooseFromPopup(host.driver(), u"dw_1"_s, u"peso"_s, rowOfCustomer(*grid, c.customer), c.command);
+        EXPECT_EQ(customersShown(*grid), c.kept);
+        chooseFromPopup(host.driver(), u"dw_1"_s, u"peso"_s, 1, kRemoveFilter);
+        EXPECT_EQ(customersShown(*grid), all);
+    }
 }

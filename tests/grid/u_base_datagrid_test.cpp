@@ -8,6 +8,10 @@
 #include "startup/uo_transaction.h"
 #include "support/dialog_script.h"
 #include "support/qt_printers.h"
+#include "support/split_grip.h"
+#include "runtime/print/print_preview.h"
+
+#include <QScrollBar>
 
 using namespace Qt::StringLiterals;
 using grid_test::columnTexts;
@@ -178,4 +182,32 @@ TEST_F(BaseGrid, DatabaseErrorShowsOneSqlBoxAndMarksTheGrid)
     // a grid error while sqlca holds no failure shows nothing and still answers 1
     ASSERT_EQ(sqlca().execute(u"SELECT 1"_s), 0);
     EXPECT_EQ(grid->dberror(0, u"x"_s, QString(), rt::Buffer::Primary, 0), 1);
+}
+
+TEST_F(BaseGrid, SplitsItsHorizontalScrollingInTheGridAndInThePrintPreview)
+{
+    grid_test::GridHost host(u"t_clientes"_s, QSize(400, 260));
+    u_base_datagrid *grid = host.grid();
+    // the grid: the left pane keeps the first column while the right one scrolls to the last
+    ASSERT_TRUE(intl::test::dragSplitGrip(*grid, 120));
+    ASSERT_EQ(grid->horizontalSplit(), 120);
+    grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+    EXPECT_EQ(grid->objectAt(grid->objectRect(u"clientes"_s, 1).center()).name, u"clientes"_s);
+    const QRect ruc = grid->objectRect(u"ruc"_s, 1);
+    EXPECT_GE(ruc.left(), 120);
+    EXPECT_EQ(grid->objectAt(ruc.center()).name, u"ruc"_s);
+
+    // the print preview in the grid's place offers the same split
+    ASSERT_EQ(grid->Modify(u"DataGrid.Print.Preview = yes"_s), QString());
+    rt::print::PrintPreview *preview = grid->preview();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(intl::test::dragSplitGrip(*preview, 150));
+    ASSERT_EQ(preview->horizontalSplit(), 150);
+    const int leftPaper = preview->paperLeft(10);
+    const int rightPaper = preview->paperLeft(preview->viewport()->width() - 1);
+    preview->horizontalScrollBar()->setValue(preview->horizontalScrollBar()->maximum());
+    EXPECT_GT(preview->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(preview->paperLeft(10), leftPaper);   // the left pane stays where it was
+    EXPECT_EQ(preview->paperLeft(preview->viewport()->width() - 1),
+              rightPaper - preview->horizontalScrollBar()->maximum());
 }

@@ -1,5 +1,6 @@
 #include "runtime/print/print_job.h"
 
+#include <QFile>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -185,6 +186,32 @@ TEST_F(ReportPrinting, EveryPageChosenAfterARangePrintsEveryPage)
 
     ASSERT_EQ(store.Modify(u"DataGrid.Print.Page.Range = '2'"_s), QString());
     EXPECT_EQ(pdfPages(printToPdf()), 1);
+}
+
+TEST_F(ReportPrinting, APdfThatCannotBeWrittenWholeIsReportedAsFailed)
+{
+    QFile blocker(dir.filePath(u"archivo"_s));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const struct
+    {
+        const char *what;
+        QString path;
+    } cases[] = {
+        {"a full disk", u"/dev/full"_s},
+        {"a folder that does not exist", dir.filePath(u"no_existe/informe.pdf"_s)},
+        {"a folder under a file", dir.filePath(u"archivo/informe.pdf"_s)},
+        {"a folder in place of the file", dir.path()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(c.path);
+        EXPECT_EQ(rt::print::printDataStore(store, printer), -1);
+    }
+    // the same report on a writable place prints
+    EXPECT_EQ(pdfPages(printToPdf()), 2);
 }
 
 TEST_F(ReportPrinting, DescribesThePrintSettings)

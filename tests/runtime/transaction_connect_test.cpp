@@ -68,6 +68,30 @@ TEST_P(TransactionConnect, LoginFailuresGiveTheCodesTheLoginMaps)
     }
 }
 
+// The client library would take a password from its environment variable or password file when
+// the login gives none: with the right password in both, an empty typed one must still fail.
+TEST_P(TransactionConnect, AnEmptyPasswordNeverTakesTheClientsFallbacks)
+{
+    const QString password = QStringLiteral("Correcta#2024");
+    transaction_test::ScratchRole role(database(), password);
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QFile passfile(home.filePath(QStringLiteral("pgpass")));
+    ASSERT_TRUE(passfile.open(QIODevice::WriteOnly));
+    passfile.write(QStringLiteral("*:*:*:%1:%2\n").arg(role.name(), password).toUtf8());
+    passfile.close();
+    passfile.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    qputenv("PGPASSWORD", password.toUtf8());
+    qputenv("PGPASSFILE", passfile.fileName().toUtf8());
+
+    Transaction tx;
+    transaction_test::configure(tx, GetParam(), database().name(), role.name(), QString());
+    EXPECT_EQ(tx.connect(), Transaction::failure);
+    EXPECT_FALSE(tx.isConnected());
+    qunsetenv("PGPASSWORD");
+    qunsetenv("PGPASSFILE");
+}
+
 TEST_P(TransactionConnect, MissingConnectDataGives100)
 {
     const intl::test::PgServer &server = intl::test::PgServer::fromEnvironment();

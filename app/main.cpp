@@ -14,6 +14,7 @@
 #include "runtime/toolkit_translations.h"
 #include "grid/register.h"
 #include "grid/register_print.h"
+#include "migration/register.h"
 #include "rates/register.h"
 #include "shell/register.h"
 #include "shell/register_periphery.h"
@@ -100,6 +101,7 @@ int main(int argc, char **argv)
     registerShellPeriphery();
     registerGeography();
     registerRates();
+    registerMigration();
 
     zevadizoduvov application;
     return application.run(QApplication::arguments().mid(1).join(QLatin1Char(' ')));

@@ -13,22 +13,6 @@ namespace {
 
 const QString kTitle = QStringLiteral("SQL error");
 
-// Reads the parameters; a failed read is shown and leaves the values not read empty.
-RavoParam readRavoParam(rt::Transaction &sqlca)
-{
-    const rt::Value empty{QString()};
-    rt::Value puerto = empty, servidor = empty, driver = empty, engine = empty, basedatos = empty,
-              usuario = empty, clave = empty;
-    sqlca.selectInto(QStringLiteral("select puerto , servidor , driver , engine , basedatos , usuario , clave "
-                                    "from ravo_param where cod =1"),
-                     {}, {&puerto, &servidor, &driver, &engine, &basedatos, &usuario, &clave});
-    if (sqlca.sqlcode() != 0)
-        rt::messageBox(kTitle, sqlca.sqlerrtext());
-    // a null column counts as empty, so it cannot void the whole connect text
-    const auto text = [](const rt::Value &value) { return value.isNull() ? QString() : value.toString(); };
-    return {text(puerto), text(servidor), text(driver), text(engine), text(basedatos), text(usuario), text(clave)};
-}
-
 bool isPlainHost(const QString &host)
 {
     return std::all_of(host.cbegin(), host.cend(), [](QChar c) {
@@ -60,7 +44,10 @@ std::optional<QString> ravoConnectText(const RavoParam &param)
 
 int fn_conecta_ravo(rt::Transaction &sqlca, rt::Transaction &ravo_trans)
 {
-    const RavoParam param = readRavoParam(sqlca);
+    const RavoParamRead read = readRavoParam(sqlca);
+    if (read.failure)
+        rt::messageBox(kTitle, *read.failure);
+    const RavoParam &param = read.param;
     const std::optional<QString> dbparm = ravoConnectText(param);
     if (!dbparm) {
         rt::messageBox(kTitle, QStringLiteral("El servidor o el puerto de ravo_param no son válidos: "

@@ -4,19 +4,9 @@
 
 #include <optional>
 
-namespace rt { class Transaction; }
+#include "migration/ravo_param.h"
 
-// The back-office connection's parameters: the row cod = 1 of ravo_param.
-struct RavoParam
-{
-    QString puerto;
-    QString servidor;
-    QString driver;
-    QString engine;
-    QString basedatos;
-    QString usuario;
-    QString clave;
-};
+namespace rt { class Transaction; }
 
 // The back-office connect text built from the parameters, each value quoted as the connect-text
 // grammar requires, so that no stored value changes what the text says. The communication link

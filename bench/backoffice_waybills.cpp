@@ -1,0 +1,193 @@
+// Sending waybill lines to the back office: the migration's module (named-parameter call under
+// the transaction's statement rule, commit tested, one commit per line) against a bare ODBC loop
+// of the same call, prepared once, on a connection to the same data source. One iteration sends
+// one waybill of five lines; 10,000 waybills per run. Prints the ratio and fails above 1.2.
+//
+// It needs the PostgreSQL server the test fixture uses (INTL_TEST_PGHOST, _PGPORT, _PGUSER,
+// _PGPASSWORD):
+//     ./scripts/bench --benchmark_filter=WaybillLines
+// or, with a cluster of your own and those variables exported,
+//     build/bench/bench_backoffice_waybills
+
+#include "migration/back_office.h"
+#include "migration/waybill_lines.h"
+#include "runtime/decimal.h"
+#include "runtime/transaction.h"
+#include "support/database.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kWaybills = 10000;
+
+rt::Value amount(const char *text)
+{
+    rt::Decimal d;
+    rt::decimalFromPlainString(QString::fromLatin1(text), d);
+    return rt::Value(d);
+}
+
+const QList<WaybillLine> &fiveLines()
+{
+    static const QList<WaybillLine> lines =
+        waybillLines(amount("19.25"), amount("52.50"), amount("11.00"), amount("22.00"));
+    return lines;
+}
+
+void throughModule(benchmark::State &state, BackOffice *office)
+{
+    GuiaRavo g;
+    g.fecha_guia = rt::Value(QDate(2031, 5, 3));
+    g.cliente = rt::Value(std::int32_t(10));
+    int number = 0;
+    for (auto _ : state) {
+        g.guia = rt::Value(QStringLiteral("M%1").arg(++number));
+        for (const WaybillLine &line : fiveLines()) {
+            g.item = rt::Value(std::int32_t(line.item));
+            g.producto = rt::Value(line.producto);
+            g.precio_venta_iva = line.total;
+            if (!office->insertarGuia(g) || !office->commit()) {
+                state.SkipWithError(office->errorText().toStdString().c_str());
+                return;
+            }
+        }
+    }
+}
+
+void bareLoop(benchmark::State &state, QSqlDatabase *db)
+{
+    QSqlQuery call(*db);
+    if (!call.prepare(QStringLiteral(
+            "CALL admin.sp_mm_guias(guia => ?, empresa => ?, tipo_guia => 2, cliente => ?, cliente_destino => 0,"
+            " empresa_asociada => null, fecha_guia => ?, lista => 1, moneda => 2, item => ?, producto => ?, cantidad => 1,"
+            " precio_venta_iva => CAST(? AS numeric), condicion_venta => null, factura => null, compania_embarque => 0,"
+            " compania_destino => 0, puerto_embarque => 0, puerto_destino => 0, tipo_cobro => 1, prioridad => 1,"
+            " peso_bruto => ?, peso_cobrar => ?, u_m => 1, agencia => 0, observacion => null, ruc => null, dv_ruc => null,"
+            " cliente_nombre => null)"))) {
+        state.SkipWithError(call.lastError().text().toStdString().c_str());
+        return;
+    }
+    int number = 0;
+    for (auto _ : state) {
+        const QString guia = QStringLiteral("B%1").arg(++number);
+        for (const WaybillLine &line : fiveLines()) {
+            db->transaction();
+            call.bindValue(0, guia);
+            call.bindValue(1, 1);
+            call.bindValue(2, 10);
+            call.bindValue(3, QDate(2031, 5, 3));
+            call.bindValue(4, line.item);
+            call.bindValue(5, line.producto);
+            call.bindValue(6, rt::decimalToPlainString(line.total.toDecimal()));
+            call.bindValue(7, 1);
+            call.bindValue(8, 1);
+            if (!call.exec() || !db->commit()) {
+                state.SkipWithError(call.lastError().text().toStdString().c_str());
+                return;
+            }
+        }
+    }
+}
+
+class RecordingReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
+                timePerIteration[run.benchmark_name()] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> timePerIteration;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    const intl::test::PgServer &server = intl::test::PgServer::fromEnvironment();
+    if (!server.available()) {
+        std::fprintf(stderr, "No database server: run ./scripts/bench (see the top of this file).\n");
+        return 2;
+    }
+    intl::test::ScratchDatabase main(QStringLiteral("intl_template"));
+    intl::test::ScratchDatabase ravo(QStringLiteral("ravo_template"));
+    if (!main.isValid() || !ravo.isValid()) {
+        std::fprintf(stderr, "%s%s\n", qPrintable(main.error()), qPrintable(ravo.error()));
+        return 2;
+    }
+    // the data source "ravo" of this run, in a file of its own
+    const QString ini = QDir::temp().filePath(QStringLiteral("intl-bench-odbc-%1.ini").arg(QCoreApplication::applicationPid()));
+    QFile file(ini);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return 2;
+    file.write(QStringLiteral("[ravo]\nDriver=PostgreSQL Unicode\nServername=%1\nPort=%2\nDatabase=%3\n")
+                   .arg(server.host)
+                   .arg(server.port)
+                   .arg(ravo.name())
+                   .toUtf8());
+    file.close();
+    qputenv("ODBCINI", QFile::encodeName(ini));
+    main.exec(QStringLiteral("update ravo_param set dsn = 'ravo', usuario = ?, clave = ? where cod = 1"),
+              {server.user, server.password});
+
+    rt::Transaction sqlca;
+    sqlca.setDbms(QStringLiteral("JDBC"));
+    sqlca.setLogid(server.user);
+    sqlca.setLogpass(server.password);
+    sqlca.setDbparm(QStringLiteral("Driver='org.postgresql.Driver',URL='jdbc:postgresql://%1:%2/%3'")
+                        .arg(server.host, QString::number(server.port), main.name()));
+    if (sqlca.connect() != 0) {
+        std::fprintf(stderr, "%s\n", qPrintable(sqlca.sqlerrtext()));
+        return 2;
+    }
+    BackOffice office(sqlca);
+    if (!office.connect()) {
+        std::fprintf(stderr, "%s\n", qPrintable(office.errorText()));
+        return 2;
+    }
+    QSqlDatabase bare = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), QStringLiteral("bench_bare"));
+    bare.setDatabaseName(QStringLiteral("DSN=ravo;UseServerSidePrepare=1"));
+    bare.setUserName(server.user);
+    bare.setPassword(server.password);
+    if (!bare.open()) {
+        std::fprintf(stderr, "%s\n", qPrintable(bare.lastError().text()));
+        return 2;
+    }
+
+    benchmark::RegisterBenchmark("WaybillLines/module", throughModule, &office)->Iterations(kWaybills);
+    benchmark::RegisterBenchmark("WaybillLines/bare", bareLoop, &bare)->Iterations(kWaybills);
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    int status = 0;
+    const auto module = reporter.timePerIteration.find("WaybillLines/module/iterations:10000");
+    const auto bareTime = reporter.timePerIteration.find("WaybillLines/bare/iterations:10000");
+    if (module != reporter.timePerIteration.end() && bareTime != reporter.timePerIteration.end()) {
+        const double ratio = module->second / bareTime->second;
+        std::printf("module / bare = %.2f (at most 1.2)\n", ratio);
+        if (ratio > 1.2)
+            status = 1;
+    }
+    bare.close();
+    benchmark::Shutdown();
+    QFile::remove(ini);
+    return status;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+
+#include "startup/uo_transaction.h"
+#include "support/database.h"
+
+namespace migration_test {
+
+// A suite over a scratch copy of the bare main database and a scratch back-office database
+// beside it. The back office is reached as the program reaches it: through the ODBC data source
+// "ravo" of a data-source file of this test program's own, with the user and password stored in
+// ravo_param. sqlca is connected as the login leaves it (auto-commit off) and set as the global.
+class BackOfficeSuite : public intl::test::DatabaseSuite
+{
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+
+    static intl::test::ScratchDatabase &ravo() { return *s_ravo; }
+    // Runs SQL (definitions included) on the back-office database as the server's admin.
+    static void ravoExec(const QString &sql);
+    static QVariant ravoScalar(const QString &sql, const QVariantList &binds = {});
+    // Each row of a back-office query as its columns joined by "|", a null as "".
+    static QStringList ravoRows(const QString &sql, const QVariantList &binds = {});
+    // Sessions other than the admin's own open on the back-office database.
+    static int ravoSessions();
+
+    // ravo_param: the data source, user and password the back office is reached with.
+    static void storeRavoParam(const QString &dsn, const QString &usuario, const QString &clave);
+    static QString serverPassword();
+
+    // A trigger that refuses to store a waybill line of this product, or a customer of this number.
+    static void refuseProduct(const QString &producto);
+    static void refuseCustomer(int cliente);
+
+    std::unique_ptr<uo_transaction> m_sqlca;
+
+private:
+    static inline std::unique_ptr<intl::test::ScratchDatabase> s_ravo;
+};
+
+} // namespace migration_test

@@ -17,6 +17,7 @@
 #include "grid/register_print.h"
 #include "migration/register.h"
 #include "parties/register.h"
+#include "rates/register.h"
 #include "reports/register.h"
 #include "shell/register.h"
 #include "shell/register_periphery.h"
@@ -103,6 +104,7 @@ int main(int argc, char **argv)
     registerShell();
     registerShellPeriphery();
     registerGeography();
+    registerRates();
     registerCustomers();
     registerParties();
     registerWaybills();

@@ -33,10 +33,11 @@ rt::DataObject dw_ww_zonas_ini()
     place(b.column(QStringLiteral("zonas_int_descripcion"), QStringLiteral("char(50)"))
               .db(QStringLiteral("zonas_int.descripcion")),
           QStringLiteral("zonas_int_descripcion"), QStringLiteral("Descripcion"), 238, 1000);
-    place(b.column(QStringLiteral("zonas_int_moneda"), QStringLiteral("decimal(0)"))
-              .db(QStringLiteral("zonas_int.moneda"))
-              .dddw(QStringLiteral("dddw_monedas_simb_lista"), QStringLiteral("moneda"), QStringLiteral("simbolo")),
-          QStringLiteral("zonas_int_moneda"), QStringLiteral("Moneda"), 1247, 260);
+    rt::ColumnBuilder moneda =
+        b.column(QStringLiteral("zonas_int_moneda"), QStringLiteral("decimal(0)")).db(QStringLiteral("zonas_int.moneda"));
+    place(moneda, QStringLiteral("zonas_int_moneda"), QStringLiteral("Moneda"), 1247, 260);
+    // the currency shows as its symbol: the list replaces the plain edit that place() gives
+    moneda.dddw(QStringLiteral("dddw_monedas_simb_lista"), QStringLiteral("moneda"), QStringLiteral("simbolo"));
     place(b.column(QStringLiteral("paises_descripcion"), QStringLiteral("char(75)")).db(QStringLiteral("paises.descripcion")),
           QStringLiteral("paises_descripcion"), QStringLiteral("Pais"), 1516, 1000);
     b.column(QStringLiteral("paises_pais"), QStringLiteral("char(3)")).db(QStringLiteral("paises.pais")).visible(false);

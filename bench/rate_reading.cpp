@@ -1,0 +1,150 @@
+// The rate readings one waybill's pricing makes (zone by city then country, the tariff at the
+// stepped weight, the excess step, the fuel and insurance percentages of its date) through the
+// reading rules on an rt::Transaction, against the same statements sent bare through a QSqlQuery
+// prepared once, on the same connection, over the demo's rate tables. Fails when the readings
+// of one waybill take 2 ms or more on average.
+//
+// It needs the PostgreSQL server the test fixture uses: ./scripts/bench starts one.
+
+#include "rates/rate_reading.h"
+#include "runtime/transaction.h"
+#include "runtime/transaction_paths.h"
+#include "support/database.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr double kGoalMs = 2.0;
+
+// A parcel to a city of a country priced as a whole, beyond the 20 kg of the table.
+const QString kPais = QStringLiteral("840");
+constexpr std::int32_t kCiudad = 2;
+constexpr std::int32_t kTipo = 2;
+const char *const kPeso = "23.3";
+
+bool priceOneWaybill(rt::Transaction &tx)
+{
+    using namespace rate_reading;
+    const Reading zone = zoneOf(tx, Direction::Export, kPais, kCiudad);
+    if (!zone.found())
+        return false;
+    const rt::Decimal peso = roundUpToHalfKilogram(rt::Decimal(kPeso));
+    const Reading price = tariffPrice(tx, Direction::Export, zone.value.toLong(), kTipo, peso);
+    if (price.failed())
+        return false;
+    if (needsExcessStep(price) && excessPrice(excessStep(tx, zone.value.toLong(), kTipo), peso).isNull())
+        return false;
+    const QDate today = QDate::currentDate();
+    return !periodPercentage(tx, Period::Fuel, today).failed() && !periodPercentage(tx, Period::Insurance, today).failed();
+}
+
+void throughReadingRules(benchmark::State &state, rt::Transaction *tx)
+{
+    for (auto _ : state) {
+        if (!priceOneWaybill(*tx)) {
+            state.SkipWithError("a reading failed");
+            return;
+        }
+    }
+    tx->commit();
+}
+
+struct BareStatements
+{
+    std::vector<QSqlQuery> queries;
+    explicit BareStatements(const QSqlDatabase &db)
+    {
+        const char *const texts[] = {
+            "select zona from destinos_ciudad_exportacion where ciudad = ? and pais = ?",
+            "select zona from destinos_pais_exportacion where pais = ? and todas = 'S'",
+            "select precio from tarifas_exportacion where zona = ? and peso = ? and tipo = ?",
+            "select max ( peso ) , max ( precio ) from tarifas_exportacion where zona = ? and tipo = ?",
+            "select adicional , frecuencia from excedentes_exportacion where zona = ? and tipo = ?",
+            "select coalesce ( valor , 0 ) from fuel_int where ? between desde and hasta",
+            "select coalesce ( valor , 0 ) from seguros_int where ? between desde and hasta",
+        };
+        for (const char *text : texts) {
+            queries.emplace_back(db);
+            queries.back().prepare(QString::fromLatin1(text));
+        }
+    }
+    bool run(int index, const QVariantList &binds)
+    {
+        QSqlQuery &q = queries[std::size_t(index)];
+        for (int i = 0; i < binds.size(); ++i)
+            q.bindValue(i, binds.at(i));
+        const bool ok = q.exec();
+        q.next();
+        return ok;
+    }
+};
+
+void bare(benchmark::State &state, BareStatements *statements)
+{
+    const QDate today = QDate::currentDate();
+    for (auto _ : state) {
+        const bool ok = statements->run(0, {kCiudad, kPais}) && statements->run(1, {kPais})
+            && statements->run(2, {4, 23.5, kTipo}) && statements->run(3, {4, kTipo}) && statements->run(4, {4, kTipo})
+            && statements->run(5, {today}) && statements->run(6, {today});
+        if (!ok) {
+            state.SkipWithError("a statement failed");
+            return;
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (!intl::test::PgServer::fromEnvironment().available()) {
+        std::fprintf(stderr, "No database server: run ./scripts/bench (see the top of this file).\n");
+        return 2;
+    }
+    intl::test::ScratchDatabase scratch(QStringLiteral("intl_demo_template"));
+    if (!scratch.isValid()) {
+        std::fprintf(stderr, "%s\n", qPrintable(scratch.error()));
+        return 2;
+    }
+    rt::Transaction tx;
+    transaction_test::configureAdmin(tx, transaction_test::Path::Native, scratch.name());
+    if (tx.connect() != 0 || !priceOneWaybill(tx)) {
+        std::fprintf(stderr, "setup: %s\n", qPrintable(tx.sqlerrtext()));
+        return 2;
+    }
+    BareStatements statements(tx.database());
+
+    benchmark::RegisterBenchmark("RateReading/OneWaybill/ReadingRules", throughReadingRules, &tx)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("RateReading/OneWaybill/Bare", bare, &statements)->Unit(benchmark::kMillisecond);
+
+    struct Reporter : benchmark::ConsoleReporter
+    {
+        double readingMs = 0;
+        void ReportRuns(const std::vector<Run> &runs) override
+        {
+            for (const Run &run : runs) {
+                if (run.benchmark_name().find("ReadingRules") != std::string::npos && run.iterations > 0)
+                    readingMs = run.GetAdjustedRealTime();
+            }
+            ConsoleReporter::ReportRuns(runs);
+        }
+    } reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::printf("one waybill's readings through the rules: %.3f ms on average (under %.1f)\n", reporter.readingMs,
+                kGoalMs);
+    return reporter.readingMs > 0 && reporter.readingMs < kGoalMs ? 0 : 1;
+}

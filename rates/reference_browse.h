@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "runtime/value.h"
+#include "runtime/window.h"
+
+class QPushButton;
+class u_base_datagrid;
+
+// What tells the period and shipment-type browses apart.
+struct ReferenceBrowseConfig
+{
+    QString title;
+    QString dataObject;  // the list, read whole
+    QString table;       // where Borrar deletes and the highest key is read
+    QString keyColumn;   // the record's number, read by name from the list
+    QString formClass;   // the form Agregar and Modificar open
+    QString deletedText; // the "Suceso" box after a delete
+};
+
+// The browse of the fuel-surcharge periods, the insurance periods and the shipment types: the
+// whole table in a base grid, read again every time the browse becomes active and highlighting
+// the row it highlighted before, or after Agregar the record with the highest number. Agregar
+// and Modificar open the record's form; Borrar deletes the highlighted record.
+class ReferenceBrowse : public rt::Window
+{
+    Q_OBJECT
+public:
+    explicit ReferenceBrowse(ReferenceBrowseConfig config);
+
+    // 1 from Agregar until an activation has looked for the new record.
+    std::int32_t max1 = 0;
+
+    // 1 once the list has reported a database error; nothing sets it back.
+    long errordb() const;
+
+    void cb_2_clicked();
+    void cb_modificar_clicked();
+    void cb_eliminar_clicked();
+
+protected:
+    void open() override;
+    void activate() override;
+
+private:
+    void createControls();
+    void updateButtons();
+    void highlight(long row);
+    std::optional<rt::Value> keyOfRow(long row) const;
+    std::optional<rt::Value> highestKey() const;
+
+    ReferenceBrowseConfig m_config;
+    u_base_datagrid *dw_1 = nullptr;
+    QPushButton *cb_5 = nullptr;
+    QPushButton *cb_eliminar = nullptr;
+    QPushButton *cb_modificar = nullptr;
+    QPushButton *cb_2 = nullptr;
+};

@@ -1,0 +1,131 @@
+#include "rates/reference_form.h"
+
+#include <QPushButton>
+
+#include "basewindows/maintenance_messages.h"
+#include "basewindows/sqlca_commands.h"
+#include "basewindows/window_grid.h"
+#include "runtime/dialogs.h"
+#include "runtime/event_dispatch.h"
+#include "runtime/layout_units.h"
+#include "runtime/transaction.h"
+#include "startup/f_captura_error.h"
+
+namespace {
+
+bool emptyOrZero(const rt::Value &key)
+{
+    return key.isNull() || key.toDecimal() == 0;
+}
+
+} // namespace
+
+ReferenceForm::ReferenceForm(ReferenceFormConfig config) : m_config(std::move(config))
+{
+    setWindowTitle(m_config.title);
+    setUnitGeometry(0, 0, m_config.size.width(), m_config.size.height());
+    dw_datos->setDataObject(m_config.dataObject);
+    // Aceptar checks the required fields first and closes only after a good save
+    disconnect(cb_1, &QPushButton::clicked, nullptr, nullptr);
+    rt::connectEvent(cb_1, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { cb_1_clicked(); });
+}
+
+void ReferenceForm::resize(unsigned sizeType, int newWidth, int newHeight)
+{
+    w_abm_simple::resize(sizeType, newWidth, newHeight);
+    rt::setUnitGeometry(dw_datos, m_config.grid);
+    rt::setUnitGeometry(cb_1, QRect(m_config.aceptar, QSize(402, 112)));
+    rt::setUnitGeometry(cb_4, QRect(m_config.cerrar, QSize(402, 112)));
+    rt::setUnitGeometry(ole_skin, QRect(0, newHeight + 100, 146, 128));   // below the edge, as always
+}
+
+void ReferenceForm::open()
+{
+    w_abm_simple::open();
+    if (parm().isNone())
+        return;
+    const double number = parm().number();
+    if (number == 0 && !m_config.zeroParmLoads)
+        return;
+    dw_datos->SetItem(1, 1, rt::Value(rt::decimalFromDouble(number)));
+    triggerEvent(QStringLiteral("ue_buscar"));
+    if (m_config.zeroParmLoads) {
+        dw_datos->SetColumn(1);
+        dw_datos->SetFocus();
+    }
+}
+
+const RequiredField *ReferenceForm::missingField() const
+{
+    for (const RequiredField &field : m_config.required) {
+        const rt::Value value = dw_datos->GetItem(1, field.column);
+        if (value.isNull() || value.toString().isEmpty())
+            return &field;
+    }
+    return nullptr;
+}
+
+void ReferenceForm::cb_1_clicked()
+{
+    dw_datos->AcceptText();
+    if (const RequiredField *missing = missingField()) {
+        rt::messageBox(missing->title, missing->text);
+        dw_datos->SetColumn(missing->column);
+        dw_datos->SetFocus();
+        return;
+    }
+    triggerEvent(QStringLiteral("ue_grabar"));
+    // a failed save keeps the form open with what was typed, for another try
+    if (m_saved)
+        triggerEvent(QStringLiteral("ue_salir"));
+}
+
+bool ReferenceForm::numberNewRecord()
+{
+    rt::Transaction *sqlca = sqlcaTransaction();
+    if (!sqlca)
+        return false;
+    // Two users numbering at once: the second waits here until the first save has ended, then
+    // reads the number the first one took.
+    if (sqlca->execute(QStringLiteral("lock table %1 in share row exclusive mode").arg(m_config.table))
+        == rt::Transaction::failure)
+        return false;
+    rt::Value max = rt::Value::null(rt::ValueType::Decimal);
+    sqlca->selectInto(QStringLiteral("select max ( %1 ) from %2").arg(m_config.keyColumn, m_config.table), {}, {&max});
+    // a failed read must not number the record 1 over an existing one
+    if (sqlca->sqlcode() == rt::Transaction::failure)
+        return false;
+    const rt::Decimal highest = max.isNull() ? rt::Decimal(0) : rt::truncateToPlaces(max.toDecimal(), 0);
+    dw_datos->SetItem(1, 1, rt::Value(highest >= 1 ? rt::Decimal(highest + 1) : rt::Decimal(1)));
+    return true;
+}
+
+void ReferenceForm::failSave(const QString &dbError)
+{
+    rollbackSqlca();
+    if (!dbError.isEmpty())
+        f_captura_errorabm(dbError);
+    showSaveError(kSaveErrorText);
+}
+
+void ReferenceForm::ue_grabar()
+{
+    m_saved = false;
+    dw_datos->AcceptText();
+    rt::Transaction *sqlca = sqlcaTransaction();
+    const bool numbering = dw_datos->RowCount() >= 1 && emptyOrZero(dw_datos->GetItemDecimal(1, 1));
+    if (numbering && !numberNewRecord())
+        return failSave(sqlca ? sqlca->sqlerrtext() : QString());
+    const bool updated = dw_datos->Update(true, false) == 1;
+    const bool committed = updated && sqlca && sqlca->commit() == rt::Transaction::success;
+    if (!committed) {
+        // the number taken under the lock is free again once rolled back: the next try numbers anew
+        const QString error = updated && sqlca ? sqlca->sqlerrtext() : QString();
+        if (numbering)
+            dw_datos->SetItem(1, 1, rt::Value::null(rt::ValueType::Decimal));
+        return failSave(error);   // a refused update has shown the database's text already
+    }
+    dw_datos->ResetUpdate();
+    m_saved = true;
+    ue_nuevo();
+}

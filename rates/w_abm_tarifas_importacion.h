@@ -1,0 +1,33 @@
+#pragma once
+
+#include "basewindows/w_abm_doble.h"
+
+// The import rate form: one import zone (dw_datos) with its origin countries (dw_detalles),
+// origin cities (dw_detalles2) and prices by weight (dw_detalles3), typed as codes and saved in
+// one transaction under the form's zone. Enter appends a row to a detail grid, "-" deletes its
+// current row.
+class w_abm_tarifas_importacion : public w_abm_doble
+{
+    Q_OBJECT
+public:
+    w_abm_tarifas_importacion();
+
+    void ue_buscar() override;
+    void ue_nuevo() override;
+    void ue_grabar() override;
+    void ue_asigna_clave() override;
+
+protected:
+    void resize(unsigned sizeType, int newWidth, int newHeight) override;
+
+private:
+    void createOwnControls();
+    void readOwnPass();
+    void resetDetails();
+
+    WindowGrid *dw_detalles2 = nullptr;
+    WindowGrid *dw_detalles3 = nullptr;
+    QPushButton *cb_6 = nullptr;
+    QPushButton *cb_7 = nullptr;
+    QPushButton *cb_8 = nullptr;
+};

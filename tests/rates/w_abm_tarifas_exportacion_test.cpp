@@ -1,0 +1,259 @@
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "rate_form_driver.h"
+#include "rates/rate_reading.h"
+#include "rates_fixture.h"
+#include "runtime/window_registry.h"
+#include "support/dialog_script.h"
+
+using intl::test::DialogScript;
+using intl::test::WindowDriver;
+
+namespace {
+
+const QString kForm = QStringLiteral("w_abm_tarifas_exportacion");
+const QString kZone = QStringLiteral("dw_datos");
+const QString kCountries = QStringLiteral("dw_detalles");
+const QString kCities = QStringLiteral("dw_detalles2");
+const QString kPrices = QStringLiteral("dw_detalles3");
+const QString kExcess = QStringLiteral("dw_detalles4");
+const QString kDetailError = QStringLiteral("La aplicación ha encontrado un error al grabar el detalle ");
+
+class ExportRateFormTest : public rates_test::RatesSuite
+{
+protected:
+    void SetUp() override
+    {
+        RatesSuite::SetUp();
+        admin(QStringLiteral(
+            "TRUNCATE paises, ciudades_int CASCADE;"
+            "INSERT INTO paises (pais, descripcion) VALUES ('ARG', 'Argentina'), ('URY', 'Uruguay'), "
+            "('USA', 'Estados Unidos');"
+            "INSERT INTO ciudades_int (pais, ciudad, descripcion) VALUES ('ARG', 1, 'Buenos Aires'), "
+            "('ARG', 2, 'Cordoba'), ('USA', 1, 'Miami');"
+            "INSERT INTO tipo_envio_int (tipo, descripcion, sigla) VALUES (1, 'Documentos', 'DOC'), "
+            "(2, 'Paquetes', 'PAQ');"
+            // zone 7 with one row in each detail table; zone 8 beside it
+            "INSERT INTO zonas_exportacion VALUES (7, 'Europa'), (8, 'Asia');"
+            "INSERT INTO destinos_pais_exportacion VALUES ('URY', 'S', 7), ('USA', 'S', 8);"
+            "INSERT INTO destinos_ciudad_exportacion VALUES ('ARG', 1, 7), ('USA', 1, 8);"
+            "INSERT INTO tarifas_exportacion VALUES (7, 2, 0.5, 30), (7, 2, 1, 40), (8, 2, 0.5, 50);"
+            "INSERT INTO excedentes_exportacion VALUES (7, 2, 8, 0.5), (8, 2, 9, 1);"));
+        const rt::OpenResult result = rt::WindowRegistry::open(kForm);
+        ASSERT_TRUE(result.ok()) << result.message.toStdString();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(result.window.data()));
+        m_driver = std::make_unique<WindowDriver>(result.window);
+    }
+
+    WindowDriver &driver() { return *m_driver; }
+    rt::DataGrid *grid(const QString &name) { return m_driver->grid(name); }
+    void typeZone(const QString &zone) { rates_test::typeCell(driver(), kZone, QStringLiteral("zona"), 1, zone); }
+    void typeCell(const QString &g, const char *column, long row, const QString &text)
+    {
+        rates_test::typeCell(driver(), g, QString::fromLatin1(column), row, text);
+    }
+    void pickCell(const QString &g, const char *column, long row, const QString &shown)
+    {
+        rates_test::pickCell(driver(), g, QString::fromLatin1(column), row, shown);
+    }
+    // A price row as the user enters it: type, weight and price.
+    void enterPrice(long row, const QString &peso, const QString &precio)
+    {
+        pickCell(kPrices, "tipo", row, QStringLiteral("PAQ"));
+        typeCell(kPrices, "peso", row, peso);
+        typeCell(kPrices, "precio", row, precio);
+    }
+    static QString rows(const QString &sql) { return scalar(sql).toString(); }
+    // Every rate row of a zone, table by table, as the database holds them.
+    static QString zoneRows(int zone)
+    {
+        return rows(QStringLiteral(
+                        "select concat_ws(' | ', "
+                        "(select string_agg(descripcion, ',') from zonas_exportacion where zona = %1), "
+                        "(select string_agg(pais || ':' || coalesce(todas, '-'), ',' order by pais) "
+                        "from destinos_pais_exportacion where zona = %1), "
+                        "(select string_agg(pais || ':' || ciudad, ',' order by pais, ciudad) "
+                        "from destinos_ciudad_exportacion where zona = %1), "
+                        "(select string_agg(tipo || ':' || peso || ':' || precio, ',' order by tipo, peso) "
+                        "from tarifas_exportacion where zona = %1), "
+                        "(select string_agg(tipo || ':' || adicional || ':' || frecuencia, ',') "
+                        "from excedentes_exportacion where zona = %1))")
+                        .arg(zone));
+    }
+    // Fills a new zone 5: two countries (the first whole), a city of the first, prices at 0,5
+    // and 1 kg and an excess step, leaving the empty rows that Enter and "+" add.
+    void enterZoneFive()
+    {
+        typeZone(QStringLiteral("5"));
+        typeCell(kZone, "descripcion", 1, QStringLiteral("Sudamerica"));
+        pickCell(kCountries, "destinos_pais_exportacion_pais", 1, QStringLiteral("ARG"));
+        driver().clickCell(kCountries, QStringLiteral("destinos_pais_exportacion_todas"), 1);
+        driver().pressInGrid(kCountries, rt::vk::Enter);
+        pickCell(kCountries, "destinos_pais_exportacion_pais", 2, QStringLiteral("URY"));
+        driver().pressInGrid(kCountries, rt::vk::Enter);   // an empty third row, never written
+        pickCell(kCities, "destinos_ciudad_exportacion_pais", 1, QStringLiteral("ARG"));
+        pickCell(kCities, "destinos_ciudad_exportacion_ciudad", 1, QStringLiteral("Cordoba"));
+        enterPrice(1, QStringLiteral("0,50"), QStringLiteral("10,00"));
+        driver().click(QStringLiteral("cb_11"));
+        enterPrice(2, QStringLiteral("1,00"), QStringLiteral("15,00"));
+        driver().click(QStringLiteral("cb_11"));   // an empty third price row, never written
+        pickCell(kExcess, "tipo", 1, QStringLiteral("PAQ"));
+        typeCell(kExcess, "adicional", 1, QStringLiteral("5,00"));
+        typeCell(kExcess, "frecuencia", 1, QStringLiteral("0,50"));
+    }
+
+private:
+    std::unique_ptr<WindowDriver> m_driver;
+};
+
+TEST_F(ExportRateFormTest, OpensOnAnEmptyZoneWithOneEmptyRowPerGridAndTheCitiesOfUsa)
+{
+    for (const QString &name : {kZone, kCountries, kCities, kPrices, kExcess})
+        EXPECT_EQ(grid(name)->RowCount(), 1) << name.toStdString();
+    EXPECT_FALSE(driver().control(QStringLiteral("cb_3"))->isVisible());
+    rt::DataStore *cities = grid(kCities)->GetChild(QStringLiteral("destinos_ciudad_exportacion_ciudad"));
+    ASSERT_NE(cities, nullptr);
+    EXPECT_EQ(cities->RowCount(), 1);
+    EXPECT_EQ(cities->GetItemString(1, QStringLiteral("descripcion")).toString(), QStringLiteral("Miami"));
+}
+
+TEST_F(ExportRateFormTest, SavesANewZoneWithAllItsRowsInOneTransactionAndReadsThemBack)
+{
+    enterZoneFive();
+    driver().click(QStringLiteral("cb_1"));
+
+    EXPECT_EQ(zoneRows(5), QStringLiteral("Sudamerica | ARG:S,URY:- | ARG:2 | 2:0.500:10.00,2:1.000:15.00 | 2:5.00:0.500"));
+    EXPECT_EQ(grid(kZone)->GetItem(1, QStringLiteral("zona")).isNull(), true);   // a new zone again
+
+    typeZone(QStringLiteral("5"));
+    EXPECT_EQ(grid(kZone)->GetItemString(1, QStringLiteral("descripcion")).toString(), QStringLiteral("Sudamerica"));
+    EXPECT_EQ(grid(kCountries)->RowCount(), 2);
+    EXPECT_EQ(grid(kCities)->RowCount(), 1);
+    ASSERT_EQ(grid(kPrices)->RowCount(), 2);
+    EXPECT_EQ(grid(kPrices)->GetItemDecimal(2, QStringLiteral("precio")).toDecimal(), rt::Decimal(15));
+    EXPECT_EQ(grid(kExcess)->RowCount(), 1);
+
+    // what the waybill pricing reads from it: 1.2 kg is priced beyond the table's 1 kg
+    const rate_reading::Reading zone =
+        rate_reading::zoneOf(*m_sqlca, rate_reading::Direction::Export, QStringLiteral("ARG"), 2);
+    ASSERT_TRUE(zone.found());
+    EXPECT_EQ(zone.value.toLong(), 5);
+    const rt::Decimal peso = rate_reading::roundUpToHalfKilogram(rt::Decimal("1.2"));
+    ASSERT_TRUE(rate_reading::needsExcessStep(
+        rate_reading::tariffPrice(*m_sqlca, rate_reading::Direction::Export, 5, 2, peso)));
+    EXPECT_EQ(rate_reading::excessPrice(rate_reading::excessStep(*m_sqlca, 5, 2), peso).toDecimal(), rt::Decimal(20));
+}
+
+TEST_F(ExportRateFormTest, ARefusedPriceRowLeavesTheDatabaseAsItWasAndEveryChangeOnScreen)
+{
+    admin(QStringLiteral(
+        "CREATE FUNCTION rechaza_precio() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+        "IF NEW.precio = 15 THEN RAISE EXCEPTION 'precio rechazado'; END IF; RETURN NEW; END $$;"
+        "CREATE TRIGGER rechaza_precio BEFORE INSERT OR UPDATE ON tarifas_exportacion "
+        "FOR EACH ROW EXECUTE FUNCTION rechaza_precio();"));
+    enterZoneFive();
+    {
+        DialogScript script;
+        script.expectMessageWhere(QStringLiteral("the database's text"), [](const rt::MessageBoxRequest &box) {
+            return box.title == QStringLiteral("SQL") && box.text.contains(QStringLiteral("precio rechazado"));
+        });
+        script.expectMessage(QStringLiteral("Error de grabacion"), kDetailError);
+        driver().click(QStringLiteral("cb_1"));
+    }
+    EXPECT_EQ(zoneRows(5), QString());
+    EXPECT_FALSE(transactionOpen());
+    EXPECT_EQ(grid(kZone)->GetItemString(1, QStringLiteral("descripcion")).toString(), QStringLiteral("Sudamerica"));
+    EXPECT_EQ(grid(kCountries)->RowCount(), 3);
+    EXPECT_EQ(grid(kPrices)->RowCount(), 3);
+    EXPECT_EQ(grid(kExcess)->GetItemDecimal(1, QStringLiteral("adicional")).toDecimal(), rt::Decimal(5));
+
+    // the user corrects the price: everything goes in with the second Aceptar
+    typeCell(kPrices, "precio", 2, QStringLiteral("16,00"));
+    driver().click(QStringLiteral("cb_1"));
+    EXPECT_EQ(zoneRows(5), QStringLiteral("Sudamerica | ARG:S,URY:- | ARG:2 | 2:0.500:10.00,2:1.000:16.00 | 2:5.00:0.500"));
+}
+
+TEST_F(ExportRateFormTest, LoadsAZoneAndDeletesItWithAllItsDetailRows)
+{
+    typeZone(QStringLiteral("7"));
+    EXPECT_EQ(grid(kZone)->GetItemString(1, QStringLiteral("descripcion")).toString(), QStringLiteral("Europa"));
+    EXPECT_EQ(grid(kPrices)->RowCount(), 2);
+    {
+        DialogScript script;
+        script.expectMessage(QStringLiteral("Atencion"), QStringLiteral("Esta seguro?"), 1);
+        driver().click(QStringLiteral("cb_2"));
+    }
+    EXPECT_EQ(zoneRows(7), QString());
+    EXPECT_EQ(zoneRows(8), QStringLiteral("Asia | USA:S | USA:1 | 2:0.500:50.00 | 2:9.00:1.000"));
+}
+
+TEST_F(ExportRateFormTest, RowButtonsAndEnterAddAndRemoveRowsOnlyInTheirOwnGrid)
+{
+    typeZone(QStringLiteral("7"));
+    const struct
+    {
+        const char *add;
+        const char *remove;
+        QString grid;
+        long rows;
+    } cases[] = {{"cb_9", "cb_6", kCountries, 1}, {"cb_10", "cb_7", kCities, 1}, {"cb_11", "cb_12", kPrices, 2},
+                 {"cb_13", "cb_8", kExcess, 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.add);
+        driver().click(QString::fromLatin1(c.add));
+        EXPECT_EQ(grid(c.grid)->RowCount(), c.rows + 1);
+        driver().pressInGrid(c.grid, rt::vk::Enter);
+        EXPECT_EQ(grid(c.grid)->RowCount(), c.rows + 2);
+        for (long n = 0; n < c.rows + 3; ++n)   // one more than it holds
+            driver().click(QString::fromLatin1(c.remove));
+        EXPECT_EQ(grid(c.grid)->RowCount(), 1);   // never left without a row
+    }
+    EXPECT_EQ(grid(kZone)->RowCount(), 1);
+    // the removed rows leave the tables only with the save
+    EXPECT_EQ(zoneRows(7), QStringLiteral("Europa | URY:S | ARG:1 | 2:0.500:30.00,2:1.000:40.00 | 2:8.00:0.500"));
+    {
+        DialogScript script;
+        script.expectMessage(QStringLiteral("Error de grabación"),
+                             QStringLiteral("Debe existir un país en la primera línea del país asociado a la tarifa."));
+        driver().click(QStringLiteral("cb_1"));
+    }
+    pickCell(kCountries, "destinos_pais_exportacion_pais", 1, QStringLiteral("ARG"));
+    driver().click(QStringLiteral("cb_1"));
+    EXPECT_EQ(zoneRows(7), QStringLiteral("Europa | ARG:-"));
+}
+
+TEST_F(ExportRateFormTest, ChoosingACountryInACityRowClearsItsCityAndListsThatCountrysCities)
+{
+    typeZone(QStringLiteral("7"));
+    pickCell(kCities, "destinos_ciudad_exportacion_pais", 1, QStringLiteral("USA"));
+    EXPECT_TRUE(grid(kCities)->GetItem(1, QStringLiteral("destinos_ciudad_exportacion_ciudad")).isNull());
+    rt::DataStore *cities = grid(kCities)->GetChild(QStringLiteral("destinos_ciudad_exportacion_ciudad"));
+    ASSERT_EQ(cities->RowCount(), 1);
+    EXPECT_EQ(cities->GetItemString(1, QStringLiteral("descripcion")).toString(), QStringLiteral("Miami"));
+}
+
+TEST_F(ExportRateFormTest, AFailedReadEmptiesTheDetailGridsSoNothingOfTheZoneBeforeIsSavedUnderTheNext)
+{
+    typeZone(QStringLiteral("7"));
+    ASSERT_EQ(grid(kPrices)->RowCount(), 2);
+    admin(QStringLiteral("ALTER TABLE destinos_pais_exportacion RENAME TO destinos_pais_oculta"));
+    {
+        DialogScript script;
+        for (int pass = 0; pass < 2; ++pass) {   // the inherited read, then the form's own
+            script.expectMessageWhere(QStringLiteral("the database's text"),
+                                      [](const rt::MessageBoxRequest &box) { return box.title == QStringLiteral("SQL"); });
+            script.expectMessage(QStringLiteral("Atencion"),
+                                 QStringLiteral("Se ha producido un error durante la lectura de datos"));
+        }
+        typeZone(QStringLiteral("8"));
+    }
+    admin(QStringLiteral("ALTER TABLE destinos_pais_oculta RENAME TO destinos_pais_exportacion"));
+    for (const QString &name : {kCountries, kCities, kPrices, kExcess}) {
+        EXPECT_EQ(grid(name)->RowCount(), 1) << name.toStdString();
+        EXPECT_EQ(grid(name)->ModifiedCount() + grid(name)->DeletedCount(), 0) << name.toStdString();
+    }
+}
+
+} // namespace

@@ -7,11 +7,8 @@
 #include "runtime/window.h"
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
-
-namespace rt {
-class SearchBox;
-}
 class w_ww_simple_dw_1;
 
 // The customer browse: the customers whose description contains the search box's text, fetched
@@ -36,6 +33,7 @@ protected:
     void open() override;
     void activate() override;
     void resize(unsigned sizeType, int newWidth, int newHeight) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     friend class w_ww_simple_dw_1;
@@ -58,7 +56,7 @@ private:
     QPushButton *cb_2 = nullptr;
     QPushButton *cb_1 = nullptr;
     QLabel *st_1 = nullptr;
-    rt::SearchBox *em_like = nullptr;
+    QLineEdit *em_like = nullptr;
     w_ww_simple_dw_1 *dw_1 = nullptr;
 };
 

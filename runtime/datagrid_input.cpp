@@ -360,16 +360,8 @@ void DataGrid::keyPressEvent(QKeyEvent *event)
 
 bool DataGrid::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_editor->isOpen() && watched == m_editor->widget()) {
-        if (event->type() == QEvent::KeyPress)
-            return handleKey(static_cast<QKeyEvent *>(event));
-        // the editor opened by the first click lies under the second one: the grid still sees
-        // the double-click on its cell
-        if (event->type() == QEvent::MouseButtonDblClick) {
-            const auto *mouse = static_cast<QMouseEvent *>(event);
-            raiseDoubleClicked(viewport()->mapFromGlobal(mouse->globalPosition().toPoint()));
-        }
-    }
+    if (m_editor->isOpen() && watched == m_editor->widget() && event->type() == QEvent::KeyPress)
+        return handleKey(static_cast<QKeyEvent *>(event));
     return QAbstractScrollArea::eventFilter(watched, event);
 }
 
@@ -462,11 +454,7 @@ void DataGrid::mouseReleaseEvent(QMouseEvent *)
 
 void DataGrid::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    raiseDoubleClicked(event->position().toPoint());
-}
-
-void DataGrid::raiseDoubleClicked(const QPoint &p)
-{
+    const QPoint p = event->position().toPoint();
     long row = 0;
     const GridObject dwo = objectAt(p, &row);
     runEvent(this, QStringLiteral("doubleclicked"),

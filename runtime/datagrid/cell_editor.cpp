@@ -4,7 +4,6 @@
 #include "runtime/datagrid/mask_validator.h"
 #include "runtime/datastore.h"
 #include "runtime/format.h"
-#include "runtime/masked_edit.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -78,19 +77,19 @@ void CellEditor::open(DataStore &store, int object, long row, const QRect &rect)
 void CellEditor::openLineEdit(const QString &shown)
 {
     const LayoutObject &o = m_store->declaration().objects[m_object];
-    auto *edit = new MaskedEdit(m_host);
+    auto *edit = new QLineEdit(m_host);
     edit->setFrame(false);
     std::optional<Mask> mask;
     if (o.prop(QStringLiteral("edit.style")).compare(QLatin1String("editmask"), Qt::CaseInsensitive) == 0)
         mask = Mask(o.prop(QStringLiteral("editmask.mask")), m_store->declaration().columns[o.columnId - 1].type);
     const int limit = o.prop(QStringLiteral("edit.limit")).toInt();
-    edit->setMask(mask, limit, letterCase(o.prop(QStringLiteral("edit.case"))));
+    edit->setValidator(new MaskValidator(mask, limit, letterCase(o.prop(QStringLiteral("edit.case"))), edit));
     if (isYes(o.prop(QStringLiteral("edit.password"))))
         edit->setEchoMode(QLineEdit::Password);
     edit->setReadOnly(isYes(o.prop(QStringLiteral("edit.displayonly"))));
     const int alignment = o.prop(QStringLiteral("alignment")).toInt();
     edit->setAlignment(alignment == 1 ? Qt::AlignRight : alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft);
-    edit->load(shown);
+    edit->setText(shown);
     if (isYes(o.prop(QStringLiteral("edit.autoselect"))))
         edit->selectAll();
     if (isYes(o.prop(QStringLiteral("edit.codetable"))))
@@ -266,8 +265,8 @@ void CellEditor::reload()
     if (!m_store || m_object < 0 || !m_widget)
         return;
     m_loading = true;
-    if (auto *edit = qobject_cast<MaskedEdit *>(m_widget.data())) {
-        edit->load(shownText());
+    if (auto *edit = qobject_cast<QLineEdit *>(m_widget.data())) {
+        edit->setText(shownText());
     } else if (auto *combo = qobject_cast<QComboBox *>(m_widget.data())) {
         const Value stored = m_store->GetItem(m_row, m_store->declaration().objects[m_object].columnId);
         int current = -1;
@@ -282,22 +281,6 @@ void CellEditor::reload()
     }
     m_loading = false;
     m_modified = false;
-}
-
-void CellEditor::showAccepted()
-{
-    if (!m_store || m_object < 0 || !m_widget)
-        return;
-    // the text typed stays as it is, cursor and all, while it stands for the value now stored
-    if (qobject_cast<QLineEdit *>(m_widget.data()) && m_choices.isEmpty()) {
-        const std::optional<Value> typed = value();
-        const Value stored = m_store->GetItem(m_row, m_store->declaration().objects[m_object].columnId);
-        if (typed && sameValue(*typed, stored)) {
-            m_modified = false;
-            return;
-        }
-    }
-    reload();
 }
 
 void CellEditor::showPopup()

@@ -17,12 +17,14 @@ QValidator::State MaskValidator::validate(QString &input, int &pos) const
         return Invalid;
     if (!m_mask)
         return Acceptable;
-    const std::optional<Mask::Edit> kept = m_mask->edit(input, pos, m_held);
+    const std::optional<QString> kept = m_mask->accept(input);
     if (!kept)
         return Invalid;
-    input = kept->text;
-    pos = int(kept->cursor);
-    m_held = input;
+    // the mask may have put a literal in (a date's slash): keep the cursor after it
+    if (kept->size() > input.size() && pos == input.size())
+        pos = int(kept->size());
+    input = *kept;
+    pos = std::min<int>(pos, int(input.size()));
     return Acceptable;
 }
 

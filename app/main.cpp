@@ -12,7 +12,7 @@
 #include "basewindows/register.h"
 #include "customers/register.h"
 #include "geography/register.h"
-#include "runtime/toolkit_translations.h"
+#include "runtime/desktop/toolkit_translations.h"
 #include "grid/register.h"
 #include "grid/register_print.h"
 #include "migration/register.h"

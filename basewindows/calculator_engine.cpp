@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "runtime/builtins.h"
-#include "runtime/dialogs.h"
+#include "runtime/value/builtins.h"
+#include "runtime/window/dialogs.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "runtime/decimal.h"
+#include "runtime/value/decimal.h"
 
 // The computing half of the calculator window: turns keypad symbols into an expression buffer of
 // at most one pending operation, evaluates it in double precision and reports its two arithmetic

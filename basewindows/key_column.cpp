@@ -1,6 +1,6 @@
 #include "basewindows/key_column.h"
 
-#include "runtime/datagrid.h"
+#include "runtime/datagrid/datagrid.h"
 
 KeyReading keyReadingFor(const QString &lstipo)
 {

@@ -1,6 +1,6 @@
 #include "basewindows/maintenance_messages.h"
 
-#include "runtime/dialogs.h"
+#include "runtime/window/dialogs.h"
 
 bool confirmDelete()
 {

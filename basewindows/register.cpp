@@ -3,8 +3,8 @@
 #include "basewindows/w_calculador.h"
 #include "basewindows/w_ww_simple.h"
 #include "basewindows/ww_clientes_simple.h"
-#include "runtime/dataobject.h"
-#include "runtime/window_registry.h"
+#include "runtime/datastore/dataobject.h"
+#include "runtime/window/window_registry.h"
 
 // The two maintenance ancestors are not registered: only their descendants, which give the
 // grids their data objects, are windows a user can open.

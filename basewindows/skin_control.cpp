@@ -2,7 +2,7 @@
 
 #include <QFrame>
 
-#include "runtime/layout_units.h"
+#include "runtime/window/layout_units.h"
 
 QFrame *createSkinControl(QWidget *window, const QRect &units)
 {

@@ -1,6 +1,6 @@
 #include "basewindows/sqlca_commands.h"
 
-#include "shell/globals/globals.h"
+#include "globals/globals.h"
 #include "startup/uo_transaction.h"
 
 rt::Transaction *sqlcaTransaction()

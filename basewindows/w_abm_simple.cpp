@@ -9,9 +9,9 @@
 #include "basewindows/skin_control.h"
 #include "basewindows/sqlca_commands.h"
 #include "basewindows/window_grid.h"
-#include "runtime/event_dispatch.h"
-#include "runtime/layout_units.h"
-#include "shell/globals/globals.h"
+#include "runtime/window/event_dispatch.h"
+#include "runtime/window/layout_units.h"
+#include "globals/globals.h"
 #include "startup/f_captura_error.h"
 
 namespace {

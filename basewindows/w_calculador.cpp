@@ -7,12 +7,12 @@
 #include <QPushButton>
 
 #include "basewindows/skin_control.h"
-#include "runtime/datagrid.h"
-#include "runtime/event_dispatch.h"
-#include "runtime/layout_units.h"
-#include "runtime/legacy_color.h"
-#include "runtime/virtual_keys.h"
-#include "shell/globals/globals.h"
+#include "runtime/datagrid/datagrid.h"
+#include "runtime/window/event_dispatch.h"
+#include "runtime/window/layout_units.h"
+#include "runtime/window/legacy_color.h"
+#include "runtime/window/virtual_keys.h"
+#include "globals/globals.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QPointer>
 
 #include "basewindows/calculator_engine.h"
-#include "runtime/window.h"
+#include "runtime/window/window.h"
 
 class QFrame;
 class QLabel;

@@ -11,10 +11,10 @@
 #include "basewindows/sqlca_commands.h"
 #include "basewindows/w_ww_simple_dw_1.h"
 #include "runtime/datagrid/mask_validator.h"
-#include "runtime/dialogs.h"
-#include "runtime/event_dispatch.h"
-#include "runtime/layout_units.h"
-#include "runtime/transaction.h"
+#include "runtime/window/dialogs.h"
+#include "runtime/window/event_dispatch.h"
+#include "runtime/window/layout_units.h"
+#include "runtime/sql/transaction.h"
 #include "startup/open_window.h"
 
 namespace {

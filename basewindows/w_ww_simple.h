@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "runtime/datagrid.h"
-#include "runtime/window.h"
+#include "runtime/datagrid/datagrid.h"
+#include "runtime/window/window.h"
 
 class QLabel;
 class QLineEdit;

@@ -2,7 +2,7 @@
 
 #include "basewindows/w_ww_simple.h"
 #include "basewindows/ww_clientes_simple.h"
-#include "runtime/virtual_keys.h"
+#include "runtime/window/virtual_keys.h"
 
 w_ww_simple_dw_1::w_ww_simple_dw_1(w_ww_simple *window) : u_base_datagrid(window, kWwClientesSimple), m_window(*window)
 {

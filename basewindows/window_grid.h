@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "runtime/datagrid.h"
+#include "runtime/datagrid/datagrid.h"
 
 // A grid whose events run handlers that its window sets. The maintenance ancestors point them at
 // virtual members of their own (dw_datos_itemchanged...), so a descendant form extends or

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/dataobject.h"
+#include "runtime/datastore/dataobject.h"
 
 // The customer list of w_ww_simple: number, description, phone and address of every customer,
 // by description. Its own declaration, apart from the customer subsystem's `ww_clientes`, which

@@ -11,8 +11,8 @@
 
 #include "migration/back_office.h"
 #include "migration/waybill_lines.h"
-#include "runtime/decimal.h"
-#include "runtime/transaction.h"
+#include "runtime/value/decimal.h"
+#include "runtime/sql/transaction.h"
 #include "support/database.h"
 
 #include <QCoreApplication>

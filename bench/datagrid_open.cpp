@@ -1,9 +1,9 @@
 // Opening a grid on 100,000 rows: its retrieve plus the first paint, side by side with the same
 // retrieve into a bare data store. Fails when the grid takes more than 1.2 times the retrieve.
 // Needs the throwaway server of ./scripts/bench.
-#include "runtime/datagrid.h"
-#include "runtime/dataobject.h"
-#include "runtime/transaction.h"
+#include "runtime/datagrid/datagrid.h"
+#include "runtime/datastore/dataobject.h"
+#include "runtime/sql/transaction.h"
 #include "support/database.h"
 
 #include <QApplication>

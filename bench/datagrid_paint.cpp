@@ -1,8 +1,8 @@
 // Painting one screen of a grid over a million rows, at the top, in the middle and at the end:
 // only the rows in view are painted, so every position costs the same. Fails when a paint takes
 // 10 ms or more.
-#include "runtime/datagrid.h"
-#include "runtime/dataobject.h"
+#include "runtime/datagrid/datagrid.h"
+#include "runtime/datastore/dataobject.h"
 
 #include <QApplication>
 #include <QImage>

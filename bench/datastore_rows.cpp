@@ -9,8 +9,8 @@
 // It needs the test server and the template databases: run it through scripts/bench, which
 // starts a throwaway cluster (scripts/bench --benchmark_filter=dataStore runs this program's
 // measures among the others). The program exits non-zero when a goal is missed.
-#include "runtime/datastore.h"
-#include "runtime/transaction.h"
+#include "runtime/datastore/datastore.h"
+#include "runtime/sql/transaction.h"
 #include "support/database.h"
 
 #include <QCoreApplication>

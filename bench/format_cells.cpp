@@ -1,7 +1,7 @@
 // Cost of showing one cell: grids format every visible cell on each paint, and the column
 // auto-size formats every row of a column.
-#include "runtime/builtins.h"
-#include "runtime/format.h"
+#include "runtime/value/builtins.h"
+#include "runtime/format/format.h"
 
 #include <benchmark/benchmark.h>
 

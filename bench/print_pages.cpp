@@ -6,7 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "runtime/datastore.h"
+#include "runtime/datastore/datastore.h"
 #include "runtime/print/printed_pages.h"
 
 namespace {

@@ -7,7 +7,7 @@
 // It needs the PostgreSQL server the test fixture uses: ./scripts/bench starts one.
 
 #include "rates/rate_reading.h"
-#include "runtime/transaction.h"
+#include "runtime/sql/transaction.h"
 #include "runtime/transaction_paths.h"
 #include "support/database.h"
 

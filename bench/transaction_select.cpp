@@ -9,8 +9,8 @@
 // or, with a cluster of your own and those variables exported,
 //     build/bench/bench_transaction_select
 
-#include "runtime/connectparams.h"
-#include "runtime/transaction.h"
+#include "runtime/sql/connectparams.h"
+#include "runtime/sql/transaction.h"
 #include "support/database.h"
 
 #include <QCoreApplication>

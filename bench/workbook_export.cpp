@@ -1,6 +1,6 @@
 // Workbook export of 100,000 rows x 8 columns: the kit over a data store next to libxlsxwriter
 // writing the same cells straight from prepared arrays. The goal is at most 1.3 times the latter.
-#include "runtime/datastore.h"
+#include "runtime/datastore/datastore.h"
 
 #include <vector>
 
@@ -9,7 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <xlsxwriter.h>
 
-#include "runtime/workbook.h"
+#include "runtime/print/workbook.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 # A library made of every .cpp/.h directly inside the given folders, so adding a file
-# needs no build edit. Sub-folders are not globbed (shell/globals is its own target).
+# needs no build edit. Sub-folders are not globbed.
 function(intl_library name)
     cmake_parse_arguments(ARG "" "" "DIRS;DEPENDS" ${ARGN})
     set(sources)

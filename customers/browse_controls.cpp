@@ -3,8 +3,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "runtime/layout_units.h"
-#include "runtime/legacy_color.h"
+#include "runtime/window/layout_units.h"
+#include "runtime/window/legacy_color.h"
 
 QPushButton *browseButton(QWidget *parent, const QString &name, const QString &text, const QRect &units, bool small)
 {

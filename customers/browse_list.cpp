@@ -1,6 +1,6 @@
 #include "customers/browse_list.h"
 
-#include "runtime/virtual_keys.h"
+#include "runtime/window/virtual_keys.h"
 
 BrowseList::BrowseList(QWidget *parent, const QString &dataObject) : u_base_datagrid(parent, dataObject)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/dataobject.h"
+#include "runtime/datastore/dataobject.h"
 
 inline const QString kWwContactos = QStringLiteral("ww_contactos");
 inline const QString kWwContactosDestinos = QStringLiteral("ww_contactos_destinos");

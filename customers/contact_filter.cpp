@@ -1,6 +1,6 @@
 #include "customers/contact_filter.h"
 
-#include "runtime/builtins.h"
+#include "runtime/value/builtins.h"
 #include "runtime/expr/expression.h"
 
 namespace {

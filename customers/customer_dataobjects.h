@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/dataobject.h"
+#include "runtime/datastore/dataobject.h"
 
 inline const QString kWwClientes = QStringLiteral("ww_clientes");
 inline const QString kDwAbmClientes = QStringLiteral("dw_abm_clientes");

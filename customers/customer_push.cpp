@@ -1,9 +1,9 @@
 #include "customers/customer_push.h"
 
 #include "basewindows/sqlca_commands.h"
-#include "runtime/datagrid.h"
-#include "runtime/dialogs.h"
-#include "runtime/transaction.h"
+#include "runtime/datagrid/datagrid.h"
+#include "runtime/window/dialogs.h"
+#include "runtime/sql/transaction.h"
 
 namespace {
 

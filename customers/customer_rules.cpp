@@ -1,6 +1,6 @@
 #include "customers/customer_rules.h"
 
-#include "runtime/transaction.h"
+#include "runtime/sql/transaction.h"
 
 CustomerRights customerRights(const QString &usuario_tipo)
 {

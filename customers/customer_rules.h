@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "runtime/hostvariables.h"
-#include "runtime/value.h"
+#include "runtime/sql/hostvariables.h"
+#include "runtime/value/value.h"
 
 namespace rt {
 class Transaction;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/dataobject.h"
+#include "runtime/datastore/dataobject.h"
 
 // The domestic places the customer and contact forms choose from, by name.
 inline const QString kDddwDepartamentosLista = QStringLiteral("dddw_departamentos_lista");

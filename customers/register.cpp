@@ -8,7 +8,7 @@
 #include "customers/w_ww_clientes.h"
 #include "customers/w_ww_contactos.h"
 #include "customers/w_ww_destinos_contactos.h"
-#include "runtime/window_registry.h"
+#include "runtime/window/window_registry.h"
 
 void registerCustomers()
 {

@@ -3,8 +3,8 @@
 #include <QKeyEvent>
 
 #include "runtime/datagrid/mask_validator.h"
-#include "runtime/event_dispatch.h"
-#include "runtime/virtual_keys.h"
+#include "runtime/window/event_dispatch.h"
+#include "runtime/window/virtual_keys.h"
 
 namespace {
 

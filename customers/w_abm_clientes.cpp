@@ -10,13 +10,13 @@
 #include "customers/customer_dataobjects.h"
 #include "customers/customer_push.h"
 #include "customers/customer_rules.h"
-#include "runtime/datastore.h"
-#include "runtime/dialogs.h"
-#include "runtime/event_dispatch.h"
-#include "runtime/layout_units.h"
-#include "runtime/transaction.h"
+#include "runtime/datastore/datastore.h"
+#include "runtime/window/dialogs.h"
+#include "runtime/window/event_dispatch.h"
+#include "runtime/window/layout_units.h"
+#include "runtime/sql/transaction.h"
 #include "shell/fn_limpia_ruc.h"
-#include "shell/globals/globals.h"
+#include "globals/globals.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include "customers/contact_dataobjects.h"
 #include "customers/customer_rules.h"
 #include "customers/w_ww_contactos.h"
-#include "runtime/builtins.h"
-#include "runtime/datastore.h"
-#include "runtime/dialogs.h"
-#include "runtime/event_dispatch.h"
-#include "runtime/transaction.h"
-#include "runtime/window_registry.h"
-#include "shell/globals/globals.h"
+#include "runtime/value/builtins.h"
+#include "runtime/datastore/datastore.h"
+#include "runtime/window/dialogs.h"
+#include "runtime/window/event_dispatch.h"
+#include "runtime/sql/transaction.h"
+#include "runtime/window/window_registry.h"
+#include "globals/globals.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "runtime/window.h"
+#include "runtime/window/window.h"
 
 class BrowseList;
 class QLabel;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "runtime/window.h"
+#include "runtime/window/window.h"
 
 class BrowseList;
 class QLabel;

@@ -1,9 +1,9 @@
 #include "customers/waybill_pick.h"
 
-#include "runtime/datagrid.h"
-#include "runtime/event_dispatch.h"
-#include "runtime/window.h"
-#include "runtime/window_registry.h"
+#include "runtime/datagrid/datagrid.h"
+#include "runtime/window/event_dispatch.h"
+#include "runtime/window/window.h"
+#include "runtime/window/window_registry.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/dataobject.h"
+#include "runtime/datastore/dataobject.h"
 
 // The country form's two grids: the country (code and name) and its cities.
 inline const QString kDwAbmPaises = QStringLiteral("dw_abm_paises");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/dataobject.h"
+#include "runtime/datastore/dataobject.h"
 
 // The country browse's list: every country with each of its cities (a country without cities
 // once, with empty city columns), narrowed on the server by a piece of a country name or, when

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/dataobject.h"
+#include "runtime/datastore/dataobject.h"
 
 // The zone browse's list: one row per zone and assigned country (one with an empty country for a
 // zone without countries), by zone number and country name.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/dataobject.h"
+#include "runtime/datastore/dataobject.h"
 
 // The drop-down lists that turn a stored geography code into its name. Windows of every
 // subsystem place them on their columns by these names.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/dataobject.h"
+#include "runtime/datastore/dataobject.h"
 
 // The locality form's grids: the country and city selector (never retrieved or saved) and the
 // localities of the chosen city.

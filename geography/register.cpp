@@ -8,7 +8,7 @@
 #include "geography/w_abm_localidadesint.h"
 #include "geography/w_abm_paises.h"
 #include "geography/w_ww_paises.h"
-#include "runtime/window_registry.h"
+#include "runtime/window/window_registry.h"
 
 void registerGeography()
 {

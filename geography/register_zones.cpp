@@ -5,8 +5,8 @@
 #include "geography/w_abm_zonas_int.h"
 #include "geography/w_ww_zonas_int.h"
 #include "geography/zone_dataobjects.h"
-#include "runtime/dataobject.h"
-#include "runtime/window_registry.h"
+#include "runtime/datastore/dataobject.h"
+#include "runtime/window/window_registry.h"
 
 void registerZones()
 {

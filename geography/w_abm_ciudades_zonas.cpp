@@ -10,13 +10,13 @@
 #include "basewindows/window_grid.h"
 #include "geography/w_abm_zonas_int.h"
 #include "geography/zone_dataobjects.h"
-#include "runtime/datastore.h"
-#include "runtime/event_dispatch.h"
-#include "runtime/layout_units.h"
-#include "runtime/transaction.h"
-#include "runtime/virtual_keys.h"
-#include "runtime/window_registry.h"
-#include "shell/globals/globals.h"
+#include "runtime/datastore/datastore.h"
+#include "runtime/window/event_dispatch.h"
+#include "runtime/window/layout_units.h"
+#include "runtime/sql/transaction.h"
+#include "runtime/window/virtual_keys.h"
+#include "runtime/window/window_registry.h"
+#include "globals/globals.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "geography/st_zona_pais.h"
-#include "runtime/window.h"
+#include "runtime/window/window.h"
 
 class QPushButton;
 class WindowGrid;

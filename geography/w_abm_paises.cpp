@@ -7,12 +7,12 @@
 #include "basewindows/sqlca_commands.h"
 #include "basewindows/window_grid.h"
 #include "geography/country_dataobjects.h"
-#include "runtime/dialogs.h"
-#include "runtime/event_dispatch.h"
-#include "runtime/layout_units.h"
-#include "runtime/transaction.h"
-#include "runtime/virtual_keys.h"
-#include "shell/globals/globals.h"
+#include "runtime/window/dialogs.h"
+#include "runtime/window/event_dispatch.h"
+#include "runtime/window/layout_units.h"
+#include "runtime/sql/transaction.h"
+#include "runtime/window/virtual_keys.h"
+#include "globals/globals.h"
 
 namespace {
 

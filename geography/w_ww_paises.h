@@ -1,7 +1,7 @@
 #pragma once
 
-#include "runtime/value.h"
-#include "runtime/window.h"
+#include "runtime/value/value.h"
+#include "runtime/window/window.h"
 
 class QLabel;
 class QLineEdit;

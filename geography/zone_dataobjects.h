@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/dataobject.h"
+#include "runtime/datastore/dataobject.h"
 
 // The zone form's three grids, each retrieved with the zone number.
 inline const QString kDwAbmZonasInt = QStringLiteral("dw_abm_zonas_int");

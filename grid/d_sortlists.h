@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/dataobject.h"
+#include "runtime/datastore/dataobject.h"
 
 // The two lists of the sort dialog, external (rows come from its scripts): each row a column of
 // the grid being sorted, with its caption, its name and its direction letter.

@@ -3,7 +3,7 @@
 #include <QMenu>
 
 #include "grid/u_base_datagrid.h"
-#include "runtime/event_dispatch.h"
+#include "runtime/window/event_dispatch.h"
 
 m_gridpopup::m_gridpopup() : m_menu(std::make_unique<QMenu>(QStringLiteral("Popup")))
 {

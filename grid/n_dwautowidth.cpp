@@ -6,10 +6,10 @@
 #include <QFontMetrics>
 #include <QLabel>
 
-#include "runtime/builtins.h"
-#include "runtime/datagrid.h"
-#include "runtime/layout_units.h"
-#include "runtime/window.h"
+#include "runtime/value/builtins.h"
+#include "runtime/datagrid/datagrid.h"
+#include "runtime/window/layout_units.h"
+#include "runtime/window/window.h"
 
 namespace {
 

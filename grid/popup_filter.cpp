@@ -7,7 +7,7 @@
 
 #include <QStringList>
 
-#include "runtime/builtins.h"
+#include "runtime/value/builtins.h"
 #include "runtime/expr/expression.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "runtime/value.h"
+#include "runtime/value/value.h"
 
 // The filter the grid's pop-up menu sets for "keep the rows whose `column` equals (or, with
 // `excluding`, differs from) the clicked `value`". Numeric columns (type text beginning "decim",

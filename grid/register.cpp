@@ -2,7 +2,7 @@
 
 #include "grid/d_sortlists.h"
 #include "grid/w_dwsort.h"
-#include "runtime/window_registry.h"
+#include "runtime/window/window_registry.h"
 
 void registerGrid()
 {

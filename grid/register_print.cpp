@@ -1,7 +1,7 @@
 #include "grid/register_print.h"
 
 #include "grid/w_impresion.h"
-#include "runtime/window_registry.h"
+#include "runtime/window/window_registry.h"
 
 void registerPrintDialog()
 {

@@ -1,6 +1,6 @@
 #include "grid/sort_text.h"
 
-#include "runtime/builtins.h"
+#include "runtime/value/builtins.h"
 
 QString replaceAll(const QString &text, const QString &find, const QString &replacement)
 {

@@ -7,8 +7,8 @@
 #include <QPalette>
 
 #include "grid/sort_text.h"
-#include "runtime/builtins.h"
-#include "shell/globals/globals.h"
+#include "runtime/value/builtins.h"
+#include "globals/globals.h"
 #include "startup/f_captura_error.h"
 #include "startup/uo_transaction.h"
 

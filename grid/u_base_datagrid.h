@@ -4,8 +4,8 @@
 
 #include <QPoint>
 
-#include "runtime/datagrid.h"
-#include "runtime/window.h"
+#include "runtime/datagrid/datagrid.h"
+#include "runtime/window/window.h"
 
 // The list control of the browse windows (and of the sort dialog's two lists): a read-only grid
 // bound to sqlca that sorts by a clicked column header, shows the sort with arrows in the header,

@@ -6,8 +6,8 @@
 #include <QMouseEvent>
 #include <QPointer>
 
-#include "runtime/event_dispatch.h"
-#include "runtime/picture.h"
+#include "runtime/window/event_dispatch.h"
+#include "runtime/window/picture.h"
 
 namespace {
 

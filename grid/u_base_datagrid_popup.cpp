@@ -3,7 +3,7 @@
 
 #include "grid/m_gridpopup.h"
 #include "grid/popup_filter.h"
-#include "runtime/window_registry.h"
+#include "runtime/window/window_registry.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 
 #include "grid/sort_text.h"
 #include "grid/u_base_datagrid.h"
-#include "runtime/builtins.h"
-#include "runtime/event_dispatch.h"
+#include "runtime/value/builtins.h"
+#include "runtime/window/event_dispatch.h"
 #include "runtime/expr/expression.h"
-#include "runtime/layout_units.h"
-#include "runtime/legacy_color.h"
-#include "runtime/window_registry.h"
-#include "shell/globals/globals.h"
+#include "runtime/window/layout_units.h"
+#include "runtime/window/legacy_color.h"
+#include "runtime/window/window_registry.h"
+#include "globals/globals.h"
 
 namespace {
 

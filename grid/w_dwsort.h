@@ -2,7 +2,7 @@
 
 #include <QPointer>
 
-#include "runtime/window.h"
+#include "runtime/window/window.h"
 
 class QFrame;
 class QLabel;

@@ -13,17 +13,17 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
-#include "runtime/datagrid.h"
-#include "runtime/dialogs.h"
-#include "runtime/event_dispatch.h"
+#include "runtime/datagrid/datagrid.h"
+#include "runtime/window/dialogs.h"
+#include "runtime/window/event_dispatch.h"
 #include "runtime/expr/expression.h"
-#include "runtime/layout_units.h"
-#include "runtime/legacy_color.h"
+#include "runtime/window/layout_units.h"
+#include "runtime/window/legacy_color.h"
 #include "runtime/print/paper_sizes.h"
 #include "runtime/print/print_job.h"
-#include "runtime/system_error.h"
-#include "runtime/workbook.h"
-#include "shell/globals/globals.h"
+#include "runtime/window/system_error.h"
+#include "runtime/print/workbook.h"
+#include "globals/globals.h"
 
 namespace {
 

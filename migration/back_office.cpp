@@ -1,9 +1,9 @@
 #include "migration/back_office.h"
 
 #include "migration/ravo_param.h"
-#include "runtime/connectparams.h"
-#include "runtime/sqlfailure.h"
-#include "runtime/transaction.h"
+#include "runtime/sql/connectparams.h"
+#include "runtime/sql/sqlfailure.h"
+#include "runtime/sql/transaction.h"
 #include "startup/standalone_read.h"
 #include "startup/uo_transaction.h"
 

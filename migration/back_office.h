@@ -36,7 +36,7 @@
 // waybills), the customer form's push of one customer and the waybill form's transfer of one
 // waybill. The waybill amount lines they send come from waybillLines() (waybill_lines.h).
 
-#include "runtime/value.h"
+#include "runtime/value/value.h"
 
 #include <QString>
 

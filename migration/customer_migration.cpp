@@ -3,8 +3,8 @@
 #include "migration/back_office.h"
 #include "migration/main_read.h"
 #include "migration/migration_messages.h"
-#include "runtime/datastore.h"
-#include "runtime/decimal.h"
+#include "runtime/datastore/datastore.h"
+#include "runtime/value/decimal.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "runtime/dataobject.h"
-#include "runtime/value.h"
+#include "runtime/datastore/dataobject.h"
+#include "runtime/value/value.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "migration/main_read.h"
 
-#include "runtime/datastore.h"
-#include "runtime/transaction.h"
+#include "runtime/datastore/datastore.h"
+#include "runtime/sql/transaction.h"
 #include "startup/standalone_read.h"
 
 std::optional<QString> retrieveFromMain(rt::DataStore &store, rt::Transaction &sqlca, const QVector<rt::Value> &arguments)

@@ -1,7 +1,7 @@
 #include "migration/migration_messages.h"
 
 #include "migration/back_office.h"
-#include "runtime/dialogs.h"
+#include "runtime/window/dialogs.h"
 
 void showSqlError(const QString &text)
 {

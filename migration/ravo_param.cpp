@@ -1,6 +1,6 @@
 #include "migration/ravo_param.h"
 
-#include "runtime/transaction.h"
+#include "runtime/sql/transaction.h"
 
 RavoParamRead readRavoParam(rt::Transaction &sqlca)
 {

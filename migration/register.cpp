@@ -4,8 +4,8 @@
 #include "migration/dw_ext_clientes_fecha.h"
 #include "migration/w_exp_clientes.h"
 #include "migration/waybill_split_dataobjects.h"
-#include "runtime/dataobject.h"
-#include "runtime/window_registry.h"
+#include "runtime/datastore/dataobject.h"
+#include "runtime/window/window_registry.h"
 
 void registerMigration()
 {

@@ -2,7 +2,7 @@
 
 #include "migration/back_office.h"
 #include "migration/migration_messages.h"
-#include "runtime/decimal.h"
+#include "runtime/value/decimal.h"
 
 #include <QDate>
 

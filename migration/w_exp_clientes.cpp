@@ -6,11 +6,11 @@
 #include "migration/migration_messages.h"
 #include "migration/test_transfers.h"
 #include "migration/waybill_migration.h"
-#include "runtime/datagrid.h"
-#include "runtime/event_dispatch.h"
-#include "runtime/layout_units.h"
-#include "runtime/legacy_color.h"
-#include "shell/globals/globals.h"
+#include "runtime/datagrid/datagrid.h"
+#include "runtime/window/event_dispatch.h"
+#include "runtime/window/layout_units.h"
+#include "runtime/window/legacy_color.h"
+#include "globals/globals.h"
 #include "startup/uo_transaction.h"
 
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/window.h"
+#include "runtime/window/window.h"
 
 class QPushButton;
 namespace rt {

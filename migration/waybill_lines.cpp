@@ -1,6 +1,6 @@
 #include "migration/waybill_lines.h"
 
-#include "runtime/decimal.h"
+#include "runtime/value/decimal.h"
 
 namespace {
 

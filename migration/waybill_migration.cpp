@@ -5,7 +5,7 @@
 #include "migration/migration_messages.h"
 #include "migration/waybill_lines.h"
 #include "migration/waybill_split_dataobjects.h"
-#include "runtime/datastore.h"
+#include "runtime/datastore/datastore.h"
 
 namespace {
 

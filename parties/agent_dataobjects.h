@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/dataobject.h"
+#include "runtime/datastore/dataobject.h"
 
 // The agent list of the agent browse, the agent form's two grids and the agent drop-down list
 // that the waybill form, the cargo manifest and a report put on their agent columns.

@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "runtime/datagrid/mask_validator.h"
-#include "runtime/legacy_color.h"
+#include "runtime/window/legacy_color.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "parties/browse_search.h"
 
-#include "runtime/builtins.h"
-#include "runtime/datagrid.h"
+#include "runtime/value/builtins.h"
+#include "runtime/datagrid/datagrid.h"
 #include "runtime/expr/expression.h"
-#include "runtime/virtual_keys.h"
+#include "runtime/window/virtual_keys.h"
 
 namespace {
 

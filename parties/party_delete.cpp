@@ -1,7 +1,7 @@
 #include "parties/party_delete.h"
 
 #include "basewindows/sqlca_commands.h"
-#include "runtime/transaction.h"
+#include "runtime/sql/transaction.h"
 #include "startup/f_captura_error.h"
 
 DeleteOutcome deleteRow(const QString &statement, const rt::Binds &binds)

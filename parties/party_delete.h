@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "runtime/hostvariables.h"
+#include "runtime/sql/hostvariables.h"
 
 // What became of a browse's delete of one row.
 enum class DeleteOutcome {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/dataobject.h"
+#include "runtime/datastore/dataobject.h"
 
 // The recipient list of the recipient browse and the one-recipient form's record.
 inline const QString kWwDestinatariosInt = QStringLiteral("ww_destinatarios_int");

@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 
-#include "runtime/builtins.h"
+#include "runtime/value/builtins.h"
 
 std::optional<QString> recipientDescription(const rt::Value &nombres, const rt::Value &apellidos, int width)
 {

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "runtime/value.h"
+#include "runtime/value/value.h"
 
 // The recipient's display name: surnames, a comma and a blank, then first names, each trimmed
 // of blanks (the first names alone while there are no surnames), cut to `width` characters so it

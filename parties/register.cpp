@@ -7,7 +7,7 @@
 #include "parties/w_abm_destinatarios_int.h"
 #include "parties/w_ww_agentes_int.h"
 #include "parties/w_ww_destinatarios_int.h"
-#include "runtime/window_registry.h"
+#include "runtime/window/window_registry.h"
 
 void registerPartyLists()
 {

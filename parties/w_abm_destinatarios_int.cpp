@@ -8,10 +8,10 @@
 #include "basewindows/window_grid.h"
 #include "parties/recipient_dataobjects.h"
 #include "parties/recipient_rules.h"
-#include "runtime/datastore.h"
-#include "runtime/dialogs.h"
-#include "runtime/event_dispatch.h"
-#include "runtime/transaction.h"
+#include "runtime/datastore/datastore.h"
+#include "runtime/window/dialogs.h"
+#include "runtime/window/event_dispatch.h"
+#include "runtime/sql/transaction.h"
 #include "startup/f_captura_error.h"
 
 namespace {

@@ -12,12 +12,12 @@
 #include "parties/browse_search.h"
 #include "parties/party_delete.h"
 #include "parties/party_list.h"
-#include "runtime/datagrid.h"
-#include "runtime/dialogs.h"
-#include "runtime/event_dispatch.h"
-#include "runtime/layout_units.h"
-#include "runtime/virtual_keys.h"
-#include "shell/globals/globals.h"
+#include "runtime/datagrid/datagrid.h"
+#include "runtime/window/dialogs.h"
+#include "runtime/window/event_dispatch.h"
+#include "runtime/window/layout_units.h"
+#include "runtime/window/virtual_keys.h"
+#include "globals/globals.h"
 #include "startup/open_window.h"
 
 namespace {

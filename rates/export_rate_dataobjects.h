@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/dataobject.h"
+#include "runtime/datastore/dataobject.h"
 
 // The export rate form's five grids, each retrieved with the zone number.
 inline const QString kDwAbmZonasExp = QStringLiteral("dw_abm_zonas_exp");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/dataobject.h"
+#include "runtime/datastore/dataobject.h"
 
 // The import rate form's four grids, each retrieved with the zone number.
 inline const QString kDwAbmZonasImp = QStringLiteral("dw_abm_zonas_imp");

@@ -3,8 +3,8 @@
 #include "basewindows/maintenance_messages.h"
 #include "basewindows/sqlca_commands.h"
 #include "basewindows/window_grid.h"
-#include "runtime/transaction.h"
-#include "runtime/virtual_keys.h"
+#include "runtime/sql/transaction.h"
+#include "runtime/window/virtual_keys.h"
 #include "startup/f_captura_error.h"
 
 namespace rate_form {

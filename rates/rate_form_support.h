@@ -3,8 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "runtime/datastore.h"
-#include "runtime/value.h"
+#include "runtime/datastore/datastore.h"
+#include "runtime/value/value.h"
 
 class WindowGrid;
 

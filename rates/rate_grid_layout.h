@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/dataobject.h"
+#include "runtime/datastore/dataobject.h"
 
 // Layout helpers shared by the rate forms' data objects.
 namespace rate_grid_layout {

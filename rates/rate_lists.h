@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/dataobject.h"
+#include "runtime/datastore/dataobject.h"
 
 // The drop-down lists over the rate and reference tables. Windows of every subsystem place them
 // on their columns by these names (the waybill's and the tariff grids' shipment type, the zone

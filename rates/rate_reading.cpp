@@ -1,6 +1,6 @@
 #include "rates/rate_reading.h"
 
-#include "runtime/transaction.h"
+#include "runtime/sql/transaction.h"
 
 #include <cmath>
 

@@ -20,8 +20,8 @@
 //      (the import pricing reads this same export step with its import zone number)
 //   5. periodPercentage(Fuel, date) and periodPercentage(Insurance, date) for the reception date
 
-#include "runtime/decimal.h"
-#include "runtime/value.h"
+#include "runtime/value/decimal.h"
+#include "runtime/value/value.h"
 
 #include <QDate>
 #include <QString>

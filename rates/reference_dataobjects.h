@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/dataobject.h"
+#include "runtime/datastore/dataobject.h"
 
 // The browse lists and one-record forms of the fuel and insurance periods, the shipment types
 // and the currencies.

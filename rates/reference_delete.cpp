@@ -1,6 +1,6 @@
 #include "rates/reference_delete.h"
 
-#include "runtime/transaction.h"
+#include "runtime/sql/transaction.h"
 
 DeleteResult deleteRecord(rt::Transaction &tx, const QString &table, const QString &keyColumn, const rt::Value &key)
 {

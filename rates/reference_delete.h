@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "runtime/value.h"
+#include "runtime/value/value.h"
 
 namespace rt {
 class Transaction;

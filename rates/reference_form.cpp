@@ -5,10 +5,10 @@
 #include "basewindows/maintenance_messages.h"
 #include "basewindows/sqlca_commands.h"
 #include "basewindows/window_grid.h"
-#include "runtime/dialogs.h"
-#include "runtime/event_dispatch.h"
-#include "runtime/layout_units.h"
-#include "runtime/transaction.h"
+#include "runtime/window/dialogs.h"
+#include "runtime/window/event_dispatch.h"
+#include "runtime/window/layout_units.h"
+#include "runtime/sql/transaction.h"
 #include "startup/f_captura_error.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "rates/reference_dataobjects.h"
 #include "rates/reference_form.h"
 #include "rates/w_ww_monedas.h"
-#include "runtime/window_registry.h"
+#include "runtime/window/window_registry.h"
 
 namespace {
 

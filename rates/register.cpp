@@ -6,7 +6,7 @@
 #include "rates/reference_windows.h"
 #include "rates/w_abm_tarifas_exportacion.h"
 #include "rates/w_abm_tarifas_importacion.h"
-#include "runtime/window_registry.h"
+#include "runtime/window/window_registry.h"
 
 void registerRates()
 {

@@ -8,12 +8,12 @@
 #include "basewindows/window_grid.h"
 #include "rates/export_rate_dataobjects.h"
 #include "rates/rate_form_support.h"
-#include "runtime/datastore.h"
-#include "runtime/dialogs.h"
-#include "runtime/event_dispatch.h"
-#include "runtime/layout_units.h"
-#include "runtime/legacy_color.h"
-#include "runtime/transaction.h"
+#include "runtime/datastore/datastore.h"
+#include "runtime/window/dialogs.h"
+#include "runtime/window/event_dispatch.h"
+#include "runtime/window/layout_units.h"
+#include "runtime/window/legacy_color.h"
+#include "runtime/sql/transaction.h"
 #include "startup/f_captura_error.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include "basewindows/window_grid.h"
 #include "rates/import_rate_dataobjects.h"
 #include "rates/rate_form_support.h"
-#include "runtime/event_dispatch.h"
-#include "runtime/layout_units.h"
-#include "runtime/transaction.h"
+#include "runtime/window/event_dispatch.h"
+#include "runtime/window/layout_units.h"
+#include "runtime/sql/transaction.h"
 #include "startup/f_captura_error.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "runtime/value.h"
-#include "runtime/window.h"
+#include "runtime/value/value.h"
+#include "runtime/window/window.h"
 
 class QLabel;
 class QLineEdit;

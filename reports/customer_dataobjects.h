@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/dataobject.h"
+#include "runtime/datastore/dataobject.h"
 
 // The customer parameter of the per-customer and detail-by-date reports: one row, one number,
 // shown twice, as a typed code and as a name picked from the customer list.

@@ -9,7 +9,7 @@
 #include "reports/w_rpt_demo2.h"
 #include "reports/w_rpt_guias_clientes.h"
 #include "reports/w_rpt_totales_x_fecha.h"
-#include "runtime/window_registry.h"
+#include "runtime/window/window_registry.h"
 
 void registerReports()
 {

@@ -11,14 +11,14 @@
 #include <cstdint>
 
 #include "basewindows/sqlca_commands.h"
-#include "runtime/datagrid.h"
-#include "runtime/date_box.h"
-#include "runtime/dialogs.h"
-#include "runtime/event_dispatch.h"
-#include "runtime/layout_units.h"
-#include "runtime/legacy_color.h"
-#include "runtime/window_registry.h"
-#include "shell/globals/globals.h"
+#include "runtime/datagrid/datagrid.h"
+#include "runtime/window/date_box.h"
+#include "runtime/window/dialogs.h"
+#include "runtime/window/event_dispatch.h"
+#include "runtime/window/layout_units.h"
+#include "runtime/window/legacy_color.h"
+#include "runtime/window/window_registry.h"
+#include "globals/globals.h"
 
 namespace {
 

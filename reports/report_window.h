@@ -1,8 +1,8 @@
 #pragma once
 
 #include "reports/report_design.h"
-#include "runtime/value.h"
-#include "runtime/window.h"
+#include "runtime/value/value.h"
+#include "runtime/window/window.h"
 
 #include <QVector>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/dataobject.h"
+#include "runtime/datastore/dataobject.h"
 
 // The waybills of a reception-date range for one customer (or all, code 0) by reception date,
 // with their taxed, exempt and IVA amounts, each line's total and the grand total.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/dataobject.h"
+#include "runtime/datastore/dataobject.h"
 
 // The waybills of a reception-date range handed to one agent: number, country, real and
 // volumetric weight and total, under a page header with the agent's name and the two dates.

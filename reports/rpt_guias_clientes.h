@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/dataobject.h"
+#include "runtime/datastore/dataobject.h"
 
 // The waybills of a reception-date range for one customer (or every customer, code 0), in
 // landscape: each page's header shows the customer, address and service of its first line, its

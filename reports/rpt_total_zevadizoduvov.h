@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/dataobject.h"
+#include "runtime/datastore/dataobject.h"
 
 // The department's totals by reception date: per day of the range the number of waybills
 // (export and import apart), pieces, weight, freight, fuel surcharge, insurance, other charges

@@ -2,7 +2,7 @@
 
 #include "reports/customer_dataobjects.h"
 #include "reports/rpt_demo_total.h"
-#include "runtime/date_box.h"
+#include "runtime/window/date_box.h"
 
 namespace {
 

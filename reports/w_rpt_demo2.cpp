@@ -1,8 +1,8 @@
 #include "reports/w_rpt_demo2.h"
 
 #include "reports/rpt_demo_total2.h"
-#include "runtime/datagrid.h"
-#include "runtime/date_box.h"
+#include "runtime/datagrid/datagrid.h"
+#include "runtime/window/date_box.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include "reports/customer_dataobjects.h"
 #include "reports/rpt_guias_clientes.h"
-#include "runtime/datagrid.h"
-#include "runtime/date_box.h"
-#include "runtime/event_dispatch.h"
-#include "runtime/legacy_color.h"
+#include "runtime/datagrid/datagrid.h"
+#include "runtime/window/date_box.h"
+#include "runtime/window/event_dispatch.h"
+#include "runtime/window/legacy_color.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "reports/w_rpt_totales_x_fecha.h"
 
 #include "reports/rpt_total_zevadizoduvov.h"
-#include "runtime/date_box.h"
+#include "runtime/window/date_box.h"
 
 namespace {
 

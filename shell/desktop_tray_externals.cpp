@@ -1,6 +1,6 @@
 #include "shell/desktop_tray_externals.h"
 
-#include "runtime/desktop.h"
+#include "runtime/desktop/desktop.h"
 
 #include <QCoreApplication>
 #include <QIcon>

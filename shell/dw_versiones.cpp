@@ -1,6 +1,6 @@
 #include "shell/dw_versiones.h"
 
-#include "runtime/dataobject.h"
+#include "runtime/datastore/dataobject.h"
 
 void register_dw_versiones()
 {

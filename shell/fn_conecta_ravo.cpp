@@ -1,10 +1,10 @@
 #include "shell/fn_conecta_ravo.h"
 
-#include "runtime/connectparams.h"
-#include "runtime/dialogs.h"
-#include "runtime/sqlfailure.h"
-#include "runtime/transaction.h"
-#include "shell/globals/globals.h"
+#include "runtime/sql/connectparams.h"
+#include "runtime/window/dialogs.h"
+#include "runtime/sql/sqlfailure.h"
+#include "runtime/sql/transaction.h"
+#include "globals/globals.h"
 #include "startup/uo_transaction.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "shell/desktop_tray_externals.h"
 
-#include "runtime/system_error.h"
+#include "runtime/window/system_error.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/dialogs.h"
+#include "runtime/window/dialogs.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "shell/n_mutex.h"
 
-#include "runtime/desktop.h"
+#include "runtime/desktop/desktop.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #include "shell/register.h"
 
-#include "runtime/window_registry.h"
+#include "runtime/window/window_registry.h"
 #include "shell/dw_versiones.h"
 #include "shell/w_mnu_zevadizoduvov.h"
 #include "shell/w_principal_zevadizoduvov.h"

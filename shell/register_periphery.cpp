@@ -1,6 +1,6 @@
 #include "shell/register_periphery.h"
 
-#include "runtime/window_registry.h"
+#include "runtime/window/window_registry.h"
 #include "shell/w_error.h"
 
 void registerShellPeriphery()

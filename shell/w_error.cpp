@@ -1,9 +1,9 @@
 #include "shell/w_error.h"
 
-#include "runtime/desktop.h"
-#include "runtime/event_dispatch.h"
-#include "runtime/layout_units.h"
-#include "runtime/picture.h"
+#include "runtime/desktop/desktop.h"
+#include "runtime/window/event_dispatch.h"
+#include "runtime/window/layout_units.h"
+#include "runtime/window/picture.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

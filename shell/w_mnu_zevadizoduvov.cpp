@@ -3,11 +3,11 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "runtime/builtins.h"
-#include "runtime/event_dispatch.h"
-#include "runtime/layout_units.h"
-#include "runtime/legacy_color.h"
-#include "shell/globals/globals.h"
+#include "runtime/value/builtins.h"
+#include "runtime/window/event_dispatch.h"
+#include "runtime/window/layout_units.h"
+#include "runtime/window/legacy_color.h"
+#include "globals/globals.h"
 #include "startup/fn_centrar_ventana.h"
 #include "startup/open_window.h"
 #include "startup/standalone_read.h"

@@ -2,12 +2,12 @@
 
 #include <QLineEdit>
 
-#include "runtime/event_dispatch.h"
-#include "runtime/layout_units.h"
-#include "runtime/legacy_color.h"
-#include "runtime/picture.h"
-#include "runtime/window_registry.h"
-#include "shell/globals/globals.h"
+#include "runtime/window/event_dispatch.h"
+#include "runtime/window/layout_units.h"
+#include "runtime/window/legacy_color.h"
+#include "runtime/window/picture.h"
+#include "runtime/window/window_registry.h"
+#include "globals/globals.h"
 #include "startup/f_verifica_version.h"
 #include "startup/open_window.h"
 

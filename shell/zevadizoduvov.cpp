@@ -3,10 +3,10 @@
 #include <QApplication>
 #include <QDir>
 
-#include "runtime/registry.h"
-#include "runtime/system_error.h"
-#include "runtime/window_registry.h"
-#include "shell/globals/globals.h"
+#include "runtime/desktop/registry.h"
+#include "runtime/window/system_error.h"
+#include "runtime/window/window_registry.h"
+#include "globals/globals.h"
 #include "startup/uo_transaction.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "startup/d_system_error.h"
 
-#include "runtime/dataobject.h"
+#include "runtime/datastore/dataobject.h"
 
 namespace {
 

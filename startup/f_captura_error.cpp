@@ -1,7 +1,7 @@
 #include "startup/f_captura_error.h"
 
-#include "runtime/builtins.h"
-#include "runtime/dialogs.h"
+#include "runtime/value/builtins.h"
+#include "runtime/window/dialogs.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <QString>
 
-#include "runtime/registry.h"
-#include "shell/globals/globals.h"
+#include "runtime/desktop/registry.h"
+#include "globals/globals.h"
 
 int f_regsucursal()
 {

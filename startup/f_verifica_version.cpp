@@ -3,11 +3,11 @@
 #include <QFile>
 #include <QSaveFile>
 
-#include "runtime/builtins.h"
-#include "runtime/datastore.h"
-#include "runtime/desktop_launcher.h"
-#include "runtime/dialogs.h"
-#include "shell/globals/globals.h"
+#include "runtime/value/builtins.h"
+#include "runtime/datastore/datastore.h"
+#include "runtime/desktop/desktop_launcher.h"
+#include "runtime/window/dialogs.h"
+#include "globals/globals.h"
 #include "startup/standalone_read.h"
 #include "startup/uo_transaction.h"
 

@@ -4,7 +4,7 @@
 #include <QScreen>
 #include <QWidget>
 
-#include "runtime/layout_units.h"
+#include "runtime/window/layout_units.h"
 
 int centredPosition(int screenUnits, int windowUnits)
 {

@@ -1,7 +1,7 @@
 #include "startup/fn_fec_womask.h"
 
-#include "runtime/builtins.h"
-#include "shell/globals/globals.h"
+#include "runtime/value/builtins.h"
+#include "globals/globals.h"
 #include "startup/standalone_read.h"
 #include "startup/uo_transaction.h"
 

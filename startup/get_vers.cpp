@@ -1,6 +1,6 @@
 #include "startup/get_vers.h"
 
-#include "shell/globals/globals.h"
+#include "globals/globals.h"
 
 QString get_vers()
 {

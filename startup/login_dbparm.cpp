@@ -3,7 +3,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
-#include "runtime/connectparams.h"
+#include "runtime/sql/connectparams.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "startup/open_window.h"
 
-#include "runtime/dialogs.h"
+#include "runtime/window/dialogs.h"
 
 rt::OpenResult openWindow(const QString &className, rt::Window *parent, const rt::WindowParm &parm)
 {

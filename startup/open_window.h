@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/window_registry.h"
+#include "runtime/window/window_registry.h"
 
 // Opens a window by class name as a script does. A window that cannot be opened (a class not
 // built into this program) is reported to the user with the registry's own message, titled

@@ -1,6 +1,6 @@
 #include "startup/register.h"
 
-#include "runtime/window_registry.h"
+#include "runtime/window/window_registry.h"
 #include "startup/w_control_login.h"
 
 void registerStartup()

@@ -1,6 +1,6 @@
 #include "startup/register_periphery.h"
 
-#include "runtime/window_registry.h"
+#include "runtime/window/window_registry.h"
 #include "startup/w_perfil_conneccion.h"
 #include "startup/w_splash.h"
 

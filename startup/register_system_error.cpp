@@ -1,9 +1,9 @@
 #include "startup/register_system_error.h"
 
-#include "runtime/dataobject.h"
-#include "runtime/system_error.h"
-#include "runtime/window_registry.h"
-#include "shell/globals/globals.h"
+#include "runtime/datastore/dataobject.h"
+#include "runtime/window/system_error.h"
+#include "runtime/window/window_registry.h"
+#include "globals/globals.h"
 #include "startup/d_system_error.h"
 #include "startup/w_system_error.h"
 

@@ -1,6 +1,6 @@
 #include "startup/standalone_read.h"
 
-#include "runtime/transaction.h"
+#include "runtime/sql/transaction.h"
 
 StandaloneRead::StandaloneRead(rt::Transaction *transaction) : m_transaction(transaction)
 {

@@ -5,7 +5,7 @@
 #include <QDate>
 #include <QString>
 
-#include "runtime/transaction.h"
+#include "runtime/sql/transaction.h"
 
 // The transaction class of every database connection: the global sqlca of the main database
 // and the back-office connections. The runtime's transaction with four database routines

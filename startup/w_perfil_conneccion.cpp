@@ -1,11 +1,11 @@
 #include "startup/w_perfil_conneccion.h"
 
-#include "runtime/dialogs.h"
-#include "runtime/event_dispatch.h"
-#include "runtime/layout_units.h"
-#include "runtime/legacy_color.h"
-#include "runtime/registry.h"
-#include "shell/globals/globals.h"
+#include "runtime/window/dialogs.h"
+#include "runtime/window/event_dispatch.h"
+#include "runtime/window/layout_units.h"
+#include "runtime/window/legacy_color.h"
+#include "runtime/desktop/registry.h"
+#include "globals/globals.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -1,10 +1,10 @@
 #include "startup/w_splash.h"
 
-#include "runtime/desktop.h"
-#include "runtime/layout_units.h"
-#include "runtime/legacy_color.h"
-#include "runtime/picture.h"
-#include "shell/globals/globals.h"
+#include "runtime/desktop/desktop.h"
+#include "runtime/window/layout_units.h"
+#include "runtime/window/legacy_color.h"
+#include "runtime/window/picture.h"
+#include "globals/globals.h"
 
 #include <QIcon>
 #include <QLabel>

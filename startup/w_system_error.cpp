@@ -3,12 +3,12 @@
 #include <QFrame>
 #include <QPushButton>
 
-#include "runtime/datagrid.h"
-#include "runtime/desktop.h"
-#include "runtime/event_dispatch.h"
-#include "runtime/layout_units.h"
-#include "runtime/legacy_color.h"
-#include "shell/globals/globals.h"
+#include "runtime/datagrid/datagrid.h"
+#include "runtime/desktop/desktop.h"
+#include "runtime/window/event_dispatch.h"
+#include "runtime/window/layout_units.h"
+#include "runtime/window/legacy_color.h"
+#include "globals/globals.h"
 #include "startup/open_window.h"
 #include "startup/uo_transaction.h"
 

@@ -1,6 +1,6 @@
 #include "waybills/register.h"
 
-#include "runtime/window_registry.h"
+#include "runtime/window/window_registry.h"
 #include "waybills/w_abm_guias_int.h"
 #include "waybills/w_peso_vol.h"
 #include "waybills/w_ww_clientes_guias_ruc.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "basewindows/w_abm_simple.h"
-#include "runtime/value.h"
+#include "runtime/value/value.h"
 
 class QPushButton;
 namespace rt {

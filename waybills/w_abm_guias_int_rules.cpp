@@ -3,11 +3,11 @@
 
 #include "basewindows/sqlca_commands.h"
 #include "basewindows/window_grid.h"
-#include "runtime/datastore.h"
-#include "runtime/dialogs.h"
-#include "runtime/format.h"
-#include "runtime/transaction.h"
-#include "runtime/window_registry.h"
+#include "runtime/datastore/datastore.h"
+#include "runtime/window/dialogs.h"
+#include "runtime/format/format.h"
+#include "runtime/sql/transaction.h"
+#include "runtime/window/window_registry.h"
 #include "waybills/waybill_dataobjects.h"
 
 namespace {

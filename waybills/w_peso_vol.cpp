@@ -5,13 +5,13 @@
 #include <QPushButton>
 #include <QStyle>
 
-#include "runtime/datagrid.h"
+#include "runtime/datagrid/datagrid.h"
 #include "runtime/datagrid/mask_validator.h"
-#include "runtime/decimal.h"
-#include "runtime/event_dispatch.h"
-#include "runtime/layout_units.h"
-#include "runtime/window_registry.h"
-#include "shell/globals/globals.h"
+#include "runtime/value/decimal.h"
+#include "runtime/window/event_dispatch.h"
+#include "runtime/window/layout_units.h"
+#include "runtime/window/window_registry.h"
+#include "globals/globals.h"
 #include "waybills/w_abm_guias_int.h"
 
 namespace {

@@ -4,10 +4,10 @@
 
 #include "basewindows/sqlca_commands.h"
 #include "basewindows/window_grid.h"
-#include "runtime/event_dispatch.h"
-#include "runtime/layout_units.h"
-#include "runtime/window_registry.h"
-#include "shell/globals/globals.h"
+#include "runtime/window/event_dispatch.h"
+#include "runtime/window/layout_units.h"
+#include "runtime/window/window_registry.h"
+#include "globals/globals.h"
 #include "waybills/w_abm_guias_int.h"
 
 rt::DataObject dd_ww_clientes()

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "runtime/dataobject.h"
-#include "runtime/window.h"
+#include "runtime/datastore/dataobject.h"
+#include "runtime/window/window.h"
 
 class WindowGrid;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/dataobject.h"
+#include "runtime/datastore/dataobject.h"
 
 inline const QString kDwAbmGuiasInt = QStringLiteral("dw_abm_guias_int");
 inline const QString kDdwFuncionarioInt = QStringLiteral("ddw_funcionario_int");

@@ -3,9 +3,9 @@
 #include "migration/back_office.h"
 #include "migration/waybill_lines.h"
 #include "migration/waybill_split_dataobjects.h"
-#include "runtime/datagrid.h"
-#include "runtime/datastore.h"
-#include "runtime/dialogs.h"
+#include "runtime/datagrid/datagrid.h"
+#include "runtime/datastore/datastore.h"
+#include "runtime/window/dialogs.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/dataobject.h"
+#include "runtime/datastore/dataobject.h"
 
 inline const QString kWwGuiasInt = QStringLiteral("ww_guias_int");
 

@@ -2,8 +2,8 @@
 
 #include "runtime/datagrid/list_columns.h"
 #include "runtime/datagrid/mask_validator.h"
-#include "runtime/datastore.h"
-#include "runtime/format.h"
+#include "runtime/datastore/datastore.h"
+#include "runtime/format/format.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

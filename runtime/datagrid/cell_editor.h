@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/value.h"
+#include "runtime/value/value.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "runtime/datagrid/compiled_layout.h"
 
 #include "runtime/datastore/modify_parser.h"
-#include "runtime/layout_units.h"
+#include "runtime/window/layout_units.h"
 
 #include <QFontMetrics>
 

@@ -1,7 +1,7 @@
 #include "runtime/datagrid/layout_painter.h"
 
-#include "runtime/datastore.h"
-#include "runtime/legacy_color.h"
+#include "runtime/datastore/datastore.h"
+#include "runtime/window/legacy_color.h"
 
 #include <QApplication>
 #include <QHash>

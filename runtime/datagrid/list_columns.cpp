@@ -1,8 +1,8 @@
 #include "runtime/datagrid/list_columns.h"
 
-#include "runtime/dataobject.h"
-#include "runtime/datastore.h"
-#include "runtime/layout_units.h"
+#include "runtime/datastore/dataobject.h"
+#include "runtime/datastore/datastore.h"
+#include "runtime/window/layout_units.h"
 
 #include <QComboBox>
 #include <QHeaderView>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/format.h"
+#include "runtime/format/format.h"
 
 #include <QValidator>
 

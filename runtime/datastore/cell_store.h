@@ -5,7 +5,7 @@
 
 #include <QVector>
 
-#include "runtime/value.h"
+#include "runtime/value/value.h"
 
 namespace rt {
 

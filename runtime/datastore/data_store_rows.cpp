@@ -1,6 +1,6 @@
 #include "runtime/datastore/data_store_rows.h"
 
-#include "runtime/datastore.h"
+#include "runtime/datastore/datastore.h"
 #include "runtime/expr/expression.h"
 
 namespace rt {

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "runtime/dataobject.h"
+#include "runtime/datastore/dataobject.h"
 #include "runtime/datastore/modify_parser.h"
 
 namespace rt {

@@ -6,7 +6,7 @@
 
 #include "runtime/datastore/text_hash.h"
 #include "runtime/expr/operators.h"
-#include "runtime/text_order.h"
+#include "runtime/value/text_order.h"
 
 namespace rt {
 

@@ -5,7 +5,7 @@
 #include <QCollatorSortKey>
 #include <QStringView>
 
-#include "runtime/value.h"
+#include "runtime/value/value.h"
 
 namespace rt {
 

@@ -2,7 +2,7 @@
 
 #include "runtime/expr/node.h"
 #include "runtime/expr/operators.h"
-#include "runtime/value.h"
+#include "runtime/value/value.h"
 
 #include <QString>
 
@@ -24,7 +24,7 @@
 // run of characters and '_' for one.
 //
 // Functions, without regard to case: if(c, a, b), describe(path), lookupdisplay(column),
-// getrow(), currentrow(), rowcount(), today(), now(), the built-ins of runtime/builtins.h (pos,
+// getrow(), currentrow(), rowcount(), today(), now(), the built-ins of runtime/value/builtins.h (pos,
 // lower, upper, string with and without a format, len, left, right, mid, trim, long, integer,
 // dec, number, date, abs, round, truncate, max, min, isnull, ...), the application's functions
 // registered with registerFunction(), and the aggregates sum, count, avg, max, min and

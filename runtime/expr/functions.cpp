@@ -1,6 +1,6 @@
 #include "runtime/expr/functions.h"
 
-#include "runtime/builtins.h"
+#include "runtime/value/builtins.h"
 
 #include <QHash>
 

@@ -1,6 +1,6 @@
 #include "runtime/expr/nodes.h"
 
-#include "runtime/builtins.h"
+#include "runtime/value/builtins.h"
 #include "runtime/expr/row_context.h"
 
 #include <QDateTime>

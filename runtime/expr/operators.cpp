@@ -1,7 +1,7 @@
 #include "runtime/expr/operators.h"
 
-#include "runtime/builtins.h"
-#include "runtime/text_order.h"
+#include "runtime/value/builtins.h"
+#include "runtime/value/text_order.h"
 
 #include <cmath>
 #include <limits>

@@ -1,6 +1,6 @@
 #include "runtime/expr/parser.h"
 
-#include "runtime/decimal.h"
+#include "runtime/value/decimal.h"
 #include "runtime/expr/aggregate_node.h"
 #include "runtime/expr/functions.h"
 #include "runtime/expr/nodes.h"

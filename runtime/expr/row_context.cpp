@@ -1,6 +1,6 @@
 #include "runtime/expr/row_context.h"
 
-#include "runtime/builtins.h"
+#include "runtime/value/builtins.h"
 
 namespace rt::expr {
 

@@ -1,5 +1,5 @@
 #include "runtime/format/number_mask.h"
-#include "runtime/regional.h"
+#include "runtime/value/regional.h"
 
 namespace rt::detail {
 

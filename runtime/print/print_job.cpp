@@ -4,8 +4,8 @@
 #include <QPainter>
 #include <QPrinter>
 
-#include "runtime/datastore.h"
-#include "runtime/dialogs.h"
+#include "runtime/datastore/datastore.h"
+#include "runtime/window/dialogs.h"
 #include "runtime/print/print_settings.h"
 #include "runtime/print/printed_pages.h"
 

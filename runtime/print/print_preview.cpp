@@ -8,8 +8,8 @@
 #include <QScrollBar>
 
 #include "runtime/datagrid/horizontal_split.h"
-#include "runtime/datastore.h"
-#include "runtime/dialogs.h"
+#include "runtime/datastore/datastore.h"
+#include "runtime/window/dialogs.h"
 #include "runtime/print/preview_ruler.h"
 #include "runtime/print/print_settings.h"
 #include "runtime/print/printed_pages.h"

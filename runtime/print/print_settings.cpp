@@ -2,8 +2,8 @@
 
 #include <QPrinter>
 
-#include "runtime/datastore.h"
-#include "runtime/layout_units.h"
+#include "runtime/datastore/datastore.h"
+#include "runtime/window/layout_units.h"
 #include "runtime/print/paper_sizes.h"
 
 namespace rt::print {

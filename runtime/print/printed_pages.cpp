@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "runtime/datastore.h"
+#include "runtime/datastore/datastore.h"
 
 namespace rt::print {
 

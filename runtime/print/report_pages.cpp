@@ -5,7 +5,7 @@
 #include <QHash>
 
 #include "runtime/datagrid/layout_painter.h"
-#include "runtime/datastore.h"
+#include "runtime/datastore/datastore.h"
 
 namespace rt::print {
 

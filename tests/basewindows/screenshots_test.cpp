@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "maintenance_fixture.h"
-#include "runtime/window_registry.h"
+#include "runtime/window/window_registry.h"
 #include "support/dialog_script.h"
 #include "support/window_driver.h"
 

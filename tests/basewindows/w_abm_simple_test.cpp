@@ -7,10 +7,10 @@
 #include "basewindows/w_abm_simple.h"
 #include "basewindows/window_grid.h"
 #include "maintenance_fixture.h"
-#include "runtime/dataobject.h"
+#include "runtime/datastore/dataobject.h"
 #include "runtime/transaction_paths.h"
-#include "runtime/virtual_keys.h"
-#include "runtime/window_registry.h"
+#include "runtime/window/virtual_keys.h"
+#include "runtime/window/window_registry.h"
 #include "support/dialog_script.h"
 #include "support/window_driver.h"
 

@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "basewindows/register.h"
-#include "runtime/datagrid.h"
-#include "runtime/dataobject.h"
-#include "runtime/virtual_keys.h"
-#include "runtime/window_registry.h"
-#include "shell/globals/globals.h"
+#include "runtime/datagrid/datagrid.h"
+#include "runtime/datastore/dataobject.h"
+#include "runtime/window/virtual_keys.h"
+#include "runtime/window/window_registry.h"
+#include "globals/globals.h"
 #include "support/dialog_script.h"
 #include "support/window_driver.h"
 

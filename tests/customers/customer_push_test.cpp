@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "customers_fixture.h"
-#include "runtime/datagrid.h"
-#include "runtime/window_registry.h"
+#include "runtime/datagrid/datagrid.h"
+#include "runtime/window/window_registry.h"
 #include "support/dialog_script.h"
 
 using intl::test::DialogScript;

@@ -4,8 +4,8 @@
 
 #include "customers/register.h"
 #include "runtime/transaction_paths.h"
-#include "runtime/window_registry.h"
-#include "shell/globals/globals.h"
+#include "runtime/window/window_registry.h"
+#include "globals/globals.h"
 
 namespace customers_test {
 

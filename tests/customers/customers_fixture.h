@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "runtime/window.h"
+#include "runtime/window/window.h"
 #include "startup/uo_transaction.h"
 #include "support/database.h"
 #include "support/window_driver.h"

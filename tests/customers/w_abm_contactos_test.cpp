@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "customers_fixture.h"
-#include "runtime/datagrid.h"
-#include "runtime/datastore.h"
-#include "runtime/virtual_keys.h"
-#include "runtime/window_registry.h"
+#include "runtime/datagrid/datagrid.h"
+#include "runtime/datastore/datastore.h"
+#include "runtime/window/virtual_keys.h"
+#include "runtime/window/window_registry.h"
 #include "support/dialog_script.h"
 
 using intl::test::DialogScript;

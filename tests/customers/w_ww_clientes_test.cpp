@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "customers_fixture.h"
-#include "runtime/datagrid.h"
-#include "runtime/virtual_keys.h"
-#include "runtime/window_registry.h"
-#include "shell/globals/globals.h"
+#include "runtime/datagrid/datagrid.h"
+#include "runtime/window/virtual_keys.h"
+#include "runtime/window/window_registry.h"
+#include "globals/globals.h"
 #include "support/dialog_script.h"
 #include "waybill_standin.h"
 

@@ -10,9 +10,9 @@
 
 #include "customers/w_ww_contactos.h"
 #include "customers_fixture.h"
-#include "runtime/datagrid.h"
-#include "runtime/virtual_keys.h"
-#include "runtime/window_registry.h"
+#include "runtime/datagrid/datagrid.h"
+#include "runtime/window/virtual_keys.h"
+#include "runtime/window/window_registry.h"
 #include "support/dialog_script.h"
 #include "waybill_standin.h"
 

@@ -1,9 +1,9 @@
 #include "waybill_standin.h"
 
-#include "runtime/datagrid.h"
-#include "runtime/dataobject.h"
-#include "runtime/layout_units.h"
-#include "runtime/window_registry.h"
+#include "runtime/datagrid/datagrid.h"
+#include "runtime/datastore/dataobject.h"
+#include "runtime/window/layout_units.h"
+#include "runtime/window/window_registry.h"
 
 namespace customers_test {
 

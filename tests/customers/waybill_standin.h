@@ -2,7 +2,7 @@
 
 #include <QList>
 
-#include "runtime/window.h"
+#include "runtime/window/window.h"
 
 namespace rt {
 class DataGrid;

@@ -2,8 +2,8 @@
 
 #include "geography/register.h"
 #include "runtime/transaction_paths.h"
-#include "runtime/window_registry.h"
-#include "shell/globals/globals.h"
+#include "runtime/window/window_registry.h"
+#include "globals/globals.h"
 #include "support/window_driver.h"
 
 namespace geography_test {

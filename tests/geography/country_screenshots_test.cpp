@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "country_fixture.h"
-#include "runtime/virtual_keys.h"
-#include "runtime/window_registry.h"
+#include "runtime/window/virtual_keys.h"
+#include "runtime/window/window_registry.h"
 #include "support/window_driver.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "country_fixture.h"
 #include "geography/geography_dataobjects.h"
-#include "runtime/datastore.h"
+#include "runtime/datastore/datastore.h"
 
 namespace {
 

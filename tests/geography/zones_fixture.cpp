@@ -3,8 +3,8 @@
 #include "geography/geography_dataobjects.h"
 #include "geography/register_zones.h"
 #include "runtime/transaction_paths.h"
-#include "runtime/window_registry.h"
-#include "shell/globals/globals.h"
+#include "runtime/window/window_registry.h"
+#include "globals/globals.h"
 #include "support/window_driver.h"
 
 namespace zones_test {

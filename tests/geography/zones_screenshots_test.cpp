@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/window.h"
-#include "runtime/window_registry.h"
+#include "runtime/window/window.h"
+#include "runtime/window/window_registry.h"
 #include "zones_fixture.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "grid/register.h"
-#include "runtime/builtins.h"
-#include "runtime/dataobject.h"
+#include "runtime/value/builtins.h"
+#include "runtime/datastore/dataobject.h"
 #include "runtime/transaction_paths.h"
-#include "shell/globals/globals.h"
+#include "globals/globals.h"
 #include "startup/uo_transaction.h"
 
 using namespace Qt::StringLiterals;

@@ -5,7 +5,7 @@
 #include <QStringList>
 
 #include "grid/u_base_datagrid.h"
-#include "runtime/window.h"
+#include "runtime/window/window.h"
 #include "support/database.h"
 #include "support/window_driver.h"
 

@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "grid/n_dwautowidth.h"
-#include "runtime/datagrid.h"
-#include "runtime/dataobject.h"
-#include "runtime/layout_units.h"
-#include "runtime/window.h"
+#include "runtime/datagrid/datagrid.h"
+#include "runtime/datastore/dataobject.h"
+#include "runtime/window/layout_units.h"
+#include "runtime/window/window.h"
 #include "support/qt_printers.h"
 
 using namespace Qt::StringLiterals;

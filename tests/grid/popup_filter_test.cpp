@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "grid/popup_filter.h"
-#include "runtime/decimal.h"
+#include "runtime/value/decimal.h"
 #include "support/qt_printers.h"
 
 using namespace Qt::StringLiterals;

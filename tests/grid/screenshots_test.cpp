@@ -13,10 +13,10 @@
 #include <gtest/gtest.h>
 
 #include "grid_fixture.h"
-#include "runtime/dataobject.h"
+#include "runtime/datastore/dataobject.h"
 #include "runtime/transaction_paths.h"
-#include "runtime/window_registry.h"
-#include "shell/globals/globals.h"
+#include "runtime/window/window_registry.h"
+#include "globals/globals.h"
 #include "startup/uo_transaction.h"
 #include "support/dialog_script.h"
 

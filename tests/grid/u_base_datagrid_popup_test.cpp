@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "grid_fixture.h"
-#include "runtime/dataobject.h"
+#include "runtime/datastore/dataobject.h"
 #include "support/dialog_script.h"
 #include "support/qt_printers.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "grid_fixture.h"
-#include "shell/globals/globals.h"
+#include "globals/globals.h"
 #include "startup/uo_transaction.h"
 #include "support/dialog_script.h"
 #include "support/qt_printers.h"

@@ -8,7 +8,7 @@
 
 #include "grid/w_dwsort.h"
 #include "grid_fixture.h"
-#include "runtime/window_registry.h"
+#include "runtime/window/window_registry.h"
 #include "support/dialog_script.h"
 #include "support/qt_printers.h"
 

@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "back_office_fixture.h"
-#include "runtime/datagrid.h"
-#include "runtime/window_registry.h"
+#include "runtime/datagrid/datagrid.h"
+#include "runtime/window/window_registry.h"
 #include "support/window_driver.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "back_office_fixture.h"
-#include "runtime/datagrid.h"
-#include "runtime/datastore.h"
+#include "runtime/datagrid/datagrid.h"
+#include "runtime/datastore/datastore.h"
 #include "runtime/transaction_paths.h"
-#include "runtime/window_registry.h"
+#include "runtime/window/window_registry.h"
 #include "support/dialog_script.h"
 #include "support/window_driver.h"
 

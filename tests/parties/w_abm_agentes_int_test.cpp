@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "parties_fixture.h"
-#include "runtime/datagrid.h"
-#include "runtime/virtual_keys.h"
-#include "runtime/window_registry.h"
+#include "runtime/datagrid/datagrid.h"
+#include "runtime/window/virtual_keys.h"
+#include "runtime/window/window_registry.h"
 #include "support/dialog_script.h"
 #include "support/window_driver.h"
 

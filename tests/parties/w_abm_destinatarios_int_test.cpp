@@ -8,10 +8,10 @@
 
 #include "parties/recipient_rules.h"
 #include "parties_fixture.h"
-#include "runtime/datagrid.h"
-#include "runtime/datastore.h"
-#include "runtime/virtual_keys.h"
-#include "runtime/window_registry.h"
+#include "runtime/datagrid/datagrid.h"
+#include "runtime/datastore/datastore.h"
+#include "runtime/window/virtual_keys.h"
+#include "runtime/window/window_registry.h"
 #include "support/dialog_script.h"
 #include "support/window_driver.h"
 

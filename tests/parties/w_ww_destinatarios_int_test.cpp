@@ -7,10 +7,10 @@
 
 #include "parties/w_ww_destinatarios_int.h"
 #include "parties_fixture.h"
-#include "runtime/datagrid.h"
-#include "runtime/dataobject.h"
-#include "runtime/virtual_keys.h"
-#include "runtime/window_registry.h"
+#include "runtime/datagrid/datagrid.h"
+#include "runtime/datastore/dataobject.h"
+#include "runtime/window/virtual_keys.h"
+#include "runtime/window/window_registry.h"
 #include "support/dialog_script.h"
 #include "support/window_driver.h"
 

@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QTest>
 
-#include "runtime/datagrid.h"
-#include "runtime/virtual_keys.h"
+#include "runtime/datagrid/datagrid.h"
+#include "runtime/window/virtual_keys.h"
 #include "support/window_driver.h"
 
 namespace rates_test {

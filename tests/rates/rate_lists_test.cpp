@@ -4,8 +4,8 @@
 #include "geography/zone_dataobjects.h"
 #include "rates/rate_lists.h"
 #include "rates_fixture.h"
-#include "runtime/datagrid.h"
-#include "runtime/datastore.h"
+#include "runtime/datagrid/datagrid.h"
+#include "runtime/datastore/datastore.h"
 
 namespace {
 

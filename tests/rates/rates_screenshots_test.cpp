@@ -10,8 +10,8 @@
 
 #include "rate_form_driver.h"
 #include "rates_fixture.h"
-#include "runtime/window.h"
-#include "runtime/window_registry.h"
+#include "runtime/window/window.h"
+#include "runtime/window/window_registry.h"
 
 namespace {
 

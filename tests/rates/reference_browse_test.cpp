@@ -9,8 +9,8 @@
 #include "rate_form_driver.h"
 #include "rates/reference_browse.h"
 #include "rates_fixture.h"
-#include "runtime/transaction.h"
-#include "runtime/window_registry.h"
+#include "runtime/sql/transaction.h"
+#include "runtime/window/window_registry.h"
 #include "support/dialog_script.h"
 
 using intl::test::DialogScript;

@@ -4,7 +4,7 @@
 
 #include "rate_form_driver.h"
 #include "rates_fixture.h"
-#include "runtime/window_registry.h"
+#include "runtime/window/window_registry.h"
 #include "support/dialog_script.h"
 
 using intl::test::DialogScript;

@@ -9,11 +9,11 @@
 
 #include "grid/register_print.h"
 #include "reports/register.h"
-#include "runtime/datagrid.h"
-#include "runtime/dialogs.h"
+#include "runtime/datagrid/datagrid.h"
+#include "runtime/window/dialogs.h"
 #include "runtime/transaction_paths.h"
-#include "runtime/window_registry.h"
-#include "shell/globals/globals.h"
+#include "runtime/window/window_registry.h"
+#include "globals/globals.h"
 #include "support/dialog_script.h"
 
 namespace reports_test {

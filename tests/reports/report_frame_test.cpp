@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "report_fixture.h"
-#include "runtime/datagrid.h"
-#include "runtime/layout_units.h"
+#include "runtime/datagrid/datagrid.h"
+#include "runtime/window/layout_units.h"
 #include "runtime/print/print_preview.h"
-#include "runtime/virtual_keys.h"
-#include "runtime/window_registry.h"
+#include "runtime/window/virtual_keys.h"
+#include "runtime/window/window_registry.h"
 #include "shell/register.h"
 #include "support/dialog_script.h"
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "report_fixture.h"
-#include "runtime/datagrid.h"
-#include "runtime/virtual_keys.h"
+#include "runtime/datagrid/datagrid.h"
+#include "runtime/window/virtual_keys.h"
 #include "support/pdf_text.h"
 
 using namespace reports_test;

@@ -8,7 +8,7 @@
 
 #include "report_fixture.h"
 #include "reports/w_rpt_guias_clientes.h"
-#include "runtime/datagrid.h"
+#include "runtime/datagrid/datagrid.h"
 #include "support/dialog_script.h"
 #include "support/pdf_text.h"
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "report_fixture.h"
-#include "runtime/datagrid.h"
+#include "runtime/datagrid/datagrid.h"
 #include "support/pdf_text.h"
 
 using namespace reports_test;

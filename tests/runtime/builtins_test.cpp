@@ -1,4 +1,4 @@
-#include "runtime/builtins.h"
+#include "runtime/value/builtins.h"
 
 #include <gtest/gtest.h>
 

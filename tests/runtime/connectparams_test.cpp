@@ -1,4 +1,4 @@
-#include "runtime/connectparams.h"
+#include "runtime/sql/connectparams.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The grid control over a real database: retrieve, the events around it, database errors.
 #include "datagrid_fixture.h"
 
-#include "runtime/virtual_keys.h"
+#include "runtime/window/virtual_keys.h"
 #include "support/database.h"
 #include "support/dialog_script.h"
 #include "support/text_recorder.h"

@@ -1,8 +1,8 @@
 // The grid control driven as a user would: clicks, typing and keys through the real widgets.
 #include "datagrid_fixture.h"
 
-#include "runtime/dialogs.h"
-#include "runtime/virtual_keys.h"
+#include "runtime/window/dialogs.h"
+#include "runtime/window/virtual_keys.h"
 #include "support/dialog_script.h"
 #include "support/qt_printers.h"
 

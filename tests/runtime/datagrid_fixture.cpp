@@ -1,6 +1,6 @@
 #include "datagrid_fixture.h"
 
-#include "runtime/dataobject.h"
+#include "runtime/datastore/dataobject.h"
 
 #include <QApplication>
 #include <QTest>

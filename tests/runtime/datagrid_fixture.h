@@ -1,7 +1,7 @@
 #pragma once
 
-#include "runtime/datagrid.h"
-#include "runtime/window.h"
+#include "runtime/datagrid/datagrid.h"
+#include "runtime/window/window.h"
 #include "support/window_driver.h"
 
 #include <QStringList>

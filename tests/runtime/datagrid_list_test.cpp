@@ -1,7 +1,7 @@
 // Drop-down lists as the user opens them: which columns the open list shows and what the cell shows.
 #include "datagrid_fixture.h"
 
-#include "runtime/dataobject.h"
+#include "runtime/datastore/dataobject.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -3,9 +3,9 @@
 
 #include "runtime/datagrid/layout_painter.h"
 #include "runtime/datagrid/split_handle.h"
-#include "runtime/dialogs.h"
-#include "runtime/layout_units.h"
-#include "runtime/virtual_keys.h"
+#include "runtime/window/dialogs.h"
+#include "runtime/window/layout_units.h"
+#include "runtime/window/virtual_keys.h"
 #include "support/dialog_script.h"
 #include "support/qt_printers.h"
 #include "support/text_recorder.h"

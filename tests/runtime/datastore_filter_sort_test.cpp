@@ -1,6 +1,6 @@
 // Filter, sort, Find, drop-down display texts and computed fields of a data store, over rows
 // that scripts insert (external data objects: no database).
-#include "runtime/datastore.h"
+#include "runtime/datastore/datastore.h"
 
 #include <gtest/gtest.h>
 

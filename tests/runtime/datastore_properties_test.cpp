@@ -1,5 +1,5 @@
 // Describe, Modify and the XML export of a data store, on declarations shaped like the system's.
-#include "runtime/datastore.h"
+#include "runtime/datastore/datastore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Retrieve and Update of data stores against the scratch database, through rt::Transaction.
-#include "runtime/datastore.h"
-#include "runtime/transaction.h"
+#include "runtime/datastore/datastore.h"
+#include "runtime/sql/transaction.h"
 #include "support/database.h"
 #include "support/dialog_script.h"
 #include "transaction_paths.h"

@@ -1,5 +1,5 @@
 // Cells, buffers and status of a data store, on external data objects (no database).
-#include "runtime/datastore.h"
+#include "runtime/datastore/datastore.h"
 #include "runtime/datastore/cell_store.h"
 #include "runtime/datastore/sort_keys.h"
 #include "runtime/expr/operators.h"

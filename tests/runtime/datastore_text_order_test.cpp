@@ -1,7 +1,7 @@
 // Text sorts in the order a Spanish reader looks names up: accents and case do not move a name
 // away from its letters, "Ñ" comes after "N". Every sort path of the data store takes it.
-#include "runtime/dataobject.h"
-#include "runtime/datastore.h"
+#include "runtime/datastore/dataobject.h"
+#include "runtime/datastore/datastore.h"
 #include "runtime/expr/sort_spec.h"
 #include "support/memory_row_context.h"
 

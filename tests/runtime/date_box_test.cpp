@@ -1,5 +1,5 @@
 // The date box: dates in and out through the "dd/mm/yyyy" mask, typed or picked in its calendar.
-#include "runtime/date_box.h"
+#include "runtime/window/date_box.h"
 
 #include <QCalendarWidget>
 #include <QLocale>
@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/virtual_keys.h"
-#include "runtime/window.h"
+#include "runtime/window/virtual_keys.h"
+#include "runtime/window/window.h"
 #include "support/window_driver.h"
 
 using namespace Qt::StringLiterals;

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/desktop_launcher.h"
+#include "runtime/desktop/desktop_launcher.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "runtime/dialogs.h"
-#include "runtime/interaction_seam.h"
-#include "runtime/window.h"
-#include "runtime/window_registry.h"
+#include "runtime/window/dialogs.h"
+#include "runtime/window/interaction_seam.h"
+#include "runtime/window/window.h"
+#include "runtime/window/window_registry.h"
 #include "support/dialog_script.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "runtime/builtins.h"
+#include "runtime/value/builtins.h"
 #include "runtime/expr/expression.h"
 #include "runtime/expr/functions.h"
 #include "support/memory_row_context.h"

@@ -1,4 +1,4 @@
-#include "runtime/format.h"
+#include "runtime/format/format.h"
 
 #include <gtest/gtest.h>
 

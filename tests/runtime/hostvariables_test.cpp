@@ -1,4 +1,4 @@
-#include "runtime/hostvariables.h"
+#include "runtime/sql/hostvariables.h"
 
 #include <gtest/gtest.h>
 

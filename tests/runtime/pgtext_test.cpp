@@ -1,4 +1,4 @@
-#include "runtime/pgtext.h"
+#include "runtime/sql/pgtext.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/image_button.h"
-#include "runtime/picture.h"
+#include "runtime/window/image_button.h"
+#include "runtime/window/picture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/datastore.h"
+#include "runtime/datastore/datastore.h"
 #include "support/qt_printers.h"
 #include "support/sample_report.h"
 

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/datastore.h"
+#include "runtime/datastore/datastore.h"
 #include "runtime/print/page_range.h"
 #include "runtime/print/paper_sizes.h"
 #include "support/qt_printers.h"

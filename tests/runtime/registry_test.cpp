@@ -1,4 +1,4 @@
-#include "runtime/registry.h"
+#include "runtime/desktop/registry.h"
 
 #include <QByteArray>
 #include <QFile>

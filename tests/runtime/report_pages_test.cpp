@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/datagrid/layout_painter.h"
-#include "runtime/datastore.h"
+#include "runtime/datastore/datastore.h"
 #include "support/qt_printers.h"
 
 using namespace Qt::StringLiterals;

@@ -1,4 +1,4 @@
-#include "runtime/sqlfailure.h"
+#include "runtime/sql/sqlfailure.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The toolkit's own dialogs and buttons speak the program's language.
-#include "runtime/toolkit_translations.h"
+#include "runtime/desktop/toolkit_translations.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>

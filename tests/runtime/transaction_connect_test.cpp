@@ -1,4 +1,4 @@
-#include "runtime/transaction.h"
+#include "runtime/sql/transaction.h"
 #include "transaction_paths.h"
 
 #include <QFile>

@@ -2,8 +2,8 @@
 
 // How the transaction tests reach the scratch database through each database interface.
 
-#include "runtime/connectparams.h"
-#include "runtime/transaction.h"
+#include "runtime/sql/connectparams.h"
+#include "runtime/sql/transaction.h"
 #include "support/database.h"
 
 #include <QSqlError>

@@ -1,7 +1,7 @@
 // The shared session under trouble: locks held by other sessions, a server that ends the session
 // or stops answering, reading that must not keep a transaction open, stored values the program
 // cannot hold.
-#include "runtime/transaction.h"
+#include "runtime/sql/transaction.h"
 #include "transaction_paths.h"
 
 #include <QElapsedTimer>

@@ -1,5 +1,5 @@
-#include "runtime/cursor.h"
-#include "runtime/transaction.h"
+#include "runtime/sql/cursor.h"
+#include "runtime/sql/transaction.h"
 #include "transaction_paths.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "runtime/value.h"
+#include "runtime/value/value.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "runtime/window.h"
-#include "runtime/window_registry.h"
+#include "runtime/window/window.h"
+#include "runtime/window/window_registry.h"
 #include "support/dialog_script.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "runtime/workbook.h"
+#include "runtime/print/workbook.h"
 
 #include <map>
 
@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/datastore.h"
+#include "runtime/datastore/datastore.h"
 #include "support/qt_printers.h"
 
 using namespace Qt::StringLiterals;

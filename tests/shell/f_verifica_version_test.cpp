@@ -2,7 +2,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "runtime/desktop_launcher.h"
+#include "runtime/desktop/desktop_launcher.h"
 #include "shell/register.h"
 #include "startup/f_verifica_version.h"
 #include "startup/startup_environment.h"

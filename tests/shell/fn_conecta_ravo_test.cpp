@@ -1,8 +1,8 @@
 #include "shell/fn_conecta_ravo.h"
 
-#include "runtime/connectparams.h"
-#include "runtime/transaction.h"
-#include "shell/globals/globals.h"
+#include "runtime/sql/connectparams.h"
+#include "runtime/sql/transaction.h"
+#include "globals/globals.h"
 #include "support/database.h"
 #include "support/dialog_script.h"
 

@@ -1,6 +1,6 @@
 #include "shell/n_icontray.h"
 
-#include "runtime/system_error.h"
+#include "runtime/window/system_error.h"
 
 #include <QWidget>
 

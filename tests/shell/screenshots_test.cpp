@@ -9,7 +9,7 @@
 #include <QEnterEvent>
 #include <QSqlQuery>
 
-#include "runtime/window_registry.h"
+#include "runtime/window/window_registry.h"
 #include "shell/register.h"
 #include "shell/zevadizoduvov.h"
 #include "startup/register.h"

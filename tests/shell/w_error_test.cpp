@@ -1,9 +1,9 @@
 #include "shell/register_periphery.h"
 #include "shell/w_error.h"
 
-#include "runtime/desktop.h"
-#include "runtime/picture.h"
-#include "runtime/window_registry.h"
+#include "runtime/desktop/desktop.h"
+#include "runtime/window/picture.h"
+#include "runtime/window/window_registry.h"
 #include "support/dialog_script.h"
 #include "support/window_driver.h"
 

@@ -1,7 +1,7 @@
 #include <QPushButton>
 
-#include "runtime/layout_units.h"
-#include "runtime/window_registry.h"
+#include "runtime/window/layout_units.h"
+#include "runtime/window/window_registry.h"
 #include "shell/register.h"
 #include "startup/startup_environment.h"
 #include "support/dialog_script.h"

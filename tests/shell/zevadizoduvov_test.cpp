@@ -5,8 +5,8 @@
 #include <QFile>
 #include <QPointer>
 
-#include "runtime/system_error.h"
-#include "runtime/window_registry.h"
+#include "runtime/window/system_error.h"
+#include "runtime/window/window_registry.h"
 #include "shell/register.h"
 #include "shell/zevadizoduvov.h"
 #include "startup/register.h"

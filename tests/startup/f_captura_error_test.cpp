@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "runtime/dialogs.h"
+#include "runtime/window/dialogs.h"
 #include "startup/f_captura_error.h"
 #include "support/dialog_script.h"
 

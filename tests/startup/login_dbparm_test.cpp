@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "runtime/connectparams.h"
+#include "runtime/sql/connectparams.h"
 #include "startup/login_dbparm.h"
 #include "support/qt_printers.h"
 

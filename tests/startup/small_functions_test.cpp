@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/layout_units.h"
-#include "runtime/registry.h"
-#include "shell/globals/globals.h"
+#include "runtime/window/layout_units.h"
+#include "runtime/desktop/registry.h"
+#include "globals/globals.h"
 #include "startup/f_regsucursal.h"
 #include "startup/fn_centrar_ventana.h"
 #include "startup/get_vers.h"

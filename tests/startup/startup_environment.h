@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/registry.h"
-#include "shell/globals/globals.h"
+#include "runtime/desktop/registry.h"
+#include "globals/globals.h"
 #include "startup/login_dbparm.h"
 #include "startup/uo_transaction.h"
 #include "support/database.h"

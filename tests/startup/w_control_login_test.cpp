@@ -5,11 +5,11 @@
 #include <QLineEdit>
 #include <QTimer>
 
-#include "runtime/event_dispatch.h"
-#include "runtime/image_button.h"
-#include "runtime/picture.h"
-#include "runtime/virtual_keys.h"
-#include "runtime/window_registry.h"
+#include "runtime/window/event_dispatch.h"
+#include "runtime/window/image_button.h"
+#include "runtime/window/picture.h"
+#include "runtime/window/virtual_keys.h"
+#include "runtime/window/window_registry.h"
 #include "startup/register.h"
 #include "startup/register_periphery.h"
 #include "startup_environment.h"

@@ -1,9 +1,9 @@
 #include "startup/register_periphery.h"
 
-#include "runtime/registry.h"
-#include "runtime/virtual_keys.h"
-#include "runtime/window_registry.h"
-#include "shell/globals/globals.h"
+#include "runtime/desktop/registry.h"
+#include "runtime/window/virtual_keys.h"
+#include "runtime/window/window_registry.h"
+#include "globals/globals.h"
 #include "support/dialog_script.h"
 #include "support/window_driver.h"
 

@@ -1,11 +1,11 @@
 #include "startup/register_periphery.h"
 #include "startup/w_splash.h"
 
-#include "runtime/desktop.h"
-#include "runtime/interaction_seam.h"
-#include "runtime/picture.h"
-#include "runtime/window_registry.h"
-#include "shell/globals/globals.h"
+#include "runtime/desktop/desktop.h"
+#include "runtime/window/interaction_seam.h"
+#include "runtime/window/picture.h"
+#include "runtime/window/window_registry.h"
+#include "globals/globals.h"
 #include "support/window_driver.h"
 
 #include <QDir>

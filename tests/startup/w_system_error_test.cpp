@@ -1,12 +1,12 @@
 #include "grid/register_print.h"
 #include "startup/register_system_error.h"
 
-#include "runtime/datagrid.h"
-#include "runtime/desktop.h"
-#include "runtime/event_dispatch.h"
-#include "runtime/system_error.h"
-#include "runtime/window_registry.h"
-#include "shell/globals/globals.h"
+#include "runtime/datagrid/datagrid.h"
+#include "runtime/desktop/desktop.h"
+#include "runtime/window/event_dispatch.h"
+#include "runtime/window/system_error.h"
+#include "runtime/window/window_registry.h"
+#include "globals/globals.h"
 #include "startup/uo_transaction.h"
 
 #include "startup_environment.h"

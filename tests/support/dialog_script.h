@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/interaction_seam.h"
+#include "runtime/window/interaction_seam.h"
 
 #include <QString>
 

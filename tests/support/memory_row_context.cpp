@@ -1,6 +1,6 @@
 #include "support/memory_row_context.h"
 
-#include "runtime/builtins.h"
+#include "runtime/value/builtins.h"
 
 namespace intl::test {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "runtime/expr/row_context.h"
-#include "runtime/value.h"
+#include "runtime/value/value.h"
 
 #include <QHash>
 #include <QString>

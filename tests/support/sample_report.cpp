@@ -1,6 +1,6 @@
 #include "support/sample_report.h"
 
-#include "runtime/datastore.h"
+#include "runtime/datastore/datastore.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,7 @@
 #include "support/window_driver.h"
 
-#include "runtime/datagrid.h"
-#include "runtime/virtual_keys.h"
+#include "runtime/datagrid/datagrid.h"
+#include "runtime/window/virtual_keys.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

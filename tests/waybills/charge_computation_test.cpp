@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "runtime/transaction.h"
+#include "runtime/sql/transaction.h"
 #include "waybill_fixture.h"
 #include "waybills/charge_computation.h"
 #include "rates/rate_reading.h"

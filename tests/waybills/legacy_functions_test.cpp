@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/datagrid.h"
-#include "runtime/window_registry.h"
+#include "runtime/datagrid/datagrid.h"
+#include "runtime/window/window_registry.h"
 #include "support/dialog_script.h"
 #include "waybill_fixture.h"
 #include "waybills/w_abm_guias_int.h"

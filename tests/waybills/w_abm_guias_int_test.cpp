@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/datagrid.h"
-#include "runtime/datastore.h"
-#include "runtime/virtual_keys.h"
-#include "runtime/window_registry.h"
+#include "runtime/datagrid/datagrid.h"
+#include "runtime/datastore/datastore.h"
+#include "runtime/window/virtual_keys.h"
+#include "runtime/window/window_registry.h"
 #include "support/dialog_script.h"
 #include "support/window_driver.h"
 #include "waybill_fixture.h"

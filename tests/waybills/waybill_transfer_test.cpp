@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "migration/register.h"
-#include "runtime/window_registry.h"
+#include "runtime/window/window_registry.h"
 #include "support/dialog_script.h"
 #include "support/window_driver.h"
 #include "waybill_fixture.h"

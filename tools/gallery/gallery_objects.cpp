@@ -1,7 +1,7 @@
 #include "gallery_objects.h"
 
-#include "runtime/dataobject.h"
-#include "runtime/legacy_color.h"
+#include "runtime/datastore/dataobject.h"
+#include "runtime/window/legacy_color.h"
 
 using namespace Qt::StringLiterals;
 

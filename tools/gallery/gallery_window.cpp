@@ -1,6 +1,6 @@
 #include "gallery_window.h"
 
-#include "runtime/transaction.h"
+#include "runtime/sql/transaction.h"
 
 #include <QApplication>
 #include <QDir>

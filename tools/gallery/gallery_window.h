@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/datagrid.h"
+#include "runtime/datagrid/datagrid.h"
 
 #include <QMainWindow>
 

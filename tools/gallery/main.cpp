@@ -9,7 +9,7 @@
 #include "gallery_objects.h"
 #include "gallery_window.h"
 
-#include "runtime/transaction.h"
+#include "runtime/sql/transaction.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -1,0 +1,463 @@
+#include "runtime/sql/pgconnection.h"
+
+#include "runtime/sql/libpq.h"
+#include "runtime/sql/pgtext.h"
+
+#include <QElapsedTimer>
+#include <QSqlDriver>
+#include <QSqlError>
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+#include <poll.h>
+
+namespace rt {
+
+namespace {
+
+constexpr qsizetype maxPreparedStatements = 200;
+
+// Owns one PGresult.
+class ResultHandle
+{
+public:
+    ResultHandle(const LibPq *lib, LibPq::Result *result) : m_lib(lib), m_result(result) {}
+    ~ResultHandle()
+    {
+        if (m_result)
+            m_lib->clear(m_result);
+    }
+    ResultHandle(const ResultHandle &) = delete;
+    ResultHandle &operator=(const ResultHandle &) = delete;
+
+    LibPq::Result *get() const { return m_result; }
+    const LibPq *lib() const { return m_lib; }
+    int status() const { return m_result ? m_lib->resultStatus(m_result) : -1; }
+    bool succeeded() const
+    {
+        const int s = status();
+        return s == LibPq::commandOk || s == LibPq::tuplesOk || s == LibPq::emptyQuery;
+    }
+
+private:
+    const LibPq *m_lib;
+    LibPq::Result *m_result;
+};
+
+QString errorField(const ResultHandle &result, char field)
+{
+    if (!result.get())
+        return QString();
+    const char *text = result.lib()->resultErrorField(result.get(), field);
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+SqlFailure failureOf(const ResultHandle &result, LibPq::Conn *conn)
+{
+    const QString primary = errorField(result, LibPq::fieldPrimary);
+    if (primary.isEmpty()) {
+        // no server answer: the connection is gone or the client refused the statement
+        const QString client = QString::fromUtf8(result.lib()->errorMessage(conn)).trimmed();
+        return statementFailure(QStringLiteral("08006"), client);
+    }
+    const QString severity = errorField(result, LibPq::fieldSeverity);
+    QString message = (severity.isEmpty() ? QStringLiteral("ERROR") : severity) + QStringLiteral(": ") + primary;
+    const QString detail = errorField(result, LibPq::fieldDetail);
+    if (!detail.isEmpty())
+        message += QStringLiteral("\nDETAIL: ") + detail;
+    return statementFailure(errorField(result, LibPq::fieldSqlState), message);
+}
+
+// A value the program cannot hold exactly (an infinite date, NaN...) refuses the whole result:
+// read as null or as another value it would be shown, and written back, as what it is not.
+std::optional<SqlFailure> unreadableValue(const ResultHandle &result)
+{
+    if (result.status() != LibPq::tuplesOk)
+        return std::nullopt;
+    const LibPq *lib = result.lib();
+    LibPq::Result *r = result.get();
+    const int rows = lib->ntuples(r);
+    for (int column = 0; column < lib->nfields(r); ++column) {
+        const unsigned int type = lib->ftype(r, column);
+        if (!pgtext::mayBeUnreadable(type))
+            continue;
+        for (int row = 0; row < rows; ++row) {
+            if (lib->getisnull(r, row, column))
+                continue;
+            const std::optional<QString> value =
+                pgtext::unreadable(type, lib->getvalue(r, row, column), lib->getlength(r, row, column));
+            if (!value)
+                continue;
+            const ValueType valueType = pgtext::valueType(type);
+            const bool temporal = valueType == ValueType::Date || valueType == ValueType::DateTime || valueType == ValueType::Time;
+            return runtimeFailure(temporal ? QStringLiteral("22008") : QStringLiteral("22003"),
+                                  QStringLiteral("La columna %1 de la fila %2 tiene el valor '%3', que el programa no "
+                                                 "puede leer exactamente")
+                                      .arg(QString::fromUtf8(lib->fname(r, column)))
+                                      .arg(row + 1)
+                                      .arg(*value));
+        }
+    }
+    return std::nullopt;
+}
+
+class PgSource final : public QueryResult::Source
+{
+public:
+    explicit PgSource(std::unique_ptr<ResultHandle> result) : m_result(std::move(result))
+    {
+        const LibPq *lib = m_result->lib();
+        LibPq::Result *r = m_result->get();
+        m_rows = m_result->status() == LibPq::tuplesOk ? lib->ntuples(r) : 0;
+        m_columns = lib->nfields(r);
+        for (int c = 0; c < m_columns; ++c)
+            m_types.push_back(lib->ftype(r, c));
+    }
+
+    bool next() override
+    {
+        if (m_row < m_rows)
+            ++m_row;
+        return m_row < m_rows;
+    }
+    int columnCount() const override { return m_columns; }
+    bool returnsRows() const override { return m_result->status() == LibPq::tuplesOk; }
+
+    QString columnName(int column) const override
+    {
+        if (column < 0 || column >= m_columns)
+            return QString();
+        return QString::fromUtf8(m_result->lib()->fname(m_result->get(), column));
+    }
+
+    int rowsAffected() const override
+    {
+        if (returnsRows())
+            return m_rows;
+        return QByteArray(m_result->lib()->cmdTuples(m_result->get())).toInt();
+    }
+
+    Value value(int column) const override
+    {
+        if (column < 0 || column >= m_columns || m_row < 0 || m_row >= m_rows)
+            return Value();
+        const LibPq *lib = m_result->lib();
+        LibPq::Result *r = m_result->get();
+        const unsigned int type = m_types.at(std::size_t(column));
+        if (lib->getisnull(r, m_row, column))
+            return pgtext::decode(type, nullptr, 0);
+        return pgtext::decode(type, lib->getvalue(r, m_row, column), lib->getlength(r, m_row, column));
+    }
+
+private:
+    std::unique_ptr<ResultHandle> m_result;
+    std::vector<unsigned int> m_types;
+    int m_rows = 0;
+    int m_columns = 0;
+    int m_row = -1;
+};
+
+std::vector<pgtext::Parameter> parametersOf(const QList<Value> &values)
+{
+    std::vector<pgtext::Parameter> parameters;
+    parameters.reserve(std::size_t(values.size()));
+    for (const Value &v : values)
+        parameters.push_back(pgtext::parameter(v));
+    return parameters;
+}
+
+using Results = std::vector<std::unique_ptr<ResultHandle>>;
+
+// How long the server may keep silent before it is asked, on a connection apart, whether it
+// still answers, and how long that question may take. A server that is only busy (a long report,
+// a lock wait bounded by the session's lock_timeout) answers it, and the wait goes on.
+constexpr int kSilenceBeforeAskingMs = 3000;
+constexpr int kAskTimeoutSeconds = 2;
+
+// The session's server, where to ask, and whether it stopped answering.
+struct Server
+{
+    const NativeParams &params;
+    bool &stalled;
+};
+
+bool serverAnswers(const LibPq *lib, const NativeParams &params)
+{
+    const QByteArray host = params.host.toUtf8();
+    const QByteArray port = QByteArray::number(params.port);
+    const QByteArray database = params.database.toUtf8();
+    const QByteArray timeout = QByteArray::number(kAskTimeoutSeconds);
+    const char *const keywords[] = {"host", "port", "dbname", "connect_timeout", nullptr};
+    const char *const values[] = {host.constData(), port.constData(), database.constData(), timeout.constData(), nullptr};
+    return lib->pingParams(keywords, values, 0) != LibPq::pingNoResponse;
+}
+
+// The next result of the session, as getResult gives it, without waiting for ever on a server
+// that stopped answering: null then, with `stalled` set.
+LibPq::Result *awaitResult(const LibPq *lib, LibPq::Conn *conn, const Server &server)
+{
+    if (server.stalled)
+        return nullptr;
+    QElapsedTimer silent;
+    silent.start();
+    while (lib->isBusy(conn)) {
+        pollfd wait{lib->socket(conn), POLLIN, 0};
+        const int ready = ::poll(&wait, 1, 200);
+        if (ready < 0 && errno != EINTR)
+            break;   // getResult tells what went wrong
+        if (ready > 0) {
+            if (!lib->consumeInput(conn))
+                break;
+            silent.restart();
+        } else if (silent.elapsed() >= kSilenceBeforeAskingMs) {
+            if (!serverAnswers(lib, server.params)) {
+                server.stalled = true;
+                return nullptr;
+            }
+            silent.restart();
+        }
+    }
+    return lib->getResult(conn);
+}
+
+// The simple protocol: one text, any number of statements, one result each.
+Results sendText(const LibPq *lib, LibPq::Conn *conn, const QString &text, const Server &server)
+{
+    Results results;
+    if (server.stalled || !lib->sendQuery(conn, text.toUtf8().constData()))
+        return results;
+    while (LibPq::Result *r = awaitResult(lib, conn, server))
+        results.push_back(std::make_unique<ResultHandle>(lib, r));
+    return results;
+}
+
+// The results of a pipeline of `queries` queries: one per query, each followed by a null, then
+// the sync. A broken connection gives nulls only: stop once every query has had its chance.
+Results collectPipeline(const LibPq *lib, LibPq::Conn *conn, qsizetype queries, const Server &server)
+{
+    Results results;
+    std::unique_ptr<ResultHandle> current;
+    int nullsInARow = 0;
+    while (nullsInARow <= queries) {
+        LibPq::Result *r = awaitResult(lib, conn, server);
+        if (!r) {
+            ++nullsInARow;
+            if (current)
+                results.push_back(std::move(current));
+            continue;
+        }
+        nullsInARow = 0;
+        auto handle = std::make_unique<ResultHandle>(lib, r);
+        if (handle->status() == LibPq::pipelineSyncReached)
+            break;
+        current = std::move(handle);
+    }
+    return results;
+}
+
+// The server stopped answering: the statement is given up and the session with it; the next
+// statement opens a new one.
+SqlFailure stalledFailure()
+{
+    return runtimeFailure(QStringLiteral("HYT00"), QStringLiteral("El servidor de base de datos no responde"));
+}
+
+SqlFailure lostSession()
+{
+    return runtimeFailure(QStringLiteral("08003"),
+                          QStringLiteral("La conexión con el servidor de base de datos se perdió"));
+}
+
+SqlFailure noStatementResult()
+{
+    return runtimeFailure(QStringLiteral("HY000"), QStringLiteral("El servidor no devolvió el resultado de la sentencia"));
+}
+
+} // namespace
+
+PgConnection::PgConnection() : SqlConnection(QStringLiteral("QPSQL")) {}
+
+PgConnection::~PgConnection() = default;
+
+std::unique_ptr<PgConnection> PgConnection::open(const NativeParams &params, SqlFailure *failure)
+{
+    std::unique_ptr<PgConnection> connection(new PgConnection);
+    if (const std::optional<SqlFailure> missing = connection->missingQtDriver()) {
+        *failure = *missing;
+        return nullptr;
+    }
+    connection->m_libpq = libPq();
+    if (!connection->m_libpq) {
+        *failure = runtimeFailure(QStringLiteral("IM003"),
+                                  QStringLiteral("No se pudo cargar la biblioteca cliente de PostgreSQL"));
+        return nullptr;
+    }
+    QSqlDatabase db = connection->database();
+    db.setHostName(params.host);
+    db.setPort(params.port);
+    db.setDatabaseName(params.database);
+    db.setUserName(params.user);
+    db.setPassword(params.password);
+    db.setConnectOptions(QStringLiteral("connect_timeout=15"));
+    if (!db.open()) {
+        const QSqlError error = db.lastError();
+        *failure = connectFailure(error.databaseText().isEmpty() ? error.text() : error.databaseText());
+        return nullptr;
+    }
+    const QVariant handle = db.driver()->handle();
+    // registered under the name of the struct behind the PGconn typedef
+    if (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0) {
+        *failure = runtimeFailure(QStringLiteral("IM003"),
+                                  QStringLiteral("El controlador QPSQL no da acceso a su conexión"));
+        return nullptr;
+    }
+    connection->m_handle = *static_cast<void *const *>(handle.constData());
+    connection->m_server = params;
+    connection->m_server.password.clear();
+    if (const std::optional<SqlFailure> setup = connection->control(sessionSettings())) {
+        *failure = *setup;
+        return nullptr;
+    }
+    return connection;
+}
+
+std::optional<SqlFailure> PgConnection::control(const QString &sql)
+{
+    if (m_stalled)
+        return lostSession();
+    auto *conn = static_cast<LibPq::Conn *>(m_handle);
+    const Results results = sendText(m_libpq, conn, sql, Server{m_server, m_stalled});
+    if (m_stalled)
+        return stalledFailure();
+    const auto failed = std::find_if(results.begin(), results.end(), [](const auto &r) { return !r->succeeded(); });
+    if (!results.empty() && failed == results.end())
+        return std::nullopt;
+    const ResultHandle none(m_libpq, nullptr);
+    return failureOf(failed != results.end() ? **failed : none, conn);
+}
+
+StatementOutcome PgConnection::run(const QStringList &before, const HostSql &statement, const QList<Value> &values,
+                                   const QStringList &after, ResultUse)
+{
+    if (m_stalled)
+        return StatementOutcome{std::nullopt, lostSession()};
+    const QString core = statement.render([](int n) { return QLatin1Char('$') + QString::number(n); });
+    // Without values the simple protocol takes the whole text, several statements included;
+    // with values each statement goes apart, prepared, all in one pipeline.
+    if (values.isEmpty())
+        return runText((before + QStringList{core} + after).join(QStringLiteral("; ")), after.size());
+    return runPipeline(before, core.toUtf8(), values, after);
+}
+
+StatementOutcome PgConnection::runText(const QString &text, qsizetype afterCount)
+{
+    auto *conn = static_cast<LibPq::Conn *>(m_handle);
+    Results results = sendText(m_libpq, conn, text, Server{m_server, m_stalled});
+    if (m_stalled)
+        return StatementOutcome{std::nullopt, stalledFailure()};
+    const auto failed = std::find_if(results.begin(), results.end(), [](const auto &r) { return !r->succeeded(); });
+    if (results.empty() || failed != results.end()) {
+        const ResultHandle none(m_libpq, nullptr);
+        return StatementOutcome{std::nullopt, failureOf(failed != results.end() ? **failed : none, conn)};
+    }
+    // the statement's own result comes just before those of the statements after it
+    const qsizetype statementIndex = qsizetype(results.size()) - 1 - afterCount;
+    if (statementIndex < 0)
+        return StatementOutcome{std::nullopt, noStatementResult()};
+    if (std::optional<SqlFailure> refused = unreadableValue(*results[std::size_t(statementIndex)]))
+        return StatementOutcome{std::nullopt, *refused};
+    return StatementOutcome{QueryResult(std::make_unique<PgSource>(std::move(results[std::size_t(statementIndex)]))),
+                            SqlFailure{}};
+}
+
+StatementOutcome PgConnection::runPipeline(const QStringList &before, const QByteArray &statement,
+                                           const QList<Value> &values, const QStringList &after)
+{
+    auto *conn = static_cast<LibPq::Conn *>(m_handle);
+    forgetPreparedIfFull();
+    if (!m_libpq->enterPipelineMode(conn)) {
+        const ResultHandle none(m_libpq, nullptr);
+        return StatementOutcome{std::nullopt, failureOf(none, conn)};
+    }
+
+    struct Sent
+    {
+        QByteArray key;
+        QByteArray name;
+        bool prepares; // the Parse of a statement not prepared yet; its execution follows
+        bool isStatement;
+    };
+    std::vector<Sent> sent;
+    bool sentAll = true;
+    const auto send = [&](const QByteArray &text, const std::vector<pgtext::Parameter> &parameters, bool isStatement) {
+        std::vector<unsigned int> types;
+        std::vector<const char *> texts;
+        for (const pgtext::Parameter &p : parameters) {
+            types.push_back(p.type);
+            texts.push_back(p.text ? p.text->constData() : nullptr);
+        }
+        // the types are part of the key: a prepared statement keeps the types it was prepared with
+        QByteArray key = text;
+        key.append('\0').append(reinterpret_cast<const char *>(types.data()), qsizetype(types.size() * sizeof(unsigned int)));
+        QByteArray name = m_prepared.value(key);
+        if (name.isEmpty()) {
+            name = "rt_" + QByteArray::number(++m_preparedCount);
+            sentAll = sentAll && m_libpq->sendPrepare(conn, name.constData(), text.constData(), int(types.size()), types.data());
+            sent.push_back({key, name, true, isStatement});
+        }
+        sentAll = sentAll && m_libpq->sendQueryPrepared(conn, name.constData(), int(texts.size()), texts.data(), nullptr,
+                                                        nullptr, 0);
+        sent.push_back({key, name, false, isStatement});
+    };
+    for (const QString &control : before)
+        send(control.toUtf8(), {}, false);
+    send(statement, parametersOf(values), true);
+    for (const QString &control : after)
+        send(control.toUtf8(), {}, false);
+    sentAll = m_libpq->pipelineSync(conn) && sentAll;
+    Results results = collectPipeline(m_libpq, conn, qsizetype(sent.size()), Server{m_server, m_stalled});
+    if (m_stalled)
+        return StatementOutcome{std::nullopt, stalledFailure()};
+    m_libpq->exitPipelineMode(conn);
+
+    if (!sentAll || results.size() != sent.size()) {
+        const ResultHandle none(m_libpq, nullptr);
+        return StatementOutcome{std::nullopt, failureOf(none, conn)};
+    }
+    std::optional<SqlFailure> failure;
+    std::unique_ptr<ResultHandle> statementResult;
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+        const Sent &item = sent[i];
+        const bool ok = results[i]->succeeded();
+        if (item.prepares && ok)
+            m_prepared.insert(item.key, item.name);
+        if (!ok && !failure) {
+            failure = failureOf(*results[i], conn);
+            // the prepared statement no longer fits the table, or is gone: prepare it again next time
+            if (failure->state == QLatin1String("0A000") || failure->state == QLatin1String("26000"))
+                m_prepared.remove(item.key);
+        }
+        if (item.isStatement && !item.prepares)
+            statementResult = std::move(results[i]);
+    }
+    if (!failure && statementResult)
+        failure = unreadableValue(*statementResult);
+    if (failure)
+        return StatementOutcome{std::nullopt, *failure};
+    return StatementOutcome{QueryResult(std::make_unique<PgSource>(std::move(statementResult))), SqlFailure{}};
+}
+
+void PgConnection::forgetPreparedIfFull()
+{
+    if (m_prepared.size() < maxPreparedStatements)
+        return;
+    QStringList deallocate;
+    for (const QByteArray &name : std::as_const(m_prepared))
+        deallocate << QStringLiteral("DEALLOCATE ") + QString::fromLatin1(name);
+    control(deallocate.join(QStringLiteral("; ")));
+    m_prepared.clear();
+}
+
+} // namespace rt

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "runtime/sql/connectparams.h"
+#include "runtime/sql/sqlconnection.h"
+
+#include <QByteArray>
+#include <QHash>
+
+#include <memory>
+
+namespace rt {
+
+struct LibPq;
+
+// A connection through the native QPSQL driver. QPSQL opens and closes it; statements go
+// through libpq on the driver's own connection handle, because QPSQL writes bound values into
+// the text of an EXECUTE and cannot prepare a CALL at all, while libpq sends every value as a
+// parameter apart from the statement.
+class PgConnection final : public SqlConnection
+{
+public:
+    // The open connection, or null with *failure set.
+    static std::unique_ptr<PgConnection> open(const NativeParams &params, SqlFailure *failure);
+    ~PgConnection() override;
+
+    std::optional<SqlFailure> control(const QString &sql) override;
+    StatementOutcome run(const QStringList &before, const HostSql &statement, const QList<Value> &values,
+                         const QStringList &after, ResultUse use) override;
+
+private:
+    PgConnection();
+    StatementOutcome runText(const QString &text, qsizetype afterCount);
+    StatementOutcome runPipeline(const QStringList &before, const QByteArray &statement, const QList<Value> &values,
+                                 const QStringList &after);
+    void forgetPreparedIfFull();
+
+    const LibPq *m_libpq = nullptr;
+    void *m_handle = nullptr; // the driver's PGconn
+    // Statements prepared on the server, by text and parameter types: the system runs the same
+    // look-ups over and over, and a prepared statement skips the server's parse and plan.
+    QHash<QByteArray, QByteArray> m_prepared;
+    int m_preparedCount = 0;
+    NativeParams m_server;       // where to ask whether the server answers (no password needed)
+    bool m_stalled = false;      // the server stopped answering: nothing more goes to this session
+};
+
+} // namespace rt

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "runtime/value/value.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace rt {
+
+// The rows of one statement, read forward once. Values come typed as the column was read: text,
+// exact decimals for numeric columns, whole numbers, dates, times, booleans; a null keeps the
+// column's type. The rows stay readable while other statements run on the same transaction.
+class QueryResult
+{
+public:
+    // What a driver gives the result: one implementation per database interface.
+    class Source
+    {
+    public:
+        virtual ~Source() = default;
+        virtual bool next() = 0;
+        virtual int columnCount() const = 0;
+        virtual QString columnName(int column) const = 0;
+        virtual Value value(int column) const = 0;
+        virtual bool returnsRows() const = 0;
+        virtual int rowsAffected() const = 0;
+    };
+
+    explicit QueryResult(std::unique_ptr<Source> source);
+
+    // Moves to the next row (the first one on the first call); false after the last.
+    bool next();
+    int columnCount() const;
+    QString columnName(int column) const;
+    // The value of a column (from 0) of the current row.
+    Value value(int column) const;
+    // True for a query, false for a statement that only changes data or definitions.
+    bool returnsRows() const;
+    // Rows inserted, updated or deleted by a data change.
+    int rowsAffected() const;
+
+private:
+    std::unique_ptr<Source> m_source;
+};
+
+} // namespace rt

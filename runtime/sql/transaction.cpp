@@ -1,0 +1,430 @@
+#include "runtime/sql/transaction.h"
+
+#include "runtime/sql/client_environment.h"
+#include "runtime/sql/connectparams.h"
+#include "runtime/sql/odbcconnection.h"
+#include "runtime/sql/pgconnection.h"
+
+#include <QRegularExpression>
+
+namespace rt {
+
+namespace {
+
+// One savepoint, set when the transaction opens and moved past each statement that succeeds:
+// the stack never grows, and a failure rolls back to just before the failed statement.
+const QStringList openWithSavepoint = {QStringLiteral("BEGIN"), QStringLiteral("SAVEPOINT rt_statement")};
+const QStringList moveSavepoint = {QStringLiteral("RELEASE SAVEPOINT rt_statement"),
+                                   QStringLiteral("SAVEPOINT rt_statement")};
+const QString undoToSavepoint = QStringLiteral("ROLLBACK TO SAVEPOINT rt_statement");
+
+enum class TransactionCommand { None, Begin, Commit, Rollback };
+
+TransactionCommand transactionCommand(const QString &sql)
+{
+    QString text = sql.simplified().toLower();
+    while (text.endsWith(QLatin1Char(';')))
+        text.chop(1);
+    text = text.trimmed();
+    static const QStringList commit = {QStringLiteral("commit"), QStringLiteral("commit work"),
+                                       QStringLiteral("commit transaction"), QStringLiteral("end"),
+                                       QStringLiteral("end work"), QStringLiteral("end transaction")};
+    static const QStringList rollback = {QStringLiteral("rollback"), QStringLiteral("rollback work"),
+                                         QStringLiteral("rollback transaction"), QStringLiteral("abort"),
+                                         QStringLiteral("abort work"), QStringLiteral("abort transaction")};
+    static const QStringList begin = {QStringLiteral("begin"), QStringLiteral("begin work"),
+                                      QStringLiteral("begin transaction"), QStringLiteral("start transaction")};
+    if (commit.contains(text))
+        return TransactionCommand::Commit;
+    if (rollback.contains(text))
+        return TransactionCommand::Rollback;
+    if (begin.contains(text))
+        return TransactionCommand::Begin;
+    return TransactionCommand::None;
+}
+
+bool isProcedureName(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral(
+        R"(^(?:"[^"]+"|[A-Za-z_][A-Za-z0-9_$]*)(?:\.(?:"[^"]+"|[A-Za-z_][A-Za-z0-9_$]*))?$)"));
+    return pattern.match(name).hasMatch();
+}
+
+bool isIdentifier(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return pattern.match(name).hasMatch();
+}
+
+// The session is gone: the server restarted, an administrator ended it, or it stopped answering.
+bool isConnectionLost(const SqlFailure &failure)
+{
+    return failure.state.startsWith(QLatin1String("08")) || failure.state == QLatin1String("57P01")
+        || failure.state == QLatin1String("57P02") || failure.state == QLatin1String("57P03");
+}
+
+// Answers whether the open transaction has only read: no transaction id assigned (no row changed
+// or locked, no table created) and no lock taken on purpose (LOCK TABLE, advisory locks) beyond
+// the share locks that reading takes.
+const QString kOnlyRead = QStringLiteral(
+    "SELECT CASE WHEN txid_current_if_assigned() IS NULL AND NOT EXISTS (SELECT 1 FROM pg_locks "
+    "WHERE pid = pg_backend_pid() AND locktype <> 'virtualxid' AND mode <> 'AccessShareLock') THEN 1 ELSE 0 END");
+
+bool isStalePreparedStatement(const SqlFailure &failure)
+{
+    return failure.state == QLatin1String("26000")
+        || (failure.state == QLatin1String("0A000") && failure.message.contains(QLatin1String("cached plan")));
+}
+
+SqlFailure notConnected()
+{
+    return runtimeFailure(QStringLiteral("08003"), QStringLiteral("La transacción no está conectada a la base de datos"));
+}
+
+std::optional<SqlFailure> intoMismatch(const QueryResult &result, const QList<Value *> &outs)
+{
+    if (result.columnCount() == outs.size())
+        return std::nullopt;
+    return runtimeFailure(QStringLiteral("07008"),
+                          QStringLiteral("La sentencia devuelve %1 columnas para %2 variables")
+                              .arg(result.columnCount())
+                              .arg(outs.size()));
+}
+
+} // namespace
+
+Transaction::Transaction(QObject *parent) : QObject(parent) {}
+
+Transaction::~Transaction()
+{
+    if (m_connection && m_inTransaction)
+        m_connection->control(QStringLiteral("ROLLBACK"));
+}
+
+bool Transaction::isConnected() const
+{
+    return m_connection && m_connection->isOpen();
+}
+
+QSqlDatabase Transaction::database() const
+{
+    return m_connection ? m_connection->database() : QSqlDatabase();
+}
+
+void Transaction::clearStatus()
+{
+    m_sqlcode = success;
+    m_sqldbcode = 0;
+    m_sqlerrtext.clear();
+    m_sqlstate.clear();
+    m_sqlnrows = 0;
+}
+
+int Transaction::fail(const SqlFailure &failure)
+{
+    m_sqlcode = Transaction::failure;
+    m_sqldbcode = failure.dbcode;
+    m_sqlstate = failure.state;
+    m_sqlerrtext = withoutSecrets(failure.errorText(), m_secrets);
+    m_sqlnrows = 0;
+    return m_sqlcode;
+}
+
+int Transaction::connect()
+{
+    clearStatus();
+    if (isConnected())
+        return fail(runtimeFailure(QStringLiteral("08002"), QStringLiteral("La transacción ya está conectada")));
+    m_connection.reset();
+    m_inTransaction = false;
+    SqlFailure failure;
+    std::unique_ptr<SqlConnection> connection = openConnection(&failure);
+    if (!connection)
+        return fail(failure);
+    m_connection = std::move(connection);
+    return success;
+}
+
+std::unique_ptr<SqlConnection> Transaction::openConnection(SqlFailure *failure)
+{
+    closeClientPasswordFallbacks();
+    const QString dbms = m_dbms.trimmed();
+    const auto malformed = [failure](const QString &what) {
+        *failure = runtimeFailure(QStringLiteral("08001"), QStringLiteral("Parámetros de conexión no válidos: ") + what,
+                                  legacyDbCode::missingConnectData);
+    };
+    if (dbms.compare(QLatin1String("ODBC"), Qt::CaseInsensitive) == 0) {
+        const auto parsed = parseOdbcDbparm(m_dbparm);
+        if (const QString *error = std::get_if<QString>(&parsed)) {
+            malformed(*error);
+            return nullptr;
+        }
+        const OdbcParams &params = std::get<OdbcParams>(parsed);
+        m_secrets = {params.password};
+        if (!params.missingItems().isEmpty()) {
+            *failure = missingConnectData(params.missingItems());
+            return nullptr;
+        }
+        return OdbcConnection::open(params, failure);
+    }
+    if (dbms.compare(QLatin1String("JDBC"), Qt::CaseInsensitive) == 0) {
+        m_secrets = {m_logpass};
+        const auto parsed = parseJdbcDbparm(m_dbparm, m_logid, m_logpass);
+        if (const QString *error = std::get_if<QString>(&parsed)) {
+            malformed(*error);
+            return nullptr;
+        }
+        const NativeParams &params = std::get<NativeParams>(parsed);
+        if (!params.missingItems().isEmpty()) {
+            *failure = missingConnectData(params.missingItems());
+            return nullptr;
+        }
+        if (params.driverClass != QLatin1String(postgresJdbcDriver)) {
+            *failure = runtimeFailure(QStringLiteral("IM002"),
+                                      QStringLiteral("Controlador JDBC no admitido: ") + params.driverClass);
+            return nullptr;
+        }
+        return PgConnection::open(params, failure);
+    }
+    *failure = runtimeFailure(QStringLiteral("IM002"),
+                              dbms.isEmpty() ? QStringLiteral("No se indicó la interfaz de base de datos")
+                                             : QStringLiteral("Interfaz de base de datos no admitida: ") + dbms);
+    return nullptr;
+}
+
+int Transaction::disconnect()
+{
+    clearStatus();
+    if (!m_connection)
+        return fail(notConnected());
+    if (m_inTransaction)
+        m_connection->control(QStringLiteral("ROLLBACK"));
+    m_connection.reset();
+    m_inTransaction = false;
+    m_secrets.clear();
+    return success;
+}
+
+int Transaction::commit()
+{
+    return endTransaction(QStringLiteral("COMMIT"));
+}
+
+int Transaction::rollback()
+{
+    return endTransaction(QStringLiteral("ROLLBACK"));
+}
+
+int Transaction::endTransaction(const QString &command)
+{
+    clearStatus();
+    if (!m_connection)
+        return fail(notConnected());
+    if (!m_inTransaction)
+        return success;
+    // A failed COMMIT ends the transaction on the server too.
+    m_inTransaction = false;
+    if (const std::optional<SqlFailure> failure = m_connection->control(command)) {
+        // the work is lost with the session; the next action finds a new one
+        if (isConnectionLost(*failure))
+            reconnect();
+        return fail(*failure);
+    }
+    return success;
+}
+
+bool Transaction::beginTransaction()
+{
+    if (const std::optional<SqlFailure> failure = m_connection->control(openWithSavepoint.join(QStringLiteral("; ")))) {
+        abandonTransaction();
+        fail(*failure);
+        return false;
+    }
+    m_inTransaction = true;
+    return true;
+}
+
+void Transaction::abandonTransaction()
+{
+    m_connection->control(QStringLiteral("ROLLBACK"));
+    m_inTransaction = false;
+}
+
+bool Transaction::undoToSavepointKeepingTransaction()
+{
+    if (!m_inTransaction)
+        return true;
+    if (!m_connection->control(undoToSavepoint))
+        return true;
+    // Without the savepoint nothing of the transaction can be kept.
+    abandonTransaction();
+    return false;
+}
+
+int Transaction::undoStatement(const SqlFailure &failure)
+{
+    undoToSavepointKeepingTransaction();
+    return fail(failure);
+}
+
+StatementOutcome Transaction::runUnderSavepoint(const HostSql &statement, const QList<Value> &values, ResultUse use)
+{
+    // The savepoint commands travel with the statement: no extra round trip.
+    const bool opening = !m_inTransaction && !m_autocommit;
+    const QStringList before = opening ? openWithSavepoint : QStringList();
+    const QStringList after = opening || m_inTransaction ? moveSavepoint : QStringList();
+    m_inTransaction = m_inTransaction || opening;
+    return m_connection->run(before, statement, values, after, use);
+}
+
+std::optional<QueryResult> Transaction::runStatement(const HostSql &statement, const Binds &binds, bool transient)
+{
+    clearStatus();
+    if (!m_connection) {
+        fail(notConnected());
+        return std::nullopt;
+    }
+    const auto values = statement.values(binds);
+    if (const QString *missing = std::get_if<QString>(&values)) {
+        fail(runtimeFailure(QStringLiteral("07002"), QStringLiteral("Falta el valor de la variable :") + *missing));
+        return std::nullopt;
+    }
+    const QList<Value> &bound = std::get<QList<Value>>(values);
+    for (qsizetype i = 0; i < bound.size(); ++i) {
+        if (bound.at(i).type() == ValueType::Object) {
+            fail(runtimeFailure(QStringLiteral("HY105"), QStringLiteral("La variable :%1 lleva un objeto, no un valor")
+                                                             .arg(statement.names().at(i))));
+            return std::nullopt;
+        }
+    }
+    const ResultUse use = transient ? ResultUse::Transient : ResultUse::Held;
+    const bool opensTransaction = !m_inTransaction && !m_autocommit;
+    StatementOutcome outcome = runUnderSavepoint(statement, bound, use);
+    // A statement prepared before a table changed its columns must be prepared again.
+    if (!outcome.result && isStalePreparedStatement(outcome.failure) && undoToSavepointKeepingTransaction())
+        outcome = runUnderSavepoint(statement, bound, use);
+    // A lost session is opened again at once. The statement runs again only when it opened
+    // the transaction itself: nothing of it can have been kept, and no earlier work was lost.
+    if (!outcome.result && isConnectionLost(outcome.failure) && reconnect() && opensTransaction)
+        outcome = runUnderSavepoint(statement, bound, use);
+    if (!outcome.result) {
+        undoStatement(outcome.failure);
+        if (opensTransaction && m_inTransaction)
+            endTransactionIfNothingWritten();
+        return std::nullopt;
+    }
+    if (opensTransaction)
+        endTransactionIfNothingWritten();
+    return std::move(outcome.result);
+}
+
+bool Transaction::reconnect()
+{
+    m_inTransaction = false;
+    SqlFailure failure;
+    std::unique_ptr<SqlConnection> connection = openConnection(&failure);
+    if (!connection)
+        return false;
+    m_connection = std::move(connection);
+    return true;
+}
+
+void Transaction::endTransactionIfNothingWritten()
+{
+    // Reading alone must not leave the shared session idle inside a transaction: its locks
+    // would block other sessions until the next commit.
+    StatementOutcome check = m_connection->run({}, HostSql(kOnlyRead), {}, {}, ResultUse::Transient);
+    if (!check.result || !check.result->next() || check.result->value(0).toLong() != 1)
+        return;
+    if (!m_connection->control(QStringLiteral("COMMIT")))
+        m_inTransaction = false;
+}
+
+int Transaction::readRow(QueryResult &result, const QList<Value *> &outs)
+{
+    if (!result.next()) {
+        m_sqlcode = notFound;
+        m_sqlnrows = 0;
+        return m_sqlcode;
+    }
+    for (qsizetype i = 0; i < outs.size(); ++i) {
+        if (Value *target = outs.at(i))
+            *target = result.value(int(i)).convertedTo(target->type());
+    }
+    m_sqlcode = success;
+    m_sqlnrows = 1;
+    return m_sqlcode;
+}
+
+int Transaction::selectInto(const QString &sql, const Binds &binds, const QList<Value *> &outs)
+{
+    std::optional<QueryResult> result = runStatement(HostSql(sql), binds, true);
+    if (!result)
+        return m_sqlcode;
+    if (const std::optional<SqlFailure> mismatch = intoMismatch(*result, outs))
+        return fail(*mismatch);
+    return readRow(*result, outs);
+}
+
+int Transaction::execute(const QString &sql, const Binds &binds)
+{
+    switch (transactionCommand(sql)) {
+    case TransactionCommand::Commit: return commit();
+    case TransactionCommand::Rollback: return rollback();
+    case TransactionCommand::Begin:
+        clearStatus();
+        if (!m_connection)
+            return fail(notConnected());
+        return m_inTransaction || beginTransaction() ? success : m_sqlcode;
+    case TransactionCommand::None: break;
+    }
+    const HostSql statement(sql);
+    std::optional<QueryResult> result = runStatement(statement, binds, true);
+    if (!result)
+        return m_sqlcode;
+    int rows = 0;
+    if (result->returnsRows()) {
+        while (result->next())
+            ++rows;
+    } else {
+        rows = result->rowsAffected();
+    }
+    m_sqlnrows = rows;
+    m_sqlcode = statement.countsRows() && rows == 0 ? notFound : success;
+    return m_sqlcode;
+}
+
+int Transaction::call(const QString &procedure, const Binds &args, const QList<Value *> &outs)
+{
+    clearStatus();
+    if (!isProcedureName(procedure))
+        return fail(runtimeFailure(QStringLiteral("42602"), QStringLiteral("Nombre de procedimiento no válido: ") + procedure));
+    QStringList named;
+    for (const Bind &arg : args) {
+        const QString name = arg.name.startsWith(QLatin1Char(':')) ? arg.name.mid(1) : arg.name;
+        if (!isIdentifier(name))
+            return fail(runtimeFailure(QStringLiteral("42602"), QStringLiteral("Nombre de parámetro no válido: ") + name));
+        named << name + QStringLiteral(" => :") + name;
+    }
+    const HostSql statement(QStringLiteral("CALL %1(%2)").arg(procedure, named.join(QStringLiteral(", "))));
+    std::optional<QueryResult> result = runStatement(statement, args, true);
+    if (!result || outs.isEmpty())
+        return m_sqlcode;
+    if (!result->returnsRows()) {
+        m_sqlcode = notFound; // the procedure gives nothing back
+        return m_sqlcode;
+    }
+    if (const std::optional<SqlFailure> mismatch = intoMismatch(*result, outs))
+        return fail(*mismatch);
+    return readRow(*result, outs);
+}
+
+std::optional<QueryResult> Transaction::run(const QString &sql, const Binds &binds)
+{
+    std::optional<QueryResult> result = runStatement(HostSql(sql), binds, false);
+    if (result && !result->returnsRows())
+        m_sqlnrows = result->rowsAffected();
+    return result;
+}
+
+} // namespace rt

@@ -1,0 +1,142 @@
+#pragma once
+
+#include "runtime/sql/hostvariables.h"
+#include "runtime/sql/queryresult.h"
+#include "runtime/sql/sqlconnection.h"
+#include "runtime/sql/sqlfailure.h"
+#include "runtime/value/value.h"
+
+#include <QObject>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace rt {
+
+// A database connection as the system's scripts use it: set dbms, dbparm (and for JDBC logid
+// and logpass) and autocommit, connect, run embedded SQL, commit or roll back, disconnect. After
+// every operation sqlcode is 0 (success), 100 (no row) or -1 (failure), with sqldbcode and
+// sqlerrtext telling why.
+//
+// dbms "ODBC" goes through QODBC and the PostgreSQL ODBC driver with the connect string of
+// dbparm, whose values the caller quotes with rt::dbparmOdbcValue() (connectparams.h); dbms
+// "JDBC" maps Driver='org.postgresql.Driver',URL='jdbc:postgresql://host:port/db' onto the
+// native driver, with logid and logpass passed apart.
+//
+// With autocommit off every statement runs under a savepoint, so a failed statement is undone
+// alone and the work done before it stays until commit() or rollback(), as the legacy databases
+// behaved; a transaction in which only reading was done ends at once. With autocommit on each
+// statement commits by itself. A session the server lost is opened again at the next statement.
+//
+// connect() and disconnect() hide QObject's overloads inside this class; call QObject::connect
+// for signals.
+class Transaction : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString dbms READ dbms WRITE setDbms)
+    Q_PROPERTY(QString dbparm READ dbparm WRITE setDbparm)
+    Q_PROPERTY(QString logid READ logid WRITE setLogid)
+    Q_PROPERTY(QString logpass READ logpass WRITE setLogpass)
+    Q_PROPERTY(bool autocommit READ autocommit WRITE setAutocommit)
+    Q_PROPERTY(int sqlcode READ sqlcode)
+    Q_PROPERTY(int sqldbcode READ sqldbcode)
+    Q_PROPERTY(QString sqlerrtext READ sqlerrtext)
+    Q_PROPERTY(int sqlnrows READ sqlnrows)
+
+public:
+    static constexpr int success = 0;
+    static constexpr int notFound = 100;
+    static constexpr int failure = -1;
+
+    explicit Transaction(QObject *parent = nullptr);
+    ~Transaction() override; // rolls back open work, like disconnect()
+
+    QString dbms() const { return m_dbms; }
+    void setDbms(const QString &dbms) { m_dbms = dbms; }
+    QString dbparm() const { return m_dbparm; }
+    void setDbparm(const QString &dbparm) { m_dbparm = dbparm; }
+    QString logid() const { return m_logid; }
+    void setLogid(const QString &logid) { m_logid = logid; }
+    QString logpass() const { return m_logpass; }
+    void setLogpass(const QString &logpass) { m_logpass = logpass; }
+    // Whether a statement run outside a transaction opens one. A transaction already open stays
+    // open until commit() or rollback().
+    bool autocommit() const { return m_autocommit; }
+    void setAutocommit(bool autocommit) { m_autocommit = autocommit; }
+
+    int sqlcode() const { return m_sqlcode; }
+    int sqldbcode() const { return m_sqldbcode; }
+    QString sqlerrtext() const { return m_sqlerrtext; }
+    int sqlnrows() const { return m_sqlnrows; }
+    // The five-character SQLSTATE of the last failure; empty after a success.
+    QString sqlstate() const { return m_sqlstate; }
+
+    // Each returns the sqlcode it leaves.
+    int connect();
+    // Ends the connection. Open work is rolled back, never committed.
+    int disconnect();
+    int commit();
+    int rollback();
+    bool isConnected() const;
+
+    // Singleton select: the first row's columns go into outs (converted to each target's type;
+    // a target of type Any takes the column's). No row gives 100; 100 and -1 leave the targets
+    // as they were. A null pointer in outs skips its column.
+    int selectInto(const QString &sql, const Binds &binds, const QList<Value *> &outs);
+    // Any other statement; sqlnrows is the number of rows it changed (or found). A data change
+    // or query that touches no row gives 100. COMMIT, ROLLBACK and BEGIN run as commit(),
+    // rollback() and the opening of a transaction.
+    int execute(const QString &sql, const Binds &binds = {});
+    // CALL procedure(name => value, ...): procedure is "name" or "schema.name" (quoted parts
+    // allowed), argument names are plain identifiers. Out and in-out values of the call go into
+    // outs as selectInto() does.
+    int call(const QString &procedure, const Binds &args, const QList<Value *> &outs = {});
+    // The lower-level entry: runs one statement under the same rules and hands back its rows,
+    // which stay readable while other statements run. None on failure.
+    std::optional<QueryResult> run(const QString &sql, const Binds &binds = {});
+    // A failure that a caller of run() finds in what its statements did (a data store whose save
+    // stops): leaves the status as a failed statement would. Returns the sqlcode it leaves.
+    int setFailure(const SqlFailure &failure) { return fail(failure); }
+
+    // The QtSql connection underneath while connected (an invalid one otherwise).
+    QSqlDatabase database() const;
+
+private:
+    friend class Cursor;
+
+    void clearStatus();
+    int fail(const SqlFailure &failure);
+    std::optional<QueryResult> runStatement(const HostSql &statement, const Binds &binds, bool transient);
+    bool beginTransaction();
+    StatementOutcome runUnderSavepoint(const HostSql &statement, const QList<Value> &values, ResultUse use);
+    bool undoToSavepointKeepingTransaction();
+    int undoStatement(const SqlFailure &failure);
+    void abandonTransaction();
+    int endTransaction(const QString &command);
+    // Opens the session again after it was lost (pending work is gone with it); false when the
+    // server still cannot be reached, the old session then stays for the next attempt.
+    bool reconnect();
+    void endTransactionIfNothingWritten();
+    int readRow(QueryResult &result, const QList<Value *> &outs);
+    std::unique_ptr<SqlConnection> openConnection(SqlFailure *failure);
+
+    QString m_dbms;
+    QString m_dbparm;
+    QString m_logid;
+    QString m_logpass;
+    bool m_autocommit = false;
+
+    int m_sqlcode = success;
+    int m_sqldbcode = 0;
+    QString m_sqlerrtext;
+    QString m_sqlstate;
+    int m_sqlnrows = 0;
+
+    std::unique_ptr<SqlConnection> m_connection;
+    QStringList m_secrets;       // passwords of the open connection, kept out of messages
+    bool m_inTransaction = false; // BEGIN sent and the savepoint set
+};
+
+} // namespace rt

@@ -1,0 +1,186 @@
+#include "runtime/window/dialogs.h"
+
+#include "runtime/window/event_dispatch.h"
+#include "runtime/window/interaction_seam.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+
+
+namespace rt {
+
+namespace {
+
+QMessageBox::Icon qtIcon(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::StopSign:
+        return QMessageBox::Critical;
+    case MessageIcon::Exclamation:
+        return QMessageBox::Warning;
+    case MessageIcon::Question:
+        return QMessageBox::Question;
+    case MessageIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// Esc answers "Cancelar" where the set has it, "Aceptar" when it is the only button, and is
+// refused otherwise, as the system's boxes did.
+int escapeButton(MessageButtons buttons)
+{
+    switch (buttons) {
+    case MessageButtons::OK:
+        return 1;
+    case MessageButtons::OKCancel:
+    case MessageButtons::RetryCancel:
+        return 2;
+    case MessageButtons::YesNoCancel:
+        return 3;
+    case MessageButtons::YesNo:
+    case MessageButtons::AbortRetryIgnore:
+        break;
+    }
+    return 0;
+}
+
+int showMessageBox(const MessageBoxRequest &request)
+{
+    QMessageBox box(qtIcon(request.icon), request.title, request.text, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    const QStringList captions = messageButtonCaptions(request.buttons);
+    QList<QPushButton *> buttons;
+    for (const QString &caption : captions)
+        buttons.append(box.addButton(caption, QMessageBox::ActionRole));
+    box.setDefaultButton(buttons.at(request.defaultButton - 1));
+    const int escape = escapeButton(request.buttons);
+    if (escape > 0)
+        box.setEscapeButton(buttons.at(escape - 1));
+    {
+        ModalLoopScope modal;
+        box.exec();
+    }
+    const int pressed = static_cast<int>(buttons.indexOf(box.clickedButton())) + 1;
+    if (pressed > 0)
+        return pressed;
+    return escape > 0 ? escape : static_cast<int>(buttons.size());
+}
+
+SaveFileResult showSaveDialog(const SaveFileRequest &request)
+{
+    const QString folder = QDir(request.initialFolder).exists() && !request.initialFolder.isEmpty()
+                               ? request.initialFolder
+                               : QDir::homePath();
+    QFileDialog dialog(QApplication::activeWindow(), request.title, folder, qtFileFilter(request.filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(request.extension);
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+    constexpr int kOverwritePrompt = 0x2;
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !(request.flags & kOverwritePrompt));
+    int accepted = 0;
+    {
+        ModalLoopScope modal;
+        accepted = dialog.exec();
+    }
+    SaveFileResult result;
+    if (accepted != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return result;
+    result.code = 1;
+    result.path = QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+    result.fileName = QFileInfo(dialog.selectedFiles().constFirst()).fileName();
+    return result;
+}
+
+} // namespace
+
+QStringList messageButtonCaptions(MessageButtons buttons)
+{
+    const QString ok = QStringLiteral("Aceptar");
+    const QString cancel = QStringLiteral("Cancelar");
+    const QString yes = QStringLiteral("Sí");
+    const QString no = QStringLiteral("No");
+    const QString retry = QStringLiteral("Reintentar");
+    switch (buttons) {
+    case MessageButtons::OK:
+        return {ok};
+    case MessageButtons::OKCancel:
+        return {ok, cancel};
+    case MessageButtons::YesNo:
+        return {yes, no};
+    case MessageButtons::YesNoCancel:
+        return {yes, no, cancel};
+    case MessageButtons::RetryCancel:
+        return {retry, cancel};
+    case MessageButtons::AbortRetryIgnore:
+        return {QStringLiteral("Anular"), retry, QStringLiteral("Omitir")};
+    }
+    return {ok};
+}
+
+int messageBox(const QString &title, const QString &text, MessageIcon icon, MessageButtons buttons,
+               int defaultButton)
+{
+    const int count = static_cast<int>(messageButtonCaptions(buttons).size());
+    MessageBoxRequest request{title, text, icon, buttons,
+                              defaultButton >= 1 && defaultButton <= count ? defaultButton : 1};
+    if (InteractionSeam *seam = interactionSeam())
+        return seam->messageBox(request);
+    return showMessageBox(request);
+}
+
+void beep()
+{
+    if (InteractionSeam *seam = interactionSeam()) {
+        seam->beep();
+        return;
+    }
+    QApplication::beep();
+}
+
+QString qtFileFilter(const QString &legacyFilter)
+{
+    const QStringList parts = legacyFilter.split(QLatin1Char(','));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts.at(i + 1).trimmed();
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        filters.append(parts.at(i).trimmed() + QStringLiteral(" (") + patterns + QLatin1Char(')'));
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+SaveFileResult getSaveFileName(const SaveFileRequest &request)
+{
+    if (InteractionSeam *seam = interactionSeam())
+        return seam->saveFile(request);
+    return showSaveDialog(request);
+}
+
+QPrinter &defaultPrinter()
+{
+    // kept to the end of the process: a printer destroyed after the application object is not safe
+    static QPrinter *printer = new QPrinter;
+    return *printer;
+}
+
+int printSetup()
+{
+    if (InteractionSeam *seam = interactionSeam())
+        return seam->printSetup();
+    QPrintDialog dialog(&defaultPrinter(), QApplication::activeWindow());
+    ModalLoopScope modal;
+    return dialog.exec() == QDialog::Accepted ? 1 : -1;
+}
+
+} // namespace rt

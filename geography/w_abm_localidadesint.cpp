@@ -228,7 +228,11 @@ void w_abm_localidadesint::ue_grabar()
         showSaveError(QStringLiteral("La aplicación ha encontrado un error al grabar el detalle "));
         return;
     }
-    commitSqlca();
+    if (!commitSave()) {
+        // nothing was stored: the localities stay on screen for another Aceptar
+        showSaveError(kSaveErrorText);
+        return;
+    }
     dw_detalles->ResetUpdate();
     triggerEvent(QStringLiteral("ue_nuevo"));
     triggerEvent(QStringLiteral("ue_salir"));

@@ -207,30 +207,29 @@ bool w_ww_paises::deleteCityAndEmptyCountry(const QString &pais, const rt::Value
     if (!sqlca)
         return false;
     const rt::Binds binds{{QStringLiteral("pais"), rt::Value(pais)}, {QStringLiteral("ciudad"), ciudad}};
-    // Each step is tested: a failed one undoes the whole delete, so a country is never removed
-    // while one of its cities is still recorded.
-    const auto failed = [sqlca] {
-        if (sqlca->sqlcode() != -1)
-            return false;
-        const QString text = sqlca->sqlerrtext();
-        sqlca->rollback();
-        f_captura_error(text);
-        return true;
-    };
-    if (!ciudad.isNull()) {
-        sqlca->execute(QStringLiteral("delete from ciudades_int where pais = :pais and ciudad = :ciudad"), binds);
-        if (failed())
-            return false;
-    }
-    rt::Value left = rt::Value::fromLong(0);
-    sqlca->selectInto(QStringLiteral("select count ( ciudad ) from ciudades_int where pais = :pais"), binds, {&left});
-    if (failed())
+    // One statement: the city goes, and the country with it when no other city is left. A failed
+    // statement is undone alone by the transaction's savepoint, so a country is never removed
+    // while one of its cities is recorded and the other windows' pending work stays.
+    sqlca->execute(QStringLiteral("with ciudad_borrada as ( delete from ciudades_int where pais = :pais "
+                                  "and ciudad = :ciudad ) "
+                                  "delete from paises where pais = :pais and not exists ( select 1 from ciudades_int "
+                                  "where ciudades_int.pais = :pais and ciudades_int.ciudad is distinct from :ciudad )"),
+                   binds);
+    if (sqlca->sqlcode() == rt::Transaction::failure) {
+        if (sqlca->sqlstate() == QLatin1String("23503")) {
+            // a city another user added after the list was read still points at the country
+            rt::messageBox(QStringLiteral("Atención"),
+                           QStringLiteral("Otro usuario agregó una ciudad a este país mientras se borraba; "
+                                          "no se borró nada."),
+                           rt::MessageIcon::Exclamation);
+        } else {
+            f_captura_error(sqlca->sqlerrtext());
+        }
         return false;
-    if (left.toLong() == 0) {
-        sqlca->execute(QStringLiteral("delete from paises where pais = :pais"), binds);
-        if (failed())
-            return false;
     }
-    sqlca->commit();
-    return !failed();
+    if (sqlca->commit() != rt::Transaction::success) {
+        f_captura_error(sqlca->sqlerrtext());
+        return false;
+    }
+    return true;
 }

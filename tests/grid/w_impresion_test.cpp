@@ -432,7 +432,7 @@ TEST_F(PrintDialogTest, ExportsTheRowsToAWorkbookAndRestoresTheWorkingFolder)
     ASSERT_EQ(recorder.requests.size(), 1u);
     const rt::SaveFileRequest &asked = recorder.requests.front();
     EXPECT_EQ(asked.extension, u"xlsx"_s);
-    EXPECT_EQ(asked.filter, u"Archivos de Microsoft Excel (*.xlsx),*.xlsx"_s);
+    EXPECT_EQ(asked.filter, u"Archivos de Microsoft Excel (*.xlsx),*.xlsx,Todos los archivos (*.*),*.*"_s);
     EXPECT_EQ(asked.flags, 32770);
 
     ASSERT_TRUE(QFile::exists(path));

@@ -200,6 +200,29 @@ TEST_F(CustomerBrowseTest, RefusesToDeleteACustomerWithWaybills)
     EXPECT_EQ(list()->RowCount(), 1);
 }
 
+TEST_F(CustomerBrowseTest, ADeleteTheDatabaseRefusesShowsItsReasonAndKeepsOtherWork)
+{
+    admin(QStringLiteral("CREATE FUNCTION refuse_customer() RETURNS trigger LANGUAGE plpgsql AS "
+                         "$$ BEGIN RAISE EXCEPTION 'cliente protegido'; END $$;"
+                         "CREATE TRIGGER refuse_customer BEFORE DELETE ON clientes FOR EACH ROW "
+                         "WHEN (OLD.clientes = 40000) EXECUTE FUNCTION refuse_customer()"));
+    // work another window left pending on the shared connection
+    ASSERT_EQ(m_sqlca->execute(QStringLiteral("insert into clientes (clientes, descripcion) values (40001, 'Pendiente')")), 0);
+    search(QStringLiteral("Grande"));
+    ASSERT_EQ(customerIn(1), 40000);
+    {
+        DialogScript script;
+        script.expectMessage(QStringLiteral("Atencion"), QStringLiteral("Esta seguro?"), 1)
+            .expectMessageWhere(QStringLiteral("\"SQL\" box with the reason"), [](const rt::MessageBoxRequest &box) {
+                return box.title == QLatin1String("SQL") && box.text.contains(QLatin1String("cliente protegido"));
+            });
+        driver().click(QStringLiteral("cb_eliminar"));
+    }
+    admin(QStringLiteral("DROP TRIGGER refuse_customer ON clientes; DROP FUNCTION refuse_customer()"));
+    ASSERT_EQ(m_sqlca->commit(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from clientes where clientes in (40000, 40001)")).toInt(), 2);
+}
+
 TEST_F(CustomerBrowseTest, ArrowKeysMoveTheHighlight)
 {
     driver().clickCell(QStringLiteral("dw_1"), QStringLiteral("descripcion"), 1);

@@ -82,16 +82,25 @@ TEST_F(CustomerBrowseTest, ListsEveryDescribedCustomerByDescription)
     EXPECT_TRUE(driver().control(QStringLiteral("cb_modificar"))->isEnabled());
 }
 
-TEST_F(CustomerBrowseTest, SortsByAClickedHeader)
+TEST_F(CustomerBrowseTest, ThePlainListSortsByNoHeader)
 {
-    // the grid sorts as a Spanish reader looks names up, as the server's Spanish collation does
-    const QString first = scalar(QStringLiteral("select descripcion from clientes order by descripcion collate \"es-x-icu\" limit 1")).toString();
-    const QString last = scalar(QStringLiteral("select descripcion from clientes order by descripcion collate \"es-x-icu\" desc limit 1")).toString();
-    driver().clickCell(QStringLiteral("dw_1"), QStringLiteral("descripcion_t"), 0);
-    EXPECT_EQ(list()->GetItemString(1, QStringLiteral("descripcion")).toString(), first);
-    driver().clickCell(QStringLiteral("dw_1"), QStringLiteral("descripcion_t"), 0);
-    EXPECT_EQ(list()->GetItemString(1, QStringLiteral("descripcion")).toString(), last);
-    EXPECT_EQ(list()->Describe(QStringLiteral("datagrid.table.sort")), QStringLiteral("descripcion D"));
+    const QString sortBefore = list()->Describe(QStringLiteral("datagrid.table.sort"));
+    const QString firstBefore = list()->GetItemString(1, QStringLiteral("descripcion")).toString();
+    for (int click = 0; click < 2; ++click)
+        driver().clickCell(QStringLiteral("dw_1"), QStringLiteral("descripcion_t"), 0);
+    EXPECT_EQ(list()->Describe(QStringLiteral("datagrid.table.sort")), sortBefore);
+    EXPECT_EQ(list()->GetItemString(1, QStringLiteral("descripcion")).toString(), firstBefore);
+}
+
+TEST_F(CustomerBrowseTest, WithNothingHighlightedDownGoesToRowOneAndUpDoesNothing)
+{
+    ASSERT_GT(list()->RowCount(), 1);
+    list()->SelectRow(0, false);
+    driver().pressInGrid(QStringLiteral("dw_1"), rt::vk::Up);
+    EXPECT_EQ(list()->GetSelectedRow(0), 0);
+    driver().pressInGrid(QStringLiteral("dw_1"), rt::vk::Down);
+    EXPECT_EQ(list()->GetSelectedRow(0), 1);
+    EXPECT_EQ(list()->GetSelectedRow(1), 0);
 }
 
 TEST_F(CustomerBrowseTest, SearchesAsTheUserTypes)

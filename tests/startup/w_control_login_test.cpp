@@ -242,6 +242,27 @@ TEST_F(LoginWindow, ConnectsThroughEitherProfileRemembersTheUserAndOpensTheMainW
     }
 }
 
+TEST_F(LoginWindow, AnOdbcProfileSavedByTheProfileWindowConnects)
+{
+    const intl::test::PgServer &server = intl::test::PgServer::fromEnvironment();
+    StartupEnvironment::writeOdbcProfile(database().name());
+    // the text the profile window stores for ODBC: no installed driver has that name
+    StartupEnvironment::setSetting(QStringLiteral("db_driver"), kLegacyOdbcDriver);
+    DialogScript script;
+    driveLogin(script, [&](WindowDriver &login) {
+        wake(login);
+        login.type(QStringLiteral("sle_usuario"), server.user);
+        login.type(QStringLiteral("sle_password"), server.password);
+        login.click(QStringLiteral("p_2"));
+    });
+    script.expectMessage(QStringLiteral("Atención"), kMainWindowMissing);
+    open();
+    EXPECT_TRUE(globals::sqlca->isConnected());
+    EXPECT_EQ(globals::sqlca->dbms(), QStringLiteral("ODBC"));
+    EXPECT_EQ(StartupEnvironment::setting(QStringLiteral("db_driver")), kLegacyOdbcDriver);   // the profile keeps it
+    globals::sqlca->disconnect();
+}
+
 TEST_F(LoginWindow, ProfileIsReadAgainAtEveryAttempt)
 {
     const intl::test::PgServer &server = intl::test::PgServer::fromEnvironment();

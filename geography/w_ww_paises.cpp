@@ -8,6 +8,7 @@
 
 #include "basewindows/maintenance_layout.h"
 #include "basewindows/maintenance_messages.h"
+#include "basewindows/skin_control.h"
 #include "basewindows/sqlca_commands.h"
 #include "geography/w_ww_paises_dw_1.h"
 #include "runtime/datagrid/mask_validator.h"
@@ -85,6 +86,7 @@ QLineEdit *w_ww_paises::searchBox(const QString &name)
 void w_ww_paises::createControls()
 {
     dw_1 = new w_ww_paises_dw_1(this);
+    ole_skin = createSkinControl(this, QRect(0, 0, 146, 128));
     em_like = searchBox(QStringLiteral("em_like"));
     st_1 = boxLabel(this, QStringLiteral("st_1"), QStringLiteral("Pais:"));
     st_2 = boxLabel(this, QStringLiteral("st_2"), QStringLiteral("Ciudad:"));
@@ -96,7 +98,7 @@ void w_ww_paises::createControls()
     setCancelButton(cb_5);
 
     applyTabOrder({{em_like, 10}, {dw_1, 20}, {em_ciudad, 20}, {cb_2, 40}, {cb_modificar, 50}, {cb_eliminar, 60},
-                   {cb_5, 70}, {st_1, 0}, {st_2, 0}});
+                   {cb_5, 70}, {st_1, 0}, {st_2, 0}, {ole_skin, 0}});
 
     connect(dw_1, &rt::DataGrid::rowsChanged, this, [this] { enableRowButtons(); });
     rt::connectEvent(cb_5, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { closeWindow(); });
@@ -118,6 +120,8 @@ void w_ww_paises::resize(unsigned sizeType, int newWidth, int newHeight)
     rt::setUnitGeometry(em_ciudad, QRect(half + 260, 20, half - kMargin - 260, 92));
     constexpr int gridTop = 140;
     rt::setUnitGeometry(dw_1, QRect(kMargin, gridTop, newWidth - 2 * kMargin, gridsHeight(newHeight) - gridTop));
+    // at the bottom right, beside the buttons, as on the other browses
+    rt::setUnitGeometry(ole_skin, QRect(newWidth - kMargin - 146, buttonTop(newHeight), 146, kButtonHeight));
     QPushButton *const row[] = {cb_2, cb_modificar, cb_eliminar, cb_5};
     for (int n = 0; n < 4; ++n)
         rt::setUnitGeometry(row[n], buttonFromLeft(n, newHeight));

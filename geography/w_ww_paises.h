@@ -3,6 +3,7 @@
 #include "runtime/value/value.h"
 #include "runtime/window/window.h"
 
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -44,6 +45,7 @@ private:
     QLineEdit *em_like = nullptr;
     QLabel *st_1 = nullptr;
     QLabel *st_2 = nullptr;
+    QFrame *ole_skin = nullptr;
     QLineEdit *em_ciudad = nullptr;
     QPushButton *cb_5 = nullptr;
     QPushButton *cb_eliminar = nullptr;

@@ -1,3 +1,4 @@
+#include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -215,6 +216,17 @@ TEST_F(CountryBrowseTest, AFailedDeleteUndoesOnlyItsOwnStatementsAndExplainsACit
     EXPECT_EQ(cities(QStringLiteral("Q03")), 1);      // nor kept half of this delete
     EXPECT_EQ(countries(QStringLiteral("Q03")), 1);
     admin(QStringLiteral("DELETE FROM paises WHERE pais = 'Q09'"));
+}
+
+TEST_F(CountryBrowseTest, TheSkinControlSitsInsideTheWindowAndDrawsNothing)
+{
+    const auto *skin = driver().window()->findChild<QFrame *>(QStringLiteral("ole_skin"));
+    ASSERT_NE(skin, nullptr);
+    EXPECT_EQ(skin->frameShape(), QFrame::NoFrame);
+    EXPECT_EQ(skin->focusPolicy(), Qt::NoFocus);
+    EXPECT_TRUE(driver().window()->rect().contains(skin->geometry()));
+    for (const char *button : {"cb_2", "cb_modificar", "cb_eliminar", "cb_5"})
+        EXPECT_FALSE(skin->geometry().intersects(driver().control(QString::fromLatin1(button))->geometry())) << button;
 }
 
 TEST_F(CountryBrowseTest, DoubleClickOpensTheFormOnTheRowsCountry)

@@ -150,8 +150,8 @@ void w_dwsort::createControls()
     ole_skin = new QFrame(this);
     ole_skin->setObjectName(QStringLiteral("ole_skin"));
     rt::setUnitGeometry(ole_skin, QRect(41, 900, 146, 128));   // below the visible area
-    st_3 = caption(this, QStringLiteral("st_3"), QStringLiteral("Ascendente"), QRect(1573, 20, 290, 60));
-    st_2 = caption(this, QStringLiteral("st_2"), QStringLiteral("Columnas Ordenadas"), QRect(955, 20, 600, 60));
+    st_3 = caption(this, QStringLiteral("st_3"), QStringLiteral("Ascendente"), QRect(1540, 20, 360, 60));
+    st_2 = caption(this, QStringLiteral("st_2"), QStringLiteral("Columnas Ordenadas"), QRect(955, 20, 580, 60));
     st_1 = caption(this, QStringLiteral("st_1"), QStringLiteral("Columnas Disponibles a Ordenar"),
                    QRect(41, 20, 850, 60));
     cb_cancel = button(this, QStringLiteral("cb_cancel"), QStringLiteral("Cancelar"), QRect(1477, 572, 384, 92));

@@ -175,6 +175,7 @@ void w_abm_simple::dw_datos_itemfocuschanged(long, const rt::GridObject &dwo)
     if (ls_old_col.isEmpty()) {
         // the first focus change highlights whatever the column's style
         ls_old_col = ls_nombre_columna;
+        ls_old_estilo = estilo;
         dw_datos->Modify(ls_nombre_columna + QStringLiteral(".Background.Color = '") + kHighlight + QStringLiteral("' "));
         return;
     }
@@ -183,5 +184,6 @@ void w_abm_simple::dw_datos_itemfocuschanged(long, const rt::GridObject &dwo)
         dw_datos->Modify(ls_nombre_columna + QStringLiteral(".Background.Color =  '") + kHighlight
                          + QStringLiteral("' "));
         ls_old_col = ls_nombre_columna;
+        ls_old_estilo = estilo;
     }
 }

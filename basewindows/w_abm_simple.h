@@ -23,6 +23,8 @@ public:
 
     // The column carrying the highlight colour; empty until the first focus change in the grid.
     QString ls_old_col;
+    // The edit style of that column, as it was when the column was stored.
+    QString ls_old_estilo;
 
     Q_INVOKABLE virtual void ue_buscar();
     Q_INVOKABLE virtual void ue_nuevo();

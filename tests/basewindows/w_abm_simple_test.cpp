@@ -285,6 +285,7 @@ TEST_F(SingleGridFormTest, HighlightsTheFocusedTextColumn)
     driver().clickCell(kGrid, QStringLiteral("activo"), 1);   // the first highlight takes any style
     EXPECT_EQ(background("activo"), grey);
     EXPECT_EQ(form->ls_old_col, QStringLiteral("activo"));
+    EXPECT_EQ(form->ls_old_estilo, QStringLiteral("checkbox"));
 
     driver().clickCell(kGrid, QStringLiteral("descripcion"), 1);
     EXPECT_EQ(background("activo"), white);
@@ -298,6 +299,7 @@ TEST_F(SingleGridFormTest, HighlightsTheFocusedTextColumn)
     EXPECT_EQ(background("importe"), white);
     EXPECT_EQ(background("activo"), white);
     EXPECT_EQ(form->ls_old_col, QStringLiteral("importe"));
+    EXPECT_EQ(form->ls_old_estilo, QStringLiteral("editmask"));
 }
 
 TEST(KeyColumnRule, ReadsTheKeyByTheColumnsTypeText)

@@ -227,8 +227,9 @@ TEST_F(CustomerBrowseTest, ADeleteTheDatabaseRefusesShowsItsReasonAndKeepsOtherW
             });
         driver().click(QStringLiteral("cb_eliminar"));
     }
-    admin(QStringLiteral("DROP TRIGGER refuse_customer ON clientes; DROP FUNCTION refuse_customer()"));
+    // the shared connection's work ends first: dropping the trigger waits for it
     ASSERT_EQ(m_sqlca->commit(), 0);
+    admin(QStringLiteral("DROP TRIGGER refuse_customer ON clientes; DROP FUNCTION refuse_customer()"));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from clientes where clientes in (40000, 40001)")).toInt(), 2);
 }
 

@@ -224,7 +224,7 @@ TEST_F(CountryFormTest, AStoredCityWithoutANameStaysAndNumbersGoPast999)
     admin(QStringLiteral("INSERT INTO ciudades_int VALUES ('007', 2, NULL), ('007', 999, 'Novecientos')"));
     openForm(rt::WindowParm::fromText(QStringLiteral("007")));
     ASSERT_EQ(grid(kCities)->RowCount(), 3);
-    driver().clickCell(kCities, QStringLiteral("descripcion"), 3);
+    driver().clickCell(kCities, QStringLiteral("descripcion"), 1);   // a named row: Enter adds after it
     driver().pressInGrid(kCities, rt::vk::Enter);
     driver().typeInGrid(kCities, QStringLiteral("Mil"));
     driver().pressInGrid(kCities, rt::vk::Tab);

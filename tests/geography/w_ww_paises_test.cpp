@@ -210,8 +210,9 @@ TEST_F(CountryBrowseTest, AFailedDeleteUndoesOnlyItsOwnStatementsAndExplainsACit
                            QStringLiteral("Otro usuario agregó una ciudad a este país mientras se borraba; no se borró nada."));
         driver().click(QStringLiteral("cb_eliminar"));
     }
-    admin(QStringLiteral("DROP TRIGGER city_meanwhile ON paises; DROP FUNCTION city_meanwhile()"));
+    // the shared connection's work ends first: dropping the trigger waits for it
     ASSERT_EQ(m_sqlca->commit(), 0);
+    admin(QStringLiteral("DROP TRIGGER city_meanwhile ON paises; DROP FUNCTION city_meanwhile()"));
     EXPECT_EQ(countries(QStringLiteral("Q09")), 1);   // the other window's work was not undone
     EXPECT_EQ(cities(QStringLiteral("Q03")), 1);      // nor kept half of this delete
     EXPECT_EQ(countries(QStringLiteral("Q03")), 1);

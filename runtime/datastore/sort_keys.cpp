@@ -36,6 +36,16 @@ void SortKeys::addTexts(std::vector<QStringView> texts, std::vector<bool> nulls,
     m_keys.push_back(std::move(key));
 }
 
+void SortKeys::addWholeNumbers(std::vector<std::int64_t> numbers, std::vector<bool> nulls, bool descending)
+{
+    Key key;
+    key.kind = Kind::Whole;
+    key.descending = descending;
+    key.wholes = std::move(numbers);
+    key.nulls = std::move(nulls);
+    m_keys.push_back(std::move(key));
+}
+
 void SortKeys::addValues(std::vector<Value> values, bool descending)
 {
     Key key;
@@ -61,7 +71,7 @@ void SortKeys::addValues(std::vector<Value> values, bool descending)
     key.kind = allText ? Kind::Text
         : (allWhole || allDouble) ? Kind::Number
         : allExact ? Kind::Decimal
-        : allDates ? Kind::Day
+        : allDates ? Kind::Whole
                    : Kind::Other;
     for (std::size_t row = 0; row < m_rows; ++row) {
         const Value &v = key.values[row];
@@ -69,7 +79,7 @@ void SortKeys::addValues(std::vector<Value> values, bool descending)
         case Kind::Text: key.texts.push_back(v.textView()); break;
         case Kind::Number: key.numbers.push_back(v.toDouble()); break;
         case Kind::Decimal: key.decimals.push_back(v.toDecimal()); break;
-        case Kind::Day: key.days.push_back(v.isNull() ? 0 : v.toDate().toJulianDay()); break;
+        case Kind::Whole: key.wholes.push_back(v.isNull() ? 0 : v.toDate().toJulianDay()); break;
         case Kind::Rank: case Kind::Other: break;
         }
     }
@@ -134,7 +144,7 @@ SortKeys::Slot SortKeys::slotOf(const Key &key, std::size_t row) const
     case Kind::Text: s.collated = &key.collated[row]; break;
     case Kind::Number: s.number = key.numbers[row]; break;
     case Kind::Decimal: s.decimal = &key.decimals[row]; break;
-    case Kind::Day: s.day = key.days[row]; break;
+    case Kind::Whole: s.whole = key.wholes[row]; break;
     case Kind::Other: break;
     }
     return s;
@@ -150,7 +160,7 @@ int SortKeys::compareKey(std::size_t k, std::size_t rowA, const Slot *slotA, std
         // texts the collation holds equal still get one order, as compareTextsForSort gives them
         return order != 0 ? sign(order) : sign(key.texts[rowA].compare(key.texts[rowB], Qt::CaseSensitive));
     }
-    case Kind::Day: return threeWay(slotA->day, slotB->day);
+    case Kind::Whole: return threeWay(slotA->whole, slotB->whole);
     case Kind::Number: return threeWay(slotA->number, slotB->number);
     case Kind::Decimal: return threeWay(*slotA->decimal, *slotB->decimal);
     case Kind::Other: break;

@@ -1,6 +1,7 @@
 #include "runtime/datastore/sort_keys.h"
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 #include <unordered_map>
 
@@ -225,8 +226,36 @@ std::vector<std::size_t> SortKeys::orderByRows() const
     return rows;
 }
 
+// One key of whole numbers, the commonest sort (a date, an amount): each row's key becomes one
+// number that puts nulls first and follows the direction, and the pairs sort as plain numbers.
+bool SortKeys::orderByOneWholeKey(std::vector<std::size_t> &rows) const
+{
+    if (m_keys.size() != 1 || m_keys[0].kind != Kind::Whole)
+        return false;
+    const Key &key = m_keys[0];
+    constexpr std::int64_t lowest = std::numeric_limits<std::int64_t>::min();
+    constexpr std::int64_t highest = std::numeric_limits<std::int64_t>::max();
+    std::vector<std::pair<std::int64_t, std::uint32_t>> pairs(m_rows);
+    for (std::size_t row = 0; row < m_rows; ++row) {
+        const std::int64_t v = key.wholes[row];
+        if (!key.nulls[row] && (v <= lowest + 1 || v == highest))
+            return false;   // no number left to stand for null
+        // descending: the opposite number, and null the highest so that it comes last
+        const std::int64_t folded = key.nulls[row] ? (key.descending ? highest : lowest) : (key.descending ? -v : v);
+        pairs[row] = {folded, std::uint32_t(row)};
+    }
+    std::sort(pairs.begin(), pairs.end());   // equal keys by row: the order they had
+    rows.resize(m_rows);
+    for (std::size_t i = 0; i < m_rows; ++i)
+        rows[i] = pairs[i].second;
+    return true;
+}
+
 std::vector<std::size_t> SortKeys::order() const
 {
+    std::vector<std::size_t> rows;
+    if (orderByOneWholeKey(rows))
+        return rows;
     return m_keys.size() <= kInlineKeys ? orderByEntries() : orderByRows();
 }
 

@@ -13,7 +13,7 @@
 #include "runtime/value/text_order.h"
 #include "support/database.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QSqlQuery>
 
@@ -323,7 +323,9 @@ BENCHMARK(dataStoreSort)->Unit(benchmark::kMillisecond)->DenseRange(0, 4)->Itera
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // a data store may make widgets (its drop-down lists' hosts): a GUI application, without a display
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     GoalReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

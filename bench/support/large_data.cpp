@@ -48,6 +48,9 @@ QString build(QSqlDatabase &db)
     if (!q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(kBuilding))
         || !q.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE intl_template").arg(kBuilding)))
         return q.lastError().text();
+    QString error;
+    if (!intl::test::copyDatabaseSettings(db, QStringLiteral("intl_template"), kBuilding, error))
+        return error;
     const QString failure = runGenerator(kBuilding);
     if (!failure.isEmpty()) {
         q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(kBuilding));

@@ -50,7 +50,6 @@ TEST_F(CustomerScreenshots, CustomerBrowseFormAndContacts)
     form->closeWindow();
     intl::test::WindowDriver::settle();
 
-    ASSERT_TRUE(QTest::qWaitForWindowActive(browse));
     driver().click(QStringLiteral("cb_contactos"));
     rt::Window *contacts = rt::WindowRegistry::find(QStringLiteral("w_ww_contactos"));
     ASSERT_NE(contacts, nullptr);

@@ -615,7 +615,7 @@ TEST_F(WaybillFormTest, Screenshots)
     ASSERT_TRUE(browse.ok());
     ASSERT_TRUE(QTest::qWaitForWindowActive(browse.window.data()));
     WindowDriver list(browse.window);
-    list.type(QStringLiteral("em_like"), QStringLiteral("a"));
+    list.type(QStringLiteral("em_like"), QStringLiteral("1"));   // a number prefix
     list.press(rt::vk::Enter);
     EXPECT_GT(list.grid(QStringLiteral("dw_1"))->RowCount(), 1);
     list.clickCell(QStringLiteral("dw_1"), QStringLiteral("guias_internacionales_guia"), 1);

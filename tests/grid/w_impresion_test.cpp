@@ -1,4 +1,4 @@
-#include "grid/register_print.h"
+#include "grid/register.h"
 
 #include "runtime/datagrid/datagrid.h"
 #include "runtime/datastore/dataobject.h"
@@ -129,7 +129,7 @@ protected:
     static void SetUpTestSuite()
     {
         openDatabase(u"intl_demo_template"_s);
-        registerPrintDialog();
+        registerGrid();
         registerCountryReport();
     }
 

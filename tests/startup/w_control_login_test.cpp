@@ -11,7 +11,6 @@
 #include "runtime/window/virtual_keys.h"
 #include "runtime/window/window_registry.h"
 #include "startup/register.h"
-#include "startup/register_periphery.h"
 #include "startup_environment.h"
 #include "support/dialog_script.h"
 #include "support/window_driver.h"
@@ -33,7 +32,6 @@ protected:
     {
         DatabaseSuite::SetUpTestSuite();
         registerStartup();
-        registerStartupPeriphery();
     }
 
     // Opens the login (it is modal) and runs `drive` on it while it is open; the steps scripted
@@ -158,7 +156,7 @@ TEST_F(LoginWindow, F12SaysSoWhenTheProfileWindowIsNotInTheProgram)
     driveLogin(script, [](WindowDriver &login) { login.press(rt::vk::F12); });
     script.expectMessage(QStringLiteral("Atención"), QStringLiteral("La ventana w_perfil_conneccion no está disponible"));
     open();
-    registerStartupPeriphery();
+    registerStartup();
 }
 
 TEST_F(LoginWindow, FailedConnectsSayWhyAndLeaveTheCursorInThePassword)

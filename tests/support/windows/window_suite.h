@@ -4,6 +4,7 @@
 #include "support/database.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <memory>
@@ -28,6 +29,10 @@ protected:
     static bool transactionOpen();
 
     std::unique_ptr<uo_transaction> m_sqlca;
+
+private:
+    QStringList m_objectsAtStart;   // the database's own triggers and functions
+    bool m_objectsRecorded = false;
 };
 
 } // namespace intl::test

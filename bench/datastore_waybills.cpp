@@ -1,5 +1,5 @@
 // The data store at a year of waybills: every column of the waybill table of the large data set
-// (bench/data/generate, built by scripts/bench), measured side by side in one run on one connection:
+// (bench/data/generate, built once by bench/support/large_data), measured side by side in one run on one connection:
 //   - Retrieve at most 1.5 times a bare libpq loop that reads the same statement, converts every
 //     cell with the same decoder and keeps it in typed arrays;
 //   - the store holding the rows in at most 250 MB, and giving that memory back when reset;
@@ -7,6 +7,7 @@
 //     std::stable_sort over the same keys already extracted into a vector.
 // Both sides are warmed alike before they are timed. The program exits non-zero when a goal is
 // missed, or when the large data set is not there.
+#include "bench/support/large_data.h"
 #include "bare_libpq.h"
 #include "runtime/datastore/datastore.h"
 #include "runtime/sql/transaction.h"
@@ -31,8 +32,6 @@ namespace {
 
 using rt::Value;
 using rt::ValueType;
-
-const char *const kLargeDatabase = "intl_large_template";
 
 struct Fixture
 {
@@ -60,16 +59,19 @@ Fixture &fixture()
 {
     static Fixture f = [] {
         Fixture out;
+        out.error = bench::ensureLargeDataTemplate();
+        if (!out.error.isEmpty())
+            return out;
         const intl::test::PgServer &server = intl::test::PgServer::fromEnvironment();
         out.transaction = std::make_unique<rt::Transaction>();
         out.transaction->setDbms(QStringLiteral("JDBC"));
         out.transaction->setLogid(server.user);
         out.transaction->setLogpass(server.password);
         out.transaction->setDbparm(QStringLiteral("Driver='org.postgresql.Driver',URL='jdbc:postgresql://%1:%2/%3'")
-                                       .arg(server.host, QString::number(server.port), QString::fromLatin1(kLargeDatabase)));
+                                       .arg(server.host, QString::number(server.port), bench::kLargeDataTemplate));
         if (out.transaction->connect() != 0) {
             out.error = QStringLiteral("sin el conjunto grande de datos (%1): %2")
-                            .arg(QString::fromLatin1(kLargeDatabase), out.transaction->sqlerrtext());
+                            .arg(bench::kLargeDataTemplate, out.transaction->sqlerrtext());
             return out;
         }
         QSqlQuery q(out.transaction->database());
@@ -89,7 +91,7 @@ Fixture &fixture()
         b.select(out.select);
         rt::registerDataObject(b.build());
         if (names.isEmpty())
-            out.error = QStringLiteral("la tabla guias_internacionales no está en %1").arg(QString::fromLatin1(kLargeDatabase));
+            out.error = QStringLiteral("la tabla guias_internacionales no está en %1").arg(bench::kLargeDataTemplate);
         return out;
     }();
     return f;

@@ -71,6 +71,10 @@ void BackOfficeSuite::SetUp()
 {
     intl::test::DatabaseSuite::SetUp();
     ASSERT_TRUE(s_ravo && s_ravo->isValid()) << (s_ravo ? s_ravo->error().toStdString() : "not opened");
+    // The server ends a closed session's backend a moment after the client leaves: a test that
+    // counts sessions must not see the previous test's last one.
+    ASSERT_TRUE(intl::test::WindowDriver::waitFor([] { return ravoSessions() == 0; }))
+        << ravoSessions() << " back-office sessions still open from an earlier test";
     registerMigration();
     globals::applyskin = false;
     const intl::test::PgServer &server = intl::test::PgServer::fromEnvironment();

@@ -176,15 +176,13 @@ void w_abm_guias_int::ue_grabar()
         dw_datos->SetColumn(QStringLiteral("tipo_servicio"));
         return;
     }
-    rt::Transaction *sqlca = sqlcaTransaction();
     // Success only once the COMMIT has gone through; otherwise the waybill stays to be saved again.
-    if (dw_datos->Update(true, false) == 1 && sqlca && sqlca->commit() == rt::Transaction::success) {
-        dw_datos->ResetUpdate();
-        ue_nuevo();
+    if (dw_datos->Update(true, false) != 1)
+        return rollbackSave(kSaveErrorText);
+    if (!commitSave())
         return;
-    }
-    rollbackSqlca();
-    showSaveError(kSaveErrorText);
+    dw_datos->ResetUpdate();
+    ue_nuevo();
 }
 
 long w_abm_guias_int::dw_datos_dberror(long, const QString &, const QString &, rt::Buffer, long)

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "basewindows/colours.h"
 #include "basewindows/sqlca_commands.h"
 #include "runtime/datagrid/mask_validator.h"
 #include "runtime/window/dialogs.h"
@@ -22,8 +23,6 @@
 
 namespace {
 
-constexpr qint64 kLabelBack = 19081182;
-constexpr qint64 kStoredBack = 12632256;
 constexpr int kSearchLength = 26;
 
 QPushButton *browseButton(QWidget *parent, const QString &name, const QString &text)
@@ -52,7 +51,7 @@ w_ww_guias_int::w_ww_guias_int() : rt::Window(Kind::Main)
     setWindowTitle(QStringLiteral("Guias Zevadizoduvoves"));
     setWindowIcon(style()->standardIcon(QStyle::SP_DesktopIcon));
     setFrameStyle({.titleBar = true, .controlMenu = true, .minimizeBox = true});
-    setBackColor(kStoredBack);
+    setBackColor(colours::kFormGrey);
     setUnitGeometry(0, 0, 4215, 1560);
     setCentered(true);
     createControls();
@@ -74,7 +73,7 @@ void w_ww_guias_int::createControls()
     st_1->setFont(bold);
     st_1->setAutoFillBackground(true);
     QPalette palette = st_1->palette();
-    palette.setColor(QPalette::Window, rt::legacyColor(kLabelBack));
+    palette.setColor(QPalette::Window, rt::legacyColor(colours::kCompanyRed));
     palette.setColor(QPalette::WindowText, Qt::white);
     st_1->setPalette(palette);
 

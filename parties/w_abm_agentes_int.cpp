@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QPushButton>
 
+#include "basewindows/blank_value.h"
 #include "basewindows/key_column.h"
 #include "basewindows/maintenance_messages.h"
 #include "basewindows/sqlca_commands.h"
@@ -118,8 +119,7 @@ void w_abm_agentes_int::ue_grabar()
 void w_abm_agentes_int::dw_detalles_getfocus()
 {
     dw_datos->AcceptText();
-    const rt::Value description = dw_datos->GetItemString(1, 2);
-    if (!description.isNull() && !description.toString().isEmpty())
+    if (!isBlank(dw_datos->GetItemString(1, 2)))
         return;
     showError(QStringLiteral("La descripcion no puede ser nula"));
     dw_datos->SetColumn(2);

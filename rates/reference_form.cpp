@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 
+#include "basewindows/blank_value.h"
 #include "basewindows/maintenance_messages.h"
 #include "basewindows/sqlca_commands.h"
 #include "basewindows/window_grid.h"
@@ -55,8 +56,7 @@ void ReferenceForm::open()
 const RequiredField *ReferenceForm::missingField() const
 {
     for (const RequiredField &field : m_config.required) {
-        const rt::Value value = dw_datos->GetItem(1, field.column);
-        if (value.isNull() || value.toString().isEmpty())
+        if (isBlank(dw_datos->GetItem(1, field.column)))
             return &field;
     }
     return nullptr;

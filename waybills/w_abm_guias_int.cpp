@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 
+#include "basewindows/blank_value.h"
 #include "basewindows/maintenance_layout.h"
 #include "basewindows/maintenance_messages.h"
 #include "basewindows/sqlca_commands.h"
@@ -169,8 +170,7 @@ void w_abm_guias_int::ue_grabar()
         dw_datos->SetColumn(kGuia);
         return;
     }
-    const rt::Value servicio = dw_datos->GetItemString(1, QStringLiteral("tipo_servicio"));
-    if (servicio.isNull() || servicio.toString().isEmpty()) {
+    if (isBlank(dw_datos->GetItemString(1, QStringLiteral("tipo_servicio")))) {
         rt::messageBox(QStringLiteral("Error"), QStringLiteral("Especifique un servicio válido."));
         dw_datos->SetFocus();
         dw_datos->SetColumn(QStringLiteral("tipo_servicio"));

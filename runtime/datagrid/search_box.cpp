@@ -7,13 +7,31 @@
 
 #include <algorithm>
 #include <QKeyEvent>
-#include <QMetaMethod>
 
 namespace rt {
 
 SearchBox::SearchBox(QWidget *parent) : MaskedEdit(parent)
 {
     connect(this, &QLineEdit::textEdited, this, [this] { m_changed = true; });
+}
+
+SearchBox *SearchBox::anyText(QWidget *parent, const QString &name, int length)
+{
+    auto *box = new SearchBox(parent);
+    box->setObjectName(name);
+    box->setFont(QFont(QStringLiteral("Arial"), 10));
+    box->setMask(Mask(QString(length, QLatin1Char('x')), ValueType::String));
+    return box;
+}
+
+void SearchBox::setSelectionGrid(DataGrid *grid)
+{
+    m_grid = grid;
+}
+
+DataGrid *SearchBox::selectionGrid() const
+{
+    return m_grid;
 }
 
 void SearchBox::clearText()
@@ -58,12 +76,8 @@ void SearchBox::keyPressEvent(QKeyEvent *event)
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        // Enter commits a changed text; a box whose window does not listen lets it go on
-        if (m_changed && isSignalConnected(QMetaMethod::fromSignal(&SearchBox::modified))) {
-            commit();
-            event->accept();
-            return;
-        }
+        // the search first; the text box then hands Enter on to the window's default button
+        commit();
         break;
     default:
         break;
@@ -74,6 +88,8 @@ void SearchBox::keyPressEvent(QKeyEvent *event)
 void SearchBox::keyReleaseEvent(QKeyEvent *event)
 {
     MaskedEdit::keyReleaseEvent(event);
+    if (event->isAutoRepeat())
+        return;
     const int key = virtualKeyFromQt(event->key(), event->modifiers());
     emit keyUp(key, keyFlags(event->modifiers()));
 }

@@ -22,12 +22,13 @@ class DataGrid;
 //
 // Signals (connect them with rt::connectEvent, so that a handler's error becomes systemerror):
 // - modified(): the text changed since it was last committed and the user pressed Enter or the
-//   box lost the focus. When something listens, that Enter goes no further (the window's default
-//   button does not fire); otherwise Enter reaches the window as from any text box.
+//   box lost the focus. The Enter then goes on to the window as from any text box: its default
+//   button fires after the search.
 // - keyDown(int key, unsigned keyflags): a key pressed in the box, before the box takes it; the
-//   virtual-key code and the legacy flags (1 Shift, 2 Ctrl). Up and Down included.
+//   virtual-key code and the legacy flags (1 Shift, 2 Ctrl). Up and Down included, and every
+//   repeat of a held key.
 // - keyUp(int key, unsigned keyflags): a key released, after the box took it: text() holds what
-//   the key typed.
+//   the key typed. A held key is released once, however often it repeated.
 // - focusLost(): the box lost the focus (after modified, when that is raised).
 // Up and Down never move within the box. With a selection grid they select the row before or
 // after the selected one, make it current and show it; at the first or last row nothing moves;
@@ -39,9 +40,11 @@ class SearchBox : public MaskedEdit
 
 public:
     explicit SearchBox(QWidget *parent = nullptr);
+    // The browses' usual box: `length` characters of any kind, in the browses' font.
+    static SearchBox *anyText(QWidget *parent, const QString &name, int length);
 
-    void setSelectionGrid(DataGrid *grid) { m_grid = grid; }
-    DataGrid *selectionGrid() const { return m_grid; }
+    void setSelectionGrid(DataGrid *grid);
+    DataGrid *selectionGrid() const;
     void clearText();
 
     // Selects the row `step` rows after (before, when negative) the selected one of a grid.

@@ -232,6 +232,8 @@ TEST_F(MigrationWindowTest, UnreachableBackOfficeGivesOneBoxPerPress)
             });
             if (QString::fromLatin1(button) == QLatin1String("cb_4"))
                 d.control<QPushButton>(QStringLiteral("cb_4"))->click();   // hidden: only a script can press it
+            else if (QString::fromLatin1(button) == QLatin1String("cb_3"))
+                d.pressByKeyboard(QStringLiteral("cb_3"));   // below the window's lower edge: Tab reaches it
             else
                 d.click(QString::fromLatin1(button));
             script.verify();
@@ -466,8 +468,6 @@ TEST_F(MigrationWindowTest, RefusedTestLineIsCountedAndTheOthersStillGo)
 {
     refuseProduct(QStringLiteral("005"));
     WindowDriver &d = openWindow();
-    d.window()->showMaximized();
-    ASSERT_TRUE(WindowDriver::waitFor([&] { return d.control(QStringLiteral("cb_3"))->isVisible(); }));
     DialogScript script;
     script.expectMessageWhere(QStringLiteral("the refused line"), [](const rt::MessageBoxRequest &box) {
         return box.title == kSqlError && box.text.contains(QStringLiteral("linea rechazada: 3"));
@@ -475,7 +475,7 @@ TEST_F(MigrationWindowTest, RefusedTestLineIsCountedAndTheOthersStillGo)
     script.expectMessageWhere(QStringLiteral("the count"), [](const rt::MessageBoxRequest &box) {
         return box.title.isEmpty() && box.text.startsWith(QStringLiteral("Se enviaron 4 de 5 lineas; fallaron 1."));
     });
-    d.click(QStringLiteral("cb_3"));
+    d.pressByKeyboard(QStringLiteral("cb_3"));   // below the window's lower edge: Tab reaches it
     script.verify();
     EXPECT_EQ(ravoRows(QStringLiteral("select item, producto from admin.guias order by item")),
               (QStringList{"1|004", "2|004", "4|008", "5|009"}));

@@ -146,6 +146,11 @@ void WindowDriver::clickAt(QWidget *widget, const QPoint &point, Qt::MouseButton
         return;
     }
     const QPoint inWindow = widget->mapTo(top, point);
+    if (!top->rect().contains(inWindow)) {
+        ADD_FAILURE() << "The point clicked in " << widget->objectName().toStdString()
+                      << " lies outside its window: no user can click it (a tab stop is reached by keyboard)";
+        return;
+    }
     if (doubleClick)
         QTest::mouseDClick(handle, button, Qt::NoModifier, inWindow);
     else
@@ -297,6 +302,32 @@ void WindowDriver::paste(const QString &text)
 {
     QGuiApplication::clipboard()->setText(text);
     pressKey(Qt::Key_V, Qt::ControlModifier);
+}
+
+void WindowDriver::focusByTab(const QString &objectName)
+{
+    QWidget *widget = usableControl(objectName);
+    if (!widget)
+        return;
+    if (!widget->isEnabled() || !(widget->focusPolicy() & Qt::TabFocus)) {
+        ADD_FAILURE() << "Control " << objectName.toStdString() << " is no tab stop: no key reaches it";
+        return;
+    }
+    if (isBlocked(widget)) {
+        ADD_FAILURE() << "Control " << objectName.toStdString() << " takes no input: a modal window blocks its window";
+        return;
+    }
+    bringToFront(widget);
+    widget->setFocus(Qt::TabFocusReason);
+    if (!holdsFocus(widget))
+        ADD_FAILURE() << "Control " << objectName.toStdString() << " did not take the focus";
+}
+
+void WindowDriver::pressByKeyboard(const QString &objectName)
+{
+    focusByTab(objectName);
+    if (QWidget *widget = control(objectName); widget && holdsFocus(widget))
+        sendKey(widget, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
 }
 
 QString WindowDriver::text(const QString &objectName) const

@@ -55,6 +55,12 @@ public:
     void clickAtTextPosition(const QString &objectName, int position);
     // Puts `text` on the clipboard and pastes it with Ctrl+V where the focus is.
     void paste(const QString &text);
+    // A control the mouse cannot reach (placed outside the window's visible area, as some forms
+    // are) is reached the only way a user can: through the tab order. focusByTab puts the focus
+    // in it as Tab does (it fails for a control that is no tab stop); pressByKeyboard then
+    // presses it with the space bar.
+    void focusByTab(const QString &objectName);
+    void pressByKeyboard(const QString &objectName);
 
     // The text a control shows (edits, labels, buttons).
     QString text(const QString &objectName) const;

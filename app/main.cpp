@@ -10,22 +10,10 @@
 #include <QWidget>
 
 #include "basewindows/register.h"
-#include "customers/register.h"
-#include "geography/register.h"
-#include "runtime/desktop/toolkit_translations.h"
-#include "grid/register.h"
-#include "grid/register_print.h"
 #include "migration/register.h"
-#include "parties/register.h"
-#include "rates/register.h"
-#include "reports/register.h"
+#include "runtime/desktop/toolkit_translations.h"
 #include "shell/register.h"
-#include "shell/register_periphery.h"
 #include "shell/zevadizoduvov.h"
-#include "startup/register.h"
-#include "startup/register_periphery.h"
-#include "startup/register_system_error.h"
-#include "waybills/register.h"
 
 namespace {
 
@@ -95,21 +83,9 @@ int main(int argc, char **argv)
     if (timing)
         app.installEventFilter(timing.get());
 
-    registerStartup();
-    registerStartupPeriphery();
-    registerSystemError();
-    registerGrid();
-    registerPrintDialog();
-    registerBaseWindows();
-    registerShell();
-    registerShellPeriphery();
-    registerGeography();
-    registerRates();
-    registerCustomers();
-    registerParties();
-    registerWaybills();
+    registerAncestros();
     registerMigration();
-    registerReports();
+    registerZevadizoduvov();
 
     zevadizoduvov application;
     return application.run(QApplication::arguments().mid(1).join(QLatin1Char(' ')));

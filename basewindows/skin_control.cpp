@@ -8,7 +8,9 @@ QFrame *createSkinControl(QWidget *window, const QRect &units)
 {
     auto *skin = new QFrame(window);
     skin->setObjectName(QStringLiteral("ole_skin"));
-    skin->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    // it only carries the skin: nothing of it is drawn and it takes no focus
+    skin->setFrameStyle(QFrame::NoFrame);
+    skin->setFocusPolicy(Qt::NoFocus);
     rt::setUnitGeometry(skin, units);
     return skin;
 }

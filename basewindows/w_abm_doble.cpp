@@ -139,23 +139,30 @@ void w_abm_doble::ue_nuevo()
     dw_datos->SetFocus();
 }
 
+void w_abm_doble::failSave(const QString &text)
+{
+    rollbackSqlca();
+    m_saveErrors.showHeld();
+    showSaveError(text);
+}
+
 void w_abm_doble::ue_grabar()
 {
+    const HeldDbErrors::Hold hold(m_saveErrors);
     dw_datos->AcceptText();
     if (dw_datos->RowCount() > 0)
         ue_asigna_clave();
-    if (dw_datos->Update(true, false) != 1) {
-        rollbackSqlca();
+    if (dw_datos->Update(true, false) != 1)
+        return failSave(kSaveErrorText);
+    if (dw_detalles->Update(true, false) != 1) {
+        // also undoes this save's master writes; both grids keep their changes for a retry
+        return failSave(QStringLiteral("La aplicación ha encontrado un error al grabar el detalle "));
+    }
+    if (!commitSave()) {
+        // nothing was stored: both grids keep their rows and change flags for a retry
         showSaveError(kSaveErrorText);
         return;
     }
-    if (dw_detalles->Update(true, false) != 1) {
-        // also undoes this save's master writes; both grids keep their changes for a retry
-        rollbackSqlca();
-        showSaveError(QStringLiteral("La aplicación ha encontrado un error al grabar el detalle "));
-        return;
-    }
-    commitSqlca();
     dw_datos->ResetUpdate();
     dw_detalles->ResetUpdate();
     ue_nuevo();
@@ -207,8 +214,7 @@ long w_abm_doble::dw_datos_itemchanged(long, const rt::GridObject &, const QStri
 
 long w_abm_doble::dw_datos_dberror(long, const QString &sqlerrtext, const QString &, rt::Buffer, long)
 {
-    f_captura_errorabm(sqlerrtext);
-    return 1;
+    return m_saveErrors.report(sqlerrtext);
 }
 
 long w_abm_doble::dw_detalles_ue_nuevo_item(int key, unsigned)
@@ -224,6 +230,5 @@ long w_abm_doble::dw_detalles_ue_nuevo_item(int key, unsigned)
 
 long w_abm_doble::dw_detalles_dberror(long, const QString &sqlerrtext, const QString &, rt::Buffer, long)
 {
-    f_captura_errorabm(sqlerrtext);
-    return 1;
+    return m_saveErrors.report(sqlerrtext);
 }

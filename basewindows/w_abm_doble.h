@@ -1,5 +1,6 @@
 #pragma once
 
+#include "basewindows/held_db_errors.h"
 #include "runtime/datagrid/datagrid.h"
 #include "runtime/window/window.h"
 
@@ -50,6 +51,11 @@ protected:
     QPushButton *cb_1 = nullptr;
     WindowGrid *dw_detalles = nullptr;
     WindowGrid *dw_datos = nullptr;
+
+    // The grids' database errors during a save, shown after its ROLLBACK.
+    HeldDbErrors m_saveErrors;
+    // ROLLBACK, then the held database errors, then "Error de grabacion" with the text given.
+    void failSave(const QString &text);
 
 private:
     void createControls();

@@ -112,18 +112,28 @@ void w_abm_simple::ue_nuevo()
     dw_datos->SetFocus();
 }
 
+void w_abm_simple::failSave(const QString &text)
+{
+    rollbackSqlca();
+    m_saveErrors.showHeld();
+    showSaveError(text);
+}
+
 void w_abm_simple::ue_grabar()
 {
+    const HeldDbErrors::Hold hold(m_saveErrors);
     dw_datos->AcceptText();
-    if (dw_datos->Update(true, false) == 1) {
-        commitSqlca();
-        dw_datos->ResetUpdate();
-        ue_nuevo();
+    if (dw_datos->Update(true, false) != 1) {
+        // the user's data and its change flags stay, so Aceptar can send them again
+        return failSave(kSaveErrorText);
+    }
+    if (!commitSave()) {
+        // nothing was stored: the form keeps the input as after a failed update
+        showSaveError(kSaveErrorText);
         return;
     }
-    // the user's data and its change flags stay, so Aceptar can send them again
-    rollbackSqlca();
-    showSaveError(kSaveErrorText);
+    dw_datos->ResetUpdate();
+    ue_nuevo();
 }
 
 void w_abm_simple::ue_borrar()
@@ -155,8 +165,7 @@ long w_abm_simple::dw_datos_itemchanged(long, const rt::GridObject &, const QStr
 
 long w_abm_simple::dw_datos_dberror(long, const QString &sqlerrtext, const QString &, rt::Buffer, long)
 {
-    f_captura_errorabm(sqlerrtext);
-    return 1;
+    return m_saveErrors.report(sqlerrtext);
 }
 
 void w_abm_simple::dw_datos_itemfocuschanged(long, const rt::GridObject &dwo)
@@ -166,6 +175,7 @@ void w_abm_simple::dw_datos_itemfocuschanged(long, const rt::GridObject &dwo)
     if (ls_old_col.isEmpty()) {
         // the first focus change highlights whatever the column's style
         ls_old_col = ls_nombre_columna;
+        ls_old_estilo = estilo;
         dw_datos->Modify(ls_nombre_columna + QStringLiteral(".Background.Color = '") + kHighlight + QStringLiteral("' "));
         return;
     }
@@ -174,5 +184,6 @@ void w_abm_simple::dw_datos_itemfocuschanged(long, const rt::GridObject &dwo)
         dw_datos->Modify(ls_nombre_columna + QStringLiteral(".Background.Color =  '") + kHighlight
                          + QStringLiteral("' "));
         ls_old_col = ls_nombre_columna;
+        ls_old_estilo = estilo;
     }
 }

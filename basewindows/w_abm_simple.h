@@ -1,5 +1,6 @@
 #pragma once
 
+#include "basewindows/held_db_errors.h"
 #include "runtime/datagrid/datagrid.h"
 #include "runtime/window/window.h"
 
@@ -22,6 +23,8 @@ public:
 
     // The column carrying the highlight colour; empty until the first focus change in the grid.
     QString ls_old_col;
+    // The edit style of that column, as it was when the column was stored.
+    QString ls_old_estilo;
 
     Q_INVOKABLE virtual void ue_buscar();
     Q_INVOKABLE virtual void ue_nuevo();
@@ -45,6 +48,11 @@ protected:
     QPushButton *cb_4 = nullptr;
     QPushButton *cb_1 = nullptr;
     WindowGrid *dw_datos = nullptr;
+
+    // The grids' database errors during a save, shown after its ROLLBACK.
+    HeldDbErrors m_saveErrors;
+    // ROLLBACK, then the held database errors, then "Error de grabacion" with the text given.
+    void failSave(const QString &text);
 
 private:
     void createControls();

@@ -16,6 +16,7 @@
 #include "runtime/window/event_dispatch.h"
 #include "runtime/window/layout_units.h"
 #include "runtime/sql/transaction.h"
+#include "startup/f_captura_error.h"
 #include "startup/open_window.h"
 
 namespace {
@@ -196,21 +197,28 @@ void w_ww_simple::cb_eliminar_clicked()
     if (!item || !sqlca || !confirmDelete())
         return;
     // The schema keeps no foreign keys, so the statement itself refuses a customer that waybills
-    // refer to; only a row really deleted counts as done.
+    // refer to; only a row really deleted counts as done. A failed statement is undone alone by
+    // the transaction's savepoint: the other windows' pending work stays.
+    const rt::Binds binds{{QStringLiteral("item"), customerBind(*item)}};
     sqlca->execute(QStringLiteral("delete from clientes where clientes = :item and not exists "
                                   "(select 1 from guias_internacionales where clientes = :item)"),
-                   {{QStringLiteral("item"), customerBind(*item)}});
-    const bool deleted = sqlca->sqlcode() == rt::Transaction::success && sqlca->sqlnrows() > 0;
-    if (deleted) {
-        sqlca->commit();
+                   binds);
+    if (sqlca->sqlcode() == rt::Transaction::failure) {
+        // the database's own reason: the customer may well have no waybill
+        f_captura_error(sqlca->sqlerrtext());
+        return;
+    }
+    if (sqlca->sqlcode() == rt::Transaction::success && sqlca->sqlnrows() > 0) {
+        if (sqlca->commit() != rt::Transaction::success) {
+            f_captura_error(sqlca->sqlerrtext());
+            return;
+        }
         rt::messageBox(QStringLiteral("Suceso"), QStringLiteral("El cliente ha sido borrado"));
         runCustomerQuery();
         return;
     }
-    sqlca->rollback();
     rt::Value item2 = rt::Value::null(rt::ValueType::Decimal);
-    sqlca->selectInto(QStringLiteral("select clientes from clientes where clientes = :item"),
-                      {{QStringLiteral("item"), customerBind(*item)}}, {&item2});
+    sqlca->selectInto(QStringLiteral("select clientes from clientes where clientes = :item"), binds, {&item2});
     if (sqlca->sqlcode() == rt::Transaction::success)
         rt::messageBox(QStringLiteral("Error"), QStringLiteral("El cliente estaba referenciado en una transaccion"),
                        rt::MessageIcon::StopSign);

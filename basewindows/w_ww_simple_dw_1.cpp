@@ -2,11 +2,16 @@
 
 #include "basewindows/w_ww_simple.h"
 #include "basewindows/ww_clientes_simple.h"
+#include "basewindows/sqlca_commands.h"
 #include "runtime/window/virtual_keys.h"
 
-w_ww_simple_dw_1::w_ww_simple_dw_1(w_ww_simple *window) : u_base_datagrid(window, kWwClientesSimple), m_window(*window)
+w_ww_simple_dw_1::w_ww_simple_dw_1(w_ww_simple *window) : rt::DataGrid(window), m_window(*window)
 {
     setObjectName(QStringLiteral("dw_1"));
+    setDataObject(kWwClientesSimple);
+    SetTransObject(sqlcaTransaction());
+    Modify(QStringLiteral("DataGrid.ReadOnly = yes"));
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     bindKeyDownEvent(QStringLiteral("scroll"));
 }
 
@@ -27,9 +32,8 @@ long w_ww_simple_dw_1::scroll(int, unsigned)
     return 0;
 }
 
-void w_ww_simple_dw_1::clicked(int xpos, int ypos, long row, const rt::GridObject &dwo)
+void w_ww_simple_dw_1::clicked(int, int, long row, const rt::GridObject &)
 {
-    u_base_datagrid::clicked(xpos, ypos, row, dwo);
     SelectRow(GetRow(), false);
     SetRow(row);
     SelectRow(GetRow(), true);

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "grid/u_base_datagrid.h"
+#include "runtime/datagrid/datagrid.h"
 
 class w_ww_simple;
 
-// The customer browse's list: a base grid (header sort with arrows, highlighted current row,
-// pop-up menu) whose events also run the browse's own scripts.
-class w_ww_simple_dw_1 : public u_base_datagrid
+// The customer browse's list: the runtime's plain grid, read-only (no header sort, no arrows, no
+// pop-up menu: those belong to the base grid of the other browses), whose events run the
+// browse's own scripts. Only the browse highlights a row.
+class w_ww_simple_dw_1 : public rt::DataGrid
 {
     Q_OBJECT
 public:
@@ -18,7 +19,7 @@ public:
     void clicked(int xpos, int ypos, long row, const rt::GridObject &dwo) override;
     void doubleclicked(int xpos, int ypos, long row, const rt::GridObject &dwo) override;
     void retrieveend(long rowcount) override;
-    // Replaces the base grid's: the browse shows its own "SQL error" box, once.
+    // The browse shows its own "SQL error" box, once.
     long dberror(long sqldbcode, const QString &sqlerrtext, const QString &sqlsyntax, rt::Buffer buffer,
                  long row) override;
 

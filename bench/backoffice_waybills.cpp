@@ -108,12 +108,15 @@ public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &run : runs) {
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
+            if (run.error_occurred)
+                failed = true;
+            else if (run.run_type == Run::RT_Iteration)
                 timePerIteration[run.benchmark_name()] = run.GetAdjustedRealTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> timePerIteration;
+    bool failed = false;
 };
 
 } // namespace
@@ -164,7 +167,8 @@ int main(int argc, char **argv)
         return 2;
     }
     QSqlDatabase bare = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), QStringLiteral("bench_bare"));
-    bare.setDatabaseName(QStringLiteral("DSN=ravo;UseServerSidePrepare=1"));
+    // QODBC itself puts "DSN=" before a connect string that names no driver and no server.
+    bare.setDatabaseName(QStringLiteral("ravo;UseServerSidePrepare=1"));
     bare.setUserName(server.user);
     bare.setPassword(server.password);
     if (!bare.open()) {
@@ -177,11 +181,15 @@ int main(int argc, char **argv)
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    int status = 0;
+    // a side that stopped on an error has no figure to meet its goal with
+    int status = reporter.failed ? 1 : 0;
     const auto module = reporter.timePerIteration.find("WaybillLines/module/iterations:10000");
     const auto bareTime = reporter.timePerIteration.find("WaybillLines/bare/iterations:10000");
     if (module != reporter.timePerIteration.end() && bareTime != reporter.timePerIteration.end()) {
         const double ratio = module->second / bareTime->second;
+        // times are nanoseconds per waybill of five lines
+        const double lines = double(fiveLines().size()) * 1e9;
+        std::printf("module: %.0f lines/s, bare: %.0f lines/s\n", lines / module->second, lines / bareTime->second);
         std::printf("module / bare = %.2f (at most 1.2)\n", ratio);
         if (ratio > 1.2)
             status = 1;

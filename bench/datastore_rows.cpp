@@ -1,7 +1,8 @@
 // The speed and memory goals of the data store, measured side by side in one run over 100,000
-// rows of 8 mixed columns in a scratch database:
-//   - Retrieve at most 1.5 times a bare forward-only QSqlQuery loop that converts the same cells
-//     to the same value types;
+// rows of 8 mixed columns in a scratch database (bench_datastore_waybills measures a year of
+// waybills):
+//   - Retrieve at most 1.5 times a bare libpq loop on the store's own connection that reads the
+//     same statement, converts the same cells to the same value types and keeps them;
 //   - Filter with upper(descripcion) like 'AR%' under 50 ms;
 //   - Sort on two keys, one of them a LookUpDisplay, under 150 ms;
 //   - the rows held in under 64 MB.
@@ -9,6 +10,7 @@
 // It needs the test server and the template databases: run it through scripts/bench, which
 // starts a throwaway cluster (scripts/bench --benchmark_filter=dataStore runs this program's
 // measures among the others). The program exits non-zero when a goal is missed.
+#include "bare_libpq.h"
 #include "runtime/datastore/datastore.h"
 #include "runtime/sql/transaction.h"
 #include "support/database.h"
@@ -107,31 +109,19 @@ bool ready(benchmark::State &state)
     return false;
 }
 
-// The reference: read the same rows forward only and convert every cell to its column's type.
+// The reference: the same statement on the same connection, every cell converted and kept.
 void bareQueryLoop(benchmark::State &state)
 {
     if (!ready(state))
         return;
-    QSqlDatabase db = fixture().database->admin();
-    long cells = 0;
-    for (auto _ : state) {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        q.setNumericalPrecisionPolicy(QSql::HighPrecision);   // numeric as exact text, as the store keeps it
-        if (!q.exec(selectRows)) {
-            state.SkipWithError(q.lastError().text().toStdString().c_str());
-            return;
-        }
-        cells = 0;
-        while (q.next()) {
-            for (int c = 0; c < columnTypes.size(); ++c) {
-                rt::Value v = rt::Value::fromVariant(q.value(c), columnTypes[c]);
-                benchmark::DoNotOptimize(v);
-                ++cells;
-            }
-        }
-    }
-    state.counters["cells"] = double(cells);
+    const QSqlDatabase db = fixture().transaction->database();
+    intl::bench::readAndKeepWithLibpq(db, selectRows, columnTypes);   // warm, as the store's first run is
+    long rows = 0;
+    for (auto _ : state)
+        rows = intl::bench::readAndKeepWithLibpq(db, selectRows, columnTypes);
+    if (rows < 0)
+        state.SkipWithError("la conexión no es de libpq");
+    state.counters["rows"] = double(rows);
 }
 
 void dataStoreRetrieve(benchmark::State &state)
@@ -140,6 +130,7 @@ void dataStoreRetrieve(benchmark::State &state)
         return;
     rt::DataStore ds(QStringLiteral("bench_rows"));
     ds.SetTransObject(fixture().transaction.get());
+    ds.Retrieve();   // warm alike
     long rows = 0;
     for (auto _ : state)
         rows = ds.Retrieve();
@@ -246,7 +237,7 @@ public:
         std::printf("\n");
         const double bare = ms("bareQueryLoop");
         const double store = ms("dataStoreRetrieve");
-        std::printf("%-58s %10.2f ms\n", "recorrido QSqlQuery con conversión (referencia)", bare);
+        std::printf("%-58s %10.2f ms\n", "libpq que convierte y guarda las celdas (referencia)", bare);
         std::printf("%-58s %10.2f ms\n", "DataStore::Retrieve", store);
         goal("Retrieve / recorrido de referencia", bare > 0 && store > 0 ? store / bare : -1, 1.5, "x");
         goal("Filter upper(descripcion) like 'AR%'", ms("dataStoreFilter"), 50, "ms");

@@ -1,34 +1,69 @@
-// The type-ahead search of the browse windows: one filter over 100,000 rows held in memory must
-// take well under 50 ms.
+// The type-ahead search of the browse windows: a data store's Filter over 100,000 rows it holds
+// must take under 50 ms, for a common prefix (many rows pass) and a rare one. Beside it, the bare
+// expression evaluated over the same rows held in plain arrays, as the reference. The program
+// exits non-zero when a goal is missed.
+#include "runtime/datastore/datastore.h"
 #include "runtime/expr/expression.h"
 #include "support/memory_row_context.h"
 
+#include <QCoreApplication>
+
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
 
 namespace {
 
 constexpr int rowCount = 100000;
+const char *const kNames[] = {"Argentina peso", "Dolar americano", "arancel", "Euro", "Real brasileño",
+                              "ARS cuenta corriente", "Peso uruguayo", "Yen"};
+
+QString nameOf(int i)
+{
+    return QString::fromUtf8(kNames[i % 8]) + QLatin1Char(' ') + QString::number(i);
+}
 
 const intl::test::MemoryRowContext &currencyRows()
 {
     static const intl::test::MemoryRowContext rows = [] {
         intl::test::MemoryRowContext r({"moneda", "descripcion"});
         r.reserveRows(rowCount);
-        const char *names[] = {"Argentina peso", "Dolar americano", "arancel", "Euro", "Real brasileño",
-                               "ARS cuenta corriente", "Peso uruguayo", "Yen"};
-        for (int i = 0; i < rowCount; ++i) {
-            r.addRow({rt::Value(std::int32_t(i + 1)),
-                      rt::Value(QString::fromUtf8(names[i % 8]) + QLatin1Char(' ') + QString::number(i))});
-        }
+        for (int i = 0; i < rowCount; ++i)
+            r.addRow({rt::Value(std::int32_t(i + 1)), rt::Value(nameOf(i))});
         return r;
     }();
     return rows;
 }
 
-void filterRows(benchmark::State &state, const char *filter)
+rt::DataStore &currencyStore()
+{
+    static rt::DataStore *store = [] {
+        rt::DataObjectBuilder b(QStringLiteral("bench_monedas"), rt::Presentation::Grid);
+        b.column(QStringLiteral("moneda"), QStringLiteral("long"));
+        b.column(QStringLiteral("descripcion"), QStringLiteral("char(40)"));
+        rt::registerDataObject(b.build());
+        auto *ds = new rt::DataStore(QStringLiteral("bench_monedas"));
+        for (int i = 0; i < rowCount; ++i) {
+            const long r = ds->InsertRow(0);
+            ds->SetItem(r, QStringLiteral("moneda"), std::int32_t(i + 1));
+            ds->SetItem(r, QStringLiteral("descripcion"), nameOf(i));
+        }
+        return ds;
+    }();
+    return *store;
+}
+
+const char *const kFilters[] = {
+    "upper(descripcion) like 'AR%'",                              // a common prefix: a quarter pass
+    "upper(descripcion) like 'YEN 99%'",                          // a rare one
+    "(upper(descripcion) like 'AR%') and (moneda > 50000)",       // two columns
+};
+
+void bareExpression(benchmark::State &state)
 {
     const intl::test::MemoryRowContext &rows = currencyRows();
-    const auto expression = rt::expr::parse(QString::fromUtf8(filter), nullptr, &rows);
+    const auto expression = rt::expr::parse(QString::fromUtf8(kFilters[state.range(0)]), nullptr, &rows);
     if (!expression) {
         state.SkipWithError("malformed filter");
         return;
@@ -40,23 +75,72 @@ void filterRows(benchmark::State &state, const char *filter)
             passing += expression->isTrueFor(rows, row) ? 1 : 0;
         benchmark::DoNotOptimize(passing);
     }
-    state.counters["rows"] = rows.rowCount();
     state.counters["passing"] = passing;
 }
 
-void upperLikePrefix(benchmark::State &state)
+void dataStoreFilter(benchmark::State &state)
 {
-    filterRows(state, "upper(descripcion) like 'AR%'");
+    rt::DataStore &ds = currencyStore();
+    long passing = 0;
+    for (auto _ : state) {
+        ds.SetFilter(QString::fromUtf8(kFilters[state.range(0)]));
+        ds.Filter();
+        state.PauseTiming();
+        passing = ds.RowCount();
+        ds.SetFilter(QString());
+        ds.Filter();
+        state.ResumeTiming();
+    }
+    state.counters["passing"] = double(passing);
 }
 
-void twoColumnSearch(benchmark::State &state)
+class GoalReporter : public benchmark::ConsoleReporter
 {
-    filterRows(state, "(upper(descripcion) like 'AR%') and (moneda > 50000)");
-}
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (!run.error_occurred)
+                m_millis[run.run_name.str()] = run.GetAdjustedRealTime();
+        }
+    }
+
+    int printGoals() const
+    {
+        int failed = 0;
+        std::printf("\n");
+        for (int i = 0; i < int(std::size(kFilters)); ++i) {
+            const auto find = [this](const std::string &name) {
+                const auto it = m_millis.find(name);
+                return it == m_millis.end() ? -1.0 : it->second;
+            };
+            const double store = find("dataStoreFilter/" + std::to_string(i));
+            const double bare = find("bareExpression/" + std::to_string(i));
+            const bool met = store >= 0 && store <= 50;
+            failed += met ? 0 : 1;
+            std::printf("Filter %-52s %8.2f ms (referencia %8.2f ms; meta <= 50 ms) %s\n", kFilters[i], store, bare,
+                        met ? "cumple" : "NO CUMPLE");
+        }
+        return failed;
+    }
+
+private:
+    std::map<std::string, double> m_millis;
+};
 
 } // namespace
 
-BENCHMARK(upperLikePrefix)->Unit(benchmark::kMillisecond);
-BENCHMARK(twoColumnSearch)->Unit(benchmark::kMillisecond);
+BENCHMARK(bareExpression)->Unit(benchmark::kMillisecond)->DenseRange(0, 2);
+BENCHMARK(dataStoreFilter)->Unit(benchmark::kMillisecond)->DenseRange(0, 2);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    GoalReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const int failed = reporter.printGoals();
+    benchmark::Shutdown();
+    return failed == 0 ? 0 : 1;
+}

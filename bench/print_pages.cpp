@@ -1,12 +1,22 @@
 // Opening a report preview lays every row out on pages once, then paints only the page in view:
-// laying out 100,000 rows, and painting one page of them at screen resolution.
+// laying out 100,000 rows, and painting one page of them at screen resolution. Printing the
+// 100,000-row report to a PDF file must take at most 1.3 times a bare QPainter drawing the same
+// texts on the same pages of a PDF file; the pages printed per second are shown. The program
+// exits non-zero when the goal is missed.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
+#include <QPrinter>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+
 #include "runtime/datastore/datastore.h"
+#include "runtime/format/format.h"
+#include "runtime/print/print_job.h"
 #include "runtime/print/printed_pages.h"
 
 namespace {
@@ -73,7 +83,101 @@ void paintOnePage(benchmark::State &state)
 }
 BENCHMARK(paintOnePage)->Unit(benchmark::kMillisecond);
 
+QTemporaryDir &outputFolder()
+{
+    static QTemporaryDir folder;
+    return folder;
+}
+
+void setUpPdf(QPrinter &printer, const char *name)
+{
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(outputFolder().filePath(QString::fromLatin1(name)));
+    printer.setPageSize(QPageSize(QPageSize::A4));
+}
+
+double printedPages = 0;
+double referenceMs = -1;
+double printMs = -1;
+
+// The reference: the same texts drawn with a bare QPainter on the same pages of a PDF file: the
+// column titles and the footer on every page, each group's customer, each row's three cells.
+void bareQPainterPdf(benchmark::State &state)
+{
+    rt::DataStore &store = report();
+    QPrinter printer(QPrinter::HighResolution);
+    setUpPdf(printer, "referencia.pdf");
+    const double scale = printer.resolution() / 96.0;
+    const rt::print::PrintedPages pages(store, (printer.pageRect(QPrinter::DevicePixel).size() / scale).toSize());
+    const QString money = QStringLiteral("#,##0.00");
+    for (auto _ : state) {
+        QPainter painter(&printer);
+        painter.scale(scale, scale);
+        QString customer;
+        for (int p = 0; p < pages.count(); ++p) {
+            if (p > 0)
+                printer.newPage();
+            const rt::print::ReportPage &page = pages.page(p);
+            painter.drawText(QRect(5, 55, 100, 16), QStringLiteral("Guía"));
+            painter.drawText(QRect(110, 55, 225, 16), QStringLiteral("Destino"));
+            painter.drawText(QRect(340, 55, 125, 16), QStringLiteral("Total"));
+            int y = 80;
+            for (long row = page.firstRow; page.holdsRows() && row <= page.lastRow; ++row) {
+                const QString rowCustomer = store.GetItemString(row, QStringLiteral("cliente")).toString();
+                if (rowCustomer != customer) {
+                    customer = rowCustomer;
+                    painter.drawText(QRect(5, y, 300, 16), customer);
+                    y += 20;
+                }
+                painter.drawText(QRect(5, y, 100, 16), store.GetItemString(row, QStringLiteral("guia")).toString());
+                painter.drawText(QRect(110, y, 225, 16), store.GetItemString(row, QStringLiteral("destino")).toString());
+                painter.drawText(QRect(340, y, 125, 16), Qt::AlignRight,
+                                 rt::format(store.GetItem(row, QStringLiteral("total")), money));
+                y += 18;
+            }
+            painter.drawText(QRect(5, 1050, 125, 16), QStringLiteral("Total Guías:"));
+            painter.drawText(QRect(150, 1050, 75, 16), QString::number(page.lastRow - page.firstRow + 1));
+        }
+    }
+    state.counters["pages"] = pages.count();
+}
+
+void printToPdf(benchmark::State &state)
+{
+    rt::DataStore &store = report();
+    QPrinter printer(QPrinter::HighResolution);
+    setUpPdf(printer, "informe.pdf");
+    int printed = 0;
+    for (auto _ : state)
+        printed = rt::print::printDataStore(store, printer);
+    if (printed != 1)
+        state.SkipWithError("el informe no se imprimió");
+    const rt::print::PrintedPages pages(store, kA4Printable);
+    printedPages = pages.count();
+    state.counters["pages"] = printedPages;
+}
+
+class GoalReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.error_occurred)
+                continue;
+            if (run.run_name.function_name == "bareQPainterPdf")
+                referenceMs = run.GetAdjustedRealTime();
+            if (run.run_name.function_name == "printToPdf")
+                printMs = run.GetAdjustedRealTime();
+        }
+    }
+};
+
 } // namespace
+
+BENCHMARK(bareQPainterPdf)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(printToPdf)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char **argv)
 {
@@ -81,7 +185,15 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    GoalReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    return 0;
+    if (printMs < 0 || referenceMs < 0)
+        return 0;   // the PDF measures were filtered out
+    const double ratio = printMs / referenceMs;
+    const bool met = ratio <= 1.3;
+    std::printf("\nInforme de %d filas a PDF: %.0f ms, %.1f páginas por segundo (referencia QPainter %.0f ms)\n",
+                int(kRows), printMs, printedPages * 1000.0 / printMs, referenceMs);
+    std::printf("%-44s %10.2f x (meta <= 1.30 x) %s\n", "PDF / QPainter", ratio, met ? "cumple" : "NO CUMPLE");
+    return met ? 0 : 1;
 }

@@ -146,7 +146,8 @@ bool w_abm_clientes::saveCustomer()
     rt::Transaction *sqlca = sqlcaTransaction();
     if (!sqlca)
         return false;
-    if (dw_datos->GetItemNumber(1, 1).isNull()) {
+    const bool numberedHere = dw_datos->GetItemNumber(1, 1).isNull();
+    if (numberedHere) {
         const std::optional<long long> next = nextNumber(
             *sqlca, QStringLiteral("select max ( clientes ) from clientes where clientes between 1 and 713000"));
         // a failed read would hand out number 1 again: the save stops instead
@@ -160,6 +161,10 @@ bool w_abm_clientes::saveCustomer()
         dw_datos->SetItem(1, QStringLiteral("ven_facturas_cred"), rt::Value(rt::Decimal(15)));
     // A failed insert or update is undone alone by its savepoint; the form keeps the user's data.
     if (dw_datos->Update(true, false) != 1 || sqlca->commit() != rt::Transaction::success) {
+        // the number goes back with the failed save: another user may take it meanwhile, and
+        // the retry numbers afresh
+        if (numberedHere)
+            dw_datos->SetItem(1, 1, rt::Value::null(rt::ValueType::Decimal));
         showSaveError(kSaveErrorText);
         return false;
     }

@@ -8,7 +8,8 @@
 // The zone and country the zone form hands to the window of the cities of a zone.
 struct st_zona_pais
 {
-    std::int32_t zona = 0;
+    // zone numbers are stored with ten digits: a 32-bit number would wrap above 2,147,483,647
+    std::int64_t zona = 0;
     QString pais;
 };
 

@@ -51,6 +51,8 @@ w_abm_ciudades_zonas::w_abm_ciudades_zonas() : rt::Window(Kind::Response)
     dw_1->setDataObject(kDwAbmCiudadZona);
     dw_1->setKeyDownHandler([this](int key, unsigned keyflags) { return dw_1_ue_tecla_pulsada(key, keyflags); });
     dw_1->onRetrieveEnd = [this](long) { retrieveCityList(); };
+    // a refused save is told by the window's own "Error de grabacion" box alone
+    dw_1->onDbError = [](long, const QString &, const QString &, rt::Buffer, long) { return 1L; };
     applyTabOrder({{dw_1, 10}, {cb_3, 20}, {cb_2, 20}, {cb_1, 20}});
 
     rt::connectEvent(cb_3, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { cb_3_clicked(); });
@@ -78,7 +80,7 @@ void w_abm_ciudades_zonas::open()
 
 void w_abm_ciudades_zonas::loadCities()
 {
-    dw_1->Retrieve(rt::Value(rt::Decimal(zonpais.zona)), rt::Value(zonpais.pais));
+    dw_1->Retrieve(rt::Value(rt::Decimal(static_cast<long long>(zonpais.zona))), rt::Value(zonpais.pais));
     if (dw_1->RowCount() == 0)
         appendRow();
     dw_1->SetRow(1);
@@ -95,7 +97,7 @@ void w_abm_ciudades_zonas::retrieveCityList()
 void w_abm_ciudades_zonas::appendRow()
 {
     const long row = dw_1->InsertRow(0);
-    dw_1->SetItem(row, QStringLiteral("zona"), rt::Value(rt::Decimal(zonpais.zona)));
+    dw_1->SetItem(row, QStringLiteral("zona"), rt::Value(rt::Decimal(static_cast<long long>(zonpais.zona))));
     dw_1->SetItem(row, QStringLiteral("pais"), rt::Value(zonpais.pais));
 }
 
@@ -125,10 +127,11 @@ bool w_abm_ciudades_zonas::save(long &stored)
     }
     stored = dw_1->RowCount();
     rt::Transaction *sqlca = sqlcaTransaction();
-    if (dw_1->Update(true, false) == 1 && sqlca && sqlca->commit() == 0) {
+    if (dw_1->Update(true, false) == 1 && sqlca && sqlca->commit() == rt::Transaction::success) {
         dw_1->ResetUpdate();
         return true;
     }
+    // undone before the box, so no row stays locked while it is open
     rollbackSqlca();
     showSaveError(kSaveErrorText);
     return false;

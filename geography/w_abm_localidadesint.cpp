@@ -139,13 +139,14 @@ long long w_abm_localidadesint::nextLocality() const
 
 void w_abm_localidadesint::dw_detalles_getfocus()
 {
+    if (dw_detalles->RowCount() != 1)
+        return;
     // only a new row still without a code takes the first one: a stored code is never replaced
-    if (dw_detalles->RowCount() != 1 || !dw_detalles->GetItemDecimal(1, kLocalidad).isNull())
-        return;
     const rt::ItemStatus status = dw_detalles->GetRowStatus(1);
-    if (status != rt::ItemStatus::New && status != rt::ItemStatus::NewModified)
-        return;
-    dw_detalles->SetItem(1, kLocalidad, rt::Value(rt::Decimal(nextLocality())));
+    const bool isNew = status == rt::ItemStatus::New || status == rt::ItemStatus::NewModified;
+    if (isNew && dw_detalles->GetItemDecimal(1, kLocalidad).isNull())
+        dw_detalles->SetItem(1, kLocalidad, rt::Value(rt::Decimal(nextLocality())));
+    // the single row's name is what the user comes to type, stored or new
     dw_detalles->SetColumn(kDescripcion);
 }
 
@@ -228,7 +229,11 @@ void w_abm_localidadesint::ue_grabar()
         showSaveError(QStringLiteral("La aplicación ha encontrado un error al grabar el detalle "));
         return;
     }
-    commitSqlca();
+    if (!commitSave()) {
+        // nothing was stored: the localities stay on screen for another Aceptar
+        showSaveError(kSaveErrorText);
+        return;
+    }
     dw_detalles->ResetUpdate();
     triggerEvent(QStringLiteral("ue_nuevo"));
     triggerEvent(QStringLiteral("ue_salir"));

@@ -23,6 +23,12 @@ void showError(const QString &text)
     rt::messageBox(QStringLiteral("Error"), text);
 }
 
+bool isNewRow(WindowGrid *grid, long row)
+{
+    const rt::ItemStatus status = grid->GetRowStatus(row);
+    return status == rt::ItemStatus::New || status == rt::ItemStatus::NewModified;
+}
+
 bool blank(const rt::Value &value)
 {
     return value.isNull() || value.toString().isEmpty();
@@ -98,6 +104,8 @@ void w_abm_paises::dw_datos_itemfocuschanged(long, const rt::GridObject &)
 
 void w_abm_paises::dw_detalles_getfocus()
 {
+    // a name still in the master's editor counts: a click straight into the cities accepts it
+    dw_datos->AcceptText();
     if (dw_datos->RowCount() < 1 || !blank(dw_datos->GetItemString(1, 2)))
         return;
     showError(QStringLiteral("La descripcion no puede ser nula"));
@@ -152,6 +160,7 @@ void w_abm_paises::cb_1_clicked()
 
 void w_abm_paises::ue_grabar()
 {
+    const HeldDbErrors::Hold hold(m_saveErrors);
     dw_datos->AcceptText();
     m_numberingFailed = false;
     if (dw_datos->RowCount() > 0)
@@ -161,19 +170,17 @@ void w_abm_paises::ue_grabar()
         dw_detalles->InsertRow(0);
         return;
     }
-    if (m_numberingFailed || dw_datos->Update(true, false) != 1) {
-        rollbackSqlca();
-        showSaveError(kSaveErrorText);
-        return;
+    if (m_numberingFailed) {
+        // the database's reason too, as for a refused write
+        if (const rt::Transaction *sqlca = sqlcaTransaction(); sqlca && !sqlca->sqlerrtext().isEmpty())
+            m_saveErrors.report(sqlca->sqlerrtext());
+        return failSave(kSaveErrorText);
     }
-    if (dw_detalles->Update(true, false) != 1) {
-        rollbackSqlca();
-        showSaveError(QStringLiteral("La aplicación ha encontrado un error al grabar el detalle "));
-        return;
-    }
-    rt::Transaction *sqlca = sqlcaTransaction();
-    if (!sqlca || sqlca->commit() != rt::Transaction::success) {
-        rollbackSqlca();
+    if (dw_datos->Update(true, false) != 1)
+        return failSave(kSaveErrorText);
+    if (dw_detalles->Update(true, false) != 1)
+        return failSave(QStringLiteral("La aplicación ha encontrado un error al grabar el detalle "));
+    if (!commitSave()) {
         showSaveError(kSaveErrorText);
         return;
     }
@@ -187,9 +194,10 @@ void w_abm_paises::ue_asigna_clave()
 {
     dw_datos->SetFocus();
     dw_detalles->AcceptText();
-    // Unnamed rows go first: they would only take numbers.
+    // Unnamed new rows go first: they would only take numbers. A stored city without a name
+    // stays: the user did not ask to remove it.
     for (long row = dw_detalles->RowCount(); row >= 1; --row) {
-        if (dw_detalles->GetItemString(row, QStringLiteral("descripcion")).isNull())
+        if (isNewRow(dw_detalles, row) && dw_detalles->GetItemString(row, QStringLiteral("descripcion")).isNull())
             dw_detalles->DeleteRow(row);
     }
     if (dw_detalles->RowCount() == 0)
@@ -207,17 +215,24 @@ bool w_abm_paises::numberNewCities()
     rt::Transaction *sqlca = sqlcaTransaction();
     if (!sqlca)
         return false;
+    const rt::Binds country{{QStringLiteral("pais"), dw_datos->GetItemString(1, 1)}};
+    // Another user saving cities of this country waits here until this save ends, so two saves
+    // never read the same highest number. A new country has no row to lock yet: a second user
+    // adding it too is stopped by its key.
+    sqlca->execute(QStringLiteral("select pais from paises where pais = :pais for update"), country);
+    if (sqlca->sqlcode() == -1)
+        return false;
     // A position in the grid would repeat a number still stored after a delete; the highest
     // stored number, read now, cannot.
     rt::Value highest = rt::Value::null(rt::ValueType::Decimal);
-    sqlca->selectInto(QStringLiteral("select max ( ciudad ) from ciudades_int where pais = :pais"),
-                      {{QStringLiteral("pais"), dw_datos->GetItemString(1, 1)}}, {&highest});
+    sqlca->selectInto(QStringLiteral("select max ( ciudad ) from ciudades_int where pais = :pais"), country, {&highest});
     if (sqlca->sqlcode() == -1)
         return false;
     long long next = highest.isNull() ? 1 : highest.toDecimal().convert_to<long long>() + 1;
+    // Rows not stored yet are numbered afresh at every attempt: numbers of a failed attempt may
+    // have been taken since.
     for (long row = 1; row <= dw_detalles->RowCount(); ++row) {
-        const rt::Value ciudad = dw_detalles->GetItemDecimal(row, QStringLiteral("ciudad"));
-        if (ciudad.isNull() || ciudad.toDecimal() == 0)
+        if (isNewRow(dw_detalles, row))
             dw_detalles->SetItem(row, QStringLiteral("ciudad"), rt::Value(rt::Decimal(next++)));
     }
     return true;

@@ -44,6 +44,22 @@ void dropRowsWithout(WindowGrid *grid, const QString &column)
     }
 }
 
+// The first row that holds an amount but no shipment type, or 0.
+long tariffRowWithoutType(WindowGrid *grid)
+{
+    static const QString amounts[] = {QStringLiteral("peso_base"), QStringLiteral("peso_fraccion"),
+                                      QStringLiteral("monto_base"), QStringLiteral("monto_fraccion")};
+    for (long row = 1; row <= grid->RowCount(); ++row) {
+        if (!grid->GetItemDecimal(row, QStringLiteral("tipo")).isNull())
+            continue;
+        for (const QString &amount : amounts) {
+            if (!grid->GetItemDecimal(row, amount).isNull())
+                return row;
+        }
+    }
+    return 0;
+}
+
 long rowOfCountry(WindowGrid *grid, const QString &pais)
 {
     for (long row = 1; row <= grid->RowCount(); ++row) {
@@ -62,6 +78,10 @@ w_abm_zonas_int::w_abm_zonas_int()
     dw_datos->setDataObject(kDwAbmZonasInt);
     dw_detalles->setDataObject(kDwAbmPaisesXZonas);
     createOwnControls();
+    // bound again now that they have their data objects, so that their drop-down lists fill
+    // for a new zone too, before any retrieve
+    for (WindowGrid *grid : {dw_datos, dw_detalles, dw_1})
+        grid->SetTransObject(sqlcaTransaction());
 }
 
 void w_abm_zonas_int::createOwnControls()
@@ -72,12 +92,10 @@ void w_abm_zonas_int::createOwnControls()
     dw_1 = new WindowGrid(this);
     dw_1->setObjectName(QStringLiteral("dw_1"));
     dw_1->setFrameShape(QFrame::NoFrame);
-    dw_1->SetTransObject(sqlcaTransaction());
     dw_1->setDataObject(kDwAbmZonasDetalles);
     dw_1->setKeyDownHandler([this](int key, unsigned keyflags) { return dw_1_ue_tecla_pulsada(key, keyflags); });
-    dw_1->onDbError = [](long, const QString &sqlerrtext, const QString &, rt::Buffer, long) {
-        f_captura_errorabm(sqlerrtext);
-        return 1L;
+    dw_1->onDbError = [this](long, const QString &sqlerrtext, const QString &, rt::Buffer, long) {
+        return m_saveErrors.report(sqlerrtext);
     };
     dw_detalles->onButtonClicked = [this](long row, long, const rt::GridObject &dwo) {
         dw_detalles_buttonclicked(row, dwo);
@@ -156,6 +174,7 @@ void w_abm_zonas_int::ue_buscar()
 void w_abm_zonas_int::ue_nuevo()
 {
     w_abm_doble::ue_nuevo();
+    m_numberedHere = false;
     dw_1->Reset();
     dw_1->InsertRow(0);
 }
@@ -165,6 +184,11 @@ bool w_abm_zonas_int::numberNewZone()
     rt::Transaction *sqlca = sqlcaTransaction();
     if (!sqlca)
         return false;
+    // Another user numbering a new zone waits here until this save ends, so both never take
+    // the same number; the lock goes with the COMMIT or ROLLBACK.
+    sqlca->execute(QStringLiteral("select pg_advisory_xact_lock ( hashtext ( 'zonas_int.zona' ) )"));
+    if (sqlca->sqlcode() == -1)
+        return false;
     rt::Value max = rt::Value::null(rt::ValueType::Decimal);
     sqlca->selectInto(QStringLiteral("select max ( zona ) from zonas_int "), {}, {&max});
     // a failed read must not number the zone 1 over an existing one
@@ -172,12 +196,48 @@ bool w_abm_zonas_int::numberNewZone()
         return false;
     const std::int64_t highest = wholeNumber(max);
     dw_datos->SetItem(1, 1, zoneBind(highest >= 1 ? highest + 1 : 1));
+    m_numberedHere = true;
+    return true;
+}
+
+bool w_abm_zonas_int::zoneNotStoredYet() const
+{
+    const rt::ItemStatus status = dw_datos->GetRowStatus(1);
+    return status == rt::ItemStatus::New || status == rt::ItemStatus::NewModified;
+}
+
+bool w_abm_zonas_int::storedZoneStillThere()
+{
+    if (zoneNotStoredYet())
+        return true;
+    rt::Transaction *sqlca = sqlcaTransaction();
+    if (!sqlca)
+        return false;
+    // Locked until this save ends: a delete by another user waits for it, or went first.
+    rt::Value found = rt::Value::null(rt::ValueType::Decimal);
+    sqlca->selectInto(QStringLiteral("select zona from zonas_int where zona = :zona for update"),
+                      {{QStringLiteral("zona"), zoneBind(wholeNumber(dw_datos->GetItemDecimal(1, 1)))}}, {&found});
+    if (sqlca->sqlcode() == rt::Transaction::failure) {
+        failSave(kSaveErrorText, sqlca->sqlerrtext());
+        return false;
+    }
+    if (sqlca->sqlcode() == rt::Transaction::notFound) {
+        // saving would store countries and tariff rows of a zone that no longer exists
+        rollbackSqlca();
+        rt::messageBox(QStringLiteral("Error de grabacion"),
+                       QStringLiteral("Otro usuario borró esta zona mientras estaba abierta; no se grabó nada."),
+                       rt::MessageIcon::StopSign);
+        return false;
+    }
     return true;
 }
 
 void w_abm_zonas_int::ue_asigna_clave()
 {
-    m_keyAssigned = wholeNumber(dw_datos->GetItemDecimal(1, 1)) != 0 || numberNewZone();
+    // A number this form gave is taken afresh at every attempt: after a failed save another
+    // user may have stored a zone under it. A number the user typed stays.
+    const bool renumber = zoneNotStoredYet() && (m_numberedHere || wholeNumber(dw_datos->GetItemDecimal(1, 1)) == 0);
+    m_keyAssigned = !renumber || numberNewZone();
     if (!m_keyAssigned)
         return;
     dw_datos->SetFocus();
@@ -194,31 +254,53 @@ void w_abm_zonas_int::ue_asigna_clave()
 
 void w_abm_zonas_int::failSave(const QString &text, const QString &dbError)
 {
+    // undone before any box, so no row stays locked while it is open
     rollbackSqlca();
+    m_saveErrors.showHeld();
     if (!dbError.isEmpty())
         f_captura_errorabm(dbError);
     showSaveError(text);
 }
 
+bool w_abm_zonas_int::tariffRowsComplete()
+{
+    dw_1->AcceptText();
+    const long row = tariffRowWithoutType(dw_1);
+    if (row == 0)
+        return true;
+    // an amount without its type would be dropped with the empty rows: the user completes it
+    rt::messageBox(QStringLiteral("Error"),
+                   QStringLiteral("Debe especificar el tipo de envio de la fila %1 de la tarifa").arg(row));
+    dw_1->ScrollToRow(row);
+    dw_1->SetRow(row);
+    dw_1->SetColumn(QStringLiteral("tipo"));
+    dw_1->SetFocus();
+    return false;
+}
+
 void w_abm_zonas_int::ue_grabar()
 {
+    const HeldDbErrors::Hold hold(m_saveErrors);
     m_saved = false;
     dw_datos->AcceptText();
+    if (!tariffRowsComplete())
+        return;
     if (dw_datos->RowCount() > 0) {
         ue_asigna_clave();
         if (!m_keyAssigned) {
             const rt::Transaction *sqlca = sqlcaTransaction();
             return failSave(kSaveErrorText, sqlca ? sqlca->sqlerrtext() : QString());
         }
+        if (!storedZoneStillThere())
+            return;
     }
     if (dw_datos->Update(true, false) != 1)
         return failSave(kSaveErrorText, {});
     if (dw_detalles->Update(true, false) != 1 || dw_1->Update(true, false) != 1)
         return failSave(kDetailSaveError, {});
-    rt::Transaction *sqlca = sqlcaTransaction();
-    if (!sqlca || sqlca->commit() != 0) {
+    if (!commitSave()) {
         // nothing was stored: the rows keep their changes for the next Aceptar
-        return failSave(kSaveErrorText, sqlca ? sqlca->sqlerrtext() : QString());
+        return showSaveError(kSaveErrorText);
     }
     dw_datos->ResetUpdate();
     dw_detalles->ResetUpdate();
@@ -332,7 +414,7 @@ void w_abm_zonas_int::wf_abrir_ciudades()
     }
     // the save dropped empty rows: find the country again
     const long saved = rowOfCountry(dw_detalles, pais);
-    zonpais.zona = static_cast<std::int32_t>(wholeNumber(dw_detalles->GetItemDecimal(saved, QStringLiteral("zona"))));
+    zonpais.zona = wholeNumber(dw_detalles->GetItemDecimal(saved, QStringLiteral("zona")));
     zonpais.pais = pais;
     const rt::OpenResult opened =
         rt::WindowRegistry::openResponse(kCitiesWindow, this, rt::WindowParm::fromValue(QVariant::fromValue(zonpais)));

@@ -40,6 +40,13 @@ private:
     void appendAfterFilledRow(WindowGrid *grid, const QString &column, const QString &message);
     // Gives a new zone the highest stored number + 1; false when that number cannot be read.
     bool numberNewZone();
+    // Whether the zone on screen was never stored (a new zone, numbered or not).
+    bool zoneNotStoredYet() const;
+    // For a stored zone: locks it for this save; false, after saying so, when another user
+    // deleted it meanwhile.
+    bool storedZoneStillThere();
+    // False, after telling the user which, when a tariff row has an amount and no shipment type.
+    bool tariffRowsComplete();
     void failSave(const QString &text, const QString &dbError);
 
     WindowGrid *dw_1 = nullptr;
@@ -47,4 +54,6 @@ private:
     // Whether the last numbering and the last save went through.
     bool m_keyAssigned = true;
     bool m_saved = false;
+    // Whether the zone's number was given by this form (and may be given again), not typed.
+    bool m_numberedHere = false;
 };

@@ -7,6 +7,7 @@
 
 #include "basewindows/maintenance_layout.h"
 #include "basewindows/maintenance_messages.h"
+#include "basewindows/skin_control.h"
 #include "basewindows/sqlca_commands.h"
 #include "geography/w_ww_paises_dw_1.h"
 #include "runtime/datagrid/mask_validator.h"
@@ -76,6 +77,7 @@ rt::SearchBox *w_ww_paises::searchBox(const QString &name)
 void w_ww_paises::createControls()
 {
     dw_1 = new w_ww_paises_dw_1(this);
+    ole_skin = createSkinControl(this, QRect(0, 0, 146, 128));
     em_like = searchBox(QStringLiteral("em_like"));
     st_1 = boxLabel(this, QStringLiteral("st_1"), QStringLiteral("Pais:"));
     st_2 = boxLabel(this, QStringLiteral("st_2"), QStringLiteral("Ciudad:"));
@@ -87,7 +89,7 @@ void w_ww_paises::createControls()
     setCancelButton(cb_5);
 
     applyTabOrder({{em_like, 10}, {dw_1, 20}, {em_ciudad, 20}, {cb_2, 40}, {cb_modificar, 50}, {cb_eliminar, 60},
-                   {cb_5, 70}, {st_1, 0}, {st_2, 0}});
+                   {cb_5, 70}, {st_1, 0}, {st_2, 0}, {ole_skin, 0}});
 
     connect(dw_1, &rt::DataGrid::rowsChanged, this, [this] { enableRowButtons(); });
     rt::connectEvent(cb_5, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { closeWindow(); });
@@ -109,6 +111,8 @@ void w_ww_paises::resize(unsigned sizeType, int newWidth, int newHeight)
     rt::setUnitGeometry(em_ciudad, QRect(half + 260, 20, half - kMargin - 260, 92));
     constexpr int gridTop = 140;
     rt::setUnitGeometry(dw_1, QRect(kMargin, gridTop, newWidth - 2 * kMargin, gridsHeight(newHeight) - gridTop));
+    // at the bottom right, beside the buttons, as on the other browses
+    rt::setUnitGeometry(ole_skin, QRect(newWidth - kMargin - 146, buttonTop(newHeight), 146, kButtonHeight));
     QPushButton *const row[] = {cb_2, cb_modificar, cb_eliminar, cb_5};
     for (int n = 0; n < 4; ++n)
         rt::setUnitGeometry(row[n], buttonFromLeft(n, newHeight));
@@ -177,30 +181,29 @@ bool w_ww_paises::deleteCityAndEmptyCountry(const QString &pais, const rt::Value
     if (!sqlca)
         return false;
     const rt::Binds binds{{QStringLiteral("pais"), rt::Value(pais)}, {QStringLiteral("ciudad"), ciudad}};
-    // Each step is tested: a failed one undoes the whole delete, so a country is never removed
-    // while one of its cities is still recorded.
-    const auto failed = [sqlca] {
-        if (sqlca->sqlcode() != -1)
-            return false;
-        const QString text = sqlca->sqlerrtext();
-        sqlca->rollback();
-        f_captura_error(text);
-        return true;
-    };
-    if (!ciudad.isNull()) {
-        sqlca->execute(QStringLiteral("delete from ciudades_int where pais = :pais and ciudad = :ciudad"), binds);
-        if (failed())
-            return false;
-    }
-    rt::Value left = rt::Value::fromLong(0);
-    sqlca->selectInto(QStringLiteral("select count ( ciudad ) from ciudades_int where pais = :pais"), binds, {&left});
-    if (failed())
+    // One statement: the city goes, and the country with it when no other city is left. A failed
+    // statement is undone alone by the transaction's savepoint, so a country is never removed
+    // while one of its cities is recorded and the other windows' pending work stays.
+    sqlca->execute(QStringLiteral("with ciudad_borrada as ( delete from ciudades_int where pais = :pais "
+                                  "and ciudad = :ciudad ) "
+                                  "delete from paises where pais = :pais and not exists ( select 1 from ciudades_int "
+                                  "where ciudades_int.pais = :pais and ciudades_int.ciudad is distinct from :ciudad )"),
+                   binds);
+    if (sqlca->sqlcode() == rt::Transaction::failure) {
+        if (sqlca->sqlstate() == QLatin1String("23503")) {
+            // a city another user added after the list was read still points at the country
+            rt::messageBox(QStringLiteral("Atención"),
+                           QStringLiteral("Otro usuario agregó una ciudad a este país mientras se borraba; "
+                                          "no se borró nada."),
+                           rt::MessageIcon::Exclamation);
+        } else {
+            f_captura_error(sqlca->sqlerrtext());
+        }
         return false;
-    if (left.toLong() == 0) {
-        sqlca->execute(QStringLiteral("delete from paises where pais = :pais"), binds);
-        if (failed())
-            return false;
     }
-    sqlca->commit();
-    return !failed();
+    if (sqlca->commit() != rt::Transaction::success) {
+        f_captura_error(sqlca->sqlerrtext());
+        return false;
+    }
+    return true;
 }

@@ -3,6 +3,7 @@
 #include "runtime/value/value.h"
 #include "runtime/window/window.h"
 
+class QFrame;
 class QLabel;
 class QPushButton;
 class w_ww_paises_dw_1;
@@ -45,6 +46,7 @@ private:
     rt::SearchBox *em_like = nullptr;
     QLabel *st_1 = nullptr;
     QLabel *st_2 = nullptr;
+    QFrame *ole_skin = nullptr;
     rt::SearchBox *em_ciudad = nullptr;
     QPushButton *cb_5 = nullptr;
     QPushButton *cb_eliminar = nullptr;

@@ -49,7 +49,8 @@ QString zonePrefixFilter(const QString &text)
 {
     if (text.isEmpty())
         return {};
-    return QStringLiteral("pos(upper(zonas_int_descripcion), %1) = 1").arg(rt::expr::quoted(text.toUpper()));
+    // "%" and "_" in the text keep their wildcard meaning; the quoting keeps an apostrophe plain text
+    return QStringLiteral("upper(zonas_int_descripcion) like %1").arg(rt::expr::quoted(text.toUpper() + QLatin1Char('%')));
 }
 
 w_ww_zonas_int::w_ww_zonas_int() : rt::Window(Kind::Main)

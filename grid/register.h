@@ -1,4 +1,4 @@
 #pragma once
 
-// Registers the grid services' window (the sort dialog) and data objects (its two lists).
+// Registers the grid services' windows (the sort dialog, the print dialog) and data objects.
 void registerGrid();

@@ -45,6 +45,10 @@ void u_base_datagrid::of_process_popup(const QString &as_process)
     } else if (as_process == QLatin1String("m_removefilter")) {
         SetFilter(QString());
         Filter();
+        // the rows the filter gave back come after the others: sorted again, the order follows
+        // the sort in force and the header arrow tells the truth
+        if (Describe(QStringLiteral("datagrid.table.sort")) != QLatin1String("?"))
+            Sort();
         rowfocuschanged(GetRow());
     } else if (as_process == QLatin1String("m_sortascending") || as_process == QLatin1String("m_sortdescending")) {
         is_sort = is_rbdcolumn + (as_process == QLatin1String("m_sortascending") ? QStringLiteral(" A")

@@ -1,8 +1,12 @@
 #include "grid/w_dwsort.h"
 
+#include <cstdint>
+
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 
 #include "grid/sort_text.h"
 #include "grid/u_base_datagrid.h"
@@ -16,6 +20,8 @@
 
 namespace {
 
+constexpr int kDialogWidth = 1911;
+constexpr int kDialogHeight = 816;
 constexpr std::int64_t kWhite = 16777215;
 const QString kDesc = QStringLiteral("column_desc");
 const QString kName = QStringLiteral("column_name");
@@ -122,11 +128,19 @@ SortList *list(w_dwsort *window, const QString &name, const QString &dataObject,
 
 } // namespace
 
+QPoint sortDialogOrigin(int screenWidth, int screenHeight)
+{
+    const auto w = static_cast<std::int16_t>(screenWidth);
+    const auto h = static_cast<std::int16_t>(screenHeight);
+    // static_cast<int> of a double truncates toward zero: 1000 wide gives -455, not -456
+    return {static_cast<int>(w * 0.5 - kDialogWidth * 0.5), static_cast<int>(h * 0.5 - kDialogHeight * 0.5)};
+}
+
 w_dwsort::w_dwsort() : rt::Window(Kind::Response)
 {
     setWindowTitle(QStringLiteral("Especificar Orden"));
     setFrameStyle({.titleBar = true, .controlMenu = true});
-    setUnitGeometry(0, 0, 1911, 816);
+    setUnitGeometry(0, 0, kDialogWidth, kDialogHeight);
     setCentered(true);
     createControls();
 }
@@ -136,8 +150,8 @@ void w_dwsort::createControls()
     ole_skin = new QFrame(this);
     ole_skin->setObjectName(QStringLiteral("ole_skin"));
     rt::setUnitGeometry(ole_skin, QRect(41, 900, 146, 128));   // below the visible area
-    st_3 = caption(this, QStringLiteral("st_3"), QStringLiteral("Ascendente"), QRect(1573, 20, 290, 60));
-    st_2 = caption(this, QStringLiteral("st_2"), QStringLiteral("Columnas Ordenadas"), QRect(955, 20, 600, 60));
+    st_3 = caption(this, QStringLiteral("st_3"), QStringLiteral("Ascendente"), QRect(1540, 20, 360, 60));
+    st_2 = caption(this, QStringLiteral("st_2"), QStringLiteral("Columnas Ordenadas"), QRect(955, 20, 580, 60));
     st_1 = caption(this, QStringLiteral("st_1"), QStringLiteral("Columnas Disponibles a Ordenar"),
                    QRect(41, 20, 850, 60));
     cb_cancel = button(this, QStringLiteral("cb_cancel"), QStringLiteral("Cancelar"), QRect(1477, 572, 384, 92));
@@ -167,8 +181,21 @@ void w_dwsort::open()
 {
     globals::skinBlock(this);
     idw_sort = qobject_cast<u_base_datagrid *>(parm().object());
+    placeOnScreen();
     wf_build_select();
     wf_build_source();
+}
+
+void w_dwsort::placeOnScreen()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QSize pixels = screen->size();
+    const QPoint origin = sortDialogOrigin(rt::pixelsToUnitsX(pixels.width()), rt::pixelsToUnitsY(pixels.height()));
+    // the open event places the dialog itself: the runtime's own centring must not move it again
+    setCentered(false);
+    setUnitGeometry(origin.x(), origin.y(), kDialogWidth, kDialogHeight);
 }
 
 void w_dwsort::cb_cancel_clicked()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QPointer>
 
 #include "runtime/window/window.h"
@@ -14,6 +15,11 @@ class u_base_datagrid;
 // with their direction. Entries move between and within the lists by double-click and by drag.
 // Opened modally with the grid as parameter; closes returning 0 (Cancelar), 1 (OK: the sort
 // built is in the grid's is_dwsort) or 2 (Original). The dialog never sorts the grid itself.
+// Where the dialog's open event puts it: the middle of a screen of `screenWidth` x
+// `screenHeight` layout units (each held in 16 bits), less half the dialog's size, truncated
+// toward zero.
+QPoint sortDialogOrigin(int screenWidth, int screenHeight);
+
 class w_dwsort : public rt::Window
 {
     Q_OBJECT
@@ -36,6 +42,7 @@ protected:
 
 private:
     void createControls();
+    void placeOnScreen();
     void cb_cancel_clicked();
     void cb_ok_clicked();
     void cb_original_clicked();

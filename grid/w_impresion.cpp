@@ -291,7 +291,8 @@ void w_impresion::cb_4_clicked()
     request.title = kExportTitle;
     // the kit writes the current workbook format, so that is the extension offered
     request.extension = QStringLiteral("xlsx");
-    request.filter = QStringLiteral("Archivos de Microsoft Excel (*.xlsx),*.xlsx");
+    // the workbook written is xlsx; any other name stays possible, as the legacy "*.*" allowed
+    request.filter = QStringLiteral("Archivos de Microsoft Excel (*.xlsx),*.xlsx,Todos los archivos (*.*),*.*");
     request.initialFolder = QStringLiteral("C:\\");
     request.flags = kSaveFlags;
     const rt::SaveFileResult chosen = rt::getSaveFileName(request);

@@ -1,4 +1,4 @@
 #pragma once
 
-// Registers the back-office migration's window and data objects.
+// The exportar_ravo library's one entry: the back-office migration's window and data objects.
 void registerMigration();

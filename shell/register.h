@@ -1,5 +1,8 @@
 #pragma once
 
-// Adds the shell's windows (main window, menu window) and data objects to their registries. The
-// error box comes with registerShellPeriphery(), shell/register_periphery.h.
+// Adds the shell's windows (main window, menu window, error box) and data objects to their
+// registries.
 void registerShell();
+
+// The zevadizoduvov library's one entry: the shell and every business subsystem.
+void registerZevadizoduvov();

@@ -23,11 +23,16 @@ QString expressionText(QString text)
     return QLatin1Char('\'') + text + QLatin1Char('\'');
 }
 
-// The export declares UTF-16LE; the file is written, and declared, as UTF-8.
+// The export declares UTF-16LE; the file is written, and declared, as UTF-8. Only the
+// declaration changes: a value (the updater's password) may hold the same letters.
 QString updaterData(const rt::DataStore &versiones)
 {
     QString xml = versiones.exportXml();
-    xml.replace(QStringLiteral("UTF-16LE"), QStringLiteral("UTF-8"));
+    const qsizetype declarationEnd = xml.startsWith(QLatin1String("<?xml")) ? xml.indexOf(QLatin1String("?>")) : -1;
+    const QLatin1String declared("UTF-16LE");
+    const qsizetype at = declarationEnd > 0 ? xml.left(declarationEnd).indexOf(declared) : -1;
+    if (at >= 0)
+        xml.replace(at, declared.size(), QStringLiteral("UTF-8"));
     return xml;
 }
 

@@ -23,6 +23,14 @@ QString urlHost(const QString &server)
 
 } // namespace
 
+QString odbcDriverFor(const QString &profileDriver, const QString &installedSetting)
+{
+    if (profileDriver.trimmed().compare(kLegacyOdbcDriver, Qt::CaseInsensitive) != 0)
+        return profileDriver;
+    const QString named = installedSetting.trimmed();
+    return named.isEmpty() ? kInstalledOdbcDriver : named;
+}
+
 QString odbcLoginDbparm(const LoginProfile &profile, const QString &user, const QString &password)
 {
     return QStringLiteral("ConnectString='Driver=") + rt::dbparmOdbcValue(profile.db_driver)

@@ -12,6 +12,17 @@ struct LoginProfile
     QString db_port;
 };
 
+// The driver text the connection-profile window stores for ODBC, as the legacy installations
+// knew it. No installed driver carries that name.
+inline const QString kLegacyOdbcDriver = QStringLiteral("PostgreSQL Legacy");
+// The installed PostgreSQL ODBC driver, through which the legacy name connects.
+inline const QString kInstalledOdbcDriver = QStringLiteral("PostgreSQL Unicode");
+
+// The ODBC driver a login connects through: the profile's own text, except the legacy name,
+// which goes to the driver the setting names (`installedSetting`, "odbc_driver") or, without
+// one, to the installed PostgreSQL driver.
+QString odbcDriverFor(const QString &profileDriver, const QString &installedSetting);
+
 // The ODBC parameters the login builds:
 //   ConnectString='Driver=D;ServerName=S;Database=B;UID=U;PWD=P;',ConnectOption ='SQL_DRIVER_CONNECT,SQL_DRIVER_NOPROMPT;'
 // Each value is quoted as the connect-string grammar requires (braces for ; { } = and blanks,

@@ -173,8 +173,10 @@ void w_control_login::prepareConnection(const LoginProfile &profile)
 {
     uo_transaction &sqlca = *globals::sqlca;
     if (profile.dbms == QLatin1String("ODBC")) {
+        LoginProfile odbc = profile;
+        odbc.db_driver = odbcDriverFor(profile.db_driver, registryValue(QStringLiteral("odbc_driver")));
         sqlca.setDbms(profile.dbms);
-        sqlca.setDbparm(odbcLoginDbparm(profile, sle_usuario->text(), sle_password->text()));
+        sqlca.setDbparm(odbcLoginDbparm(odbc, sle_usuario->text(), sle_password->text()));
     } else {
         sqlca.setDbms(QStringLiteral("JDBC"));
         sqlca.setLogpass(sle_password->text());

@@ -1,5 +1,7 @@
 #include "startup/w_perfil_conneccion.h"
 
+#include "startup/login_dbparm.h"
+
 #include "runtime/window/dialogs.h"
 #include "runtime/window/event_dispatch.h"
 #include "runtime/window/layout_units.h"
@@ -18,7 +20,7 @@ namespace {
 constexpr std::int64_t kLabelBack = 9789980;   // RGB(28, 98, 149)
 constexpr std::int64_t kWhite = 16777215;
 const QString kJdbcDriver = QStringLiteral("org.postgresql.Driver");
-const QString kOdbcDriver = QStringLiteral("PostgreSQL Legacy");
+const QString &kOdbcDriver = kLegacyOdbcDriver;
 const QString kTitle = QStringLiteral("Perfil de Coneccion");
 
 template <typename W>

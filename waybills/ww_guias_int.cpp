@@ -1,12 +1,18 @@
 #include "waybills/ww_guias_int.h"
 
+#include <QStringList>
+
 namespace {
 
 constexpr qint64 kHeaderBack = 19081182;
 constexpr qint64 kWhite = 16777215;
 
-// The text travels as a bound value; the prefix indexes serve the number, names and invoice.
-const QString kSelect = QStringLiteral(
+// The text travels as a bound value. A waybill is listed when its number, sender, invoice,
+// consignee or city begins with the text. Each of the five is its own branch, so that each reads
+// its own prefix index (the city through its waybills' destination index): one OR over a joined
+// table's column would read every waybill. A waybill matched twice is listed once, as the joins
+// give one row per waybill.
+const QString kFrom = QStringLiteral(
     "SELECT public.guias_internacionales.guia, public.guias_internacionales.remi_desc, "
     "public.guias_internacionales.cons_desc, public.paises.descripcion, public.ciudades_int.descripcion, "
     "public.guias_internacionales.facturamd, public.guias_internacionales.total "
@@ -14,19 +20,24 @@ const QString kSelect = QStringLiteral(
     "LEFT JOIN public.paises ON public.guias_internacionales.pais = public.paises.pais "
     "LEFT JOIN public.ciudades_int ON public.ciudades_int.pais = public.paises.pais "
     "AND public.guias_internacionales.pais = public.ciudades_int.pais "
-    "AND public.guias_internacionales.ciudad = public.ciudades_int.ciudad "
-    "WHERE public.guias_internacionales.guia LIKE (:texto || '%') "
-    "OR public.guias_internacionales.remi_desc LIKE (:texto || '%') "
-    "OR public.guias_internacionales.facturamd LIKE (:texto || '%') "
-    "OR public.guias_internacionales.cons_desc LIKE (:texto || '%') "
-    "OR public.ciudades_int.descripcion LIKE (:texto || '%')");
+    "AND public.guias_internacionales.ciudad = public.ciudades_int.ciudad ");
+
+QString selectByPrefix()
+{
+    QStringList branches;
+    for (const char *column : {"public.guias_internacionales.guia", "public.guias_internacionales.remi_desc",
+                               "public.guias_internacionales.facturamd", "public.guias_internacionales.cons_desc",
+                               "public.ciudades_int.descripcion"})
+        branches << kFrom + QStringLiteral("WHERE %1 LIKE (:texto || '%')").arg(QLatin1String(column));
+    return branches.join(QStringLiteral(" UNION "));
+}
 
 } // namespace
 
 rt::DataObject ww_guias_int()
 {
     rt::DataObjectBuilder b(kWwGuiasInt, rt::Presentation::Grid);
-    b.select(kSelect)
+    b.select(selectByPrefix())
         .argument(QStringLiteral("texto"), QStringLiteral("string"))
         .sort(QStringLiteral("guias_internacionales_guia A"))
         .band(QStringLiteral("header"), 72, QString::number(kHeaderBack))

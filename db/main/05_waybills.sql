@@ -103,6 +103,9 @@ CREATE INDEX IF NOT EXISTS guias_internacionales_remi_desc_trgm_idx
     ON guias_internacionales USING gin (remi_desc gin_trgm_ops);
 CREATE INDEX IF NOT EXISTS guias_internacionales_cons_desc_trgm_idx
     ON guias_internacionales USING gin (cons_desc gin_trgm_ops);
+-- The browse's city branch reaches the waybills of the cities whose name begins with the text.
+CREATE INDEX IF NOT EXISTS guias_internacionales_destino_idx
+    ON guias_internacionales (pais, ciudad);
 -- The sender rule copies the sender of an earlier waybill with the same tax number.
 CREATE INDEX IF NOT EXISTS guias_internacionales_remi_ruc_idx
     ON guias_internacionales (remi_ruc);

@@ -12,7 +12,8 @@ namespace rt {
 using RowId = std::uint32_t;
 
 // The cells of a data store, column by column, in compact typed arrays: texts in one character
-// arena per column, exact decimals inline, dates as day numbers, date-times as packed wall-clock
+// arena per column, exact decimals as a count of units and its places packed in 64 bits (the
+// rare decimal no such count holds apart), dates as day numbers, date-times as packed wall-clock
 // milliseconds, nulls as bits. No heap allocation per cell. Rows are addressed by a RowId that
 // stays valid until clear(); the buffers of a data store hold RowIds.
 class CellStore
@@ -44,6 +45,12 @@ public:
     // Stores the value converted to the column's type; a null stays null.
     void setValue(RowId row, int column, const Value &v);
 
+    // Whole numbers that order the column's cells of `rows` as the values do (nulls apart),
+    // for the sort to compare; false when the column's values have no such form (texts,
+    // doubles, booleans, decimals too wide for one count of units).
+    bool orderKeys(const std::vector<RowId> &rows, int column, std::vector<std::int64_t> &keys,
+                   std::vector<bool> &nulls) const;
+
     std::size_t memoryUsage() const;
 
 private:
@@ -55,16 +62,23 @@ private:
         Storage storage = Storage::Text;
         std::vector<std::uint64_t> nulls;       // bit per row
         std::vector<std::int32_t> i32;          // Integer, Long, ULong, Boolean, Date, Time
-        std::vector<std::int64_t> i64;          // DateTime
+        std::vector<std::int64_t> i64;          // DateTime; Decimal, packed (see packDecimal)
         std::vector<double> f64;                // Double
-        std::vector<Decimal> decimals;          // Decimal
+        std::vector<Decimal> wide;              // Decimal: the values a packed count cannot hold
         std::vector<char16_t> chars;            // Text arena
         std::vector<std::uint32_t> offset;      // Text
-        std::vector<std::uint32_t> length;      // Text
+        std::vector<std::uint16_t> length;      // Text; kLongText: the length is in longLengths
+        std::vector<std::pair<RowId, std::uint32_t>> longLengths;   // Text, by row, sorted
     };
 
     static Storage storageFor(ValueType type);
+    static constexpr std::uint16_t kLongText = 0xFFFF;
+
     static void setBit(std::vector<std::uint64_t> &bits, RowId row, bool on);
+    static std::int64_t packDecimal(Column &c, const Decimal &d);
+    static Decimal unpackDecimal(const Column &c, std::int64_t packed);
+    static void setLength(Column &c, RowId row, std::size_t length);
+    static std::uint32_t lengthOf(const Column &c, RowId row);
     void appendNull(Column &c);
     static void appendText(Column &c, const QString &s);
     static void appendConverted(Column &c, const Value &v);

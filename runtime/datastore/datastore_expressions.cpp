@@ -138,6 +138,14 @@ void DataStore::applySort()
     for (const expr::SortKey &key : m_sortSpec->keys()) {
         if (addTextSortKey(keys, key.expression->text(), key.descending))
             continue;
+        // a column of numbers, decimals or dates: its cells give whole numbers to compare
+        const int column = columnNumber(key.expression->text().trimmed()) - 1;
+        std::vector<std::int64_t> numbers;
+        std::vector<bool> nulls;
+        if (column >= 0 && m_rows.cells().orderKeys(primary, column, numbers, nulls)) {
+            keys.addWholeNumbers(std::move(numbers), std::move(nulls), key.descending);
+            continue;
+        }
         std::vector<Value> values;
         values.reserve(primary.size());
         for (std::size_t i = 0; i < primary.size(); ++i)

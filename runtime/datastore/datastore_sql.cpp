@@ -113,6 +113,9 @@ void DataStore::readRows(QueryResult &result)
 {
     const int columns = std::min(result.columnCount(), columnCount());
     CellStore &cells = m_rows.cells();
+    // room for every row at once: the arrays are neither moved while growing nor copied to shrink
+    if (const int known = result.knownRowCount(); known > 0)
+        cells.reserve(std::size_t(cells.rowCount()) + std::size_t(known));
     while (result.next()) {
         for (int c = 0; c < columns; ++c)
             cells.appendValue(c, result.value(c));

@@ -1,22 +1,40 @@
 #include "runtime/datastore/row_table.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 
 namespace rt {
 
+namespace {
+
+// Rows from which emptying a store is worth asking the allocator to return memory.
+constexpr RowId kLargeRowCount = 65536;
+
+} // namespace
+
 void RowTable::reset(const QVector<ValueType> &types)
 {
-    m_cells = CellStore(types);
     clear();
+    m_cells = CellStore(types);
 }
 
 void RowTable::clear()
 {
+    const bool large = m_cells.rowCount() >= kLargeRowCount;
+    // the arrays go with their room, not only their rows: a store emptied gives its memory back
     m_cells.clear();
     for (auto &b : m_buffers)
-        b.clear();
-    m_flags.clear();
+        std::vector<RowId>().swap(b);
+    std::vector<std::uint8_t>().swap(m_flags);
     m_changes.clear();
+#ifdef __GLIBC__
+    // the allocator keeps large freed blocks for the process unless asked to hand them back
+    if (large)
+        malloc_trim(0);
+#endif
 }
 
 RowId RowTable::newRow()

@@ -1,6 +1,7 @@
 #include "runtime/datastore/sort_keys.h"
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 #include <unordered_map>
 
@@ -36,6 +37,16 @@ void SortKeys::addTexts(std::vector<QStringView> texts, std::vector<bool> nulls,
     m_keys.push_back(std::move(key));
 }
 
+void SortKeys::addWholeNumbers(std::vector<std::int64_t> numbers, std::vector<bool> nulls, bool descending)
+{
+    Key key;
+    key.kind = Kind::Whole;
+    key.descending = descending;
+    key.wholes = std::move(numbers);
+    key.nulls = std::move(nulls);
+    m_keys.push_back(std::move(key));
+}
+
 void SortKeys::addValues(std::vector<Value> values, bool descending)
 {
     Key key;
@@ -61,7 +72,7 @@ void SortKeys::addValues(std::vector<Value> values, bool descending)
     key.kind = allText ? Kind::Text
         : (allWhole || allDouble) ? Kind::Number
         : allExact ? Kind::Decimal
-        : allDates ? Kind::Day
+        : allDates ? Kind::Whole
                    : Kind::Other;
     for (std::size_t row = 0; row < m_rows; ++row) {
         const Value &v = key.values[row];
@@ -69,7 +80,7 @@ void SortKeys::addValues(std::vector<Value> values, bool descending)
         case Kind::Text: key.texts.push_back(v.textView()); break;
         case Kind::Number: key.numbers.push_back(v.toDouble()); break;
         case Kind::Decimal: key.decimals.push_back(v.toDecimal()); break;
-        case Kind::Day: key.days.push_back(v.isNull() ? 0 : v.toDate().toJulianDay()); break;
+        case Kind::Whole: key.wholes.push_back(v.isNull() ? 0 : v.toDate().toJulianDay()); break;
         case Kind::Rank: case Kind::Other: break;
         }
     }
@@ -134,7 +145,7 @@ SortKeys::Slot SortKeys::slotOf(const Key &key, std::size_t row) const
     case Kind::Text: s.collated = &key.collated[row]; break;
     case Kind::Number: s.number = key.numbers[row]; break;
     case Kind::Decimal: s.decimal = &key.decimals[row]; break;
-    case Kind::Day: s.day = key.days[row]; break;
+    case Kind::Whole: s.whole = key.wholes[row]; break;
     case Kind::Other: break;
     }
     return s;
@@ -150,7 +161,7 @@ int SortKeys::compareKey(std::size_t k, std::size_t rowA, const Slot *slotA, std
         // texts the collation holds equal still get one order, as compareTextsForSort gives them
         return order != 0 ? sign(order) : sign(key.texts[rowA].compare(key.texts[rowB], Qt::CaseSensitive));
     }
-    case Kind::Day: return threeWay(slotA->day, slotB->day);
+    case Kind::Whole: return threeWay(slotA->whole, slotB->whole);
     case Kind::Number: return threeWay(slotA->number, slotB->number);
     case Kind::Decimal: return threeWay(*slotA->decimal, *slotB->decimal);
     case Kind::Other: break;
@@ -215,8 +226,36 @@ std::vector<std::size_t> SortKeys::orderByRows() const
     return rows;
 }
 
+// One key of whole numbers, the commonest sort (a date, an amount): each row's key becomes one
+// number that puts nulls first and follows the direction, and the pairs sort as plain numbers.
+bool SortKeys::orderByOneWholeKey(std::vector<std::size_t> &rows) const
+{
+    if (m_keys.size() != 1 || m_keys[0].kind != Kind::Whole)
+        return false;
+    const Key &key = m_keys[0];
+    constexpr std::int64_t lowest = std::numeric_limits<std::int64_t>::min();
+    constexpr std::int64_t highest = std::numeric_limits<std::int64_t>::max();
+    std::vector<std::pair<std::int64_t, std::uint32_t>> pairs(m_rows);
+    for (std::size_t row = 0; row < m_rows; ++row) {
+        const std::int64_t v = key.wholes[row];
+        if (!key.nulls[row] && (v <= lowest + 1 || v == highest))
+            return false;   // no number left to stand for null
+        // descending: the opposite number, and null the highest so that it comes last
+        const std::int64_t folded = key.nulls[row] ? (key.descending ? highest : lowest) : (key.descending ? -v : v);
+        pairs[row] = {folded, std::uint32_t(row)};
+    }
+    std::sort(pairs.begin(), pairs.end());   // equal keys by row: the order they had
+    rows.resize(m_rows);
+    for (std::size_t i = 0; i < m_rows; ++i)
+        rows[i] = pairs[i].second;
+    return true;
+}
+
 std::vector<std::size_t> SortKeys::order() const
 {
+    std::vector<std::size_t> rows;
+    if (orderByOneWholeKey(rows))
+        return rows;
     return m_keys.size() <= kInlineKeys ? orderByEntries() : orderByRows();
 }
 

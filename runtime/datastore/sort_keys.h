@@ -20,6 +20,8 @@ public:
 
     // A key of texts read in place; they must stay valid until order() has returned.
     void addTexts(std::vector<QStringView> texts, std::vector<bool> nulls, bool descending);
+    // A key of whole numbers that order as the values they stand for (days, counts of units).
+    void addWholeNumbers(std::vector<std::int64_t> numbers, std::vector<bool> nulls, bool descending);
     // A key of any values.
     void addValues(std::vector<Value> values, bool descending);
 
@@ -27,7 +29,7 @@ public:
     std::vector<std::size_t> order() const;
 
 private:
-    enum class Kind { Rank, Text, Number, Decimal, Day, Other };
+    enum class Kind { Rank, Text, Number, Decimal, Whole, Other };
 
     struct Key
     {
@@ -39,7 +41,7 @@ private:
         std::vector<QCollatorSortKey> collated;   // of texts, made once per row
         std::vector<double> numbers;        // whole numbers and doubles
         std::vector<rt::Decimal> decimals;
-        std::vector<qint64> days;
+        std::vector<std::int64_t> wholes;     // days, counts of units
         std::vector<Value> values;          // Number ties and Other
     };
 
@@ -49,9 +51,9 @@ private:
         const QCollatorSortKey *collated;
         double number;
         const rt::Decimal *decimal;
-        qint64 day;
+        std::int64_t whole;
         std::uint32_t rank;
-        Slot() : day(0) {}
+        Slot() : whole(0) {}
     };
     static constexpr std::size_t kInlineKeys = 3;
     struct Entry
@@ -67,6 +69,7 @@ private:
     Slot slotOf(const Key &key, std::size_t row) const;
     std::vector<std::size_t> orderByEntries() const;
     std::vector<std::size_t> orderByRows() const;
+    bool orderByOneWholeKey(std::vector<std::size_t> &rows) const;
 
     std::size_t m_rows;
     std::vector<Key> m_keys;

@@ -139,6 +139,8 @@ public:
         return QByteArray(m_result->lib()->cmdTuples(m_result->get())).toInt();
     }
 
+    int knownRowCount() const override { return returnsRows() ? m_rows : -1; }
+
     Value value(int column) const override
     {
         if (column < 0 || column >= m_columns || m_row < 0 || m_row >= m_rows)

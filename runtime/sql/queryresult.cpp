@@ -34,4 +34,9 @@ int QueryResult::rowsAffected() const
     return m_source->rowsAffected();
 }
 
+int QueryResult::knownRowCount() const
+{
+    return m_source->knownRowCount();
+}
+
 } // namespace rt

@@ -25,6 +25,8 @@ public:
         virtual Value value(int column) const = 0;
         virtual bool returnsRows() const = 0;
         virtual int rowsAffected() const = 0;
+        // How many rows the result holds, when known before they are read; -1 otherwise.
+        virtual int knownRowCount() const { return -1; }
     };
 
     explicit QueryResult(std::unique_ptr<Source> source);
@@ -39,6 +41,8 @@ public:
     bool returnsRows() const;
     // Rows inserted, updated or deleted by a data change.
     int rowsAffected() const;
+    // How many rows a query gives, when known before they are read (to make room); -1 otherwise.
+    int knownRowCount() const;
 
 private:
     std::unique_ptr<Source> m_source;

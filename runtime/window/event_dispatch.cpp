@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <utility>
 
 namespace rt {
 
@@ -131,7 +132,24 @@ private:
     QVariant m_result;
 };
 
+MissingEventHandler &missingEventHandler()
+{
+    static MissingEventHandler handler;
+    return handler;
+}
+
+void reportMissingEvent(const QObject *target, const QString &name)
+{
+    if (target && missingEventHandler())
+        missingEventHandler()(target, name);
+}
+
 } // namespace
+
+MissingEventHandler setMissingEventHandler(MissingEventHandler handler)
+{
+    return std::exchange(missingEventHandler(), std::move(handler));
+}
 
 EventSite eventSite(const QObject *target, const QString &event)
 {
@@ -164,8 +182,10 @@ EventOutcome invokeEvent(QObject *target, const QString &name, const QVariantLis
     if (!target)
         return outcome;
     const QMetaMethod method = findEvent(target->metaObject(), name, static_cast<int>(args.size()));
-    if (!method.isValid())
+    if (!method.isValid()) {
+        reportMissingEvent(target, name);
         return outcome;
+    }
     outcome.found = true;
 
     PreparedCall call(method, args);
@@ -198,8 +218,10 @@ int triggerEvent(QObject *target, const QString &name, const QVariantList &args)
 
 int postEvent(QObject *target, const QString &name, const QVariantList &args)
 {
-    if (!hasEvent(target, name))
+    if (!hasEvent(target, name)) {
+        reportMissingEvent(target, name);
         return -1;
+    }
     QMetaObject::invokeMethod(
         target,
         [target, name, args] { runEvent(target, name, [&] { invokeEvent(target, name, args); }); },

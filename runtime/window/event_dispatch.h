@@ -47,6 +47,11 @@ int triggerEvent(QObject *target, const QString &name, const QVariantList &args 
 // event loop; 1 when queued, -1 when target has no such event. Dropped if target is gone by then.
 int postEvent(QObject *target, const QString &name, const QVariantList &args = {});
 
+// Told of every event called by name that its target does not have. The program keeps the legacy
+// answer (-1, nothing runs); tests install a handler that fails them, so a misspelt name is seen.
+using MissingEventHandler = std::function<void(const QObject *target, const QString &name)>;
+MissingEventHandler setMissingEventHandler(MissingEventHandler handler);   // returns the previous one
+
 // The object whose event runs now (innermost), or null outside any event.
 QObject *currentEventTarget();
 

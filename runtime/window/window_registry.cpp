@@ -79,6 +79,16 @@ bool WindowRegistry::isRegistered(const QString &name)
     return state().classes.contains(keyOf(name));
 }
 
+void WindowRegistry::unregisterClass(const QString &name)
+{
+    state().classes.remove(keyOf(name));
+}
+
+void WindowRegistry::unregisterAll()
+{
+    state().classes.clear();
+}
+
 OpenResult WindowRegistry::open(const QString &name, Window *parent, const WindowParm &parm)
 {
     return openByName(name, parent, parm, false);

@@ -37,6 +37,9 @@ public:
         registerClass(name, [] { return new W; });
     }
     static bool isRegistered(const QString &name);
+    // Forgets a class, or every class: opening it then answers "no disponible" (tests start clean).
+    static void unregisterClass(const QString &name);
+    static void unregisterAll();
 
     // Opens a window. Without a parent, a child, popup or response window belongs to the window
     // whose script is running (or else the active one). A response window is modal even here.

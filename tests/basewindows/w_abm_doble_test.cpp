@@ -146,14 +146,20 @@ TEST_F(MasterDetailFormTest, AFailedDetailUndoesTheMasterAndKeepsEverythingPendi
     enter(kMaster, QStringLiteral("codigo"), 1, QStringLiteral("6"));
     enter(kMaster, QStringLiteral("nombre"), 1, QStringLiteral("Seis"));
     enter(kDetail, QStringLiteral("linea"), 1, QStringLiteral("1"));   // no text: the table refuses it
+    bool lockedWhileShown = true;
     {
         DialogScript script;
         script.expectMessageWhere(QStringLiteral("\"SQL\" box"),
-                                  [](const rt::MessageBoxRequest &box) { return box.title == QLatin1String("SQL"); })
+                                  [&lockedWhileShown](const rt::MessageBoxRequest &box) {
+                                      // the master row written is undone before the box
+                                      lockedWhileShown = transactionOpen();
+                                      return box.title == QLatin1String("SQL");
+                                  })
             .expectMessage(QStringLiteral("Error de grabacion"),
                            QStringLiteral("La aplicación ha encontrado un error al grabar el detalle "));
         driver().click(QStringLiteral("cb_1"));
     }
+    EXPECT_FALSE(lockedWhileShown);
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from abm_maestro where codigo = 6")).toInt(), 0);
     EXPECT_FALSE(transactionOpen());
     EXPECT_EQ(form->master()->GetRowStatus(1), rt::ItemStatus::NewModified);
@@ -163,6 +169,37 @@ TEST_F(MasterDetailFormTest, AFailedDetailUndoesTheMasterAndKeepsEverythingPendi
     driver().click(QStringLiteral("cb_1"));
     EXPECT_EQ(scalar(QStringLiteral("select nombre from abm_maestro where codigo = 6")).toString(), QStringLiteral("Seis"));
     EXPECT_EQ(detailRows(6), 1);
+}
+
+TEST_F(MasterDetailFormTest, ARefusedCommitIsReportedAndKeepsBothGrids)
+{
+    admin(QStringLiteral("CREATE FUNCTION refuse_nines() RETURNS trigger LANGUAGE plpgsql AS "
+                         "$$ BEGIN RAISE EXCEPTION 'refused at commit'; END $$;"
+                         "CREATE CONSTRAINT TRIGGER refuse_nines AFTER INSERT ON abm_detalle DEFERRABLE INITIALLY DEFERRED "
+                         "FOR EACH ROW WHEN (NEW.codigo = 9) EXECUTE FUNCTION refuse_nines()"));
+    w_abm_prueba_doble *form = openForm();
+    enter(kMaster, QStringLiteral("codigo"), 1, QStringLiteral("9"));
+    enter(kMaster, QStringLiteral("nombre"), 1, QStringLiteral("Nueve"));
+    enter(kDetail, QStringLiteral("linea"), 1, QStringLiteral("1"));
+    enter(kDetail, QStringLiteral("texto"), 1, QStringLiteral("Nueve uno"));
+    {
+        DialogScript script;
+        script.expectMessageWhere(QStringLiteral("\"SQL\" box with the server's reason"),
+                                  [](const rt::MessageBoxRequest &box) {
+                                      return box.title == QLatin1String("SQL")
+                                          && box.text.contains(QLatin1String("refused at commit"));
+                                  })
+            .expectMessage(QStringLiteral("Error de grabacion"), QStringLiteral("La aplicación ha encontrado un error"));
+        driver().click(QStringLiteral("cb_1"));
+    }
+    admin(QStringLiteral("DROP TRIGGER refuse_nines ON abm_detalle; DROP FUNCTION refuse_nines()"));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from abm_maestro where codigo = 9")).toInt(), 0);
+    EXPECT_FALSE(transactionOpen());
+    EXPECT_EQ(form->master()->GetItemString(1, QStringLiteral("nombre")).toString(), QStringLiteral("Nueve"));
+    ASSERT_EQ(form->detail()->RowCount(), 1);
+    EXPECT_EQ(form->detail()->GetItemString(1, QStringLiteral("texto")).toString(), QStringLiteral("Nueve uno"));
+    driver().click(QStringLiteral("cb_1"));
+    EXPECT_EQ(detailRows(9), 1);
 }
 
 TEST_F(MasterDetailFormTest, LoadsTheMasterWithItsDetails)

@@ -156,10 +156,13 @@ TEST_F(SingleGridFormTest, FailedSaveRollsBackAndKeepsTheUsersDataForARetry)
     enter(QStringLiteral("codigo"), QStringLiteral("8"));
     enter(QStringLiteral("descripcion"), QStringLiteral("Ocho"));
     enter(QStringLiteral("importe"), QStringLiteral("-5"));
+    bool lockedWhileShown = true;
     {
         DialogScript script;
         script.expectMessageWhere(QStringLiteral("\"SQL\" box with the server's text"),
-                                  [](const rt::MessageBoxRequest &box) {
+                                  [&lockedWhileShown](const rt::MessageBoxRequest &box) {
+                                      // undone before the box: no other user waits while it is open
+                                      lockedWhileShown = transactionOpen();
                                       return box.title == QLatin1String("SQL") && box.text.contains(QLatin1String("abm_prueba"))
                                           && !box.text.contains(QLatin1String("No change"))
                                           && box.icon == rt::MessageIcon::StopSign;
@@ -167,6 +170,7 @@ TEST_F(SingleGridFormTest, FailedSaveRollsBackAndKeepsTheUsersDataForARetry)
             .expectMessage(QStringLiteral("Error de grabacion"), QStringLiteral("La aplicación ha encontrado un error"));
         driver().click(QStringLiteral("cb_1"));
     }
+    EXPECT_FALSE(lockedWhileShown);
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from abm_prueba where codigo = 8")).toInt(), 0);
     EXPECT_FALSE(transactionOpen());
     EXPECT_EQ(form->grid()->GetItemString(1, QStringLiteral("descripcion")).toString(), QStringLiteral("Ocho"));
@@ -177,6 +181,35 @@ TEST_F(SingleGridFormTest, FailedSaveRollsBackAndKeepsTheUsersDataForARetry)
     driver().click(QStringLiteral("cb_1"));
     EXPECT_EQ(scalar(QStringLiteral("select descripcion from abm_prueba where codigo = 8")).toString(),
               QStringLiteral("Ocho"));
+}
+
+TEST_F(SingleGridFormTest, ARefusedCommitIsReportedAndKeepsTheInput)
+{
+    admin(QStringLiteral("CREATE FUNCTION refuse_nines() RETURNS trigger LANGUAGE plpgsql AS "
+                         "$$ BEGIN RAISE EXCEPTION 'refused at commit'; END $$;"
+                         "CREATE CONSTRAINT TRIGGER refuse_nines AFTER INSERT ON abm_prueba DEFERRABLE INITIALLY DEFERRED "
+                         "FOR EACH ROW WHEN (NEW.codigo = 9) EXECUTE FUNCTION refuse_nines()"));
+    w_abm_prueba *form = openForm();
+    enter(QStringLiteral("codigo"), QStringLiteral("9"));
+    enter(QStringLiteral("descripcion"), QStringLiteral("Nueve"));
+    {
+        DialogScript script;
+        script.expectMessageWhere(QStringLiteral("\"SQL\" box with the server's reason"),
+                                  [](const rt::MessageBoxRequest &box) {
+                                      return box.title == QLatin1String("SQL")
+                                          && box.text.contains(QLatin1String("refused at commit"));
+                                  })
+            .expectMessage(QStringLiteral("Error de grabacion"), QStringLiteral("La aplicación ha encontrado un error"));
+        driver().click(QStringLiteral("cb_1"));
+    }
+    admin(QStringLiteral("DROP TRIGGER refuse_nines ON abm_prueba; DROP FUNCTION refuse_nines()"));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from abm_prueba where codigo = 9")).toInt(), 0);
+    EXPECT_FALSE(transactionOpen());
+    // not cleared as if saved: the same Aceptar stores it once the server takes it
+    EXPECT_EQ(form->grid()->GetItemString(1, QStringLiteral("descripcion")).toString(), QStringLiteral("Nueve"));
+    driver().click(QStringLiteral("cb_1"));
+    EXPECT_EQ(scalar(QStringLiteral("select descripcion from abm_prueba where codigo = 9")).toString(),
+              QStringLiteral("Nueve"));
 }
 
 TEST_F(SingleGridFormTest, ChangesAStoredRecord)
@@ -252,6 +285,7 @@ TEST_F(SingleGridFormTest, HighlightsTheFocusedTextColumn)
     driver().clickCell(kGrid, QStringLiteral("activo"), 1);   // the first highlight takes any style
     EXPECT_EQ(background("activo"), grey);
     EXPECT_EQ(form->ls_old_col, QStringLiteral("activo"));
+    EXPECT_EQ(form->ls_old_estilo, QStringLiteral("checkbox"));
 
     driver().clickCell(kGrid, QStringLiteral("descripcion"), 1);
     EXPECT_EQ(background("activo"), white);
@@ -265,6 +299,7 @@ TEST_F(SingleGridFormTest, HighlightsTheFocusedTextColumn)
     EXPECT_EQ(background("importe"), white);
     EXPECT_EQ(background("activo"), white);
     EXPECT_EQ(form->ls_old_col, QStringLiteral("importe"));
+    EXPECT_EQ(form->ls_old_estilo, QStringLiteral("editmask"));
 }
 
 TEST(KeyColumnRule, ReadsTheKeyByTheColumnsTypeText)

@@ -82,16 +82,25 @@ TEST_F(CustomerBrowseTest, ListsEveryDescribedCustomerByDescription)
     EXPECT_TRUE(driver().control(QStringLiteral("cb_modificar"))->isEnabled());
 }
 
-TEST_F(CustomerBrowseTest, SortsByAClickedHeader)
+TEST_F(CustomerBrowseTest, ThePlainListSortsByNoHeader)
 {
-    // the grid sorts as a Spanish reader looks names up, as the server's Spanish collation does
-    const QString first = scalar(QStringLiteral("select descripcion from clientes order by descripcion collate \"es-x-icu\" limit 1")).toString();
-    const QString last = scalar(QStringLiteral("select descripcion from clientes order by descripcion collate \"es-x-icu\" desc limit 1")).toString();
-    driver().clickCell(QStringLiteral("dw_1"), QStringLiteral("descripcion_t"), 0);
-    EXPECT_EQ(list()->GetItemString(1, QStringLiteral("descripcion")).toString(), first);
-    driver().clickCell(QStringLiteral("dw_1"), QStringLiteral("descripcion_t"), 0);
-    EXPECT_EQ(list()->GetItemString(1, QStringLiteral("descripcion")).toString(), last);
-    EXPECT_EQ(list()->Describe(QStringLiteral("datagrid.table.sort")), QStringLiteral("descripcion D"));
+    const QString sortBefore = list()->Describe(QStringLiteral("datagrid.table.sort"));
+    const QString firstBefore = list()->GetItemString(1, QStringLiteral("descripcion")).toString();
+    for (int click = 0; click < 2; ++click)
+        driver().clickCell(QStringLiteral("dw_1"), QStringLiteral("descripcion_t"), 0);
+    EXPECT_EQ(list()->Describe(QStringLiteral("datagrid.table.sort")), sortBefore);
+    EXPECT_EQ(list()->GetItemString(1, QStringLiteral("descripcion")).toString(), firstBefore);
+}
+
+TEST_F(CustomerBrowseTest, WithNothingHighlightedDownGoesToRowOneAndUpDoesNothing)
+{
+    ASSERT_GT(list()->RowCount(), 1);
+    list()->SelectRow(0, false);
+    driver().pressInGrid(QStringLiteral("dw_1"), rt::vk::Up);
+    EXPECT_EQ(list()->GetSelectedRow(0), 0);
+    driver().pressInGrid(QStringLiteral("dw_1"), rt::vk::Down);
+    EXPECT_EQ(list()->GetSelectedRow(0), 1);
+    EXPECT_EQ(list()->GetSelectedRow(1), 0);
 }
 
 TEST_F(CustomerBrowseTest, SearchesAsTheUserTypes)
@@ -198,6 +207,30 @@ TEST_F(CustomerBrowseTest, RefusesToDeleteACustomerWithWaybills)
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from clientes where clientes = 3")).toInt(), 1);
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from guias_internacionales where clientes = 3")).toInt(), waybills);
     EXPECT_EQ(list()->RowCount(), 1);
+}
+
+TEST_F(CustomerBrowseTest, ADeleteTheDatabaseRefusesShowsItsReasonAndKeepsOtherWork)
+{
+    admin(QStringLiteral("CREATE FUNCTION refuse_customer() RETURNS trigger LANGUAGE plpgsql AS "
+                         "$$ BEGIN RAISE EXCEPTION 'cliente protegido'; END $$;"
+                         "CREATE TRIGGER refuse_customer BEFORE DELETE ON clientes FOR EACH ROW "
+                         "WHEN (OLD.clientes = 40000) EXECUTE FUNCTION refuse_customer()"));
+    // work another window left pending on the shared connection
+    ASSERT_EQ(m_sqlca->execute(QStringLiteral("insert into clientes (clientes, descripcion) values (40001, 'Pendiente')")), 0);
+    search(QStringLiteral("Grande"));
+    ASSERT_EQ(customerIn(1), 40000);
+    {
+        DialogScript script;
+        script.expectMessage(QStringLiteral("Atencion"), QStringLiteral("Esta seguro?"), 1)
+            .expectMessageWhere(QStringLiteral("\"SQL\" box with the reason"), [](const rt::MessageBoxRequest &box) {
+                return box.title == QLatin1String("SQL") && box.text.contains(QLatin1String("cliente protegido"));
+            });
+        driver().click(QStringLiteral("cb_eliminar"));
+    }
+    // the shared connection's work ends first: dropping the trigger waits for it
+    ASSERT_EQ(m_sqlca->commit(), 0);
+    admin(QStringLiteral("DROP TRIGGER refuse_customer ON clientes; DROP FUNCTION refuse_customer()"));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from clientes where clientes in (40000, 40001)")).toInt(), 2);
 }
 
 TEST_F(CustomerBrowseTest, ArrowKeysMoveTheHighlight)

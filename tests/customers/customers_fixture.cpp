@@ -3,7 +3,6 @@
 #include <QTest>
 
 #include "customers/register.h"
-#include "runtime/transaction_paths.h"
 #include "runtime/window/window_registry.h"
 #include "globals/globals.h"
 
@@ -11,15 +10,9 @@ namespace customers_test {
 
 void CustomerSuite::SetUp()
 {
-    intl::test::DatabaseSuite::SetUp();
+    intl::test::WindowSuite::SetUp();
     registerCustomers();
-    globals::applyskin = false;
-    globals::skinbackcolor = QStringLiteral("19081182");
     globals::usuario_tipo = QStringLiteral("A");
-    m_sqlca = std::make_unique<uo_transaction>();
-    transaction_test::configureAdmin(*m_sqlca, transaction_test::Path::Native, database().name());
-    ASSERT_EQ(m_sqlca->connect(), 0) << m_sqlca->sqlerrtext().toStdString();
-    globals::sqlca = m_sqlca.get();
     forgetTestRows();
 }
 
@@ -53,16 +46,6 @@ rt::Window *CustomerSuite::openWindow(const QString &className, const rt::Window
     EXPECT_TRUE(QTest::qWaitForWindowActive(result.window.data()));
     m_driver = std::make_unique<intl::test::WindowDriver>(result.window);
     return result.window.data();
-}
-
-void CustomerSuite::admin(const QString &sql, const QVariantList &binds)
-{
-    database().exec(sql, binds);
-}
-
-QVariant CustomerSuite::scalar(const QString &sql, const QVariantList &binds)
-{
-    return database().scalar(sql, binds);
 }
 
 } // namespace customers_test

@@ -3,15 +3,14 @@
 #include <memory>
 
 #include "runtime/window/window.h"
-#include "startup/uo_transaction.h"
-#include "support/database.h"
+#include "support/windows/window_suite.h"
 #include "support/window_driver.h"
 
 namespace customers_test {
 
 // A suite over a scratch copy of the demo database: sqlca connected as the login leaves it
 // (auto-commit off), the skin off, the customer windows registered and a user of type "A".
-class CustomerSuite : public intl::test::DatabaseSuite
+class CustomerSuite : public intl::test::WindowSuite
 {
 protected:
     static void SetUpTestSuite() { openDatabase(QStringLiteral("intl_demo_template")); }
@@ -21,16 +20,11 @@ protected:
     // Removes what the suite's tests add: customers from 700000 on or named "Qzx...", their
     // contacts and waybills, the refusing triggers.
     static void forgetTestRows();
-    static void admin(const QString &sql, const QVariantList &binds = {});
-    static QVariant scalar(const QString &sql, const QVariantList &binds = {});
-    static int count(const QString &sql, const QVariantList &binds = {}) { return scalar(sql, binds).toInt(); }
 
     // Opens a window by class name and drives it from then on.
     rt::Window *openWindow(const QString &className, const rt::WindowParm &parm = {});
     intl::test::WindowDriver &driver() { return *m_driver; }
     rt::DataGrid *grid(const QString &name) { return m_driver->grid(name); }
-
-    std::unique_ptr<uo_transaction> m_sqlca;
 
 private:
     std::unique_ptr<intl::test::WindowDriver> m_driver;

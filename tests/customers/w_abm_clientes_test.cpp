@@ -306,21 +306,84 @@ TEST_F(CustomerFormTest, OpensOnTheGivenCustomerOrANewOneCarryingTheNumber)
     EXPECT_EQ(stored(QStringLiteral("clientes"), QStringLiteral("Qzx Nuevo")).toLongLong(), 900555);
 }
 
+// The Part gives no message for these: each field keeps the column's own limit, and the
+// customer is saved whole.
 TEST_F(CustomerFormTest, BadInputIsHeldToTheColumnsOwnLimits)
 {
+    const QString longDigits(200, QLatin1Char('7'));
+    const struct
+    {
+        QString column, typed, stored;
+    } cases[] = {
+        {"cedula", "QZX;'--1.x/", "QZX;'--1.x/"},
+        {"cedula", "QZX" + QString(197, QLatin1Char('x')), "QZX" + QString(12, QLatin1Char('x'))},
+        {"ruc", "AB.12-c;'", "12-c"},   // cleaned on leaving the field
+        {"ruc", longDigits, QString(15, QLatin1Char('7'))},
+        {"nombres", QString(200, QLatin1Char('Q')), QString(74, QLatin1Char('Q'))},
+        {"mail", "sin-arroba", "sin-arroba"},
+        {"mail", QString(200, QLatin1Char('m')), QString(75, QLatin1Char('m'))},
+        {"telefono", "abc-def", "abc-def"},
+        {"telefono", "tel " + longDigits, "tel 77777777777"},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE((c.column + QLatin1Char(' ') + c.typed.left(20)).toStdString());
+        const QString nombres = QStringLiteral("Qzx Malo %1").arg(++n);
+        QPointer<rt::Window> window(openForm());
+        fillCustomer(nombres, QStringLiteral("QZX%1").arg(n));
+        enter(c.column, c.typed);
+        const QString key = c.column == QLatin1String("nombres") ? c.stored : nombres;
+        driver().click(QStringLiteral("cb_1"));
+        WindowDriver::settle();
+        EXPECT_TRUE(window.isNull());
+        EXPECT_EQ(count(QStringLiteral("select count(*) from clientes where nombres = ?"), {key}), 1);
+        EXPECT_EQ(stored(c.column, key).toString(), c.stored);
+        // saved whole: the fields typed before the bad one are there too
+        EXPECT_EQ(stored(QStringLiteral("direccion"), key).toString(), QStringLiteral("Palma 123"));
+        EXPECT_EQ(stored(QStringLiteral("ciudad"), key).toInt(), 2);
+        EXPECT_FALSE(stored(QStringLiteral("tipo_facturacion"), key).isNull());
+    }
+}
+
+// A save the database refuses keeps the form open; the corrected customer then saves whole,
+// numbered afresh when another user took the number meanwhile.
+TEST_F(CustomerFormTest, AfterARefusedSaveTheCorrectedCustomerSavesWhole)
+{
+    admin(QStringLiteral("CREATE OR REPLACE FUNCTION refuse_customer_insert() RETURNS trigger LANGUAGE plpgsql AS "
+                         "$$ BEGIN IF NEW.direccion = 'Palma 123' THEN RAISE EXCEPTION 'alta rechazada'; END IF; RETURN NEW; END $$"));
+    admin(QStringLiteral("CREATE TRIGGER refuse_customer_insert BEFORE INSERT ON clientes FOR EACH ROW "
+                         "EXECUTE FUNCTION refuse_customer_insert()"));
+    const qlonglong next = highestNumbered() + 1;
     QPointer<rt::Window> window(openForm());
-    fillCustomer(QString(200, QLatin1Char('Q')));
-    enter(QStringLiteral("mail"), QStringLiteral("sin-arroba"));
-    enter(QStringLiteral("telefono"), QStringLiteral("abc-def"));
-    enter(QStringLiteral("cedula"), QStringLiteral("QZX;'--1"));
-    EXPECT_EQ(text(QStringLiteral("nombres")).size(), 74);
+    fillCustomer(QStringLiteral("Qzx Reintento"));
+    choose(QStringLiteral("tipo"), QStringLiteral("Corporativo"));
+    {
+        DialogScript script;
+        script.expectMessageWhere(QStringLiteral("the runtime's database box"), [](const rt::MessageBoxRequest &box) {
+            return box.text.contains(QStringLiteral("alta rechazada"));
+        });
+        script.expectMessage(QStringLiteral("Error de grabacion"), QStringLiteral("La aplicación ha encontrado un error"));
+        driver().click(QStringLiteral("cb_1"));
+        script.verify();
+    }
+    ASSERT_FALSE(window.isNull());
+    // another user saves a customer under the number the refused save had taken
+    admin(QStringLiteral("INSERT INTO clientes (clientes, nombres) VALUES (?, 'Qzx Otro Usuario')"), {next});
+
+    enter(QStringLiteral("direccion"), QStringLiteral("Palma 124"));
     driver().click(QStringLiteral("cb_1"));
     WindowDriver::settle();
     EXPECT_TRUE(window.isNull());
-    EXPECT_EQ(count(QStringLiteral("select count(*) from clientes where nombres = ? and mail = 'sin-arroba' "
-                                   "and telefono = 'abc-def' and cedula = 'QZX;''--1'"),
-                    {QString(74, QLatin1Char('Q'))}),
-              1);
+    const QString nombres = QStringLiteral("Qzx Reintento");
+    EXPECT_EQ(count(QStringLiteral("select count(*) from clientes where nombres = ?"), {nombres}), 1);
+    EXPECT_EQ(stored(QStringLiteral("clientes"), nombres).toLongLong(), next + 1);
+    EXPECT_EQ(stored(QStringLiteral("direccion"), nombres).toString(), QStringLiteral("Palma 124"));
+    EXPECT_EQ(stored(QStringLiteral("tipo_facturacion"), nombres).toString(), QStringLiteral("K"));
+    EXPECT_EQ(stored(QStringLiteral("cedula"), nombres).toString(), QStringLiteral("QZX123"));
+    EXPECT_EQ(stored(QStringLiteral("ruc"), nombres).toString(), QStringLiteral("QZX123"));
+    EXPECT_EQ(stored(QStringLiteral("ciudad"), nombres).toInt(), 2);
+    EXPECT_EQ(stored(QStringLiteral("ven_facturas_cred"), nombres).toInt(), 15);
+    EXPECT_EQ(stored(QStringLiteral("estado"), nombres).toString(), QStringLiteral("A"));
 }
 
 } // namespace

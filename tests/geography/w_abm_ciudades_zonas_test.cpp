@@ -109,4 +109,22 @@ TEST_F(CitiesOfAZoneTest, ClosingFromTheTitleBarStoresNothing)
     EXPECT_EQ(resto(2), QStringLiteral("N"));
 }
 
+TEST_F(CitiesOfAZoneTest, ARefusedSaveShowsOnlyItsOwnBoxAndKeepsTheRows)
+{
+    form()->ciudades = 5;
+    openCities(2, [](WindowDriver &cities, rt::DataGrid *grid) {
+        cities.pressInGrid(QStringLiteral("dw_1"), rt::vk::Enter);
+        grid->SetItem(2, QStringLiteral("ciudad"), rt::Value(QStringLiteral("2")));   // already assigned
+        {
+            DialogScript script;   // a second box (the database's own) would fail the test
+            script.expectMessage(QStringLiteral("Error de grabacion"), QStringLiteral("La aplicación ha encontrado un error"));
+            cities.click(QStringLiteral("cb_2"));
+        }
+        EXPECT_EQ(grid->RowCount(), 2);
+        cities.window()->closeWindow();
+    });
+    EXPECT_EQ(citiesStored("BRA"), QStringLiteral("2"));
+    EXPECT_EQ(form()->ciudades, 5);
+}
+
 } // namespace

@@ -149,4 +149,45 @@ TEST_F(LocalityFormTest, RefusesToSaveWithoutCountryAndCity)
     EXPECT_EQ(count(QStringLiteral("select count(*) from localidades_int where descripcion = 'Sin ciudad'")), 0);
 }
 
+TEST_F(LocalityFormTest, WithOneStoredLocalityTheCursorGoesToItsName)
+{
+    admin(QStringLiteral("DELETE FROM localidades_int WHERE pais = '840' AND ciudad = 2;"
+                         "INSERT INTO localidades_int VALUES ('840', 2, 7, 'Wynwood')"));
+    openForm(QStringLiteral("840*2"));
+    ASSERT_EQ(grid(kLocalities)->RowCount(), 1);
+    EXPECT_EQ(grid(kLocalities)->GetColumnName(), QStringLiteral("descripcion"));
+    EXPECT_EQ(code(1), 7);
+    admin(QStringLiteral("DELETE FROM localidades_int WHERE pais = '840' AND ciudad = 2"));
+}
+
+TEST_F(LocalityFormTest, ARefusedCommitKeepsTheLocalitiesOnScreen)
+{
+    admin(QStringLiteral("CREATE OR REPLACE FUNCTION refuse_locality() RETURNS trigger LANGUAGE plpgsql AS "
+                         "$$ BEGIN RAISE EXCEPTION 'localidad rechazada'; END $$;"
+                         "CREATE CONSTRAINT TRIGGER refuse_locality AFTER INSERT ON localidades_int "
+                         "DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION refuse_locality();"
+                         "DELETE FROM localidades_int WHERE pais = '840' AND ciudad = 2"));
+    QPointer<rt::Window> form(openForm(QStringLiteral("840*2")));
+    driver().clickCell(kLocalities, QStringLiteral("descripcion"), 1);
+    driver().typeInGrid(kLocalities, QStringLiteral("Brickell"));
+    driver().pressInGrid(kLocalities, rt::vk::Tab);
+    {
+        DialogScript script;
+        script.expectMessageWhere(QStringLiteral("\"SQL\" box"), [](const rt::MessageBoxRequest &box) {
+                  return box.title == QLatin1String("SQL") && box.text.contains(QLatin1String("localidad rechazada"));
+              })
+            .expectMessage(QStringLiteral("Error de grabacion"), QStringLiteral("La aplicación ha encontrado un error"));
+        driver().click(QStringLiteral("cb_1"));
+    }
+    admin(QStringLiteral("DROP TRIGGER refuse_locality ON localidades_int; DROP FUNCTION refuse_locality()"));
+    WindowDriver::settle();
+    ASSERT_FALSE(form.isNull());
+    EXPECT_EQ(name(1), QStringLiteral("Brickell"));
+    EXPECT_TRUE(stored(QStringLiteral("840"), 2, 1).isEmpty());
+    driver().click(QStringLiteral("cb_1"));
+    WindowDriver::settle();
+    EXPECT_EQ(stored(QStringLiteral("840"), 2, 1), QStringLiteral("Brickell"));
+    admin(QStringLiteral("DELETE FROM localidades_int WHERE pais = '840' AND ciudad = 2"));
+}
+
 } // namespace

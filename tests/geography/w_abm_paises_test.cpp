@@ -35,6 +35,7 @@ protected:
     void SetUp() override
     {
         CountrySuite::SetUp();
+        admin(QStringLiteral("DROP TABLE IF EXISTS refuse_once CASCADE"));
         admin(QStringLiteral("DELETE FROM ciudades_int WHERE pais IN ('007', '008', '009')"));
         admin(QStringLiteral("DELETE FROM paises WHERE pais IN ('007', '008', '009')"));
         admin(QStringLiteral("INSERT INTO paises VALUES ('007', 'Septima'), ('008', 'Octava')"));
@@ -168,6 +169,99 @@ TEST_F(CountryFormTest, RemovingACityDeletesItOnlyWithTheSave)
     WindowDriver::settle();
     EXPECT_TRUE(cityName(QStringLiteral("007"), 1).isEmpty());
     EXPECT_EQ(cityName(QStringLiteral("007"), 2), QStringLiteral("Siete bis"));
+}
+
+TEST_F(CountryFormTest, ANameStillBeingTypedCountsWhenTheUserClicksIntoTheCities)
+{
+    openForm();
+    enter(kMaster, QStringLiteral("pais"), 1, QStringLiteral("9"));
+    driver().clickCell(kMaster, QStringLiteral("descripcion"), 1);
+    driver().typeInGrid(kMaster, QStringLiteral("Novena"));
+    // straight into the cities: an unscripted "La descripcion no puede ser nula" fails the test
+    addCity(1, QStringLiteral("Uno"));
+    driver().click(QStringLiteral("cb_1"));
+    WindowDriver::settle();
+    EXPECT_EQ(scalar(QStringLiteral("select descripcion from paises where pais = '009'")).toString(),
+              QStringLiteral("Novena"));
+    EXPECT_EQ(cityName(QStringLiteral("009"), 1), QStringLiteral("Uno"));
+}
+
+TEST_F(CountryFormTest, NewCitiesAreNumberedAfreshWhenASaveFailedAndAnotherUserAddedOne)
+{
+    // the first save is refused; meanwhile another user stores city 4
+    admin(QStringLiteral("CREATE TABLE refuse_once (n int); INSERT INTO refuse_once VALUES (1);"
+                         "CREATE FUNCTION refuse_once() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                         "IF EXISTS (SELECT 1 FROM refuse_once) THEN RAISE EXCEPTION 'rechazada una vez'; END IF; "
+                         "RETURN NEW; END $$;"
+                         "CREATE TRIGGER refuse_once BEFORE INSERT ON ciudades_int FOR EACH ROW "
+                         "EXECUTE FUNCTION refuse_once()"));
+    rt::Window *form = openForm(rt::WindowParm::fromText(QStringLiteral("008")));
+    driver().clickCell(kCities, QStringLiteral("descripcion"), 2);
+    driver().pressInGrid(kCities, rt::vk::Enter);
+    driver().typeInGrid(kCities, QStringLiteral("Ocho D"));
+    driver().pressInGrid(kCities, rt::vk::Tab);
+    {
+        DialogScript script;
+        script.expectMessageWhere(QStringLiteral("\"SQL\" box"), [](const rt::MessageBoxRequest &box) {
+                  return box.title == QLatin1String("SQL") && box.text.contains(QLatin1String("rechazada una vez"));
+              })
+            .expectMessage(QStringLiteral("Error de grabacion"),
+                           QStringLiteral("La aplicación ha encontrado un error al grabar el detalle "));
+        driver().click(QStringLiteral("cb_1"));
+    }
+    admin(QStringLiteral("DELETE FROM refuse_once; INSERT INTO ciudades_int VALUES ('008', 4, 'Otro usuario')"));
+    QPointer<rt::Window> alive(form);
+    driver().click(QStringLiteral("cb_1"));
+    WindowDriver::settle();
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_EQ(cityName(QStringLiteral("008"), 4), QStringLiteral("Otro usuario"));
+    EXPECT_EQ(cityName(QStringLiteral("008"), 5), QStringLiteral("Ocho D"));
+    admin(QStringLiteral("DROP TABLE refuse_once CASCADE; DROP FUNCTION refuse_once() CASCADE"));
+}
+
+TEST_F(CountryFormTest, AStoredCityWithoutANameStaysAndNumbersGoPast999)
+{
+    admin(QStringLiteral("INSERT INTO ciudades_int VALUES ('007', 2, NULL), ('007', 999, 'Novecientos')"));
+    openForm(rt::WindowParm::fromText(QStringLiteral("007")));
+    ASSERT_EQ(grid(kCities)->RowCount(), 3);
+    driver().clickCell(kCities, QStringLiteral("descripcion"), 1);   // a named row: Enter adds after it
+    driver().pressInGrid(kCities, rt::vk::Enter);
+    driver().typeInGrid(kCities, QStringLiteral("Mil"));
+    driver().pressInGrid(kCities, rt::vk::Tab);
+    driver().click(QStringLiteral("cb_1"));
+    WindowDriver::settle();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ciudades_int where pais = '007' and ciudad = 2")), 1);
+    EXPECT_EQ(cityName(QStringLiteral("007"), 1000), QStringLiteral("Mil"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ciudades_int where pais = '007'")), 4);
+}
+
+TEST_F(CountryFormTest, ARefusedCommitShowsTheReasonAndKeepsTheFormOpen)
+{
+    admin(QStringLiteral("CREATE OR REPLACE FUNCTION refuse_at_commit() RETURNS trigger LANGUAGE plpgsql AS "
+                         "$$ BEGIN RAISE EXCEPTION 'rechazado al confirmar'; END $$;"
+                         "CREATE CONSTRAINT TRIGGER refuse_at_commit AFTER INSERT ON paises DEFERRABLE INITIALLY DEFERRED "
+                         "FOR EACH ROW WHEN (NEW.pais = '009') EXECUTE FUNCTION refuse_at_commit()"));
+    rt::Window *form = openForm();
+    enter(kMaster, QStringLiteral("pais"), 1, QStringLiteral("9"));
+    enter(kMaster, QStringLiteral("descripcion"), 1, QStringLiteral("Novena"));
+    addCity(1, QStringLiteral("Uno"));
+    QPointer<rt::Window> alive(form);
+    {
+        DialogScript script;
+        script.expectMessageWhere(QStringLiteral("\"SQL\" box"), [](const rt::MessageBoxRequest &box) {
+                  return box.title == QLatin1String("SQL") && box.text.contains(QLatin1String("rechazado al confirmar"));
+              })
+            .expectMessage(QStringLiteral("Error de grabacion"), QStringLiteral("La aplicación ha encontrado un error"));
+        driver().click(QStringLiteral("cb_1"));
+    }
+    admin(QStringLiteral("DROP TRIGGER refuse_at_commit ON paises; DROP FUNCTION refuse_at_commit()"));
+    WindowDriver::settle();
+    ASSERT_FALSE(alive.isNull());
+    EXPECT_EQ(item(kMaster, 1, QStringLiteral("descripcion")), QStringLiteral("Novena"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from paises where pais = '009'")), 0);
+    driver().click(QStringLiteral("cb_1"));
+    WindowDriver::settle();
+    EXPECT_EQ(cityName(QStringLiteral("009"), 1), QStringLiteral("Uno"));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -267,6 +268,99 @@ TEST_F(ZoneFormTest, CiuOnANewZoneNumbersAndStoresItFirst)
     }
     EXPECT_EQ(form()->zonpais.zona, 5);
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from paises_x_zonas where zona = 5")).toInt(), 1);
+}
+
+TEST_F(ZoneFormTest, ANewZoneOffersTheCountriesInItsDropDown)
+{
+    openForm();
+    driver().clickCell(QStringLiteral("dw_datos"), QStringLiteral("descripcion"), 1);
+    driver().typeInGrid(QStringLiteral("dw_datos"), QStringLiteral("Este"));
+    driver().pressInGrid(QStringLiteral("dw_datos"), rt::vk::Tab);
+    driver().clickCell(QStringLiteral("dw_detalles"), QStringLiteral("pais"), 1);
+    // the click on a list cell opens the list at once: close it to pick by name
+    if (QWidget *popup = QApplication::activePopupWidget())
+        QTest::keyClick(popup, Qt::Key_Escape);
+    driver().chooseInGrid(QStringLiteral("dw_detalles"), QStringLiteral("Chile"));
+    accept();
+    EXPECT_EQ(stored(QStringLiteral("select string_agg(pais, ',') from paises_x_zonas where zona = 5")),
+              QStringLiteral("CHL"));
+}
+
+TEST_F(ZoneFormTest, ATariffRowWithAnAmountAndNoTypeIsNamedAndKept)
+{
+    openForm(rt::WindowParm::fromNumber(1));
+    driver().pressInGrid(QStringLiteral("dw_1"), rt::vk::Enter);
+    ASSERT_EQ(grid("dw_1")->RowCount(), 3);
+    driver().clickCell(QStringLiteral("dw_1"), QStringLiteral("monto_base"), 3);
+    driver().typeInGrid(QStringLiteral("dw_1"), QStringLiteral("30"));
+    driver().pressInGrid(QStringLiteral("dw_1"), rt::vk::Tab);
+    {
+        DialogScript script;
+        script.expectMessage(QStringLiteral("Error"), QStringLiteral("Debe especificar el tipo de envio de la fila 3 de la tarifa"));
+        accept();
+    }
+    EXPECT_EQ(grid("dw_1")->RowCount(), 3);
+    EXPECT_EQ(grid("dw_1")->GetRow(), 3);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from tarifario_x_zona where zona = 1")).toInt(), 2);
+    EXPECT_FALSE(transactionOpen());
+}
+
+TEST_F(ZoneFormTest, ANumberTakenByAnotherUserAfterAFailedSaveIsGivenAgain)
+{
+    openForm();
+    grid("dw_datos")->SetItem(1, QStringLiteral("descripcion"), rt::Value(QStringLiteral("Oeste")));
+    setCountry(1, "CHL");
+    setTariff(1, 3, 15);
+    driver().pressInGrid(QStringLiteral("dw_1"), rt::vk::Enter);
+    setTariff(2, 3, 16);   // the same shipment type twice
+    {
+        DialogScript script;
+        script.expectMessageWhere(QStringLiteral("\"SQL\" box"), isSqlBox)
+            .expectMessage(QStringLiteral("Error de grabacion"),
+                           QStringLiteral("La aplicación ha encontrado un error al grabar el detalle "));
+        accept();
+    }
+    // meanwhile another user stores zone 5, the number the failed save had taken
+    admin(QStringLiteral("INSERT INTO zonas_int (zona, descripcion) VALUES (5, 'Ajena')"));
+    setTariff(2, 4, 16);
+    accept();
+    EXPECT_EQ(stored(QStringLiteral("select descripcion from zonas_int where zona = 5")), QStringLiteral("Ajena"));
+    EXPECT_EQ(stored(QStringLiteral("select descripcion from zonas_int where zona = 6")), QStringLiteral("Oeste"));
+    EXPECT_EQ(count(QStringLiteral("tarifario_x_zona"), 6), 2);
+    EXPECT_EQ(count(QStringLiteral("paises_x_zonas"), 5), 0);
+    EXPECT_EQ(grid("dw_datos")->GetItemDecimal(1, 1).toDecimal().convert_to<long long>(), 6);
+}
+
+TEST_F(ZoneFormTest, ASaveOfAZoneAnotherUserDeletedStoresNothingAndSaysSo)
+{
+    openForm(rt::WindowParm::fromNumber(1));
+    admin(QStringLiteral("DELETE FROM tarifario_x_zona WHERE zona = 1; DELETE FROM paises_x_zonas WHERE zona = 1;"
+                         "DELETE FROM zonas_int WHERE zona = 1"));
+    grid("dw_datos")->SetItem(1, QStringLiteral("descripcion"), rt::Value(QStringLiteral("Norte bis")));
+    {
+        DialogScript script;
+        script.expectMessage(QStringLiteral("Error de grabacion"),
+                             QStringLiteral("Otro usuario borró esta zona mientras estaba abierta; no se grabó nada."));
+        accept();
+    }
+    EXPECT_EQ(count(QStringLiteral("zonas_int"), 1), 0);
+    EXPECT_EQ(count(QStringLiteral("paises_x_zonas"), 1), 0);
+    EXPECT_EQ(count(QStringLiteral("tarifario_x_zona"), 1), 0);
+    EXPECT_FALSE(transactionOpen());
+}
+
+TEST_F(ZoneFormTest, CiuHandsOnZoneNumbersAbove32Bits)
+{
+    admin(QStringLiteral("INSERT INTO zonas_int (zona, descripcion) VALUES (3000000000, 'Grande');"
+                         "INSERT INTO paises_x_zonas (pais, zona, resto) VALUES ('BRA', 3000000000, 'S')"));
+    openForm(rt::WindowParm::fromNumber(3000000000.0));
+    ASSERT_EQ(countries(), (QStringList{"BRA/S"}));
+    {
+        DialogScript script;
+        script.expectResponse(kCitiesWindow);
+        driver().clickCell(QStringLiteral("dw_detalles"), QStringLiteral("b_1"), 1);
+    }
+    EXPECT_EQ(form()->zonpais.zona, 3000000000LL);
 }
 
 } // namespace

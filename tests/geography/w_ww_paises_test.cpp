@@ -1,3 +1,4 @@
+#include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -190,6 +191,43 @@ TEST_F(CountryBrowseTest, AFailedCountryDeleteRollsBackTheCityAndTheNextDeleteWo
     driver().click(QStringLiteral("cb_eliminar"));
     script.verify();
     EXPECT_EQ(cities(QStringLiteral("Q01")), 1);
+}
+
+TEST_F(CountryBrowseTest, AFailedDeleteUndoesOnlyItsOwnStatementsAndExplainsACityAddedMeanwhile)
+{
+    // another user's city reaches the country while it is being deleted
+    admin(QStringLiteral("CREATE OR REPLACE FUNCTION city_meanwhile() RETURNS trigger LANGUAGE plpgsql AS "
+                         "$$ BEGIN INSERT INTO ciudades_int VALUES (OLD.pais, 7, 'Recien llegada'); RETURN OLD; END $$;"
+                         "CREATE TRIGGER city_meanwhile BEFORE DELETE ON paises FOR EACH ROW WHEN (OLD.pais = 'Q03') "
+                         "EXECUTE FUNCTION city_meanwhile()"));
+    // work another window left pending on the shared connection
+    ASSERT_EQ(m_sqlca->execute(QStringLiteral("insert into paises values ('Q09', 'Pendiente')")), 0);
+    selectRow(QStringLiteral("zzland"), QStringLiteral("Solitaria"));
+    {
+        DialogScript script;
+        script.expectMessage(QStringLiteral("Atencion"), kSure, 1)
+            .expectMessage(QStringLiteral("Atención"),
+                           QStringLiteral("Otro usuario agregó una ciudad a este país mientras se borraba; no se borró nada."));
+        driver().click(QStringLiteral("cb_eliminar"));
+    }
+    // the shared connection's work ends first: dropping the trigger waits for it
+    ASSERT_EQ(m_sqlca->commit(), 0);
+    admin(QStringLiteral("DROP TRIGGER city_meanwhile ON paises; DROP FUNCTION city_meanwhile()"));
+    EXPECT_EQ(countries(QStringLiteral("Q09")), 1);   // the other window's work was not undone
+    EXPECT_EQ(cities(QStringLiteral("Q03")), 1);      // nor kept half of this delete
+    EXPECT_EQ(countries(QStringLiteral("Q03")), 1);
+    admin(QStringLiteral("DELETE FROM paises WHERE pais = 'Q09'"));
+}
+
+TEST_F(CountryBrowseTest, TheSkinControlSitsInsideTheWindowAndDrawsNothing)
+{
+    const auto *skin = driver().window()->findChild<QFrame *>(QStringLiteral("ole_skin"));
+    ASSERT_NE(skin, nullptr);
+    EXPECT_EQ(skin->frameShape(), QFrame::NoFrame);
+    EXPECT_EQ(skin->focusPolicy(), Qt::NoFocus);
+    EXPECT_TRUE(driver().window()->rect().contains(skin->geometry()));
+    for (const char *button : {"cb_2", "cb_modificar", "cb_eliminar", "cb_5"})
+        EXPECT_FALSE(skin->geometry().intersects(driver().control(QString::fromLatin1(button))->geometry())) << button;
 }
 
 TEST_F(CountryBrowseTest, DoubleClickOpensTheFormOnTheRowsCountry)

@@ -107,8 +107,10 @@ TEST_F(ZoneBrowseTest, NarrowsByTheBeginningOfTheDescriptionAsTheUserTypes)
         {"nor", {"1 Argentina", "1 Brasil"}},
         {"SU", {"2 Chile"}},          // "100% Sur" holds it only further on
         {"o'h", {"3 "}},              // an apostrophe is plain text
-        {"100%", {"4 "}},             // and so is a percent sign
-        {"1_0", {}},
+        {"100%", {"4 "}},
+        {"%sur", {"4 ", "2 Chile"}},  // a percent sign stands for any run of characters
+        {"1_0", {"4 "}},              // and an underscore for any one character
+        {"s_x", {}},
         {"", {"4 ", "1 Argentina", "1 Brasil", "3 ", "2 Chile"}},   // all, by description
     };
     for (const auto &c : cases) {
@@ -223,10 +225,10 @@ TEST_F(ZoneBrowseTest, WithNoSelectedRowTheButtonsDoNothing)
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from zonas_int")).toInt(), 4);
 }
 
-TEST(ZonePrefixFilter, TakesTheTextAsAValue)
+TEST(ZonePrefixFilter, TakesTheTextAsAPatternValue)
 {
     EXPECT_TRUE(zonePrefixFilter(QString()).isEmpty());
-    EXPECT_EQ(zonePrefixFilter(QStringLiteral("o'h")), QStringLiteral("pos(upper(zonas_int_descripcion), 'O~'H') = 1"));
+    EXPECT_EQ(zonePrefixFilter(QStringLiteral("o'h%")), QStringLiteral("upper(zonas_int_descripcion) like 'O~'H%%'"));
 }
 
 } // namespace

@@ -147,6 +147,20 @@ TEST_F(GridPopup, SortCommandsSortTheClickedColumnAndSetTheHeaderSort)
     EXPECT_EQ(columnTexts(*grid, u"estado"_s), QStringList({u"A"_s, u"A"_s, u"A"_s, u"I"_s, u"I"_s}));
 }
 
+TEST_F(GridPopup, RemovingTheFilterGivesBackTheRowsInTheSortInForce)
+{
+    grid_test::GridHost host;
+    u_base_datagrid *grid = host.grid();
+    chooseFromPopup(host.driver(), u"dw_1"_s, u"descripcion"_s, 1, kDescending);
+    ASSERT_EQ(grid->is_sort, u"descripcion D"_s);
+    const QStringList sorted = columnTexts(*grid, u"descripcion"_s);
+    chooseFromPopup(host.driver(), u"dw_1"_s, u"estado"_s, rowOfCustomer(*grid, 2), kFilterBy);
+    ASSERT_LT(grid->RowCount(), 5);
+    chooseFromPopup(host.driver(), u"dw_1"_s, u"descripcion"_s, 1, kRemoveFilter);
+    EXPECT_EQ(columnTexts(*grid, u"descripcion"_s), sorted);
+    EXPECT_EQ(grid->is_sort, u"descripcion D"_s);
+}
+
 TEST_F(GridPopup, SortDialogAnswersApplyTheBuiltOrOriginalSort)
 {
     grid_test::GridHost host(u"t_clientes_orden"_s);

@@ -2,12 +2,15 @@
 // starts from, moves by double-click and drag, and what each button hands back.
 #include <functional>
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "grid/w_dwsort.h"
 #include "grid_fixture.h"
+#include "runtime/window/layout_units.h"
 #include "runtime/window/window_registry.h"
 #include "support/dialog_script.h"
 #include "support/qt_printers.h"
@@ -178,4 +181,39 @@ TEST_F(SortDialog, ButtonsAnswerTheirCodes)
               1);
     EXPECT_EQ(grid->is_dwsort, QString());
     EXPECT_EQ(grid->Describe(u"datagrid.table.sort"_s), u"descripcion A"_s);   // the dialog never sorts
+}
+
+TEST(SortDialogPlace, CentresByItsOwnFormulaTruncatingTowardZero)
+{
+    const struct
+    {
+        int screenWidth, screenHeight;
+        QPoint origin;
+    } cases[] = {
+        {6000, 4000, {2044, 1592}},
+        {1000, 4000, {-455, 1592}},   // truncated toward zero, not down to -456
+        {1911, 816, {0, 0}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.screenWidth);
+        EXPECT_EQ(sortDialogOrigin(c.screenWidth, c.screenHeight), c.origin);
+    }
+}
+
+TEST_F(SortDialog, OpensWhereTheFormulaPlacesItWithWholeCaptions)
+{
+    grid_test::GridHost host;
+    runDialog(host.grid(), [](intl::test::WindowDriver &d) {
+        const QSize screen = QGuiApplication::primaryScreen()->size();
+        const QPoint expected =
+            sortDialogOrigin(rt::pixelsToUnitsX(screen.width()), rt::pixelsToUnitsY(screen.height()));
+        EXPECT_NEAR(d.window()->unitX(), expected.x(), 4);
+        EXPECT_NEAR(d.window()->unitY(), expected.y(), 4);
+        for (const char *name : {"st_1", "st_2", "st_3"}) {
+            const auto *label = d.control<QLabel>(QString::fromLatin1(name));
+            ASSERT_NE(label, nullptr);
+            EXPECT_LE(label->sizeHint().width(), label->width()) << name << " is cut";
+        }
+        d.click(u"cb_cancel"_s);
+    });
 }

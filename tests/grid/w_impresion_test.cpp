@@ -1,4 +1,4 @@
-#include "grid/register_print.h"
+#include "grid/register.h"
 
 #include "runtime/datagrid/datagrid.h"
 #include "runtime/datastore/dataobject.h"
@@ -129,7 +129,7 @@ protected:
     static void SetUpTestSuite()
     {
         openDatabase(u"intl_demo_template"_s);
-        registerPrintDialog();
+        registerGrid();
         registerCountryReport();
     }
 
@@ -432,7 +432,7 @@ TEST_F(PrintDialogTest, ExportsTheRowsToAWorkbookAndRestoresTheWorkingFolder)
     ASSERT_EQ(recorder.requests.size(), 1u);
     const rt::SaveFileRequest &asked = recorder.requests.front();
     EXPECT_EQ(asked.extension, u"xlsx"_s);
-    EXPECT_EQ(asked.filter, u"Archivos de Microsoft Excel (*.xlsx),*.xlsx"_s);
+    EXPECT_EQ(asked.filter, u"Archivos de Microsoft Excel (*.xlsx),*.xlsx,Todos los archivos (*.*),*.*"_s);
     EXPECT_EQ(asked.flags, 32770);
 
     ASSERT_TRUE(QFile::exists(path));

@@ -35,26 +35,46 @@ void writeDataSource(const QString &database)
     qputenv("ODBCINI", QFile::encodeName(path));
 }
 
+// Drops the back-office database once every suite of the program has run.
+class BackOfficeDatabase : public ::testing::Environment
+{
+public:
+    void TearDown() override { BackOfficeSuite::dropBackOffice(); }
+};
+
 } // namespace
 
 void BackOfficeSuite::SetUpTestSuite()
 {
     openDatabase(QStringLiteral("intl_template"));
+    // The driver manager reads the data-source file once per process: every suite of the program
+    // shares the one back-office database it names (each test empties its tables).
+    if (s_ravo)
+        return;
     s_ravo = std::make_unique<intl::test::ScratchDatabase>(QStringLiteral("ravo_template"));
     if (s_ravo->isValid())
         writeDataSource(s_ravo->name());
+    ::testing::AddGlobalTestEnvironment(new BackOfficeDatabase);
 }
 
 void BackOfficeSuite::TearDownTestSuite()
 {
-    s_ravo.reset();
     closeDatabase();
+}
+
+void BackOfficeSuite::dropBackOffice()
+{
+    s_ravo.reset();
 }
 
 void BackOfficeSuite::SetUp()
 {
     intl::test::DatabaseSuite::SetUp();
     ASSERT_TRUE(s_ravo && s_ravo->isValid()) << (s_ravo ? s_ravo->error().toStdString() : "not opened");
+    // The server ends a closed session's backend a moment after the client leaves: a test that
+    // counts sessions must not see the previous test's last one.
+    ASSERT_TRUE(intl::test::WindowDriver::waitFor([] { return ravoSessions() == 0; }))
+        << ravoSessions() << " back-office sessions still open from an earlier test";
     registerMigration();
     globals::applyskin = false;
     const intl::test::PgServer &server = intl::test::PgServer::fromEnvironment();

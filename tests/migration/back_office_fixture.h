@@ -16,6 +16,10 @@ namespace migration_test {
 // ravo_param. sqlca is connected as the login leaves it (auto-commit off) and set as the global.
 class BackOfficeSuite : public intl::test::DatabaseSuite
 {
+public:
+    // Drops the back-office database the program's suites share.
+    static void dropBackOffice();
+
 protected:
     static void SetUpTestSuite();
     static void TearDownTestSuite();

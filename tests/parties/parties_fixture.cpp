@@ -1,19 +1,13 @@
 #include "parties_fixture.h"
 
 #include "parties/register.h"
-#include "runtime/transaction_paths.h"
-#include "runtime/window/window_registry.h"
-#include "globals/globals.h"
-#include "support/window_driver.h"
 
 namespace parties_test {
 
 void PartiesSuite::SetUp()
 {
-    intl::test::DatabaseSuite::SetUp();
+    intl::test::WindowSuite::SetUp();
     registerParties();
-    globals::applyskin = false;
-    globals::skinbackcolor = QStringLiteral("19081182");
     admin(QStringLiteral(
         "TRUNCATE destinatarios_int, agentes_int, zonas_x_agentes, zonas_int, ciudades_int, paises CASCADE;"
         "INSERT INTO paises (pais, descripcion) VALUES ('032', 'Argentina'), ('076', 'Brasil'), ('152', 'Chile');"
@@ -30,33 +24,14 @@ void PartiesSuite::SetUp()
         "INSERT INTO agentes_int (agente, descripcion) VALUES (0, 'Agente Cero'), (1, 'Alfa'), (2, 'Beta'), "
         "(3, 'alba'), (4, 'O''Neil Cargo');"
         "INSERT INTO zonas_x_agentes (agente, zona) VALUES (2, 1)"));
-    m_sqlca = std::make_unique<uo_transaction>();
-    transaction_test::configureAdmin(*m_sqlca, transaction_test::Path::Native, database().name());
-    ASSERT_EQ(m_sqlca->connect(), 0) << m_sqlca->sqlerrtext().toStdString();
-    globals::sqlca = m_sqlca.get();
 }
 
 void PartiesSuite::TearDown()
 {
-    rt::WindowRegistry::closeAll();
-    intl::test::WindowDriver::settle();
-    globals::sqlca = nullptr;
-    if (m_sqlca)
-        m_sqlca->disconnect();
-    m_sqlca.reset();
+    intl::test::WindowSuite::TearDown();
     admin(QStringLiteral("DROP TRIGGER IF EXISTS refuse_delete ON destinatarios_int;"
                          "DROP TRIGGER IF EXISTS refuse_delete ON agentes_int;"
                          "DROP FUNCTION IF EXISTS refuse_delete()"));
-}
-
-void PartiesSuite::admin(const QString &sql)
-{
-    transaction_test::adminExec(database(), sql);
-}
-
-QVariant PartiesSuite::scalar(const QString &sql, const QVariantList &binds)
-{
-    return database().scalar(sql, binds);
 }
 
 void PartiesSuite::refuseDelete(const QString &table, const QString &column, int key)

@@ -1,9 +1,6 @@
 #pragma once
 
-#include <memory>
-
-#include "startup/uo_transaction.h"
-#include "support/database.h"
+#include "support/windows/window_suite.h"
 
 namespace parties_test {
 
@@ -14,19 +11,14 @@ namespace parties_test {
 //   152 Chile (no city); zones 1 Norte, 2 Sur;
 //   recipients 1 Juan Perez, 2 vanesa Ortiz, 3 Ana O'Brien, 41 Juana Paez, 5 Pedro Juarez;
 //   agents 0 Agente Cero, 1 Alfa, 2 Beta, 3 alba, 4 O'Neil Cargo; agent 2 serves zone 1.
-class PartiesSuite : public intl::test::DatabaseSuite
+class PartiesSuite : public intl::test::WindowSuite
 {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    static void admin(const QString &sql);
-    static QVariant scalar(const QString &sql, const QVariantList &binds = {});
-    static int count(const QString &sql, const QVariantList &binds = {}) { return scalar(sql, binds).toInt(); }
     // Makes the database refuse to delete this row of the table (keyed by `column`).
     static void refuseDelete(const QString &table, const QString &column, int key);
-
-    std::unique_ptr<uo_transaction> m_sqlca;
 };
 
 } // namespace parties_test

@@ -7,7 +7,7 @@
 #include <QPrinter>
 #include <QTest>
 
-#include "grid/register_print.h"
+#include "grid/register.h"
 #include "reports/register.h"
 #include "runtime/datagrid/datagrid.h"
 #include "runtime/window/dialogs.h"
@@ -56,32 +56,16 @@ const char *const kArrange[] = {
 void ReportSuite::SetUpTestSuite()
 {
     openDatabase(QStringLiteral("intl_demo_template"));
-    registerPrintDialog();
+    registerGrid();
     registerReports();
     for (const char *sql : kArrange)
         transaction_test::adminExec(database(), QString::fromUtf8(sql));
 }
 
-void ReportSuite::SetUp()
-{
-    intl::test::DatabaseSuite::SetUp();
-    globals::applyskin = false;
-    globals::skinbackcolor = QStringLiteral("19081182");
-    m_sqlca = std::make_unique<uo_transaction>();
-    transaction_test::configureAdmin(*m_sqlca, transaction_test::Path::Native, database().name());
-    ASSERT_EQ(m_sqlca->connect(), 0) << m_sqlca->sqlerrtext().toStdString();
-    globals::sqlca = m_sqlca.get();
-}
-
 void ReportSuite::TearDown()
 {
     m_driver.reset();
-    rt::WindowRegistry::closeAll();
-    intl::test::WindowDriver::settle();
-    globals::sqlca = nullptr;
-    if (m_sqlca)
-        m_sqlca->disconnect();
-    m_sqlca.reset();
+    intl::test::WindowSuite::TearDown();
 }
 
 std::unique_ptr<intl::test::WindowDriver> ReportSuite::openReport(const QString &className)

@@ -7,8 +7,7 @@
 
 #include <memory>
 
-#include "startup/uo_transaction.h"
-#include "support/database.h"
+#include "support/windows/window_suite.h"
 #include "support/window_driver.h"
 
 namespace rt {
@@ -45,11 +44,10 @@ inline const QString kNoData = QStringLiteral("No existen datos para los paramet
 
 // A suite over a scratch copy of the demo database with the waybills above: sqlca connected as
 // the login leaves it, the skin off, the report windows and the print dialog registered.
-class ReportSuite : public intl::test::DatabaseSuite
+class ReportSuite : public intl::test::WindowSuite
 {
 protected:
     static void SetUpTestSuite();
-    void SetUp() override;
     void TearDown() override;
 
     // Opens a report window by class name; the driver is null when it could not be opened.
@@ -75,7 +73,6 @@ protected:
     // Presses Imprimir and exports the rows from the print dialog; answers the workbook's path.
     QString exportThroughTheDialog();
 
-    std::unique_ptr<uo_transaction> m_sqlca;
     std::unique_ptr<intl::test::WindowDriver> m_driver;
     QTemporaryDir m_files;
     int m_outputs = 0;

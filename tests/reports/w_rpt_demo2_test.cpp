@@ -50,16 +50,19 @@ TEST_F(DetailByAgentTest, NoAgentOrNoWaybillShowsTheNoDataBox)
     const struct
     {
         const char *what;
-        QDate from, to;
+        QString from, to;   // typed as they stand
         bool pick;
     } cases[] = {
-        {"no agent picked", kMonthStart, kMonthEnd, false},
-        {"end before start", kMonthEnd, kMonthStart, true},
-        {"no waybills then", QDate(1990, 1, 1), QDate(1990, 1, 31), true},
+        {"no agent picked", shown(kMonthStart), shown(kMonthEnd), false},
+        {"end before start", shown(kMonthEnd), shown(kMonthStart), true},
+        {"impossible start", QStringLiteral("31/02/2001"), shown(kMonthEnd), true},
+        {"impossible end", shown(kMonthStart), QStringLiteral("32/13/2001"), true},
+        {"no waybills then", QStringLiteral("01/01/1990"), QStringLiteral("31/01/1990"), true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        typeRange(c.from, c.to);
+        m_driver->type(QStringLiteral("em_desde"), c.from);
+        m_driver->type(QStringLiteral("em_hasta"), c.to);
         if (c.pick)
             pickAgent(kAgentOne);
         search(true);

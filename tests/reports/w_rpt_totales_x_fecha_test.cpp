@@ -81,12 +81,25 @@ TEST_F(TotalsByDateTest, UntouchedDatesReportTodayAlone)
     EXPECT_TRUE(m_driver->window()->isMaximized());
 }
 
-TEST_F(TotalsByDateTest, ARangeWithoutWaybillsOrBackwardsShowsTheNoDataBox)
+TEST_F(TotalsByDateTest, ARangeWithoutWaybillsBackwardsOrImpossibleShowsTheNoDataBox)
 {
-    for (const auto &[from, to] : {std::pair{kMonthEnd, kMonthStart}, std::pair{QDate(1990, 1, 1), QDate(1990, 2, 1)}}) {
-        typeRange(from, to);
+    const struct
+    {
+        const char *what;
+        QString from, to;   // typed as they stand
+    } cases[] = {
+        {"end before start", shown(kMonthEnd), shown(kMonthStart)},
+        {"no waybills then", QStringLiteral("01/01/1990"), QStringLiteral("01/02/1990")},
+        {"impossible start", QStringLiteral("31/02/2001"), shown(kMonthEnd)},
+        {"impossible end", shown(kMonthStart), QStringLiteral("00/03/2001")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        m_driver->type(QStringLiteral("em_desde"), c.from);
+        m_driver->type(QStringLiteral("em_hasta"), c.to);
         search(true);
         EXPECT_EQ(preview()->RowCount(), 0);
+        EXPECT_FALSE(m_driver->control(QStringLiteral("cb_3"))->isEnabled());
     }
 }
 

@@ -455,8 +455,18 @@ TEST_F(WindowTest, TriggeredEventsReachTheMostDerivedVersion)
     EXPECT_EQ(window->triggerEvent(QStringLiteral("ue_buscar")), 1);
     EXPECT_EQ(window->log, (QStringList{QStringLiteral("ProbeWindow::ue_buscar"), QStringLiteral("DerivedProbe::ue_buscar")}));
     EXPECT_EQ(rt::triggerEvent(window, QStringLiteral("UE_Buscar")), 1);   // names ignore case
-    EXPECT_EQ(window->triggerEvent(QStringLiteral("ue_no_existe")), -1);
-    EXPECT_EQ(window->triggerEvent(QStringLiteral("deleteLater")), -1);    // Qt's own slots are not events
+    {
+        // the legacy answer to a name the window lacks, and the handler told of each such call
+        QStringList missing;
+        const rt::MissingEventHandler previous = rt::setMissingEventHandler(
+            [&missing](const QObject *target, const QString &name) { missing << target->objectName() + u'.' + name; });
+        EXPECT_EQ(window->triggerEvent(QStringLiteral("ue_no_existe")), -1);
+        EXPECT_EQ(window->triggerEvent(QStringLiteral("deleteLater")), -1);   // Qt's own slots are not events
+        EXPECT_EQ(window->postEvent(QStringLiteral("ue_no_existe_tampoco")), -1);
+        rt::setMissingEventHandler(previous);
+        EXPECT_EQ(missing, (QStringList{QStringLiteral("w_derivada.ue_no_existe"), QStringLiteral("w_derivada.deleteLater"),
+                                        QStringLiteral("w_derivada.ue_no_existe_tampoco")}));
+    }
 
     EXPECT_EQ(rt::invokeEvent(window, QStringLiteral("wf_suma"), {2, 3}).value.toInt(), 5);
     EXPECT_EQ(rt::invokeEvent(window, QStringLiteral("wf_suma"), {4}).value.toInt(), 4);   // missing argument: 0
@@ -473,7 +483,6 @@ TEST_F(WindowTest, PostedEventRunsAfterTheCurrentScript)
     WindowDriver::settle();
     EXPECT_EQ(window->log, (QStringList{QStringLiteral("after post"), QStringLiteral("ProbeWindow::ue_buscar")}));
 
-    EXPECT_EQ(window->postEvent(QStringLiteral("ue_no_existe")), -1);
     // an event posted to a window that is gone by delivery time is dropped
     EXPECT_EQ(window->postEvent(QStringLiteral("ue_buscar")), 1);
     window->closeWindow();

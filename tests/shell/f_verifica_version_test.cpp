@@ -84,7 +84,7 @@ TEST_F(VersionCheck, AnotherBuildWritesOnlyTheProductsRowsEscapedForTheOwnerAndP
 
     EXPECT_EQ(readAll(dataFile()),
               QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?><datos>"
-                             "<server>a&lt;b&amp;c&quot;d</server><usuario>upd</usuario><pass>p&apos;UTF-8</pass>"
+                             "<server>a&lt;b&amp;c&quot;d</server><usuario>upd</usuario><pass>p&apos;UTF-16LE</pass>"
                              "<directorio>/d</directorio><archivo>a.zip</archivo>"
                              "<server>segundo</server><usuario>upd</usuario><pass>x</pass>"
                              "<directorio>/d</directorio><archivo>a.zip</archivo></datos>"));

@@ -1,4 +1,4 @@
-#include "shell/register_periphery.h"
+#include "shell/register.h"
 #include "shell/w_error.h"
 
 #include "runtime/desktop/desktop.h"
@@ -21,7 +21,7 @@ class ErrorBoxTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        registerShellPeriphery();
+        registerShell();
         m_previousFolder = QDir::currentPath();
         ASSERT_TRUE(QDir::setCurrent(QStringLiteral(INTL_SOURCE_DIR "/assets")));
         m_previousHalt = rt::setHaltHandler([this] { ++halts; });

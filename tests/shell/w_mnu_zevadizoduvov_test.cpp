@@ -128,6 +128,8 @@ TEST_F(MenuWindow, RavoButtonIsNeverShownAndTipoStandsInItsPlace)
 
 TEST_F(MenuWindow, EachButtonSaysWhenItsWindowIsNotAvailable)
 {
+    for (const MenuButton &b : kButtons)
+        rt::WindowRegistry::unregisterClass(QString::fromUtf8(b.opens));
     rt::Window *menu = openMenu(QStringLiteral("ana"));
     ASSERT_NE(menu, nullptr);
     WindowDriver driver(menu);

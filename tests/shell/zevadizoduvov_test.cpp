@@ -10,9 +10,9 @@
 #include "shell/register.h"
 #include "shell/zevadizoduvov.h"
 #include "startup/register.h"
-#include "startup/register_periphery.h"
 #include "startup/startup_environment.h"
 #include "startup/w_splash.h"
+#include "startup/w_system_error.h"
 #include "support/dialog_script.h"
 #include "support/window_driver.h"
 
@@ -42,6 +42,8 @@ protected:
         DatabaseSuite::SetUpTestSuite();
         registerStartup();
         registerShell();
+        // The splash stays three seconds; only the test of the splash itself shows it.
+        rt::WindowRegistry::registerClass(QStringLiteral("w_splash"), [] { return nullptr; });
     }
     void TearDown() override
     {
@@ -93,7 +95,7 @@ TEST_F(ApplicationStartUp, FirstStartWritesTheSkinDefaultsAndEndsWhenTheLoginIsC
 
 TEST_F(ApplicationStartUp, TheSplashClosesItselfBeforeTheLoginWaitsForTheUser)
 {
-    registerStartupPeriphery();
+    registerStartup();
     const auto savedTime = w_splash::displayTime();
     w_splash::setDisplayTime(std::chrono::milliseconds(30));
     bool splashGone = false;
@@ -123,8 +125,18 @@ TEST_F(ApplicationStartUp, TheSplashClosesItselfBeforeTheLoginWaitsForTheUser)
 TEST_F(ApplicationStartUp, AnUnhandledScriptErrorIsRecordedAndReported)
 {
     zevadizoduvov application;
+    {
+        DialogScript script;
+        script.expectResponse(QStringLiteral("w_system_error"));
+        rt::raiseSystemError(rt::ErrorRecord{2, QStringLiteral("Referencia nula"), QStringLiteral("w_ww_paises"),
+                                             QStringLiteral("cb_1"), QStringLiteral("clicked"), 12});
+        EXPECT_EQ(globals::error.number, 2);
+        EXPECT_EQ(globals::error.windowMenu, QStringLiteral("w_ww_paises"));
+    }
+    globals::error = {};
+    rt::WindowRegistry::unregisterClass(QStringLiteral("w_system_error"));
     DialogScript script;
-    // no runtime-error window in this program: the runtime's own box reports the record
+    // without the runtime-error window the runtime's own box reports the record
     script.expectMessageWhere(QStringLiteral("the runtime's error box"), [](const rt::MessageBoxRequest &box) {
         return box.title == QStringLiteral("Error del Sistema") && box.text.contains(QStringLiteral("Referencia nula"))
                && box.text.contains(QStringLiteral("w_ww_paises"));
@@ -133,6 +145,7 @@ TEST_F(ApplicationStartUp, AnUnhandledScriptErrorIsRecordedAndReported)
                                          QStringLiteral("cb_1"), QStringLiteral("clicked"), 12});
     EXPECT_EQ(globals::error.number, 2);
     EXPECT_EQ(globals::error.windowMenu, QStringLiteral("w_ww_paises"));
+    rt::WindowRegistry::registerClass<w_system_error>(QStringLiteral("w_system_error"));
 }
 
 TEST_F(ApplicationStartUp, SkinIsOnForAnyTextButFalse)

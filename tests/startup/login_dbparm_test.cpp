@@ -92,3 +92,22 @@ TEST(LoginDbparm, AJdbcPortThatIsNoNumberIsRefusedNotReinterpreted)
         EXPECT_TRUE(std::holds_alternative<QString>(parsed));
     }
 }
+
+TEST(LoginDbparm, TheLegacyOdbcDriverNameGoesToAnInstalledDriver)
+{
+    const struct
+    {
+        const char *what;
+        QString profile, setting, used;
+    } cases[] = {
+        {"legacy name, no setting", kLegacyOdbcDriver, QString(), kInstalledOdbcDriver},
+        {"legacy name in other case", kLegacyOdbcDriver.toUpper(), QStringLiteral("  "), kInstalledOdbcDriver},
+        {"legacy name, a setting names another", kLegacyOdbcDriver, QStringLiteral("PostgreSQL ANSI"),
+         QStringLiteral("PostgreSQL ANSI")},
+        {"another name is kept", QStringLiteral("Mi Driver"), QStringLiteral("PostgreSQL ANSI"), QStringLiteral("Mi Driver")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(odbcDriverFor(c.profile, c.setting), c.used);
+    }
+}

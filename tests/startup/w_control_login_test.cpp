@@ -11,7 +11,6 @@
 #include "runtime/window/virtual_keys.h"
 #include "runtime/window/window_registry.h"
 #include "startup/register.h"
-#include "startup/register_periphery.h"
 #include "startup_environment.h"
 #include "support/dialog_script.h"
 #include "support/window_driver.h"
@@ -33,7 +32,6 @@ protected:
     {
         DatabaseSuite::SetUpTestSuite();
         registerStartup();
-        registerStartupPeriphery();
     }
 
     // Opens the login (it is modal) and runs `drive` on it while it is open; the steps scripted
@@ -158,7 +156,7 @@ TEST_F(LoginWindow, F12SaysSoWhenTheProfileWindowIsNotInTheProgram)
     driveLogin(script, [](WindowDriver &login) { login.press(rt::vk::F12); });
     script.expectMessage(QStringLiteral("Atención"), QStringLiteral("La ventana w_perfil_conneccion no está disponible"));
     open();
-    registerStartupPeriphery();
+    registerStartup();
 }
 
 TEST_F(LoginWindow, FailedConnectsSayWhyAndLeaveTheCursorInThePassword)
@@ -240,6 +238,27 @@ TEST_F(LoginWindow, ConnectsThroughEitherProfileRemembersTheUserAndOpensTheMainW
         EXPECT_EQ(StartupEnvironment::setting(QStringLiteral("last_user")), server.user);
         globals::sqlca->disconnect();
     }
+}
+
+TEST_F(LoginWindow, AnOdbcProfileSavedByTheProfileWindowConnects)
+{
+    const intl::test::PgServer &server = intl::test::PgServer::fromEnvironment();
+    StartupEnvironment::writeOdbcProfile(database().name());
+    // the text the profile window stores for ODBC: no installed driver has that name
+    StartupEnvironment::setSetting(QStringLiteral("db_driver"), kLegacyOdbcDriver);
+    DialogScript script;
+    driveLogin(script, [&](WindowDriver &login) {
+        wake(login);
+        login.type(QStringLiteral("sle_usuario"), server.user);
+        login.type(QStringLiteral("sle_password"), server.password);
+        login.click(QStringLiteral("p_2"));
+    });
+    script.expectMessage(QStringLiteral("Atención"), kMainWindowMissing);
+    open();
+    EXPECT_TRUE(globals::sqlca->isConnected());
+    EXPECT_EQ(globals::sqlca->dbms(), QStringLiteral("ODBC"));
+    EXPECT_EQ(StartupEnvironment::setting(QStringLiteral("db_driver")), kLegacyOdbcDriver);   // the profile keeps it
+    globals::sqlca->disconnect();
 }
 
 TEST_F(LoginWindow, ProfileIsReadAgainAtEveryAttempt)

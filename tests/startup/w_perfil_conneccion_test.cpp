@@ -1,4 +1,4 @@
-#include "startup/register_periphery.h"
+#include "startup/register.h"
 
 #include "runtime/desktop/registry.h"
 #include "runtime/window/virtual_keys.h"
@@ -28,7 +28,7 @@ class ProfileWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        registerStartupPeriphery();
+        registerStartup();
         m_savedRegistry = qgetenv("INTL_REGISTRY");
         ASSERT_TRUE(m_dir.isValid());
         qputenv("INTL_REGISTRY", m_dir.filePath(QStringLiteral("intl.ini")).toUtf8());

@@ -1,4 +1,4 @@
-#include "startup/register_periphery.h"
+#include "startup/register.h"
 #include "startup/w_splash.h"
 
 #include "runtime/desktop/desktop.h"
@@ -31,7 +31,7 @@ class SplashTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        registerStartupPeriphery();
+        registerStartup();
         m_previousSeam = rt::installInteractionSeam(nullptr);
         m_previousFolder = QDir::currentPath();
         ASSERT_TRUE(QDir::setCurrent(QStringLiteral(INTL_SOURCE_DIR "/assets")));

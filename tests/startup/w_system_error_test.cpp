@@ -1,5 +1,5 @@
-#include "grid/register_print.h"
-#include "startup/register_system_error.h"
+#include "grid/register.h"
+#include "startup/register.h"
 
 #include "runtime/datagrid/datagrid.h"
 #include "runtime/desktop/desktop.h"
@@ -57,8 +57,8 @@ protected:
     static void SetUpTestSuite()
     {
         DatabaseSuite::SetUpTestSuite();
-        registerSystemError();
-        registerPrintDialog();
+        registerStartup();
+        registerGrid();
         registerFailingWindow();
     }
 

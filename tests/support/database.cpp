@@ -36,8 +36,20 @@ std::unique_ptr<ScratchDatabase> &suiteDatabase()
     return db;
 }
 
-// A copy does not take the template's per-database settings (the back office's search_path
-// among them): carry them over, so a copy behaves like the database it stands for.
+// Without binds the text runs as it is, so DDL and several statements work too (the native
+// driver cannot prepare those).
+bool runQuery(QSqlQuery &q, const QString &sql, const QVariantList &binds)
+{
+    if (binds.isEmpty())
+        return q.exec(sql);
+    q.prepare(sql);
+    for (const QVariant &b : binds)
+        q.addBindValue(b);
+    return q.exec();
+}
+
+} // namespace
+
 bool copyDatabaseSettings(QSqlDatabase &db, const QString &from, const QString &to, QString &error)
 {
     QSqlQuery settings(db);
@@ -64,20 +76,6 @@ bool copyDatabaseSettings(QSqlDatabase &db, const QString &from, const QString &
     }
     return true;
 }
-
-// Without binds the text runs as it is, so DDL and several statements work too (the native
-// driver cannot prepare those).
-bool runQuery(QSqlQuery &q, const QString &sql, const QVariantList &binds)
-{
-    if (binds.isEmpty())
-        return q.exec(sql);
-    q.prepare(sql);
-    for (const QVariant &b : binds)
-        q.addBindValue(b);
-    return q.exec();
-}
-
-} // namespace
 
 const PgServer &PgServer::fromEnvironment()
 {

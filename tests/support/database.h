@@ -22,6 +22,12 @@ struct PgServer
     bool available() const { return port != 0 && !user.isEmpty(); }
 };
 
+// A copy of a database (CREATE DATABASE ... TEMPLATE) does not take the template's per-database
+// settings (the back office's search_path, the main database's plan_cache_mode): this carries them
+// over, so a copy behaves like the database it stands for. `db` is a connection to another
+// database of the server; false with the server's message in `error`.
+bool copyDatabaseSettings(QSqlDatabase &db, const QString &from, const QString &to, QString &error);
+
 // A fresh copy of one of the template databases the test command builds:
 // "intl_template", "intl_demo_template", "ravo_template", "ravo_demo_template".
 // Dropped when destroyed.

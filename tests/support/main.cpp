@@ -1,6 +1,7 @@
 // The main of every test program: a QApplication exists (offscreen) before any test runs,
 // because windows, grids and SQL drivers need one.
 #include "support/dialog_script.h"
+#include "support/missing_events.h"
 
 #include <QApplication>
 
@@ -16,6 +17,7 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     // A box or dialog that a test did not script fails it instead of waiting for a user.
     intl::test::installStrictInteractions();
+    intl::test::failOnMissingEvents();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

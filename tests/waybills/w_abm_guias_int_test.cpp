@@ -1,6 +1,8 @@
 #include <QApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -9,9 +11,12 @@
 #include "runtime/window/virtual_keys.h"
 #include "runtime/window/window_registry.h"
 #include "support/dialog_script.h"
+#include "support/screenshots.h"
 #include "support/window_driver.h"
 #include "waybill_fixture.h"
 #include "waybills/w_abm_guias_int.h"
+#include "customers/register.h"
+#include "globals/globals.h"
 
 using intl::test::DialogScript;
 using intl::test::WindowDriver;
@@ -417,23 +422,204 @@ TEST_F(WaybillFormTest, AContactNumberFillsTheConsigneeFromTheCustomersContacts)
 
 namespace {
 
+// Bad input on a waybill priced at 1 kg: each field holds what its mask lets through or what
+// the form refuses, and the total is always the price of what the fields hold.
 TEST_F(WaybillFormTest, GarbageTypedIntoFieldsNeverReachesTheTotal)
 {
-    openForm();
+    w_abm_guias_int *form = openForm();
+    enter(QStringLiteral("guias_internacionales_guia"), QStringLiteral("3000009"));
     choose(QStringLiteral("tipo_servicio"), QStringLiteral("EXPORT"));
     choose(QStringLiteral("pais"), QStringLiteral("Arcadia"));
     choose(QStringLiteral("ciudad"), QStringLiteral("Alfa"));
     choose(QStringLiteral("tipo"), QStringLiteral("PAQ"));
     enter(QStringLiteral("peso"), QStringLiteral("1"));
     expectAmount(QStringLiteral("total"), "5.25");
-    // letters are refused by the mask: the weight and the total stay
-    enter(QStringLiteral("peso"), QStringLiteral("abc"));
-    expectAmount(QStringLiteral("peso"), "1");
-    expectAmount(QStringLiteral("total"), "5.25");
+
+    const QString invalidDate = QStringLiteral("El valor '31/02/2025' no es válido");
+    const struct
+    {
+        const char *column;
+        QString typed;
+        const char *held;    // the field's value afterwards, as plain text; null: empty
+        const char *total;
+        QString refusal;     // the box that refuses the text, when one does
+        QString restore;     // typed afterwards to come back to the waybill as it was
+    } cases[] = {
+        {"peso", "abc", "1", "5.25", {}, {}},                         // letters: the mask takes none
+        {"peso", "1,,5", "1.5", "7.875", {}, "1"},                    // the second comma is not taken
+        {"peso", "-3", "1", "5.25", {}, {}},                          // a negative weight is refused
+        {"peso", "123456", "1234", "25599", {}, "1"},                 // four whole kilograms at most: 100 + 2428 × 10, + 5 %
+        {"m_ancho", "-60", nullptr, "5.25", {}, {}},
+        {"m_largo", "123456", "1234", "5.25", {}, {}},                // the other two dimensions are empty
+        // refused with the focus kept: the user types a real date over it
+        {"fec_rec", "31/02/2025", nullptr, "5.25", invalidDate, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))},
+    };
+    for (const auto &c : cases) {
+        const QString column = QString::fromLatin1(c.column);
+        SCOPED_TRACE((column + QLatin1Char(' ') + c.typed).toStdString());
+        {
+            DialogScript script;
+            if (!c.refusal.isEmpty())
+                script.expectMessageWhere(c.refusal, [&c](const rt::MessageBoxRequest &box) { return box.text.startsWith(c.refusal); });
+            enter(column, c.typed);
+            script.verify();
+            if (!c.refusal.isEmpty()) {
+                // the focus stays in the field, holding the refused text: typed over, it goes
+                driver().typeInGrid(kGrid, c.restore);
+                driver().pressInGrid(kGrid, rt::vk::Tab);
+            }
+        }
+        if (column == QLatin1String("fec_rec"))
+            EXPECT_EQ(item(column).toDate(), QDate::currentDate());
+        else
+            expectAmount(column, c.held);
+        expectAmount(QStringLiteral("total"), c.total);
+        if (!c.restore.isEmpty() && c.refusal.isEmpty())
+            enter(column, c.restore);
+        expectAmount(QStringLiteral("fuel_porc"), "5");
+    }
     // a tax number longer than the field keeps its first 15 characters
     enter(QStringLiteral("remi_ruc"), QString(200, QLatin1Char('7')));
-    EXPECT_LE(text(QStringLiteral("remi_ruc")).size(), 15);
+    EXPECT_EQ(text(QStringLiteral("remi_ruc")), QString(15, QLatin1Char('7')));
     expectAmount(QStringLiteral("total"), "5.25");
+
+    // the city list offers the country's cities alone: a city of another country cannot be typed
+    driver().clickCell(kGrid, QStringLiteral("ciudad"), 1);
+    if (QWidget *popup = QApplication::activePopupWidget())
+        QTest::keyClick(popup, Qt::Key_Escape);
+    driver().typeInGrid(kGrid, QStringLiteral("Delta"));
+    driver().pressInGrid(kGrid, rt::vk::Tab);
+    expectAmount(QStringLiteral("ciudad"), "1");
+    ASSERT_NE(form->dwciudad, nullptr);
+    EXPECT_LT(form->dwciudad->Find(QStringLiteral("descripcion = 'Delta'"), 1, form->dwciudad->RowCount()), 1);
+    expectAmount(QStringLiteral("total"), "5.25");
+
+    // what is saved is what was shown, whole
+    driver().click(QStringLiteral("cb_1"));
+    EXPECT_EQ(scalar(QStringLiteral("select total::text || ' ' || peso::text || ' ' || remi_ruc || ' ' || ciudad "
+                                    "from guias_internacionales where guia = '3000009'"))
+                  .toString(),
+              QStringLiteral("5.25 1.000 777777777777777 1"));
+}
+
+} // namespace
+
+namespace {
+
+// F4 in the tax number opens the real customer browse in pick mode; the customer picked there
+// becomes the waybill's sender.
+TEST_F(WaybillFormTest, F4InTheTaxNumberPicksTheSenderInTheCustomerBrowse)
+{
+    registerCustomers();
+    globals::usuario_tipo = QStringLiteral("A");
+    w_abm_guias_int *form = openForm();
+    driver().clickCell(kGrid, QStringLiteral("remi_ruc"), 1);
+    driver().pressInGrid(kGrid, rt::vk::F4);
+    rt::Window *browse = rt::WindowRegistry::find(QStringLiteral("w_ww_clientes"));
+    ASSERT_NE(browse, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(browse));
+    QPointer<rt::Window> browseAlive(browse);
+    {
+        WindowDriver pick(browse);
+        pick.type(QStringLiteral("em_like"), QStringLiteral("acme"));
+        pick.pressIn(QStringLiteral("em_like"), rt::vk::Tab);   // leaving the box searches
+        ASSERT_EQ(pick.grid(QStringLiteral("dw_1"))->RowCount(), 1);
+        pick.pressIn(QStringLiteral("em_like"), rt::vk::Down);
+        pick.click(QStringLiteral("cb_1"));   // Seleccionar
+    }
+    WindowDriver::settle();
+    EXPECT_TRUE(browseAlive.isNull());
+    EXPECT_EQ(text(QStringLiteral("remi_desc")), QStringLiteral("Acme SA"));
+    EXPECT_EQ(text(QStringLiteral("remi_ruc")), QStringLiteral("80000001-1"));
+    EXPECT_EQ(text(QStringLiteral("remi_direccion")), QStringLiteral("Calle 1"));
+    expectAmount(QStringLiteral("clientes"), "1");
+    EXPECT_EQ(form->tipo_cliente.toString(), QStringLiteral("C"));
+    EXPECT_EQ(grid()->GetColumnName(), QStringLiteral("remi_desc"));
+    // the sender's contacts are offered
+    driver().clickCell(kGrid, QStringLiteral("remi_contacto_1"), 1);
+    ASSERT_NE(form->dwcontacto, nullptr);
+    EXPECT_EQ(form->dwcontacto->RowCount(), 2);
+    expectAmount(QStringLiteral("pago"), "2");
+}
+
+// Closing the chooser without choosing leaves the typed tax number, and the rest of the waybill
+// as it was; the sender block stays emptied, as the sender rule leaves it.
+TEST_F(WaybillFormTest, ClosingTheChooserWithoutChoosingKeepsTheTypedTaxNumber)
+{
+    w_abm_guias_int *form = openForm();
+    choose(QStringLiteral("tipo_servicio"), QStringLiteral("EXPORT"));
+    choose(QStringLiteral("pais"), QStringLiteral("Arcadia"));
+    choose(QStringLiteral("ciudad"), QStringLiteral("Alfa"));
+    choose(QStringLiteral("tipo"), QStringLiteral("PAQ"));
+    enter(QStringLiteral("peso"), QStringLiteral("1"));
+    expectAmount(QStringLiteral("total"), "5.25");
+    DialogScript script;
+    script.driveResponse(QStringLiteral("w_ww_clientes_guias_ruc"), [](rt::Window *chooser) {
+        WindowDriver d(chooser);
+        EXPECT_EQ(d.grid(QStringLiteral("dw_1"))->RowCount(), 2);
+        chooser->windowHandle()->close();   // the title bar's close box
+    });
+    enter(QStringLiteral("remi_ruc"), QStringLiteral("80000002-2"));
+    script.verify();
+    WindowDriver::settle();
+    EXPECT_EQ(rt::WindowRegistry::find(QStringLiteral("w_ww_clientes_guias_ruc")), nullptr);
+    EXPECT_EQ(text(QStringLiteral("remi_ruc")), QStringLiteral("80000002-2"));
+    EXPECT_TRUE(item(QStringLiteral("remi_desc")).isNull());
+    EXPECT_TRUE(item(QStringLiteral("clientes")).isNull());
+    EXPECT_EQ(text(QStringLiteral("tipo_servicio")), QStringLiteral("E"));
+    expectAmount(QStringLiteral("ciudad"), "1");
+    expectAmount(QStringLiteral("peso"), "1");
+    expectAmount(QStringLiteral("total"), "5.25");
+    EXPECT_TRUE(form->isOpen());
+}
+
+} // namespace
+
+namespace {
+
+// Not a check: with INTL_SCREENSHOT_DIR set, saves pictures of a waybill typed in and priced,
+// of the customer chooser and of the waybill browse after a search; skipped otherwise (see
+// support/screenshots.h for the command line).
+TEST_F(WaybillFormTest, Screenshots)
+{
+    if (intl::test::screenshotFolder().isEmpty())
+        GTEST_SKIP() << "INTL_SCREENSHOT_DIR is not set";
+    w_abm_guias_int *form = openForm();
+    enter(QStringLiteral("guias_internacionales_guia"), QStringLiteral("3000005"));
+    enter(QStringLiteral("remi_ruc"), QStringLiteral("80000001-1"));
+    choose(QStringLiteral("tipo_servicio"), QStringLiteral("EXPORT"));
+    enter(QStringLiteral("cons_desc"), QStringLiteral("Zapateria Norte"));
+    enter(QStringLiteral("cons_direccion"), QStringLiteral("Av. Central 120"));
+    choose(QStringLiteral("pais"), QStringLiteral("Arcadia"));
+    choose(QStringLiteral("ciudad"), QStringLiteral("Alfa"));
+    choose(QStringLiteral("tipo"), QStringLiteral("PAQ"));
+    enter(QStringLiteral("peso"), QStringLiteral("12,5"));
+    enter(QStringLiteral("m_ancho"), QStringLiteral("60"));
+    enter(QStringLiteral("m_alto"), QStringLiteral("50"));
+    enter(QStringLiteral("m_largo"), QStringLiteral("30"));
+    tick(QStringLiteral("seguro_op"));
+    enter(QStringLiteral("vdeclarado"), QStringLiteral("200"));
+    expectAmount(QStringLiteral("total"), "98.5");
+    EXPECT_TRUE(intl::test::saveScreenshot(form, QStringLiteral("w_abm_guias_int.png")));
+    driver().click(QStringLiteral("cb_1"));
+
+    DialogScript script;
+    script.driveResponse(QStringLiteral("w_ww_clientes_guias_ruc"), [](rt::Window *chooser) {
+        EXPECT_TRUE(intl::test::saveScreenshot(chooser, QStringLiteral("w_ww_clientes_guias_ruc.png")));
+        WindowDriver(chooser).doubleClickCell(QStringLiteral("dw_1"), QStringLiteral("descripcion"), 1);
+    });
+    enter(QStringLiteral("remi_ruc"), QStringLiteral("80000002-2"));
+    script.verify();
+
+    const rt::OpenResult browse = rt::WindowRegistry::open(QStringLiteral("w_ww_guias_int"));
+    ASSERT_TRUE(browse.ok());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(browse.window.data()));
+    WindowDriver list(browse.window);
+    list.type(QStringLiteral("em_like"), QStringLiteral("1"));   // a number prefix
+    list.press(rt::vk::Enter);
+    EXPECT_GT(list.grid(QStringLiteral("dw_1"))->RowCount(), 1);
+    list.clickCell(QStringLiteral("dw_1"), QStringLiteral("guias_internacionales_guia"), 1);
+    EXPECT_TRUE(intl::test::saveScreenshot(browse.window, QStringLiteral("w_ww_guias_int.png")));
 }
 
 } // namespace

@@ -101,6 +101,15 @@ TEST_F(WaybillBrowseTest, SearchesThePrefixOfFiveFieldsOnEnterOnly)
     EXPECT_EQ(listed(), QStringList{"1000001"});
 }
 
+TEST_F(WaybillBrowseTest, AWaybillMatchedByMoreThanOneFieldIsListedOnce)
+{
+    admin(QStringLiteral("INSERT INTO guias_internacionales (guia, remi_desc, cons_desc, facturamd, pais, ciudad, total)"
+                         " VALUES ('4000005', 'Cedro Sur', 'Cedro Norte', 'Cedro', '901', 1, 14)"));
+    openBrowse();
+    search(QStringLiteral("Cedro"));
+    EXPECT_EQ(listed(), (QStringList{"4000004", "4000005"}));
+}
+
 TEST_F(WaybillBrowseTest, ArrowKeysMoveTheSelectedRowWithinTheList)
 {
     openBrowse();

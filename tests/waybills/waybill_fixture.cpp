@@ -2,9 +2,6 @@
 
 #include "geography/geography_dataobjects.h"
 #include "runtime/transaction_paths.h"
-#include "runtime/window/window_registry.h"
-#include "globals/globals.h"
-#include "support/window_driver.h"
 #include "waybills/register.h"
 
 namespace waybills_test {
@@ -83,36 +80,10 @@ void registerShipmentTypesList()
 
 void WaybillSuite::SetUp()
 {
-    intl::test::DatabaseSuite::SetUp();
+    intl::test::WindowSuite::SetUp();
     registerGeographyLists();
     registerShipmentTypesList();
     registerWaybills();
-    globals::applyskin = false;
-    globals::skinbackcolor = QStringLiteral("19081182");
-    m_sqlca = std::make_unique<uo_transaction>();
-    transaction_test::configureAdmin(*m_sqlca, transaction_test::Path::Native, database().name());
-    ASSERT_EQ(m_sqlca->connect(), 0) << m_sqlca->sqlerrtext().toStdString();
-    globals::sqlca = m_sqlca.get();
-}
-
-void WaybillSuite::TearDown()
-{
-    rt::WindowRegistry::closeAll();
-    intl::test::WindowDriver::settle();
-    globals::sqlca = nullptr;
-    if (m_sqlca)
-        m_sqlca->disconnect();
-    m_sqlca.reset();
-}
-
-void WaybillSuite::admin(const QString &sql)
-{
-    transaction_test::adminExec(database(), sql);
-}
-
-QVariant WaybillSuite::scalar(const QString &sql, const QVariantList &binds)
-{
-    return database().scalar(sql, binds);
 }
 
 rt::Value MemoryChargeRow::item(const QString &column) const

@@ -1,11 +1,8 @@
 #pragma once
 
-#include <memory>
-
 #include <QHash>
 
-#include "startup/uo_transaction.h"
-#include "support/database.h"
+#include "support/windows/window_suite.h"
 #include "waybills/charge_computation.h"
 
 namespace waybills_test {
@@ -15,18 +12,11 @@ namespace waybills_test {
 // by hand, fuel and insurance periods around today, customers and earlier waybills. sqlca is
 // connected as the login leaves it (auto-commit off), the skin is off and the waybill windows
 // and lists are registered.
-class WaybillSuite : public intl::test::DatabaseSuite
+class WaybillSuite : public intl::test::WindowSuite
 {
 protected:
     static void SetUpTestSuite();
     void SetUp() override;
-    void TearDown() override;
-
-    static void admin(const QString &sql);
-    static QVariant scalar(const QString &sql, const QVariantList &binds = {});
-    static int count(const QString &sql, const QVariantList &binds = {}) { return scalar(sql, binds).toInt(); }
-
-    std::unique_ptr<uo_transaction> m_sqlca;
 };
 
 // A waybill row held in memory, for pricing without the form.

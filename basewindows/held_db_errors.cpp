@@ -1,0 +1,21 @@
+#include "basewindows/held_db_errors.h"
+
+#include <utility>
+
+#include "startup/f_captura_error.h"
+
+long HeldDbErrors::report(const QString &sqlerrtext)
+{
+    if (m_holding)
+        m_held.append(sqlerrtext);
+    else
+        f_captura_errorabm(sqlerrtext);
+    return 1;
+}
+
+void HeldDbErrors::showHeld()
+{
+    const QStringList held = std::exchange(m_held, {});
+    for (const QString &text : held)
+        f_captura_errorabm(text);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QStringList>
+
+// The database errors a save meets while it writes, held back until its ROLLBACK has released
+// the rows it locked: another user would wait on them while the "SQL" box is open. Outside a
+// save each error is shown at once.
+class HeldDbErrors
+{
+public:
+    // Holds the errors from here to the end of the scope, then shows any still held.
+    class Hold
+    {
+    public:
+        explicit Hold(HeldDbErrors &errors) : m_errors(errors) { m_errors.m_holding = true; }
+        ~Hold()
+        {
+            m_errors.showHeld();
+            m_errors.m_holding = false;
+        }
+        Hold(const Hold &) = delete;
+        Hold &operator=(const Hold &) = delete;
+
+    private:
+        HeldDbErrors &m_errors;
+    };
+
+    // A grid's dberror: holds or shows the text through f_captura_errorabm; answers 1, so the
+    // grid shows nothing of its own.
+    long report(const QString &sqlerrtext);
+    // Shows the held errors, in the order they came; call it after the ROLLBACK.
+    void showHeld();
+
+private:
+    bool m_holding = false;
+    QStringList m_held;
+};

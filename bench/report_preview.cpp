@@ -1,0 +1,209 @@
+// The waybills-by-customer report (rpt_guias_clientes, every customer) over a reception-date range
+// of 100,000 waybills of the large data set: retrieving its rows alone into a data store, beside
+// the report window's preview grid retrieving them and showing its first page, on the same
+// connection, warm alike; then moving a page forward in the preview, and printing every page to a
+// PDF file. Fails when the first page takes more than 1.5 times the rows alone, or a page move
+// 20 ms or more on average. The PDF time is reported per page.
+//
+// It needs the PostgreSQL server the test fixture uses: ./scripts/bench starts one. The first
+// program of a run builds the large data set (a few minutes).
+
+#include "bench/support/large_data.h"
+#include "reports/rpt_guias_clientes.h"
+#include "runtime/datagrid/datagrid.h"
+#include "runtime/datastore/datastore.h"
+#include "runtime/print/print_job.h"
+#include "runtime/print/print_preview.h"
+#include "runtime/sql/transaction.h"
+#include "runtime/transaction_paths.h"
+#include "support/database.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPrinter>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+constexpr long kWaybills = 100000;
+constexpr double kFirstPageRatio = 1.5;
+constexpr double kPageMoveGoalMs = 20.0;
+
+QVector<rt::Value> g_arguments;
+
+// The latest reception dates holding kWaybills waybills of the report (waybills with a customer
+// and a known city), up to the newest.
+bool chooseRange(QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    const QString sql = QStringLiteral(
+        "SELECT min(fec_rec), max(fec_rec), sum(n) FROM ("
+        " SELECT fec_rec, n, sum(n) OVER (ORDER BY fec_rec DESC) - n AS antes FROM ("
+        "  SELECT g.fec_rec, count(*) AS n FROM guias_internacionales g"
+        "  JOIN clientes c ON c.clientes = g.clientes"
+        "  JOIN ciudades_int ci ON ci.ciudad = g.ciudad AND ci.pais = g.pais"
+        "  GROUP BY g.fec_rec) d) r WHERE antes < %1");
+    if (!q.exec(sql.arg(kWaybills)) || !q.next())
+        return false;
+    g_arguments = {rt::Value(q.value(0).toDate()), rt::Value(q.value(1).toDate()), rt::Value::fromLong(0)};
+    std::printf("report range %s to %s: %lld waybills\n", qPrintable(q.value(0).toDate().toString(Qt::ISODate)),
+                qPrintable(q.value(1).toDate().toString(Qt::ISODate)), q.value(2).toLongLong());
+    return true;
+}
+
+void rowsAlone(benchmark::State &state, rt::Transaction *tx)
+{
+    rt::DataStore store;
+    store.setDataObject(rpt_guias_clientes());
+    store.SetTransObject(tx);
+    for (auto _ : state) {
+        if (store.Retrieve(g_arguments) < 1) {
+            state.SkipWithError("the report retrieved no row");
+            return;
+        }
+    }
+    state.counters["rows"] = double(store.RowCount());
+}
+
+struct Preview
+{
+    rt::DataGrid grid;
+    explicit Preview(rt::Transaction *tx)
+    {
+        grid.setDataObject(rpt_guias_clientes());
+        grid.Modify(QStringLiteral("DataGrid.Print.Preview=Yes"));
+        grid.Modify(QStringLiteral("DataGrid.Print.Preview.Rulers=Yes"));
+        grid.resize(1280, 900);
+        grid.show();
+        grid.SetTransObject(tx);
+    }
+    // What the screen shows now, painted.
+    void paint() { benchmark::DoNotOptimize(grid.grab()); }
+};
+
+void firstPage(benchmark::State &state, rt::Transaction *tx)
+{
+    Preview preview(tx);
+    for (auto _ : state) {
+        if (preview.grid.Retrieve(g_arguments) < 1) {
+            state.SkipWithError("the report retrieved no row");
+            return;
+        }
+        preview.paint();
+    }
+    state.counters["pages"] = double(preview.grid.preview()->pageCount());
+}
+
+void pageMove(benchmark::State &state, rt::Transaction *tx)
+{
+    Preview preview(tx);
+    preview.grid.Retrieve(g_arguments);
+    preview.paint();
+    for (auto _ : state) {
+        preview.grid.ScrollNextPage();
+        preview.paint();
+    }
+}
+
+void printToPdf(benchmark::State &state, rt::Transaction *tx)
+{
+    rt::DataStore store;
+    store.setDataObject(rpt_guias_clientes());
+    store.SetTransObject(tx);
+    store.Retrieve(g_arguments);
+    Preview counted(tx);
+    counted.grid.Retrieve(g_arguments);
+    const int pages = counted.grid.preview()->pageCount();
+    const QString file = QDir::temp().filePath(QStringLiteral("intl-bench-report-%1.pdf").arg(QCoreApplication::applicationPid()));
+    for (auto _ : state) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        if (rt::print::printDataStore(store, printer) != 1) {
+            state.SkipWithError("the PDF was not written");
+            break;
+        }
+    }
+    QFile::remove(file);
+    state.counters["pages"] = double(pages);
+}
+
+struct Reporter : benchmark::ConsoleReporter
+{
+    std::map<std::string, double> ms;
+    std::map<std::string, double> perPageMs;
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            if (run.error_occurred || run.iterations == 0)
+                continue;
+            ms[run.run_name.function_name] = run.GetAdjustedRealTime();
+            const auto pages = run.counters.find("pages");
+            if (pages != run.counters.end() && pages->second.value > 0)
+                perPageMs[run.run_name.function_name] = run.GetAdjustedRealTime() / pages->second.value;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // fonts and the preview's painting need a GUI application, without a display
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    const QString failure = bench::ensureLargeDataTemplate();
+    if (!failure.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(failure));
+        return 2;
+    }
+    intl::test::ScratchDatabase scratch(bench::kLargeDataTemplate);
+    if (!scratch.isValid()) {
+        std::fprintf(stderr, "%s\n", qPrintable(scratch.error()));
+        return 2;
+    }
+    QSqlDatabase admin = scratch.admin();
+    rt::Transaction tx;
+    transaction_test::configureAdmin(tx, transaction_test::Path::Native, scratch.name());
+    if (!chooseRange(admin) || tx.connect() != 0) {
+        std::fprintf(stderr, "setup: %s%s\n", qPrintable(QSqlQuery(admin).lastError().text()), qPrintable(tx.sqlerrtext()));
+        return 2;
+    }
+    {
+        // both sides read from a warm server
+        rt::DataStore warmUp;
+        warmUp.setDataObject(rpt_guias_clientes());
+        warmUp.SetTransObject(&tx);
+        warmUp.Retrieve(g_arguments);
+    }
+
+    benchmark::RegisterBenchmark("ReportPreview/RowsAlone", rowsAlone, &tx)->Iterations(3)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ReportPreview/FirstPage", firstPage, &tx)->Iterations(3)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ReportPreview/PageMove", pageMove, &tx)->Iterations(50)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ReportPreview/PrintToPdf", printToPdf, &tx)->Iterations(1)->Unit(benchmark::kMillisecond);
+    Reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    const double rows = reporter.ms["ReportPreview/RowsAlone"];
+    const double first = reporter.ms["ReportPreview/FirstPage"];
+    const double move = reporter.ms["ReportPreview/PageMove"];
+    const double ratio = rows > 0 ? first / rows : 0;
+    std::printf("first preview page %.0f ms, rows alone %.0f ms: %.2f times (at most %.1f)\n", first, rows, ratio,
+                kFirstPageRatio);
+    std::printf("page move %.2f ms (under %.0f)\n", move, kPageMoveGoalMs);
+    std::printf("PDF of every page: %.2f ms per page\n", reporter.perPageMs["ReportPreview/PrintToPdf"]);
+    const bool met = rows > 0 && first > 0 && ratio <= kFirstPageRatio && move > 0 && move < kPageMoveGoalMs;
+    return met ? 0 : 1;
+}

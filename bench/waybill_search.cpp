@@ -1,0 +1,75 @@
+// The waybill browse's search over 1,000,000 waybills (the large data set): the statement of
+// ww_guias_int as the browse binds it, prepared once and executed again and again as the runtime
+// does, timed on the server with EXPLAIN ANALYZE, beside the same statement on the same rows and
+// connection with the planner kept off every index. The texts are what a counter clerk types: a
+// waybill number, the first digits of a thousand numbers, an invoice, a sender, a consignee and a
+// city. Fails when a search takes 50 ms or more on average, or when its plan reads without an
+// index. Prints the plans of a number and of a city.
+//
+// It needs the PostgreSQL server the test fixture uses: ./scripts/bench starts one. The first
+// program of a run builds the large data set (a few minutes).
+
+#include "bench/support/large_data.h"
+#include "bench/support/search_comparison.h"
+#include "bench/support/server_plan.h"
+#include "support/database.h"
+#include "waybills/ww_guias_int.h"
+
+#include <QCoreApplication>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr double kGoalMs = 50.0;
+constexpr int kIterations = 5;
+const QStringList kTexts = {QStringLiteral("7000848629"), QStringLiteral("7000848"), QStringLiteral("001236497"),
+                            QStringLiteral("Comercial Tajy S.A."), QStringLiteral("Müller, Anna"), QStringLiteral("Oporto")};
+
+bool prepare(QSqlDatabase &db)
+{
+    QString statement = ww_guias_int().select;
+    statement.replace(QStringLiteral(":texto"), QStringLiteral("$1"));
+    QSqlQuery q(db);
+    return q.exec(QStringLiteral("PREPARE waybill_search(text) AS ") + statement);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    const QString failure = bench::ensureLargeDataTemplate();
+    if (!failure.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(failure));
+        return 2;
+    }
+    intl::test::ScratchDatabase scratch(bench::kLargeDataTemplate);
+    if (!scratch.isValid()) {
+        std::fprintf(stderr, "%s\n", qPrintable(scratch.error()));
+        return 2;
+    }
+    QSqlDatabase db = scratch.admin();
+    if (!prepare(db)) {
+        std::fprintf(stderr, "setup: %s\n", qPrintable(QSqlQuery(db).lastError().text()));
+        return 2;
+    }
+
+    const QString statement = QStringLiteral("waybill_search");
+    const bench::SearchSide indexed{QStringLiteral("indexed"), statement, {}, {}};
+    const bench::SearchSide unindexed{
+        QStringLiteral("no index"), statement,
+        QStringLiteral("SET enable_indexscan = off; SET enable_indexonlyscan = off; SET enable_bitmapscan = off"),
+        QStringLiteral("RESET enable_indexscan; RESET enable_indexonlyscan; RESET enable_bitmapscan")};
+    const bool met = bench::runSearchComparison(db, QStringLiteral("WaybillSearch"), kTexts, indexed, unindexed, kGoalMs,
+                                                kIterations);
+    benchmark::Shutdown();
+    bench::printPlan(db, statement, kTexts.first());
+    bench::printPlan(db, statement, kTexts.last());
+    return met ? 0 : 1;
+}

@@ -1,4 +1,0 @@
-#pragma once
-
-// Registers the print dialog with the window registry.
-void registerPrintDialog();

@@ -1,4 +1,0 @@
-#pragma once
-
-// Registers the shell's error box with the window registry.
-void registerShellPeriphery();

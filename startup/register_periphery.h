@@ -1,4 +1,0 @@
-#pragma once
-
-// Registers the splash and the connection-profile windows with the window registry.
-void registerStartupPeriphery();

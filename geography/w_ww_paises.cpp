@@ -7,7 +7,6 @@
 
 #include "basewindows/maintenance_layout.h"
 #include "basewindows/maintenance_messages.h"
-#include "basewindows/skin_control.h"
 #include "basewindows/sqlca_commands.h"
 #include "geography/w_ww_paises_dw_1.h"
 #include "runtime/datagrid/mask_validator.h"
@@ -77,7 +76,7 @@ rt::SearchBox *w_ww_paises::searchBox(const QString &name)
 void w_ww_paises::createControls()
 {
     dw_1 = new w_ww_paises_dw_1(this);
-    ole_skin = createSkinControl(this, QRect(0, 0, 146, 128));
+    ole_skin = globals::addSkinControl(this, QRect(0, 0, 146, 128));
     em_like = searchBox(QStringLiteral("em_like"));
     st_1 = boxLabel(this, QStringLiteral("st_1"), QStringLiteral("Pais:"));
     st_2 = boxLabel(this, QStringLiteral("st_2"), QStringLiteral("Ciudad:"));

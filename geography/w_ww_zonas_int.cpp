@@ -9,7 +9,6 @@
 #include "basewindows/maintenance_layout.h"
 #include "basewindows/maintenance_messages.h"
 #include "basewindows/sqlca_commands.h"
-#include "basewindows/skin_control.h"
 #include "globals/globals.h"
 #include "geography/w_ww_zonas_int_dw_1.h"
 #include "runtime/datagrid/search_box.h"
@@ -67,7 +66,7 @@ w_ww_zonas_int::w_ww_zonas_int() : rt::Window(Kind::Main)
 void w_ww_zonas_int::createControls()
 {
     dw_1 = new w_ww_zonas_int_dw_1(this);
-    createSkinControl(this, QRect(2500, 10, 350, 110));
+    globals::addSkinControl(this, QRect(2500, 10, 350, 110));
 
     em_like = new rt::SearchBox(this);
     em_like->setObjectName(QStringLiteral("em_like"));

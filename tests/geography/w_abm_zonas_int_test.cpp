@@ -276,11 +276,7 @@ TEST_F(ZoneFormTest, ANewZoneOffersTheCountriesInItsDropDown)
     driver().clickCell(QStringLiteral("dw_datos"), QStringLiteral("descripcion"), 1);
     driver().typeInGrid(QStringLiteral("dw_datos"), QStringLiteral("Este"));
     driver().pressInGrid(QStringLiteral("dw_datos"), rt::vk::Tab);
-    driver().clickCell(QStringLiteral("dw_detalles"), QStringLiteral("pais"), 1);
-    // the click on a list cell opens the list at once: close it to pick by name
-    if (QWidget *popup = QApplication::activePopupWidget())
-        QTest::keyClick(popup, Qt::Key_Escape);
-    driver().chooseInGrid(QStringLiteral("dw_detalles"), QStringLiteral("Chile"));
+    driver().pickInGrid(QStringLiteral("dw_detalles"), QStringLiteral("pais"), 1, QStringLiteral("Chile"));
     accept();
     EXPECT_EQ(stored(QStringLiteral("select string_agg(pais, ',') from paises_x_zonas where zona = 5")),
               QStringLiteral("CHL"));

@@ -56,9 +56,7 @@ protected:
         for (const auto &e : entries) {
             if (e.text.isEmpty())
                 continue;
-            driver().clickCell(QStringLiteral("dw_1"), QString::fromLatin1(e.column), 1);
-            if (QWidget *popup = QApplication::activePopupWidget())
-                QTest::keyClick(popup, Qt::Key_Escape);
+            driver().clickListCell(QStringLiteral("dw_1"), QString::fromLatin1(e.column), 1);
             driver().typeInGrid(QStringLiteral("dw_1"), e.text);
         }
     }
@@ -114,10 +112,7 @@ TEST_F(MigrationWindowTest, OpensWithOneEmptyEntryRowAndEveryCustomerByName)
         EXPECT_TRUE(dw_1()->GetItem(1, QString::fromLatin1(column)).isNull()) << column;
 
     // picking a name puts the number in; a typed number replaces it
-    driver().clickCell(QStringLiteral("dw_1"), QStringLiteral("clientes_1"), 1);
-    if (QWidget *popup = QApplication::activePopupWidget())
-        QTest::keyClick(popup, Qt::Key_Escape);
-    driver().chooseInGrid(QStringLiteral("dw_1"), QStringLiteral("Benítez, Ramón"));
+    driver().pickInGrid(QStringLiteral("dw_1"), QStringLiteral("clientes_1"), 1, QStringLiteral("Benítez, Ramón"));
     dw_1()->AcceptText();
     EXPECT_EQ(dw_1()->GetItemNumber(1, QStringLiteral("clientes")).toLong(), 5);
     enterPeriod(QStringLiteral("3"), {}, {});

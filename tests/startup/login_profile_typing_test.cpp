@@ -6,7 +6,6 @@
 #include "runtime/window/virtual_keys.h"
 #include "runtime/window/window_registry.h"
 #include "startup/register.h"
-#include "startup/register_periphery.h"
 #include "startup_environment.h"
 #include "support/dialog_script.h"
 #include "support/window_driver.h"
@@ -25,7 +24,6 @@ protected:
     {
         DatabaseSuite::SetUpTestSuite();
         registerStartup();
-        registerStartupPeriphery();
     }
 
     StartupEnvironment env;

@@ -151,6 +151,10 @@ void WindowDriver::clickAt(QWidget *widget, const QPoint &point, Qt::MouseButton
                       << " lies outside its window: no user can click it (a tab stop is reached by keyboard)";
         return;
     }
+    // A press that opened a modal loop (the pop-up menu a right press opens) has not come back
+    // yet, so the test library still holds its button down; a user lets it go before the next
+    // click, and a click with another button held is no click for the window system.
+    QTestPrivate::qtestMouseButtons = Qt::NoButton;
     if (doubleClick)
         QTest::mouseDClick(handle, button, Qt::NoModifier, inWindow);
     else
@@ -364,6 +368,9 @@ rt::DataGrid *WindowDriver::grid(const QString &objectName) const
 
 QWidget *WindowDriver::gridFocusTarget(rt::DataGrid *grid) const
 {
+    // a list or menu that closed leaves no window active on a platform without a window manager:
+    // the grid's window gets the focus back as a window manager gives it
+    bringToFront(grid);
     QWidget *focus = QApplication::focusWidget();
     return focus && grid->isAncestorOf(focus) ? focus : grid;
 }
@@ -453,7 +460,10 @@ void WindowDriver::chooseInGrid(const QString &gridName, const QString &shown)
         return;
     auto *combo = qobject_cast<QComboBox *>(gridFocusTarget(g));
     if (!combo) {
-        ADD_FAILURE() << "The current item of " << gridName.toStdString() << " is not a drop-down list";
+        QWidget *focus = QApplication::focusWidget();
+        ADD_FAILURE() << "The current item of " << gridName.toStdString() << " is not a drop-down list (the focus is in "
+                      << (focus ? focus->metaObject()->className() : "nothing") << " "
+                      << (focus ? focus->objectName().toStdString() : std::string()) << ")";
         return;
     }
     const int index = combo->findText(shown);
@@ -470,6 +480,19 @@ void WindowDriver::chooseInGrid(const QString &gridName, const QString &shown)
     const QModelIndex item = view->model()->index(index, combo->modelColumn(), view->rootIndex());
     view->setCurrentIndex(item);
     sendKey(view, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+}
+
+void WindowDriver::clickListCell(const QString &gridName, const QString &object, long row)
+{
+    clickCell(gridName, object, row);
+    if (QWidget *popup = QApplication::activePopupWidget())
+        sendKey(popup, Qt::Key_Escape, Qt::NoModifier, QString());
+}
+
+void WindowDriver::pickInGrid(const QString &gridName, const QString &object, long row, const QString &shown)
+{
+    clickListCell(gridName, object, row);
+    chooseInGrid(gridName, shown);
 }
 
 void WindowDriver::settle()

@@ -75,6 +75,11 @@ public:
     void pressInGrid(const QString &grid, int virtualKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // Opens the current item's drop-down list and picks the entry showing `shown`.
     void chooseInGrid(const QString &grid, const QString &shown);
+    // Clicks a cell whose click opens its drop-down list at once, and closes the list with Escape,
+    // as a user does who means to type or to pick by name.
+    void clickListCell(const QString &grid, const QString &object, long row);
+    // Clicks a drop-down cell and picks the entry showing `shown` from its list.
+    void pickInGrid(const QString &grid, const QString &object, long row, const QString &shown);
     // Clicks the current item's editor so that its cursor lands before the character at `position`.
     void clickInGridEditor(const QString &grid, int position);
     rt::DataGrid *grid(const QString &objectName) const;

@@ -70,6 +70,8 @@ TEST_F(LocalityFormTest, OpensOnTheCityOfTheParameterWithItsLocalitiesByCode)
     ASSERT_EQ(grid(kLocalities)->RowCount(), 4);
     EXPECT_EQ(name(1), QStringLiteral("Palermo"));
     EXPECT_EQ(code(4), 4);
+    // codes show through their mask with three digits
+    EXPECT_EQ(grid(kLocalities)->store().cellText(4, QStringLiteral("localidad")), QStringLiteral("004"));
     // the selector shows the names the two lists give
     EXPECT_EQ(grid(kSelector)->store().LookUpDisplay(QStringLiteral("pais"), 1), QStringLiteral("Argentina"));
     EXPECT_EQ(grid(kSelector)->store().LookUpDisplay(QStringLiteral("ciudad"), 1), QStringLiteral("Buenos Aires"));

@@ -12,3 +12,8 @@ void showReadError();
 void showSaveError(const QString &text);
 
 inline const QString kSaveErrorText = QStringLiteral("La aplicación ha encontrado un error");
+// The text of "Error de grabacion" when a form's save has no detail row left.
+inline const QString kNoDetailText = QStringLiteral("Debe especificar por lo menos un detalle");
+// The text of "Error de grabacion" when a form's detail rows were refused.
+inline const QString kDetailSaveErrorText
+    = QStringLiteral("La aplicación ha encontrado un error al grabar el detalle ");

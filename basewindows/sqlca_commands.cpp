@@ -1,5 +1,9 @@
 #include "basewindows/sqlca_commands.h"
 
+#include <QString>
+
+#include "basewindows/held_db_errors.h"
+#include "basewindows/maintenance_messages.h"
 #include "globals/globals.h"
 #include "startup/f_captura_error.h"
 #include "startup/uo_transaction.h"
@@ -24,12 +28,18 @@ void rollbackSqlca()
 bool commitSave()
 {
     rt::Transaction *sqlca = sqlcaTransaction();
-    if (!sqlca)
-        return false;
-    if (sqlca->commit() == rt::Transaction::success)
+    if (sqlca && sqlca->commit() == rt::Transaction::success)
         return true;
-    const QString reason = sqlca->sqlerrtext();
-    sqlca->rollback();
-    f_captura_errorabm(reason);
+    rollbackSave(kSaveErrorText, sqlca ? sqlca->sqlerrtext() : QString());
     return false;
+}
+
+void rollbackSave(const QString &text, const QString &dbError, HeldDbErrors *held)
+{
+    rollbackSqlca();
+    if (held)
+        held->showHeld();
+    if (!dbError.isEmpty())
+        f_captura_errorabm(dbError);
+    showSaveError(text);
 }

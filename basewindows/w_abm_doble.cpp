@@ -3,11 +3,13 @@
 #include <QFrame>
 #include <QPushButton>
 
+#include "basewindows/form_controls.h"
 #include "basewindows/key_column.h"
 #include "basewindows/maintenance_layout.h"
 #include "basewindows/maintenance_messages.h"
 #include "basewindows/sqlca_commands.h"
 #include "basewindows/window_grid.h"
+#include "runtime/window/dialogs.h"
 #include "runtime/window/event_dispatch.h"
 #include "runtime/window/layout_units.h"
 #include "runtime/window/virtual_keys.h"
@@ -16,34 +18,13 @@
 
 namespace {
 
-constexpr std::int64_t kFormBackColor = 12632256;   // RGB(192, 192, 192) until the skin block runs
 constexpr int kGridGap = 18;
-
-QPushButton *formButton(QWidget *parent, const QString &name, const QString &text)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setFont(QFont(QStringLiteral("Arial"), 10));
-    return button;
-}
-
-WindowGrid *formGrid(QWidget *parent, const QString &name)
-{
-    auto *grid = new WindowGrid(parent);
-    grid->setObjectName(name);
-    grid->SetTransObject(sqlcaTransaction());
-    return grid;
-}
 
 } // namespace
 
-w_abm_doble::w_abm_doble() : rt::Window(Kind::Main)
+w_abm_doble::w_abm_doble() : MaintenanceWindow(QSize(2800, 1900))
 {
     setWindowTitle(QStringLiteral("Untitled"));
-    setFrameStyle({.titleBar = true, .controlMenu = true, .minimizeBox = true});
-    setBackColor(kFormBackColor);
-    setUnitGeometry(0, 0, 2800, 1900);
-    setCentered(true);
     createControls();
 }
 
@@ -62,25 +43,21 @@ void w_abm_doble::createControls()
                                     rt::Buffer buffer, long row) {
         return dw_detalles_dberror(sqldbcode, sqlerrtext, sqlsyntax, buffer, row);
     };
+    dw_detalles->onGetFocus = [this] { dw_detalles_getfocus(); };
+    dw_detalles->onButtonClicked = [this](long row, long actionreturncode, const rt::GridObject &dwo) {
+        dw_detalles_buttonclicked(row, actionreturncode, dwo);
+    };
 
-    dw_datos = formGrid(this, QStringLiteral("dw_datos"));
-    dw_datos->setFrameShape(QFrame::NoFrame);
-    dw_datos->onItemChanged = [this](long row, const rt::GridObject &dwo, const QString &data) {
-        return dw_datos_itemchanged(row, dwo, data);
-    };
-    dw_datos->onDbError = [this](long sqldbcode, const QString &sqlerrtext, const QString &sqlsyntax,
-                                 rt::Buffer buffer, long row) {
-        return dw_datos_dberror(sqldbcode, sqlerrtext, sqlsyntax, buffer, row);
-    };
+    createMasterGrid();
 
     applyTabOrder({{ole_skin, 10}, {cb_5, 20}, {cb_4, 20}, {cb_3, 20}, {cb_2, 20}, {cb_1, 20},
                    {dw_detalles, 10}, {dw_datos, 60}});
 
-    rt::connectEvent(cb_1, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { ue_grabar(); });
-    rt::connectEvent(cb_2, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { ue_borrar(); });
-    rt::connectEvent(cb_3, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { ue_borrar_item(); });
-    rt::connectEvent(cb_4, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { ue_nuevo(); });
-    rt::connectEvent(cb_5, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { ue_salir(); });
+    rt::connectEvent(cb_1, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { cb_1_clicked(); });
+    rt::connectEvent(cb_2, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { cb_2_clicked(); });
+    rt::connectEvent(cb_3, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { cb_3_clicked(); });
+    rt::connectEvent(cb_4, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { cb_4_clicked(); });
+    rt::connectEvent(cb_5, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { cb_5_clicked(); });
 }
 
 void w_abm_doble::resize(unsigned sizeType, int newWidth, int newHeight)
@@ -95,6 +72,18 @@ void w_abm_doble::resize(unsigned sizeType, int newWidth, int newHeight)
     for (int n = 0; n < 4; ++n)
         rt::setUnitGeometry(fromLeft[n], buttonFromLeft(n, newHeight));
     rt::setUnitGeometry(cb_5, buttonAtRight(newWidth, newHeight));
+    if (m_threeButtons) {
+        const QRect middle((newWidth - kButtonWidth) / 2, buttonTop(newHeight), kButtonWidth, kButtonHeight);
+        rt::setUnitGeometry(cb_3, middle);
+    }
+}
+
+void w_abm_doble::offerThreeButtons()
+{
+    m_threeButtons = true;
+    cb_2->hide();
+    cb_4->hide();
+    applyTabOrder({{dw_datos, 1}, {dw_detalles, 2}, {cb_1, 3}, {cb_3, 4}, {cb_5, 5}, {cb_2, 0}, {cb_4, 0}});
 }
 
 void w_abm_doble::open()
@@ -138,13 +127,6 @@ void w_abm_doble::ue_nuevo()
     dw_datos->SetFocus();
 }
 
-void w_abm_doble::failSave(const QString &text)
-{
-    rollbackSqlca();
-    m_saveErrors.showHeld();
-    showSaveError(text);
-}
-
 void w_abm_doble::ue_grabar()
 {
     const HeldDbErrors::Hold hold(m_saveErrors);
@@ -155,13 +137,10 @@ void w_abm_doble::ue_grabar()
         return failSave(kSaveErrorText);
     if (dw_detalles->Update(true, false) != 1) {
         // also undoes this save's master writes; both grids keep their changes for a retry
-        return failSave(QStringLiteral("La aplicación ha encontrado un error al grabar el detalle "));
+        return failSave(kDetailSaveErrorText);
     }
-    if (!commitSave()) {
-        // nothing was stored: both grids keep their rows and change flags for a retry
-        showSaveError(kSaveErrorText);
-        return;
-    }
+    if (!commitSave())
+        return; // nothing was stored: both grids keep their rows and change flags for a retry
     dw_datos->ResetUpdate();
     dw_detalles->ResetUpdate();
     ue_nuevo();
@@ -199,21 +178,40 @@ void w_abm_doble::ue_borrar_item()
 
 void w_abm_doble::ue_nuevo_item() {}
 
+long w_abm_doble::appendAfterFilledRow(WindowGrid *grid, const QString &column, const QString &message)
+{
+    const long current = grid->GetRow();
+    if (current < 1 || grid->GetItem(current, column).isNull()) {
+        rt::messageBox(QStringLiteral("Error"), message);
+        grid->SetColumn(column);
+        return 0;
+    }
+    const long added = grid->InsertRow(0);
+    grid->AcceptText();
+    grid->ScrollToRow(added);
+    grid->SetRow(added);
+    grid->SetColumn(column);
+    grid->SetFocus();
+    return added;
+}
+
+void w_abm_doble::removeDetailRow(const QString &column)
+{
+    const long row = dw_detalles->GetRow();
+    dw_detalles->DeleteRow(row);
+    if (dw_detalles->GetRow() < 1) {
+        dw_detalles->InsertRow(0);
+        dw_detalles->SetRow(1);
+    } else if (row > 1) {
+        dw_detalles->SetRow(row - 1);
+    }
+    dw_detalles->SetColumn(column);
+    dw_detalles->SetFocus();
+}
+
 void w_abm_doble::ue_salir()
 {
     closeWindow();
-}
-
-long w_abm_doble::dw_datos_itemchanged(long, const rt::GridObject &, const QString &)
-{
-    if (dw_datos->GetColumn() == 1)
-        triggerEvent(QStringLiteral("ue_buscar"));
-    return 0;
-}
-
-long w_abm_doble::dw_datos_dberror(long, const QString &sqlerrtext, const QString &, rt::Buffer, long)
-{
-    return m_saveErrors.report(sqlerrtext);
 }
 
 long w_abm_doble::dw_detalles_ue_nuevo_item(int key, unsigned)
@@ -230,4 +228,33 @@ long w_abm_doble::dw_detalles_ue_nuevo_item(int key, unsigned)
 long w_abm_doble::dw_detalles_dberror(long, const QString &sqlerrtext, const QString &, rt::Buffer, long)
 {
     return m_saveErrors.report(sqlerrtext);
+}
+
+void w_abm_doble::dw_detalles_getfocus() {}
+
+void w_abm_doble::dw_detalles_buttonclicked(long, long, const rt::GridObject &) {}
+
+void w_abm_doble::cb_1_clicked()
+{
+    ue_grabar();
+}
+
+void w_abm_doble::cb_2_clicked()
+{
+    ue_borrar();
+}
+
+void w_abm_doble::cb_3_clicked()
+{
+    ue_borrar_item();
+}
+
+void w_abm_doble::cb_4_clicked()
+{
+    ue_nuevo();
+}
+
+void w_abm_doble::cb_5_clicked()
+{
+    ue_salir();
 }

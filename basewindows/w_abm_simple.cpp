@@ -3,6 +3,8 @@
 #include <QFrame>
 #include <QPushButton>
 
+#include "basewindows/colours.h"
+#include "basewindows/form_controls.h"
 #include "basewindows/key_column.h"
 #include "basewindows/maintenance_layout.h"
 #include "basewindows/maintenance_messages.h"
@@ -15,26 +17,13 @@
 
 namespace {
 
-constexpr std::int64_t kFormBackColor = 12632256;    // RGB(192, 192, 192) until the skin block runs
-const QString kHighlight = QStringLiteral("13160660");   // RGB(212, 208, 200): the focused column
-const QString kNormal = QStringLiteral("16777215");      // white
-
-QPushButton *formButton(QWidget *parent, const QString &name, const QString &text)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setFont(QFont(QStringLiteral("Arial"), 10));
-    return button;
-}
+const QString kHighlight = QString::number(colours::kFocusGrey);
+const QString kNormal = QString::number(colours::kWhite);
 
 } // namespace
 
-w_abm_simple::w_abm_simple() : rt::Window(Kind::Main)
+w_abm_simple::w_abm_simple() : MaintenanceWindow(QSize(2500, 1600))
 {
-    setFrameStyle({.titleBar = true, .controlMenu = true, .minimizeBox = true});
-    setBackColor(kFormBackColor);
-    setUnitGeometry(0, 0, 2500, 1600);
-    setCentered(true);
     createControls();
 }
 
@@ -44,27 +33,14 @@ void w_abm_simple::createControls()
     cb_4 = formButton(this, QStringLiteral("cb_4"), QStringLiteral("Cerrar"));
     cb_1 = formButton(this, QStringLiteral("cb_1"), QStringLiteral("Aceptar"));
 
-    dw_datos = new WindowGrid(this);
-    dw_datos->setObjectName(QStringLiteral("dw_datos"));
-    dw_datos->setFrameShape(QFrame::NoFrame);
-    dw_datos->SetTransObject(sqlcaTransaction());
-    dw_datos->onItemChanged = [this](long row, const rt::GridObject &dwo, const QString &data) {
-        return dw_datos_itemchanged(row, dwo, data);
-    };
-    dw_datos->onDbError = [this](long sqldbcode, const QString &sqlerrtext, const QString &sqlsyntax,
-                                 rt::Buffer buffer, long row) {
-        return dw_datos_dberror(sqldbcode, sqlerrtext, sqlsyntax, buffer, row);
-    };
-    dw_datos->onItemFocusChanged = [this](long row, const rt::GridObject &dwo) {
-        dw_datos_itemfocuschanged(row, dwo);
-    };
+    createMasterGrid();
 
     setDefaultButton(cb_1);
     setCancelButton(cb_4);
     applyTabOrder({{dw_datos, 10}, {cb_1, 20}, {cb_4, 30}, {ole_skin, 0}});
 
-    rt::connectEvent(cb_1, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { ue_grabar(); });
-    rt::connectEvent(cb_4, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { ue_salir(); });
+    rt::connectEvent(cb_1, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { cb_1_clicked(); });
+    rt::connectEvent(cb_4, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { cb_4_clicked(); });
 }
 
 void w_abm_simple::resize(unsigned sizeType, int newWidth, int newHeight)
@@ -111,11 +87,14 @@ void w_abm_simple::ue_nuevo()
     dw_datos->SetFocus();
 }
 
-void w_abm_simple::failSave(const QString &text)
+void w_abm_simple::cb_1_clicked()
 {
-    rollbackSqlca();
-    m_saveErrors.showHeld();
-    showSaveError(text);
+    ue_grabar();
+}
+
+void w_abm_simple::cb_4_clicked()
+{
+    ue_salir();
 }
 
 void w_abm_simple::ue_grabar()
@@ -126,11 +105,8 @@ void w_abm_simple::ue_grabar()
         // the user's data and its change flags stay, so Aceptar can send them again
         return failSave(kSaveErrorText);
     }
-    if (!commitSave()) {
-        // nothing was stored: the form keeps the input as after a failed update
-        showSaveError(kSaveErrorText);
-        return;
-    }
+    if (!commitSave())
+        return; // nothing was stored: the form keeps the input as after a failed update
     dw_datos->ResetUpdate();
     ue_nuevo();
 }
@@ -153,18 +129,6 @@ void w_abm_simple::ue_comprobar_campos() {}
 int w_abm_simple::fn_comprobar_campos()
 {
     return 1;
-}
-
-long w_abm_simple::dw_datos_itemchanged(long, const rt::GridObject &, const QString &)
-{
-    if (dw_datos->GetColumn() == 1)
-        triggerEvent(QStringLiteral("ue_buscar"));
-    return 0;
-}
-
-long w_abm_simple::dw_datos_dberror(long, const QString &sqlerrtext, const QString &, rt::Buffer, long)
-{
-    return m_saveErrors.report(sqlerrtext);
 }
 
 void w_abm_simple::dw_datos_itemfocuschanged(long, const rt::GridObject &dwo)

@@ -1,21 +1,18 @@
 #pragma once
 
-#include "basewindows/held_db_errors.h"
-#include "runtime/datagrid/datagrid.h"
-#include "runtime/window/window.h"
+#include "basewindows/maintenance_window.h"
 
-class QFrame;
 class QPushButton;
-class WindowGrid;
 
 // Ancestor of the maintenance forms that edit one record of one table in one grid. Column 1 of
 // the grid's data object is the record's key: typing a key loads the record, or starts a new
 // record carrying that key when nothing is on file. Aceptar saves with COMMIT (or ROLLBACK and a
 // message) and starts afresh; Cerrar closes.
 //
-// A descendant gives dw_datos its data object and window size, and extends the user events and
-// the grid's dw_datos_* handlers; every call between them reaches the most derived version.
-class w_abm_simple : public rt::Window
+// A descendant gives dw_datos its data object and window size, and extends or replaces the user
+// events, the buttons' cb_*_clicked and the grid's dw_datos_* handlers by overriding them; every
+// call between them reaches the most derived version.
+class w_abm_simple : public MaintenanceWindow
 {
     Q_OBJECT
 public:
@@ -39,20 +36,15 @@ protected:
     // Keeps the grid over the upper part and the buttons along the bottom.
     void resize(unsigned sizeType, int newWidth, int newHeight) override;
 
-    virtual long dw_datos_itemchanged(long row, const rt::GridObject &dwo, const QString &data);
-    virtual long dw_datos_dberror(long sqldbcode, const QString &sqlerrtext, const QString &sqlsyntax,
-                                  rt::Buffer buffer, long row);
-    virtual void dw_datos_itemfocuschanged(long row, const rt::GridObject &dwo);
+    // Highlights the current column while it is an edit or a masked edit.
+    void dw_datos_itemfocuschanged(long row, const rt::GridObject &dwo) override;
+    // Aceptar: ue_grabar.
+    virtual void cb_1_clicked();
+    // Cerrar: ue_salir.
+    virtual void cb_4_clicked();
 
-    QFrame *ole_skin = nullptr;
     QPushButton *cb_4 = nullptr;
     QPushButton *cb_1 = nullptr;
-    WindowGrid *dw_datos = nullptr;
-
-    // The grids' database errors during a save, shown after its ROLLBACK.
-    HeldDbErrors m_saveErrors;
-    // ROLLBACK, then the held database errors, then "Error de grabacion" with the text given.
-    void failSave(const QString &text);
 
 private:
     void createControls();

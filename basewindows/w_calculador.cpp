@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "basewindows/colours.h"
 #include "runtime/datagrid/datagrid.h"
 #include "runtime/window/event_dispatch.h"
 #include "runtime/window/layout_units.h"
@@ -77,7 +78,7 @@ void w_calculador::createControls()
     st_display->setFont(QFont(QStringLiteral("Arial"), 14, QFont::Bold));
     st_display->setAlignment(Qt::AlignCenter);
     st_display->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    rt::setBackColor(st_display, 16777215);
+    rt::setBackColor(st_display, colours::kWhite);
     rt::setTextColor(st_display, rt::kColorWindowText);
     rt::setUnitGeometry(st_display, QRect(32, 24, 1559, 168));
 

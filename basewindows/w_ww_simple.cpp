@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "basewindows/colours.h"
 #include "basewindows/maintenance_layout.h"
 #include "basewindows/maintenance_messages.h"
 #include "basewindows/sqlca_commands.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr std::int64_t kBackColor = 12632256;   // RGB(192, 192, 192)
 const QString kCustomerForm = QStringLiteral("w_abm_clientes");
 
 // The customer query. The search text travels as a bound value, never as SQL.
@@ -68,7 +68,7 @@ w_ww_simple::w_ww_simple() : rt::Window(Kind::Main)
     setWindowTitle(QStringLiteral("Clientes"));
     setWindowIcon(style()->standardIcon(QStyle::SP_DesktopIcon));
     setFrameStyle({.titleBar = true, .controlMenu = true, .minimizeBox = true});
-    setBackColor(kBackColor);
+    setBackColor(colours::kFormGrey);
     setUnitGeometry(0, 0, 2900, 1700);
     setCentered(true);
     createControls();

@@ -1,9 +1,7 @@
 #include "basewindows/ww_clientes_simple.h"
+#include "basewindows/colours.h"
 
 namespace {
-
-constexpr qint64 kHeaderBack = 9789980;   // RGB(28, 98, 149): the base grid draws its arrows in white
-constexpr qint64 kWhite = 16777215;
 
 } // namespace
 
@@ -12,14 +10,14 @@ rt::DataObject ww_clientes_simple()
     rt::DataObjectBuilder b(kWwClientesSimple, rt::Presentation::Grid);
     b.select(QStringLiteral("select clientes, descripcion, telefono, direccion from clientes "
                             "order by descripcion asc"))
-        .band(QStringLiteral("header"), 72, QString::number(kHeaderBack))
+        .band(QStringLiteral("header"), 72, QString::number(colours::kHeaderBlue))
         .band(QStringLiteral("detail"), 68);
     const auto place = [&b](rt::ColumnBuilder column, const QString &name, const QString &caption, int x, int width) {
         column.at(x, 4, width, 60).edit();
         b.text(name + QStringLiteral("_t"), caption)
             .band(QStringLiteral("header"))
             .at(x, 6, width, 60)
-            .color(kWhite)
+            .color(colours::kWhite)
             .font(QStringLiteral("Tahoma"), 8, 700);
     };
     place(b.column(QStringLiteral("clientes"), QStringLiteral("decimal(0)")).db(QStringLiteral("clientes.clientes"))

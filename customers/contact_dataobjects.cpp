@@ -1,11 +1,9 @@
 #include "customers/contact_dataobjects.h"
 
+#include "basewindows/colours.h"
 #include "customers/domestic_lists.h"
 
 namespace {
-
-constexpr qint64 kHeaderBack = 9789980;   // the base grid draws its arrows in white on it
-constexpr qint64 kWhite = 16777215;
 
 const QString kContactColumns = QStringLiteral(
     "SELECT public.contactos.clientes, public.contactos.contacto, public.contactos.nombres, "
@@ -17,14 +15,14 @@ rt::DataObject contactList(const QString &name, const QString &order)
     rt::DataObjectBuilder b(name, rt::Presentation::Grid);
     b.select(kContactColumns + order)
         .argument(QStringLiteral("cliente"), QStringLiteral("number"))
-        .band(QStringLiteral("header"), 72, QString::number(kHeaderBack))
+        .band(QStringLiteral("header"), 72, QString::number(colours::kHeaderBlue))
         .band(QStringLiteral("detail"), 68);
     const auto shown = [&b](rt::ColumnBuilder column, const QString &col, const QString &header, int x, int width) {
         column.db(QStringLiteral("contactos.") + col).at(x, 4, width, 60).edit();
         b.text(col + QStringLiteral("_t"), header)
             .band(QStringLiteral("header"))
             .at(x, 6, width, 60)
-            .color(kWhite)
+            .color(colours::kWhite)
             .font(QStringLiteral("Tahoma"), 8, 700);
     };
     b.column(QStringLiteral("clientes"), QStringLiteral("decimal(0)")).db(QStringLiteral("contactos.clientes"));

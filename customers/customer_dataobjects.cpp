@@ -1,11 +1,9 @@
 #include "customers/customer_dataobjects.h"
 
+#include "basewindows/colours.h"
 #include "customers/domestic_lists.h"
 
 namespace {
-
-constexpr qint64 kHeaderBack = 9789980;   // the base grid draws its arrows in white on it
-constexpr qint64 kWhite = 16777215;
 
 const QString kSelectByName = QStringLiteral(
     "SELECT public.clientes.clientes, public.clientes.descripcion, public.clientes.ruc, "
@@ -25,14 +23,14 @@ rt::DataObject ww_clientes()
     rt::DataObjectBuilder b(kWwClientes, rt::Presentation::Grid);
     b.select(kSelectByName)
         .argument(QStringLiteral("texto"), QStringLiteral("string"))
-        .band(QStringLiteral("header"), 72, QString::number(kHeaderBack))
+        .band(QStringLiteral("header"), 72, QString::number(colours::kHeaderBlue))
         .band(QStringLiteral("detail"), 68);
     const auto shown = [&b](rt::ColumnBuilder column, const QString &name, const QString &header, int x, int width) {
         column.at(x, 4, width, 60).edit();
         b.text(name + QStringLiteral("_t"), header)
             .band(QStringLiteral("header"))
             .at(x, 6, width, 60)
-            .color(kWhite)
+            .color(colours::kWhite)
             .font(QStringLiteral("Tahoma"), 8, 700);
     };
     shown(b.column(QStringLiteral("clientes_clientes"), QStringLiteral("decimal(0)"))

@@ -85,8 +85,6 @@ w_abm_clientes::w_abm_clientes()
     cb_2->hide();
     applyTabOrder({{dw_datos, 10}, {cb_1, 20}, {cb_4, 30}, {cb_2, 40}, {ole_skin, 0}});
 
-    QObject::disconnect(cb_1, &QPushButton::clicked, nullptr, nullptr);
-    rt::connectEvent(cb_1, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { cb_1_clicked(); });
     rt::connectEvent(cb_2, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { cb_2_clicked(); });
 }
 
@@ -111,20 +109,8 @@ void w_abm_clientes::retrieveCities()
 
 void w_abm_clientes::ue_buscar()
 {
-    dw_datos->AcceptText();
-    const rt::Value key = keyColumnValue(*dw_datos);
-    const long found = dw_datos->Retrieve(key);
-    // A failed read is undone alone by its savepoint: the other windows' pending work stays.
-    if (found < 0) {
-        showReadError();
-    } else if (found > 0) {
-        commitSqlca();
+    if (lookUpKey() > 0)
         retrieveCities();
-    } else {
-        triggerEvent(QStringLiteral("ue_nuevo"));
-        dw_datos->SetItem(1, 1, key);
-    }
-    dw_datos->SetFocus();
 }
 
 void w_abm_clientes::ue_nuevo()
@@ -160,12 +146,14 @@ bool w_abm_clientes::saveCustomer()
     if (dw_datos->GetItemNumber(1, QStringLiteral("ven_facturas_cred")).isNull())
         dw_datos->SetItem(1, QStringLiteral("ven_facturas_cred"), rt::Value(rt::Decimal(15)));
     // A failed insert or update is undone alone by its savepoint; the form keeps the user's data.
-    if (dw_datos->Update(true, false) != 1 || sqlca->commit() != rt::Transaction::success) {
+    const bool updated = dw_datos->Update(true, false) == 1;
+    if (!updated)
+        showSaveError(kSaveErrorText);
+    if (!updated || !commitSave()) {
         // the number goes back with the failed save: another user may take it meanwhile, and
         // the retry numbers afresh
         if (numberedHere)
             dw_datos->SetItem(1, 1, rt::Value::null(rt::ValueType::Decimal));
-        showSaveError(kSaveErrorText);
         return false;
     }
     writeBillingType();

@@ -36,9 +36,9 @@ protected:
     void dw_datos_itemfocuschanged(long row, const rt::GridObject &dwo) override;
     long dw_datos_dberror(long sqldbcode, const QString &sqlerrtext, const QString &sqlsyntax, rt::Buffer buffer,
                           long row) override;
+    void cb_1_clicked() override;
 
 private:
-    void cb_1_clicked();
     void cb_2_clicked();
     // The first required field missing, with its message made current; false when one is missing.
     bool requiredFieldsPresent();

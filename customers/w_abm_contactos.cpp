@@ -66,10 +66,11 @@ w_abm_contactos::w_abm_contactos()
         departments->SetTransObject(sqlcaTransaction());
         departments->Retrieve();
     }
-    // a value the grid itself refuses (letters in a number) is refused without a message
-    dw_datos->onItemError = [](long, const rt::GridObject &, const QString &) { return 1L; };
-    QObject::disconnect(cb_1, &QPushButton::clicked, nullptr, nullptr);
-    rt::connectEvent(cb_1, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { cb_1_clicked(); });
+}
+
+long w_abm_contactos::dw_datos_itemerror(long, const rt::GridObject &, const QString &)
+{
+    return 1;
 }
 
 void w_abm_contactos::open()
@@ -133,10 +134,12 @@ bool w_abm_contactos::saveContact()
         dw_datos->SetItem(1, kContactoColumn, rt::Value(rt::Decimal(*next)));
     }
     // A failed insert or update is undone alone by its savepoint; the row stays in the form.
-    if (dw_datos->Update(true, false) != 1 || sqlca->commit() != rt::Transaction::success) {
+    if (dw_datos->Update(true, false) != 1) {
         showSaveError(kSaveErrorText);
         return false;
     }
+    if (!commitSave())
+        return false;
     dw_datos->ResetUpdate();
     closePickingBrowses();
     triggerEvent(QStringLiteral("ue_nuevo"));

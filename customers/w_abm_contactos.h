@@ -24,9 +24,11 @@ protected:
     void open() override;
     long dw_datos_itemchanged(long row, const rt::GridObject &dwo, const QString &data) override;
     void dw_datos_itemfocuschanged(long row, const rt::GridObject &dwo) override;
+    // A value the grid itself refuses (letters in a number) is refused without a message.
+    long dw_datos_itemerror(long row, const rt::GridObject &dwo, const QString &data) override;
+    void cb_1_clicked() override;
 
 private:
-    void cb_1_clicked();
     bool saveContact();
     // Whether the customer of row 1 refuses invoices per contact.
     bool customerRefusesSplitInvoices();

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "basewindows/colours.h"
 #include "basewindows/maintenance_messages.h"
 #include "basewindows/sqlca_commands.h"
 #include "customers/browse_controls.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr std::int64_t kLabelBack = 19081182;
 const QString kCustomerForm = QStringLiteral("w_abm_clientes");
 const QString kContactBrowse = QStringLiteral("w_ww_contactos");
 const QString kPickMode = QStringLiteral("GINT");
@@ -35,7 +35,7 @@ w_ww_clientes::w_ww_clientes() : rt::Window(Kind::Main)
     setWindowTitle(QStringLiteral("Clientes"));
     setWindowIcon(style()->standardIcon(QStyle::SP_DesktopIcon));
     setFrameStyle({.titleBar = true, .controlMenu = true, .minimizeBox = true});
-    setBackColor(12632256);
+    setBackColor(colours::kFormGrey);
     setUnitGeometry(0, 0, 2976, 1580);
     setCentered(true);
     createControls();
@@ -57,7 +57,8 @@ void w_ww_clientes::createControls()
                                 QRect(1481, 1296, 439, 104));
     cb_2 = browseButton(this, QStringLiteral("cb_2"), QStringLiteral("Agregar"), QRect(1015, 1296, 439, 104));
     cb_1 = browseButton(this, QStringLiteral("cb_1"), QStringLiteral("Seleccionar"), QRect(549, 1296, 439, 104));
-    st_1 = boxLabel(this, QStringLiteral("st_1"), QStringLiteral("Empresa/Nombre:"), QRect(69, 80, 530, 64), kLabelBack);
+    st_1 = boxLabel(this, QStringLiteral("st_1"), QStringLiteral("Empresa/Nombre:"), QRect(69, 80, 530, 64),
+                    colours::kCompanyRed);
     em_like = rt::SearchBox::anyText(this, QStringLiteral("em_like"), kSearchLength);
     rt::setUnitGeometry(em_like, QRect(622, 64, 2194, 96));
     for (QPushButton *onTop : {cb_3, cb_tarifas, cb_contactos})

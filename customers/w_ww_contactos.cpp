@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "basewindows/colours.h"
 #include "basewindows/maintenance_messages.h"
 #include "basewindows/sqlca_commands.h"
 #include "customers/browse_controls.h"
@@ -35,7 +36,7 @@ w_ww_contactos::w_ww_contactos(const QString &dataObject, std::int64_t labelBack
     setWindowTitle(QStringLiteral("Contactos"));
     setWindowIcon(style()->standardIcon(QStyle::SP_DesktopIcon));
     setFrameStyle({.titleBar = true, .controlMenu = true, .minimizeBox = true});
-    setBackColor(12632256);
+    setBackColor(colours::kFormGrey);
     setUnitGeometry(0, 0, 2821, 1536);
     setCentered(true);
     createControls(dataObject, labelBack);

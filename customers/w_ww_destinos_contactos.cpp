@@ -1,9 +1,10 @@
 #include "customers/w_ww_destinos_contactos.h"
 
+#include "basewindows/colours.h"
 #include "customers/contact_dataobjects.h"
 #include "customers/waybill_pick.h"
 
-w_ww_destinos_contactos::w_ww_destinos_contactos() : w_ww_contactos(kWwContactosDestinos, 19081182) {}
+w_ww_destinos_contactos::w_ww_destinos_contactos() : w_ww_contactos(kWwContactosDestinos, colours::kCompanyRed) {}
 
 void w_ww_destinos_contactos::cb_1_clicked()
 {

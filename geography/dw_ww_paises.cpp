@@ -1,9 +1,7 @@
 #include "geography/dw_ww_paises.h"
+#include "basewindows/colours.h"
 
 namespace {
-
-constexpr qint64 kHeaderBack = 9789980;   // the base grid draws its arrows in white on it
-constexpr qint64 kWhite = 16777215;
 
 // Both texts travel as bound values; "%" and "_" in them keep their pattern meaning, so "%"
 // alone lists every country. The trigram indexes on both names serve the ilike.
@@ -24,14 +22,14 @@ rt::DataObject dw_ww_paises()
         .argument(QStringLiteral("pais"), QStringLiteral("string"))
         .argument(QStringLiteral("ciudad"), QStringLiteral("string"))
         .sort(QStringLiteral("paises_descripcion A, ciudades_int_descripcion A"))
-        .band(QStringLiteral("header"), 72, QString::number(kHeaderBack))
+        .band(QStringLiteral("header"), 72, QString::number(colours::kHeaderBlue))
         .band(QStringLiteral("detail"), 68);
     const auto shown = [&b](rt::ColumnBuilder column, const QString &name, const QString &header, int x, int width) {
         column.at(x, 4, width, 60).edit();
         b.text(name + QStringLiteral("_t"), header)
             .band(QStringLiteral("header"))
             .at(x, 6, width, 60)
-            .color(kWhite)
+            .color(colours::kWhite)
             .font(QStringLiteral("Tahoma"), 8, 700);
     };
     shown(b.column(QStringLiteral("paises_pais"), QStringLiteral("char(5)")).db(QStringLiteral("paises.pais")),

@@ -1,9 +1,7 @@
 #include "geography/dw_ww_zonas_ini.h"
+#include "basewindows/colours.h"
 
 namespace {
-
-constexpr qint64 kHeaderBack = 9789980;   // RGB(28, 98, 149): the base grid draws its arrows in white
-constexpr qint64 kWhite = 16777215;
 
 } // namespace
 
@@ -16,14 +14,14 @@ rt::DataObject dw_ww_zonas_ini()
                             "LEFT OUTER JOIN paises ON paises_x_zonas.pais = paises.pais "
                             "ORDER BY zonas_int.zona ASC, paises.descripcion ASC"))
         .sort(QStringLiteral("zonas_int_zona A, paises_descripcion A"))
-        .band(QStringLiteral("header"), 72, QString::number(kHeaderBack))
+        .band(QStringLiteral("header"), 72, QString::number(colours::kHeaderBlue))
         .band(QStringLiteral("detail"), 68);
     const auto place = [&b](rt::ColumnBuilder column, const QString &name, const QString &caption, int x, int width) {
         column.at(x, 4, width, 60).edit();
         b.text(name + QStringLiteral("_t"), caption)
             .band(QStringLiteral("header"))
             .at(x, 6, width, 60)
-            .color(kWhite)
+            .color(colours::kWhite)
             .font(QStringLiteral("Tahoma"), 8, 700);
     };
     place(b.column(QStringLiteral("zonas_int_zona"), QStringLiteral("decimal(0)"))

@@ -3,6 +3,9 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "basewindows/blank_value.h"
+#include "basewindows/colours.h"
+#include "basewindows/form_controls.h"
 #include "basewindows/maintenance_layout.h"
 #include "basewindows/maintenance_messages.h"
 #include "basewindows/sqlca_commands.h"
@@ -17,25 +20,12 @@
 #include "runtime/window/window_registry.h"
 #include "globals/globals.h"
 
-namespace {
-
-constexpr std::int64_t kBackColor = 12632256;   // RGB(192, 192, 192)
-
-QPushButton *formButton(QWidget *parent, const QString &name, const QString &text)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    return button;
-}
-
-} // namespace
-
 w_abm_ciudades_zonas::w_abm_ciudades_zonas() : rt::Window(Kind::Response)
 {
     setWindowTitle(QStringLiteral("Ciudades x Zonas"));
     setWindowIcon(style()->standardIcon(QStyle::SP_DesktopIcon));
     setFrameStyle({.titleBar = true, .controlMenu = true});
-    setBackColor(kBackColor);
+    setBackColor(colours::kFormGrey);
     setUnitGeometry(0, 0, 1500, 1300);
     setCentered(true);
 
@@ -44,9 +34,7 @@ w_abm_ciudades_zonas::w_abm_ciudades_zonas() : rt::Window(Kind::Response)
     cb_2 = formButton(this, QStringLiteral("cb_2"), QStringLiteral("Grabar"));
     cb_1 = formButton(this, QStringLiteral("cb_1"), QStringLiteral("Grabar"));
     cb_1->lower();
-    dw_1 = new WindowGrid(this);
-    dw_1->setObjectName(QStringLiteral("dw_1"));
-    dw_1->SetTransObject(sqlcaTransaction());
+    dw_1 = formGrid(this, QStringLiteral("dw_1"));
     dw_1->setDataObject(kDwAbmCiudadZona);
     dw_1->setKeyDownHandler([this](int key, unsigned keyflags) { return dw_1_ue_tecla_pulsada(key, keyflags); });
     dw_1->onRetrieveEnd = [this](long) { retrieveCityList(); };
@@ -120,20 +108,18 @@ bool w_abm_ciudades_zonas::save(long &stored)
     dw_1->AcceptText();
     // a row without a city stores nothing: drop it before the update, and do not count it
     for (long row = dw_1->RowCount(); row >= 1; --row) {
-        const rt::Value city = dw_1->GetItemString(row, QStringLiteral("ciudad"));
-        if (city.isNull() || city.toString().trimmed().isEmpty())
+        if (isBlank(dw_1->GetItemString(row, QStringLiteral("ciudad"))))
             dw_1->DeleteRow(row);
     }
     stored = dw_1->RowCount();
-    rt::Transaction *sqlca = sqlcaTransaction();
-    if (dw_1->Update(true, false) == 1 && sqlca && sqlca->commit() == rt::Transaction::success) {
-        dw_1->ResetUpdate();
-        return true;
+    if (dw_1->Update(true, false) != 1) {
+        rollbackSave(kSaveErrorText);
+        return false;
     }
-    // undone before the box, so no row stays locked while it is open
-    rollbackSqlca();
-    showSaveError(kSaveErrorText);
-    return false;
+    if (!commitSave())
+        return false;
+    dw_1->ResetUpdate();
+    return true;
 }
 
 void w_abm_ciudades_zonas::cb_2_clicked()

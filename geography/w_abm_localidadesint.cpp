@@ -1,8 +1,6 @@
 #include "geography/w_abm_localidadesint.h"
 
-#include <QPushButton>
-
-#include "basewindows/maintenance_layout.h"
+#include "basewindows/blank_value.h"
 #include "basewindows/maintenance_messages.h"
 #include "basewindows/sqlca_commands.h"
 #include "basewindows/window_grid.h"
@@ -10,7 +8,6 @@
 #include "runtime/datastore/datastore.h"
 #include "runtime/window/dialogs.h"
 #include "runtime/window/event_dispatch.h"
-#include "runtime/window/layout_units.h"
 #include "runtime/window/virtual_keys.h"
 #include "globals/globals.h"
 
@@ -20,11 +17,6 @@ const QString kPais = QStringLiteral("pais");
 const QString kCiudad = QStringLiteral("ciudad");
 const QString kLocalidad = QStringLiteral("localidad");
 const QString kDescripcion = QStringLiteral("descripcion");
-
-bool blank(const rt::Value &value)
-{
-    return value.isNull() || value.toString().trimmed().isEmpty();
-}
 
 } // namespace
 
@@ -46,9 +38,7 @@ w_abm_localidadesint::w_abm_localidadesint()
     dw_datos->setDataObject(kDwExtPaisesCiudint);
     dw_detalles->setDataObject(kDwAbmLocalidadesint);
     dw_detalles->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    cb_2->hide();
-    cb_4->hide();
-    applyTabOrder({{dw_datos, 1}, {dw_detalles, 2}, {cb_1, 3}, {cb_3, 4}, {cb_5, 5}, {cb_2, 0}, {cb_4, 0}});
+    offerThreeButtons();
 
     dwc_ciudad = dw_datos->GetChild(kCiudad);
     if (rt::DataStore *countries = dw_datos->GetChild(kPais)) {
@@ -57,19 +47,6 @@ w_abm_localidadesint::w_abm_localidadesint()
     }
     if (dwc_ciudad)
         dwc_ciudad->SetTransObject(sqlcaTransaction());
-
-    dw_detalles->onGetFocus = [this] { dw_detalles_getfocus(); };
-    QObject::disconnect(cb_1, &QPushButton::clicked, nullptr, nullptr);
-    rt::connectEvent(cb_1, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { cb_1_clicked(); });
-}
-
-void w_abm_localidadesint::resize(unsigned sizeType, int newWidth, int newHeight)
-{
-    w_abm_doble::resize(sizeType, newWidth, newHeight);
-    using namespace maintenance_layout;
-    rt::setUnitGeometry(cb_1, buttonFromLeft(0, newHeight));
-    rt::setUnitGeometry(cb_3, QRect((newWidth - kButtonWidth) / 2, buttonTop(newHeight), kButtonWidth, kButtonHeight));
-    rt::setUnitGeometry(cb_5, buttonAtRight(newWidth, newHeight));
 }
 
 void w_abm_localidadesint::open()
@@ -155,34 +132,17 @@ long w_abm_localidadesint::dw_detalles_ue_nuevo_item(int key, unsigned)
     dw_detalles->AcceptText();
     if (key != rt::vk::Enter)
         return 0;
-    const long current = dw_detalles->GetRow();
-    if (current < 1 || dw_detalles->GetItemString(current, kDescripcion).isNull()) {
-        rt::messageBox(QStringLiteral("Error"), QStringLiteral("Debe especificar la descripcion de la localidad"));
-        dw_detalles->SetColumn(kDescripcion);
-        return 0;
-    }
     const long long code = nextLocality();
-    const long added = dw_detalles->InsertRow(0);
-    dw_detalles->SetItem(added, kLocalidad, rt::Value(rt::Decimal(code)));
-    dw_detalles->SetRow(added);
-    dw_detalles->ScrollToRow(added);
-    dw_detalles->SetColumn(kDescripcion);
-    dw_detalles->SetFocus();
+    const long added = appendAfterFilledRow(dw_detalles, kDescripcion,
+                                            QStringLiteral("Debe especificar la descripcion de la localidad"));
+    if (added > 0)
+        dw_detalles->SetItem(added, kLocalidad, rt::Value(rt::Decimal(code)));
     return 0;
 }
 
 void w_abm_localidadesint::ue_borrar_item()
 {
-    const long row = dw_detalles->GetRow();
-    dw_detalles->DeleteRow(row);
-    if (dw_detalles->GetRow() < 1) {
-        dw_detalles->InsertRow(0);
-        dw_detalles->SetRow(1);
-    } else if (row > 1) {
-        dw_detalles->SetRow(row - 1);
-    }
-    dw_detalles->SetColumn(kDescripcion);
-    dw_detalles->SetFocus();
+    removeDetailRow(kDescripcion);
 }
 
 void w_abm_localidadesint::cb_1_clicked()
@@ -211,29 +171,24 @@ void w_abm_localidadesint::ue_asigna_clave()
 
 void w_abm_localidadesint::ue_grabar()
 {
+    const HeldDbErrors::Hold hold(m_saveErrors);
     dw_datos->AcceptText();
     // localities without a country or a city could never be found again
-    if (blank(dw_datos->GetItemString(1, kPais)) || dw_datos->GetItemDecimal(1, kCiudad).isNull()) {
+    if (isBlank(dw_datos->GetItemString(1, kPais)) || dw_datos->GetItemDecimal(1, kCiudad).isNull()) {
         rt::messageBox(QStringLiteral("Error"), QStringLiteral("Debe especificar el pais y la ciudad"));
         dw_datos->SetFocus();
         return;
     }
     triggerEvent(QStringLiteral("ue_asigna_clave"));
     if (dw_detalles->RowCount() == 0) {
-        showSaveError(QStringLiteral("Debe especificar por lo menos un detalle"));
+        showSaveError(kNoDetailText);
         dw_detalles->InsertRow(0);
         return;
     }
-    if (dw_detalles->Update(true, false) != 1) {
-        rollbackSqlca();
-        showSaveError(QStringLiteral("La aplicación ha encontrado un error al grabar el detalle "));
-        return;
-    }
-    if (!commitSave()) {
-        // nothing was stored: the localities stay on screen for another Aceptar
-        showSaveError(kSaveErrorText);
-        return;
-    }
+    if (dw_detalles->Update(true, false) != 1)
+        return failSave(kDetailSaveErrorText);
+    if (!commitSave())
+        return; // nothing was stored: the localities stay on screen for another Aceptar
     dw_detalles->ResetUpdate();
     triggerEvent(QStringLiteral("ue_nuevo"));
     triggerEvent(QStringLiteral("ue_salir"));

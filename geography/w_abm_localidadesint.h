@@ -26,11 +26,10 @@ protected:
     void open() override;
     long dw_datos_itemchanged(long row, const rt::GridObject &dwo, const QString &data) override;
     long dw_detalles_ue_nuevo_item(int key, unsigned keyflags) override;
-    void resize(unsigned sizeType, int newWidth, int newHeight) override;
+    void dw_detalles_getfocus() override;
+    void cb_1_clicked() override;
 
 private:
-    void cb_1_clicked();
-    void dw_detalles_getfocus();
     void retrieveCities(const rt::Value &pais);
     // One more than the highest code in the grid, rows removed but not yet saved included.
     long long nextLocality() const;

@@ -1,15 +1,12 @@
 #include "geography/w_abm_paises.h"
 
-#include <QPushButton>
-
-#include "basewindows/maintenance_layout.h"
+#include "basewindows/blank_value.h"
 #include "basewindows/maintenance_messages.h"
 #include "basewindows/sqlca_commands.h"
 #include "basewindows/window_grid.h"
 #include "geography/country_dataobjects.h"
 #include "runtime/window/dialogs.h"
 #include "runtime/window/event_dispatch.h"
-#include "runtime/window/layout_units.h"
 #include "runtime/sql/transaction.h"
 #include "runtime/window/virtual_keys.h"
 #include "globals/globals.h"
@@ -29,11 +26,6 @@ bool isNewRow(WindowGrid *grid, long row)
     return status == rt::ItemStatus::New || status == rt::ItemStatus::NewModified;
 }
 
-bool blank(const rt::Value &value)
-{
-    return value.isNull() || value.toString().isEmpty();
-}
-
 } // namespace
 
 QString paddedCountryCode(const QString &code)
@@ -50,23 +42,7 @@ w_abm_paises::w_abm_paises()
     dw_datos->setDataObject(kDwAbmPaises);
     dw_detalles->setDataObject(kDwAbmCiudadesInt);
     dw_detalles->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    cb_2->hide();
-    cb_4->hide();
-    applyTabOrder({{dw_datos, 1}, {dw_detalles, 2}, {cb_1, 3}, {cb_3, 4}, {cb_5, 5}, {cb_2, 0}, {cb_4, 0}});
-
-    dw_datos->onItemFocusChanged = [this](long row, const rt::GridObject &dwo) { dw_datos_itemfocuschanged(row, dwo); };
-    dw_detalles->onGetFocus = [this] { dw_detalles_getfocus(); };
-    QObject::disconnect(cb_1, &QPushButton::clicked, nullptr, nullptr);
-    rt::connectEvent(cb_1, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { cb_1_clicked(); });
-}
-
-void w_abm_paises::resize(unsigned sizeType, int newWidth, int newHeight)
-{
-    w_abm_doble::resize(sizeType, newWidth, newHeight);
-    using namespace maintenance_layout;
-    rt::setUnitGeometry(cb_1, buttonFromLeft(0, newHeight));
-    rt::setUnitGeometry(cb_3, QRect((newWidth - kButtonWidth) / 2, buttonTop(newHeight), kButtonWidth, kButtonHeight));
-    rt::setUnitGeometry(cb_5, buttonAtRight(newWidth, newHeight));
+    offerThreeButtons();
 }
 
 void w_abm_paises::open()
@@ -95,7 +71,7 @@ long w_abm_paises::dw_datos_itemchanged(long, const rt::GridObject &, const QStr
 
 void w_abm_paises::dw_datos_itemfocuschanged(long, const rt::GridObject &)
 {
-    if (dw_datos->GetColumn() <= 1 || !blank(dw_datos->GetItemString(1, 1)))
+    if (dw_datos->GetColumn() <= 1 || !isBlank(dw_datos->GetItemString(1, 1)))
         return;
     showError(QStringLiteral("El codigo de pais no puede ser nulo"));
     dw_datos->SetColumn(1);
@@ -106,7 +82,7 @@ void w_abm_paises::dw_detalles_getfocus()
 {
     // a name still in the master's editor counts: a click straight into the cities accepts it
     dw_datos->AcceptText();
-    if (dw_datos->RowCount() < 1 || !blank(dw_datos->GetItemString(1, 2)))
+    if (dw_datos->RowCount() < 1 || !isBlank(dw_datos->GetItemString(1, 2)))
         return;
     showError(QStringLiteral("La descripcion no puede ser nula"));
     dw_datos->SetColumn(2);
@@ -118,31 +94,14 @@ long w_abm_paises::dw_detalles_ue_nuevo_item(int key, unsigned)
     if (key != rt::vk::Enter)
         return 0;
     dw_detalles->AcceptText();
-    const long current = dw_detalles->GetRow();
-    if (current < 1 || dw_detalles->GetItemString(current, QStringLiteral("descripcion")).isNull()) {
-        showError(QStringLiteral("Debe especificar la descripcion de la ciudad"));
-        return 0;
-    }
-    const long added = dw_detalles->InsertRow(0);
-    dw_detalles->SetRow(added);
-    dw_detalles->ScrollToRow(added);
-    dw_detalles->SetColumn(QStringLiteral("descripcion"));
-    dw_detalles->SetFocus();
+    appendAfterFilledRow(dw_detalles, QStringLiteral("descripcion"),
+                         QStringLiteral("Debe especificar la descripcion de la ciudad"));
     return 0;
 }
 
 void w_abm_paises::ue_borrar_item()
 {
-    const long row = dw_detalles->GetRow();
-    dw_detalles->DeleteRow(row);
-    if (dw_detalles->RowCount() > 0) {
-        dw_detalles->SetRow(std::max(1L, row - 1));
-    } else {
-        dw_detalles->InsertRow(0);
-        dw_detalles->SetRow(1);
-    }
-    dw_detalles->SetColumn(QStringLiteral("descripcion"));
-    dw_detalles->SetFocus();
+    removeDetailRow(QStringLiteral("descripcion"));
 }
 
 void w_abm_paises::cb_1_clicked()
@@ -166,24 +125,21 @@ void w_abm_paises::ue_grabar()
     if (dw_datos->RowCount() > 0)
         triggerEvent(QStringLiteral("ue_asigna_clave"));
     if (dw_detalles->RowCount() == 0) {
-        showSaveError(QStringLiteral("Debe especificar por lo menos un detalle"));
+        showSaveError(kNoDetailText);
         dw_detalles->InsertRow(0);
         return;
     }
     if (m_numberingFailed) {
         // the database's reason too, as for a refused write
-        if (const rt::Transaction *sqlca = sqlcaTransaction(); sqlca && !sqlca->sqlerrtext().isEmpty())
-            m_saveErrors.report(sqlca->sqlerrtext());
-        return failSave(kSaveErrorText);
+        const rt::Transaction *sqlca = sqlcaTransaction();
+        return failSave(kSaveErrorText, sqlca ? sqlca->sqlerrtext() : QString());
     }
     if (dw_datos->Update(true, false) != 1)
         return failSave(kSaveErrorText);
     if (dw_detalles->Update(true, false) != 1)
-        return failSave(QStringLiteral("La aplicación ha encontrado un error al grabar el detalle "));
-    if (!commitSave()) {
-        showSaveError(kSaveErrorText);
+        return failSave(kDetailSaveErrorText);
+    if (!commitSave())
         return;
-    }
     dw_datos->ResetUpdate();
     dw_detalles->ResetUpdate();
     triggerEvent(QStringLiteral("ue_nuevo"));

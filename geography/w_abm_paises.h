@@ -19,12 +19,11 @@ protected:
     void open() override;
     long dw_datos_itemchanged(long row, const rt::GridObject &dwo, const QString &data) override;
     long dw_detalles_ue_nuevo_item(int key, unsigned keyflags) override;
-    void resize(unsigned sizeType, int newWidth, int newHeight) override;
+    void dw_datos_itemfocuschanged(long row, const rt::GridObject &dwo) override;
+    void dw_detalles_getfocus() override;
+    void cb_1_clicked() override;
 
 private:
-    void cb_1_clicked();
-    void dw_datos_itemfocuschanged(long row, const rt::GridObject &dwo);
-    void dw_detalles_getfocus();
     // Numbers the cities without a number; false when the highest stored number cannot be read.
     bool numberNewCities();
 

@@ -4,6 +4,8 @@
 
 #include <QPushButton>
 
+#include "basewindows/blank_value.h"
+#include "basewindows/form_controls.h"
 #include "basewindows/key_column.h"
 #include "basewindows/maintenance_layout.h"
 #include "basewindows/maintenance_messages.h"
@@ -22,7 +24,6 @@
 namespace {
 
 const QString kCitiesWindow = QStringLiteral("w_abm_ciudades_zonas");
-const QString kDetailSaveError = QStringLiteral("La aplicación ha encontrado un error al grabar el detalle ");
 constexpr int kGridGap = 18;
 
 rt::Value zoneBind(std::int64_t zone)
@@ -89,28 +90,19 @@ void w_abm_zonas_int::createOwnControls()
     cb_2->hide();
     cb_4->hide();
 
-    dw_1 = new WindowGrid(this);
-    dw_1->setObjectName(QStringLiteral("dw_1"));
+    dw_1 = formGrid(this, QStringLiteral("dw_1"));
     dw_1->setFrameShape(QFrame::NoFrame);
     dw_1->setDataObject(kDwAbmZonasDetalles);
     dw_1->setKeyDownHandler([this](int key, unsigned keyflags) { return dw_1_ue_tecla_pulsada(key, keyflags); });
     dw_1->onDbError = [this](long, const QString &sqlerrtext, const QString &, rt::Buffer, long) {
         return m_saveErrors.report(sqlerrtext);
     };
-    dw_detalles->onButtonClicked = [this](long row, long, const rt::GridObject &dwo) {
-        dw_detalles_buttonclicked(row, dwo);
-    };
 
-    cb_6 = new QPushButton(QStringLiteral("Eliminar Item"), this);
-    cb_6->setObjectName(QStringLiteral("cb_6"));
-    cb_6->setFont(QFont(QStringLiteral("Arial"), 10));
+    cb_6 = formButton(this, QStringLiteral("cb_6"), QStringLiteral("Eliminar Item"));
 
     applyTabOrder({{dw_datos, 10}, {dw_detalles, 20}, {cb_1, 30}, {dw_1, 30}, {cb_3, 40}, {cb_5, 50}, {cb_6, 60},
                    {ole_skin, 0}});
 
-    // Aceptar checks the description before saving
-    disconnect(cb_1, &QPushButton::clicked, nullptr, nullptr);
-    rt::connectEvent(cb_1, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { cb_1_clicked(); });
     rt::connectEvent(cb_6, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { cb_6_clicked(); });
 }
 
@@ -223,10 +215,7 @@ bool w_abm_zonas_int::storedZoneStillThere()
     }
     if (sqlca->sqlcode() == rt::Transaction::notFound) {
         // saving would store countries and tariff rows of a zone that no longer exists
-        rollbackSqlca();
-        rt::messageBox(QStringLiteral("Error de grabacion"),
-                       QStringLiteral("Otro usuario borró esta zona mientras estaba abierta; no se grabó nada."),
-                       rt::MessageIcon::StopSign);
+        failSave(QStringLiteral("Otro usuario borró esta zona mientras estaba abierta; no se grabó nada."));
         return false;
     }
     return true;
@@ -250,16 +239,6 @@ void w_abm_zonas_int::ue_asigna_clave()
         dw_detalles->SetItem(row, QStringLiteral("zona"), zone);
     for (long row = 1; row <= dw_1->RowCount(); ++row)
         dw_1->SetItem(row, QStringLiteral("zona"), zone);
-}
-
-void w_abm_zonas_int::failSave(const QString &text, const QString &dbError)
-{
-    // undone before any box, so no row stays locked while it is open
-    rollbackSqlca();
-    m_saveErrors.showHeld();
-    if (!dbError.isEmpty())
-        f_captura_errorabm(dbError);
-    showSaveError(text);
 }
 
 bool w_abm_zonas_int::tariffRowsComplete()
@@ -295,13 +274,11 @@ void w_abm_zonas_int::ue_grabar()
             return;
     }
     if (dw_datos->Update(true, false) != 1)
-        return failSave(kSaveErrorText, {});
+        return failSave(kSaveErrorText);
     if (dw_detalles->Update(true, false) != 1 || dw_1->Update(true, false) != 1)
-        return failSave(kDetailSaveError, {});
-    if (!commitSave()) {
-        // nothing was stored: the rows keep their changes for the next Aceptar
-        return showSaveError(kSaveErrorText);
-    }
+        return failSave(kDetailSaveErrorText);
+    if (!commitSave())
+        return; // nothing was stored: the rows keep their changes for the next Aceptar
     dw_datos->ResetUpdate();
     dw_detalles->ResetUpdate();
     dw_1->ResetUpdate();
@@ -310,16 +287,7 @@ void w_abm_zonas_int::ue_grabar()
 
 void w_abm_zonas_int::ue_borrar_item()
 {
-    const long row = dw_detalles->GetRow();
-    dw_detalles->DeleteRow(row);
-    if (dw_detalles->GetRow() < 1) {
-        dw_detalles->InsertRow(0);
-        dw_detalles->SetRow(1);
-    } else if (row > 1) {
-        dw_detalles->SetRow(row - 1);
-    }
-    dw_detalles->SetColumn(QStringLiteral("pais"));
-    dw_detalles->SetFocus();
+    removeDetailRow(QStringLiteral("pais"));
 }
 
 void w_abm_zonas_int::cb_6_clicked()
@@ -340,32 +308,13 @@ void w_abm_zonas_int::cb_1_clicked()
 {
     dw_datos->AcceptText();
     dw_detalles->AcceptText();
-    const rt::Value descripcion = dw_datos->GetItemString(1, QStringLiteral("descripcion"));
-    if (descripcion.isNull() || descripcion.toString().isEmpty()) {
+    if (isBlank(dw_datos->GetItemString(1, QStringLiteral("descripcion")))) {
         rt::messageBox(QStringLiteral("Error"), QStringLiteral("La descripcion de la zona no puede ser nula"));
         dw_datos->SetColumn(QStringLiteral("descripcion"));
         dw_datos->SetFocus();
         return;
     }
     triggerEvent(QStringLiteral("ue_grabar"));
-}
-
-void w_abm_zonas_int::appendAfterFilledRow(WindowGrid *grid, const QString &column, const QString &message)
-{
-    const long current = grid->GetRow();
-    const bool filled = current >= 1
-        && !(grid->GetItemString(current, column).isNull() && grid->GetItemDecimal(current, column).isNull());
-    if (!filled) {
-        rt::messageBox(QStringLiteral("Error"), message);
-        grid->SetColumn(column);
-        return;
-    }
-    const long added = grid->InsertRow(0);
-    grid->AcceptText();
-    grid->ScrollToRow(added);
-    grid->SetRow(added);
-    grid->SetColumn(column);
-    grid->SetFocus();
 }
 
 long w_abm_zonas_int::dw_detalles_ue_nuevo_item(int key, unsigned)
@@ -384,7 +333,7 @@ long w_abm_zonas_int::dw_1_ue_tecla_pulsada(int key, unsigned)
     return 0;
 }
 
-void w_abm_zonas_int::dw_detalles_buttonclicked(long row, const rt::GridObject &dwo)
+void w_abm_zonas_int::dw_detalles_buttonclicked(long row, long, const rt::GridObject &dwo)
 {
     if (dwo.name != QLatin1String("b_1"))
         return;

@@ -29,15 +29,13 @@ protected:
     void open() override;
     void resize(unsigned sizeType, int newWidth, int newHeight) override;
     long dw_detalles_ue_nuevo_item(int key, unsigned keyflags) override;
+    void dw_detalles_buttonclicked(long row, long actionreturncode, const rt::GridObject &dwo) override;
+    void cb_1_clicked() override;
 
 private:
     void createOwnControls();
-    void cb_1_clicked();
     void cb_6_clicked();
     long dw_1_ue_tecla_pulsada(int key, unsigned keyflags);
-    void dw_detalles_buttonclicked(long row, const rt::GridObject &dwo);
-    // Appends a row when the current one has `column` filled; otherwise tells the user.
-    void appendAfterFilledRow(WindowGrid *grid, const QString &column, const QString &message);
     // Gives a new zone the highest stored number + 1; false when that number cannot be read.
     bool numberNewZone();
     // Whether the zone on screen was never stored (a new zone, numbered or not).
@@ -47,7 +45,6 @@ private:
     bool storedZoneStillThere();
     // False, after telling the user which, when a tariff row has an amount and no shipment type.
     bool tariffRowsComplete();
-    void failSave(const QString &text, const QString &dbError);
 
     WindowGrid *dw_1 = nullptr;
     QPushButton *cb_6 = nullptr;

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "basewindows/colours.h"
 #include "basewindows/maintenance_layout.h"
 #include "basewindows/maintenance_messages.h"
 #include "basewindows/sqlca_commands.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr qint64 kLabelBack = 19081182;
 const QString kCountryForm = QStringLiteral("w_abm_paises");
 constexpr int kSearchLength = 26;
 
@@ -41,7 +41,7 @@ QLabel *boxLabel(QWidget *parent, const QString &name, const QString &text)
     QFont font(QStringLiteral("Arial"), 10);
     font.setBold(true);
     label->setFont(font);
-    const QColor back = rt::legacyColor(kLabelBack);
+    const QColor back = rt::legacyColor(colours::kCompanyRed);
     label->setAutoFillBackground(true);
     QPalette palette = label->palette();
     palette.setColor(QPalette::Window, back);

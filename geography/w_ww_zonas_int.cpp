@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "basewindows/colours.h"
 #include "basewindows/maintenance_layout.h"
 #include "basewindows/maintenance_messages.h"
 #include "basewindows/sqlca_commands.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr std::int64_t kBackColor = 12632256;   // RGB(192, 192, 192)
 const QString kZoneForm = QStringLiteral("w_abm_zonas_int");
 
 // The zone's detail rows first, then the zone: a later zone numbered highest + 1 must not
@@ -57,7 +57,7 @@ w_ww_zonas_int::w_ww_zonas_int() : rt::Window(Kind::Main)
     setWindowTitle(QStringLiteral("Zonas"));
     setWindowIcon(style()->standardIcon(QStyle::SP_DesktopIcon));
     setFrameStyle({.titleBar = true, .controlMenu = true, .minimizeBox = true});
-    setBackColor(kBackColor);
+    setBackColor(colours::kFormGrey);
     setUnitGeometry(0, 0, 2900, 1700);
     setCentered(true);
     createControls();

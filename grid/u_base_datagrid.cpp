@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPalette>
 
+#include "basewindows/colours.h"
 #include "grid/sort_text.h"
 #include "runtime/value/builtins.h"
 #include "globals/globals.h"
@@ -13,8 +14,6 @@
 #include "startup/uo_transaction.h"
 
 namespace {
-
-constexpr quint32 kArrowColor = 16777215;   // white
 
 // The legacy system colour indexes the desktop palette answers.
 std::optional<QPalette::ColorRole> paletteRole(int index)
@@ -63,7 +62,7 @@ void u_base_datagrid::constructor()
         if (Describe(QStringLiteral("datagrid.processing")) == QLatin1String("1"))
             is_sort = Describe(QStringLiteral("datagrid.table.sort"));
     }
-    of_gridsort_arrows(kArrowColor);
+    of_gridsort_arrows(colours::kWhite);
 }
 
 bool u_base_datagrid::sortsByHeader() const

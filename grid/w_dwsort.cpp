@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "basewindows/colours.h"
 #include "grid/sort_text.h"
 #include "grid/u_base_datagrid.h"
 #include "runtime/value/builtins.h"
@@ -22,7 +23,6 @@ namespace {
 
 constexpr int kDialogWidth = 1911;
 constexpr int kDialogHeight = 816;
-constexpr std::int64_t kWhite = 16777215;
 const QString kDesc = QStringLiteral("column_desc");
 const QString kName = QStringLiteral("column_name");
 const QString kType = QStringLiteral("sort_type");
@@ -101,7 +101,7 @@ QLabel *caption(QWidget *parent, const QString &name, const QString &text, const
     auto *label = new QLabel(text, parent);
     label->setObjectName(name);
     label->setFont(QFont(QStringLiteral("Tahoma"), 8));
-    rt::setTextColor(label, kWhite);
+    rt::setTextColor(label, colours::kWhite);
     rt::setUnitGeometry(label, units);
     return label;
 }

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
+#include "basewindows/colours.h"
 #include "runtime/datagrid/datagrid.h"
 #include "runtime/window/dialogs.h"
 #include "runtime/window/event_dispatch.h"
@@ -28,8 +29,6 @@
 namespace {
 
 constexpr int kNullObjectReference = 2;          // the runtime's error number
-constexpr std::int64_t kCaptionBack = 9789980;   // RGB(28, 98, 149)
-constexpr std::int64_t kWhite = 16777215;
 constexpr int kPrinterNameLimit = 38;
 constexpr int kPageRangeLimit = 25;
 // Ask before replacing a file; no read-only file.
@@ -52,8 +51,8 @@ QLabel *caption(QWidget *parent, const QString &name, const QString &text, const
     auto *label = place(new QLabel(text, parent), name, units);
     label->setFont(QFont(QStringLiteral("Tahoma"), 8));
     label->setAlignment(Qt::AlignCenter);
-    rt::setBackColor(label, kCaptionBack);
-    rt::setTextColor(label, kWhite);
+    rt::setBackColor(label, colours::kHeaderBlue);
+    rt::setTextColor(label, colours::kWhite);
     return label;
 }
 

@@ -1,12 +1,11 @@
 #include "parties/agent_dataobjects.h"
 
+#include "basewindows/colours.h"
 #include "geography/geography_dataobjects.h"
 
 namespace {
 
-constexpr qint64 kHeaderBack = 19081182;
 constexpr qint64 kZoneHeaderBack = 26567196;
-constexpr qint64 kWhite = 16777215;
 constexpr int kDescriptionLimit = 100;
 const QString kTahoma = QStringLiteral("Tahoma");
 const QString kHeader = QStringLiteral("header");
@@ -19,7 +18,7 @@ void gridHeading(rt::DataObjectBuilder &b, const QString &column, const QString 
         .band(kHeader)
         .at(x, 4, width, 68)
         .alignment(rt::Alignment::Center)
-        .color(kWhite)
+        .color(colours::kWhite)
         .background(back)
         .font(kTahoma, 10, 700);
 }
@@ -32,7 +31,7 @@ rt::DataObject dw_ww_agentes_int()
     b.select(QStringLiteral("SELECT public.agentes_int.agente, public.agentes_int.descripcion FROM public.agentes_int"))
         .update(QStringLiteral("public.agentes_int"))
         .sort(QStringLiteral("agentes_int_agente A"))
-        .band(kHeader, 76, QString::number(kHeaderBack))
+        .band(kHeader, 76, QString::number(colours::kCompanyRed))
         .band(kDetail, 92);
     b.column(QStringLiteral("agentes_int_agente"), QStringLiteral("decimal(0)"))
         .db(QStringLiteral("agentes_int.agente"))
@@ -42,14 +41,15 @@ rt::DataObject dw_ww_agentes_int()
         .alignment(rt::Alignment::Right)
         .at(9, 4, 329, 76)
         .font(kTahoma, 10);
-    gridHeading(b, QStringLiteral("agentes_int_agente"), QStringLiteral("Agente"), 9, 329, kHeaderBack);
+    gridHeading(b, QStringLiteral("agentes_int_agente"), QStringLiteral("Agente"), 9, 329, colours::kCompanyRed);
     b.column(QStringLiteral("agentes_int_descripcion"), QStringLiteral("char(150)"))
         .db(QStringLiteral("agentes_int.descripcion"))
         .edit(kDescriptionLimit)
         .tab(0)
         .at(347, 4, 1902, 76)
         .font(kTahoma, 10);
-    gridHeading(b, QStringLiteral("agentes_int_descripcion"), QStringLiteral("Descripcion"), 347, 1902, kHeaderBack);
+    gridHeading(b, QStringLiteral("agentes_int_descripcion"), QStringLiteral("Descripcion"), 347, 1902,
+                colours::kCompanyRed);
     return b.build();
 }
 
@@ -60,9 +60,9 @@ rt::DataObject dw_abm_agentes_int()
                             "WHERE public.agentes_int.agente = :agente"))
         .argument(QStringLiteral("agente"), QStringLiteral("number"))
         .update(QStringLiteral("public.agentes_int"))
-        .band(kDetail, 220, QString::number(kHeaderBack));
+        .band(kDetail, 220, QString::number(colours::kCompanyRed));
     const auto label = [&b](const QString &name, const QString &caption, int y) {
-        b.text(name, caption).at(30, y, 420, 64).color(kWhite).transparent().font(kTahoma, 10, 700);
+        b.text(name, caption).at(30, y, 420, 64).color(colours::kWhite).transparent().font(kTahoma, 10, 700);
     };
     label(QStringLiteral("agente_t"), QStringLiteral("Agente:"), 22);
     b.column(QStringLiteral("agente"), QStringLiteral("decimal(0)"))
@@ -73,7 +73,7 @@ rt::DataObject dw_abm_agentes_int()
         .alignment(rt::Alignment::Right)
         .at(460, 16, 329, 76)
         .font(kTahoma, 10)
-        .background(kWhite)
+        .background(colours::kWhite)
         .border(5);
     label(QStringLiteral("descripcion_t"), QStringLiteral("Descripcion:"), 126);
     b.column(QStringLiteral("descripcion"), QStringLiteral("char(100)"))
@@ -82,7 +82,7 @@ rt::DataObject dw_abm_agentes_int()
         .tab(20)
         .at(460, 120, 955, 76)
         .font(kTahoma, 10)
-        .background(kWhite)
+        .background(colours::kWhite)
         .border(5);
     return b.build();
 }

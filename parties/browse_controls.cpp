@@ -3,12 +3,12 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "basewindows/colours.h"
 #include "runtime/datagrid/search_box.h"
 #include "runtime/window/legacy_color.h"
 
 namespace {
 
-constexpr qint64 kLabelBack = 19081182;
 constexpr int kSearchLength = 26;
 
 } // namespace
@@ -30,7 +30,7 @@ QLabel *searchLabel(QWidget *parent, const QString &name, const QString &text)
     label->setFont(font);
     label->setAutoFillBackground(true);
     QPalette palette = label->palette();
-    palette.setColor(QPalette::Window, rt::legacyColor(kLabelBack));
+    palette.setColor(QPalette::Window, rt::legacyColor(colours::kCompanyRed));
     palette.setColor(QPalette::WindowText, Qt::white);
     label->setPalette(palette);
     return label;

@@ -1,11 +1,10 @@
 #include "parties/recipient_dataobjects.h"
 
+#include "basewindows/colours.h"
 #include "geography/geography_dataobjects.h"
 
 namespace {
 
-constexpr qint64 kHeaderBack = 19081182;
-constexpr qint64 kWhite = 16777215;
 constexpr qint64 kFormBack = 26567196;
 const QString kTahoma = QStringLiteral("Tahoma");
 const QString kHeader = QStringLiteral("header");
@@ -17,14 +16,19 @@ void gridHeading(rt::DataObjectBuilder &b, const QString &column, const QString 
         .band(kHeader)
         .at(x, 4, width, 72)
         .alignment(rt::Alignment::Center)
-        .color(kWhite)
+        .color(colours::kWhite)
         .font(kTahoma, 10, 700);
 }
 
 void formLabel(rt::DataObjectBuilder &b, const QString &name, const QString &caption, int x, int y, int width,
                rt::Alignment alignment = rt::Alignment::Left)
 {
-    b.text(name, caption).at(x, y, width, 64).alignment(alignment).color(kWhite).transparent().font(kTahoma, 10, 700);
+    b.text(name, caption)
+        .at(x, y, width, 64)
+        .alignment(alignment)
+        .color(colours::kWhite)
+        .transparent()
+        .font(kTahoma, 10, 700);
 }
 
 } // namespace
@@ -37,7 +41,7 @@ rt::DataObject ww_destinatarios_int()
                             "public.destinatarios_int.telefono, public.destinatarios_int.mail "
                             "FROM public.destinatarios_int"))
         .update(QStringLiteral("public.destinatarios_int"))
-        .band(kHeader, 80, QString::number(kHeaderBack))
+        .band(kHeader, 80, QString::number(colours::kCompanyRed))
         .band(kDetail, 92);
     const struct
     {
@@ -92,7 +96,7 @@ rt::DataObject dw_abm_destinatarios_int()
             .tab(tab)
             .at(x, 24 + line * lineHeight, width, 76)
             .font(kTahoma, 10)
-            .background(kWhite)
+            .background(colours::kWhite)
             .border(5)
             .format(QStringLiteral("[general]"));
         return column;

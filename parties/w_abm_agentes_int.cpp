@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QPushButton>
 
+#include "basewindows/blank_value.h"
 #include "basewindows/key_column.h"
 #include "basewindows/maintenance_messages.h"
 #include "basewindows/sqlca_commands.h"
@@ -44,10 +45,6 @@ w_abm_agentes_int::w_abm_agentes_int()
     // the zones grid and Eliminar Item stay in the Tab chain although they lie outside the window
     applyTabOrder({{dw_datos, 10}, {dw_detalles, 20}, {cb_1, 30}, {cb_3, 40}, {cb_5, 50}, {cb_2, 0}, {cb_4, 0},
                    {ole_skin, 0}});
-
-    dw_detalles->onGetFocus = [this] { dw_detalles_getfocus(); };
-    QObject::disconnect(cb_1, &QPushButton::clicked, nullptr, nullptr);
-    rt::connectEvent(cb_1, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { cb_1_clicked(); });
 }
 
 void w_abm_agentes_int::resize(unsigned sizeType, int newWidth, int newHeight)
@@ -87,19 +84,7 @@ void w_abm_agentes_int::ue_nuevo()
 
 void w_abm_agentes_int::ue_buscar()
 {
-    dw_datos->AcceptText();
-    const rt::Value key = keyColumnValue(*dw_datos);
-    const long rows = dw_datos->Retrieve(key);
-    if (rows < 0) {
-        // the failed read was undone alone: nothing else pending on sqlca is lost
-        showReadError();
-    } else if (rows > 0) {
-        commitSqlca();
-    } else {
-        triggerEvent(QStringLiteral("ue_nuevo"));
-        dw_datos->SetItem(1, 1, key);
-    }
-    dw_datos->SetFocus();
+    lookUpKey();
 }
 
 void w_abm_agentes_int::cb_1_clicked()
@@ -118,23 +103,23 @@ void w_abm_agentes_int::cb_1_clicked()
 void w_abm_agentes_int::ue_grabar()
 {
     dw_datos->AcceptText();
-    rt::Transaction *sqlca = sqlcaTransaction();
-    if (dw_datos->Update(true, false) == 1 && sqlca && sqlca->commit() == rt::Transaction::success) {
-        dw_datos->ResetUpdate();
-        triggerEvent(QStringLiteral("ue_nuevo"));
-        triggerEvent(QStringLiteral("ue_salir"));
+    if (dw_datos->Update(true, false) != 1) {
+        // the refused write was undone alone; the agent stays as typed for another try
+        rt::messageBox(QStringLiteral("Error"), QStringLiteral("Ha ocurrido un error durante la grabación"),
+                       rt::MessageIcon::StopSign);
         return;
     }
-    // the refused write was undone alone; the agent stays as typed for another try
-    rt::messageBox(QStringLiteral("Error"), QStringLiteral("Ha ocurrido un error durante la grabación"),
-                   rt::MessageIcon::StopSign);
+    if (!commitSave())
+        return;
+    dw_datos->ResetUpdate();
+    triggerEvent(QStringLiteral("ue_nuevo"));
+    triggerEvent(QStringLiteral("ue_salir"));
 }
 
 void w_abm_agentes_int::dw_detalles_getfocus()
 {
     dw_datos->AcceptText();
-    const rt::Value description = dw_datos->GetItemString(1, 2);
-    if (!description.isNull() && !description.toString().isEmpty())
+    if (!isBlank(dw_datos->GetItemString(1, 2)))
         return;
     showError(QStringLiteral("La descripcion no puede ser nula"));
     dw_datos->SetColumn(2);
@@ -146,31 +131,11 @@ long w_abm_agentes_int::dw_detalles_ue_nuevo_item(int key, unsigned)
     dw_detalles->AcceptText();
     if (key != rt::vk::Enter)
         return 0;
-    const long current = dw_detalles->GetRow();
-    if (current < 1 || dw_detalles->GetItemDecimal(current, kZona).isNull()) {
-        showError(QStringLiteral("Debe zona para el agente"));
-        dw_detalles->SetColumn(kZona);
-        return 0;
-    }
-    dw_detalles->InsertRow(0);
-    dw_detalles->AcceptText();
-    dw_detalles->SetRow(dw_detalles->RowCount());
-    dw_detalles->ScrollToRow(dw_detalles->RowCount());
-    dw_detalles->SetColumn(kZona);
-    dw_detalles->SetFocus();
+    appendAfterFilledRow(dw_detalles, kZona, QStringLiteral("Debe zona para el agente"));
     return 0;
 }
 
 void w_abm_agentes_int::ue_borrar_item()
 {
-    const long row = dw_detalles->GetRow();
-    dw_detalles->DeleteRow(row);
-    if (dw_detalles->GetRow() < 1) {
-        dw_detalles->InsertRow(0);
-        dw_detalles->SetRow(1);
-    } else if (row > 1) {
-        dw_detalles->SetRow(row - 1);
-    }
-    dw_detalles->SetColumn(kZona);
-    dw_detalles->SetFocus();
+    removeDetailRow(kZona);
 }

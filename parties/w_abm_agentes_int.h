@@ -21,8 +21,6 @@ protected:
     void open() override;
     void resize(unsigned sizeType, int newWidth, int newHeight) override;
     long dw_detalles_ue_nuevo_item(int key, unsigned keyflags) override;
-
-private:
-    void cb_1_clicked();
-    void dw_detalles_getfocus();
+    void dw_detalles_getfocus() override;
+    void cb_1_clicked() override;
 };

@@ -43,8 +43,6 @@ w_abm_destinatarios_int::w_abm_destinatarios_int()
     if (dwc)
         dwc->SetTransObject(sqlcaTransaction());
 
-    QObject::disconnect(cb_1, &QPushButton::clicked, nullptr, nullptr);
-    rt::connectEvent(cb_1, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { cb_1_clicked(); });
 }
 
 void w_abm_destinatarios_int::open()
@@ -59,20 +57,8 @@ void w_abm_destinatarios_int::open()
 
 void w_abm_destinatarios_int::ue_buscar()
 {
-    dw_datos->AcceptText();
-    const rt::Value key = keyColumnValue(*dw_datos);
-    const long rows = dw_datos->Retrieve(key);
-    if (rows < 0) {
-        // the failed read was undone alone: nothing else pending on sqlca is lost
-        showReadError();
-    } else if (rows > 0) {
-        commitSqlca();
+    if (lookUpKey() > 0)
         retrieveCities();
-    } else {
-        triggerEvent(QStringLiteral("ue_nuevo"));
-        dw_datos->SetItem(1, 1, key);
-    }
-    dw_datos->SetFocus();
 }
 
 void w_abm_destinatarios_int::retrieveCities()
@@ -180,15 +166,16 @@ void w_abm_destinatarios_int::ue_grabar()
         showSaveError(kSaveErrorText);
         return;
     }
-    rt::Transaction *sqlca = sqlcaTransaction();
-    if (dw_datos->Update(true, false) == 1 && sqlca && sqlca->commit() == rt::Transaction::success) {
+    if (dw_datos->Update(true, false) != 1) {
+        // the refused write was undone alone
+        showSaveError(kSaveErrorText);
+    } else if (commitSave()) {
         dw_datos->ResetUpdate();
         triggerEvent(QStringLiteral("ue_nuevo"));
         m_committed = true;
         return;
     }
-    // The refused write was undone alone. A number handed out for this save goes back, so the
-    // next Aceptar numbers again (another user may have taken it meanwhile).
+    // A number handed out for this save goes back, so the next Aceptar numbers again (another
+    // user may have taken it meanwhile).
     dw_datos->SetItem(1, 1, typedNumber);
-    showSaveError(kSaveErrorText);
 }

@@ -27,9 +27,9 @@ protected:
     void open() override;
     long dw_datos_itemchanged(long row, const rt::GridObject &dwo, const QString &data) override;
     void dw_datos_itemfocuschanged(long row, const rt::GridObject &dwo) override;
+    void cb_1_clicked() override;
 
 private:
-    void cb_1_clicked();
     // Gives a new recipient (number 0 or null) the next number; false, reported, when the
     // highest stored number cannot be read.
     bool numberNewRecipient();

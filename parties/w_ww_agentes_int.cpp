@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "basewindows/colours.h"
 #include "basewindows/maintenance_messages.h"
 #include "parties/agent_dataobjects.h"
 #include "parties/browse_controls.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr std::int64_t kBackColor = 12632256;   // RGB(192, 192, 192) until the skin block runs
 const QString kAgentForm = QStringLiteral("w_abm_agentes_int");
 
 } // namespace
@@ -30,7 +30,7 @@ w_ww_agentes_int::w_ww_agentes_int() : rt::Window(Kind::Main)
     setWindowTitle(QStringLiteral("Agentes"));
     setWindowIcon(style()->standardIcon(QStyle::SP_DesktopIcon));
     setFrameStyle({.titleBar = true, .controlMenu = true, .minimizeBox = true});
-    setBackColor(kBackColor);
+    setBackColor(colours::kFormGrey);
     setUnitGeometry(0, 0, 2487, 1532);
     setCentered(true);
     createControls();

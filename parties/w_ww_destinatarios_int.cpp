@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "basewindows/colours.h"
 #include "basewindows/maintenance_messages.h"
 #include "parties/browse_controls.h"
 #include "parties/browse_search.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr std::int64_t kBackColor = 12632256;   // RGB(192, 192, 192) until the skin block runs
 const QString kRecipientForm = QStringLiteral("w_abm_destinatarios_int");
 const QString kWaybillForm = QStringLiteral("w_abm_guias_int");
 const QString kPickMode = QStringLiteral("GINT");
@@ -33,7 +33,7 @@ w_ww_destinatarios_int::w_ww_destinatarios_int() : rt::Window(Kind::Main)
     setWindowTitle(QStringLiteral("Destinatarios"));
     setWindowIcon(style()->standardIcon(QStyle::SP_DesktopIcon));
     setFrameStyle({.titleBar = true, .controlMenu = true, .minimizeBox = true});
-    setBackColor(kBackColor);
+    setBackColor(colours::kFormGrey);
     setUnitGeometry(0, 0, 2976, 1576);
     setCentered(true);
     createControls();

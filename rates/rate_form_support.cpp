@@ -1,11 +1,9 @@
 #include "rates/rate_form_support.h"
 
-#include "basewindows/maintenance_messages.h"
 #include "basewindows/sqlca_commands.h"
 #include "basewindows/window_grid.h"
 #include "runtime/sql/transaction.h"
 #include "runtime/window/virtual_keys.h"
-#include "startup/f_captura_error.h"
 
 namespace rate_form {
 
@@ -75,23 +73,6 @@ bool deleteZoneDetails(const QStringList &statements, const rt::Value &zone)
             return false;
     }
     return true;
-}
-
-void failSave(const QString &text, const QString &dbError)
-{
-    rollbackSqlca();
-    if (!dbError.isEmpty())
-        f_captura_errorabm(dbError);
-    showSaveError(text);
-}
-
-bool commitSave()
-{
-    rt::Transaction *sqlca = sqlcaTransaction();
-    if (sqlca && sqlca->commit() == rt::Transaction::success)
-        return true;
-    failSave(kSaveErrorText, sqlca ? sqlca->sqlerrtext() : QString());
-    return false;
 }
 
 } // namespace rate_form

@@ -11,8 +11,6 @@ class WindowGrid;
 // What the export and import rate forms do alike with their detail grids.
 namespace rate_form {
 
-inline const QString kDetailSaveError = QStringLiteral("La aplicación ha encontrado un error al grabar el detalle ");
-
 // Appends one empty row, keeping what the user was typing in the current one.
 void appendRow(WindowGrid &grid);
 // Enter appends a row; any other key does nothing. The key event's answer.
@@ -38,10 +36,5 @@ rt::Value deletedZone(const WindowGrid &master);
 // Runs the deletes of a zone's detail rows (each statement with :zona bound) in the open
 // transaction; false, with the error left in sqlca, at the first that fails.
 bool deleteZoneDetails(const QStringList &statements, const rt::Value &zone);
-
-// Rolls the save back, shows the database's text when there is one, then the form's message.
-void failSave(const QString &text, const QString &dbError = {});
-// Commits the save; false (rolled back and reported) when the COMMIT fails.
-bool commitSave();
 
 } // namespace rate_form

@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 
+#include "basewindows/blank_value.h"
 #include "basewindows/maintenance_messages.h"
 #include "basewindows/sqlca_commands.h"
 #include "basewindows/window_grid.h"
@@ -25,9 +26,6 @@ ReferenceForm::ReferenceForm(ReferenceFormConfig config) : m_config(std::move(co
     setWindowTitle(m_config.title);
     setUnitGeometry(0, 0, m_config.size.width(), m_config.size.height());
     dw_datos->setDataObject(m_config.dataObject);
-    // Aceptar checks the required fields first and closes only after a good save
-    disconnect(cb_1, &QPushButton::clicked, nullptr, nullptr);
-    rt::connectEvent(cb_1, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { cb_1_clicked(); });
 }
 
 void ReferenceForm::resize(unsigned sizeType, int newWidth, int newHeight)
@@ -58,8 +56,7 @@ void ReferenceForm::open()
 const RequiredField *ReferenceForm::missingField() const
 {
     for (const RequiredField &field : m_config.required) {
-        const rt::Value value = dw_datos->GetItem(1, field.column);
-        if (value.isNull() || value.toString().isEmpty())
+        if (isBlank(dw_datos->GetItem(1, field.column)))
             return &field;
     }
     return nullptr;
@@ -100,12 +97,11 @@ bool ReferenceForm::numberNewRecord()
     return true;
 }
 
-void ReferenceForm::failSave(const QString &dbError)
+void ReferenceForm::forgetNumber(bool numbering)
 {
-    rollbackSqlca();
-    if (!dbError.isEmpty())
-        f_captura_errorabm(dbError);
-    showSaveError(kSaveErrorText);
+    // the number taken under the lock is free again once rolled back
+    if (numbering)
+        dw_datos->SetItem(1, 1, rt::Value::null(rt::ValueType::Decimal));
 }
 
 void ReferenceForm::ue_grabar()
@@ -115,16 +111,14 @@ void ReferenceForm::ue_grabar()
     rt::Transaction *sqlca = sqlcaTransaction();
     const bool numbering = dw_datos->RowCount() >= 1 && emptyOrZero(dw_datos->GetItemDecimal(1, 1));
     if (numbering && !numberNewRecord())
-        return failSave(sqlca ? sqlca->sqlerrtext() : QString());
-    const bool updated = dw_datos->Update(true, false) == 1;
-    const bool committed = updated && sqlca && sqlca->commit() == rt::Transaction::success;
-    if (!committed) {
-        // the number taken under the lock is free again once rolled back: the next try numbers anew
-        const QString error = updated && sqlca ? sqlca->sqlerrtext() : QString();
-        if (numbering)
-            dw_datos->SetItem(1, 1, rt::Value::null(rt::ValueType::Decimal));
-        return failSave(error);   // a refused update has shown the database's text already
+        return failSave(kSaveErrorText, sqlca ? sqlca->sqlerrtext() : QString());
+    if (dw_datos->Update(true, false) != 1) {
+        forgetNumber(numbering);
+        // a refused update has shown the database's text already
+        return failSave(kSaveErrorText);
     }
+    if (!commitSave())
+        return forgetNumber(numbering);
     dw_datos->ResetUpdate();
     m_saved = true;
     ue_nuevo();

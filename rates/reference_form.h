@@ -49,15 +49,17 @@ public:
 protected:
     void open() override;
     void resize(unsigned sizeType, int newWidth, int newHeight) override;
+    // Aceptar checks the required fields first and closes only after a good save.
+    void cb_1_clicked() override;
 
 private:
-    void cb_1_clicked();
     // The first required field left empty, if any; empty means no characters at all.
     const RequiredField *missingField() const;
     // Numbers a new record; false, with the error left in sqlca, when the highest number
     // cannot be read.
     bool numberNewRecord();
-    void failSave(const QString &dbError);
+    // The number a save gave goes back with the failed save: the next try numbers anew.
+    void forgetNumber(bool numbering);
 
     ReferenceFormConfig m_config;
     bool m_saved = false;

@@ -237,16 +237,16 @@ void w_abm_tarifas_exportacion::ue_grabar()
     const rt::Value deleted = rate_form::deletedZone(*dw_datos);
     // a deleted zone takes its countries, cities, prices and excess steps with it
     if (!deleted.isNull() && !rate_form::deleteZoneDetails(kDeleteZoneDetails, deleted))
-        return rate_form::failSave(kSaveErrorText, sqlcaTransaction()->sqlerrtext());
+        return failSave(kSaveErrorText, sqlcaTransaction()->sqlerrtext());
     if (dw_datos->Update(true, false) != 1)
-        return rate_form::failSave(kSaveErrorText);
+        return failSave(kSaveErrorText);
     if (deleted.isNull()) {
         for (WindowGrid *grid : {dw_detalles, dw_detalles2, dw_detalles3, dw_detalles4}) {
             if (grid->Update(true, false) != 1)
-                return rate_form::failSave(rate_form::kDetailSaveError);
+                return failSave(kDetailSaveErrorText);
         }
     }
-    if (!rate_form::commitSave())
+    if (!commitSave())
         return;
     for (WindowGrid *grid : {dw_datos, dw_detalles, dw_detalles2, dw_detalles3, dw_detalles4})
         grid->ResetUpdate();

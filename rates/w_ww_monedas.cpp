@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "basewindows/colours.h"
 #include "basewindows/maintenance_messages.h"
 #include "basewindows/sqlca_commands.h"
 #include "grid/u_base_datagrid.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr std::int64_t kBackColor = 12632256;   // RGB(192, 192, 192) until the skin block runs
 const QString kCurrencyForm = QStringLiteral("w_abm_monedas");
 
 class CurrencyList : public u_base_datagrid
@@ -69,7 +69,7 @@ w_ww_monedas::w_ww_monedas() : rt::Window(Kind::Main)
     setWindowTitle(QStringLiteral("Monedas"));
     setWindowIcon(style()->standardIcon(QStyle::SP_DesktopIcon));
     setFrameStyle({.titleBar = true, .controlMenu = true, .minimizeBox = true});
-    setBackColor(kBackColor);
+    setBackColor(colours::kFormGrey);
     setUnitGeometry(0, 0, 2491, 1528);
     setCentered(true);
     createControls();
@@ -89,8 +89,8 @@ void w_ww_monedas::createControls()
     st_1 = new QLabel(QStringLiteral("Descripcion:"), this);
     st_1->setObjectName(QStringLiteral("st_1"));
     st_1->setFont(QFont(QStringLiteral("Arial"), 10, QFont::Bold));
-    rt::setTextColor(st_1, 16777215);
-    rt::setBackColor(st_1, 19081182);
+    rt::setTextColor(st_1, colours::kWhite);
+    rt::setBackColor(st_1, colours::kCompanyRed);
     rt::setUnitGeometry(st_1, QRect(69, 80, 398, 64));
 
     globals::addSkinControl(this, QRect(2039, 84, 146, 128));

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "basewindows/colours.h"
 #include "runtime/value/builtins.h"
 #include "runtime/window/event_dispatch.h"
 #include "runtime/window/layout_units.h"
@@ -15,9 +16,6 @@
 #include "startup/uo_transaction.h"
 
 namespace {
-
-constexpr std::int64_t kBackColor = 19081182;
-constexpr std::int64_t kWhite = 16777215;
 
 // Each button opens one window, by class name, with the menu window as its parent.
 struct MenuButton
@@ -54,7 +52,7 @@ w_mnu_zevadizoduvov::w_mnu_zevadizoduvov() : rt::Window(Kind::Child)
     setFrameStyle(rt::FrameStyle{false, false, false, false, false});
     setUnitGeometry(0, 0, 1545, 1096);
     setCentered(true);
-    setBackColor(kBackColor);
+    setBackColor(colours::kCompanyRed);
     setWindowIcon(applicationIcon());
 
     std::vector<std::pair<QWidget *, int>> tabOrder;
@@ -74,8 +72,8 @@ w_mnu_zevadizoduvov::w_mnu_zevadizoduvov() : rt::Window(Kind::Child)
     trebuchet.setBold(true);
     st_1->setFont(trebuchet);
     st_1->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    rt::setTextColor(st_1, kWhite);
-    rt::setBackColor(st_1, kBackColor);
+    rt::setTextColor(st_1, colours::kWhite);
+    rt::setBackColor(st_1, colours::kCompanyRed);
 
     cb_1 = addButton(QString::fromUtf8(kPaises.name), QString::fromUtf8(kPaises.caption), kPaises.units,
                      kPaises.hand, QString::fromUtf8(kPaises.opens));

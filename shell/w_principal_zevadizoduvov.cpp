@@ -3,6 +3,7 @@
 
 #include <QLineEdit>
 
+#include "basewindows/colours.h"
 #include "runtime/window/event_dispatch.h"
 #include "runtime/window/layout_units.h"
 #include "runtime/window/legacy_color.h"
@@ -15,8 +16,6 @@
 namespace {
 
 constexpr std::int64_t kBackColor = 26567196;
-constexpr std::int64_t kVersionBackColor = 19081182;
-constexpr std::int64_t kWhite = 16777215;
 const QString kMenuWindow = QStringLiteral("w_mnu_zevadizoduvov");
 
 // Positions are kept as the legacy 16-bit integers.
@@ -45,9 +44,9 @@ w_principal_zevadizoduvov::w_principal_zevadizoduvov() : rt::Window(Kind::Main)
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPointSize(10);
     sle_vers->setFont(tahoma);
-    rt::setTextColor(sle_vers, kWhite);
+    rt::setTextColor(sle_vers, colours::kWhite);
     QPalette palette = sle_vers->palette();
-    palette.setColor(QPalette::Base, rt::legacyColor(kVersionBackColor));
+    palette.setColor(QPalette::Base, rt::legacyColor(colours::kCompanyRed));
     sle_vers->setPalette(palette);
 
     p_1 = new rt::Picture(this);

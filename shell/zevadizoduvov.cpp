@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 
+#include "basewindows/colours.h"
 #include "runtime/desktop/registry.h"
 #include "runtime/window/system_error.h"
 #include "runtime/window/window_registry.h"
@@ -15,7 +16,7 @@ const QString kSplash = QStringLiteral("w_splash");
 const QString kLogin = QStringLiteral("w_control_login");
 const QString kSystemError = QStringLiteral("w_system_error");
 const QString kSkinOffByDefault = QStringLiteral("false");
-const QString kDefaultBackColor = QStringLiteral("19081182");
+const QString kDefaultBackColor = QString::number(colours::kCompanyRed);
 
 // A setting read, or else its default, written back so the next start finds it (a refused
 // write is not an error: the default still applies to this run).

@@ -1,6 +1,7 @@
 #include "startup/w_perfil_conneccion.h"
 #include "startup/application_icon.h"
 
+#include "basewindows/colours.h"
 #include "startup/login_dbparm.h"
 
 #include "runtime/window/dialogs.h"
@@ -18,8 +19,6 @@
 
 namespace {
 
-constexpr std::int64_t kLabelBack = 9789980;   // RGB(28, 98, 149)
-constexpr std::int64_t kWhite = 16777215;
 const QString kJdbcDriver = QStringLiteral("org.postgresql.Driver");
 const QString &kOdbcDriver = kLegacyOdbcDriver;
 const QString kTitle = QStringLiteral("Perfil de Coneccion");
@@ -36,8 +35,8 @@ W *place(W *control, const QString &name, const QRect &units, int pointSize)
 QLabel *staticText(QWidget *parent, const QString &name, const QString &text, const QRect &units)
 {
     auto *label = place(new QLabel(text, parent), name, units, 10);
-    rt::setBackColor(label, kLabelBack);
-    rt::setTextColor(label, kWhite);
+    rt::setBackColor(label, colours::kHeaderBlue);
+    rt::setTextColor(label, colours::kWhite);
     return label;
 }
 

@@ -1,6 +1,7 @@
 #include "startup/w_splash.h"
 #include "startup/application_icon.h"
 
+#include "basewindows/colours.h"
 #include "runtime/desktop/desktop.h"
 #include "runtime/window/layout_units.h"
 #include "runtime/window/legacy_color.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr std::int64_t kWhite = 16777215;   // RGB(255, 255, 255)
 std::chrono::milliseconds splashTime{3000};
 
 QLabel *smallText(QWidget *parent, const QString &name, const QString &text, const QRect &units)
@@ -20,7 +20,7 @@ QLabel *smallText(QWidget *parent, const QString &name, const QString &text, con
     auto *label = new QLabel(text, parent);
     label->setObjectName(name);
     label->setFont(QFont(QStringLiteral("Verdana"), 7));
-    rt::setBackColor(label, kWhite);
+    rt::setBackColor(label, colours::kWhite);
     rt::setUnitGeometry(label, units);
     return label;
 }
@@ -62,7 +62,7 @@ std::chrono::milliseconds w_splash::displayTime()
 void w_splash::open()
 {
     Window::timer(std::chrono::duration<double>(splashTime).count());
-    il_handle = setirshaped(this, QStringLiteral("splash.dll"), kWhite);
+    il_handle = setirshaped(this, QStringLiteral("splash.dll"), colours::kWhite);
     st_1->setText(globals::vg_vers);
     st_2->setText(QStringLiteral("2002-2017"));
 }

@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 
+#include "basewindows/blank_value.h"
 #include "basewindows/maintenance_layout.h"
 #include "basewindows/maintenance_messages.h"
 #include "basewindows/sqlca_commands.h"
@@ -169,22 +170,19 @@ void w_abm_guias_int::ue_grabar()
         dw_datos->SetColumn(kGuia);
         return;
     }
-    const rt::Value servicio = dw_datos->GetItemString(1, QStringLiteral("tipo_servicio"));
-    if (servicio.isNull() || servicio.toString().isEmpty()) {
+    if (isBlank(dw_datos->GetItemString(1, QStringLiteral("tipo_servicio")))) {
         rt::messageBox(QStringLiteral("Error"), QStringLiteral("Especifique un servicio válido."));
         dw_datos->SetFocus();
         dw_datos->SetColumn(QStringLiteral("tipo_servicio"));
         return;
     }
-    rt::Transaction *sqlca = sqlcaTransaction();
     // Success only once the COMMIT has gone through; otherwise the waybill stays to be saved again.
-    if (dw_datos->Update(true, false) == 1 && sqlca && sqlca->commit() == rt::Transaction::success) {
-        dw_datos->ResetUpdate();
-        ue_nuevo();
+    if (dw_datos->Update(true, false) != 1)
+        return rollbackSave(kSaveErrorText);
+    if (!commitSave())
         return;
-    }
-    rollbackSqlca();
-    showSaveError(kSaveErrorText);
+    dw_datos->ResetUpdate();
+    ue_nuevo();
 }
 
 long w_abm_guias_int::dw_datos_dberror(long, const QString &, const QString &, rt::Buffer, long)

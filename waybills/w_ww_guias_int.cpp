@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "basewindows/colours.h"
 #include "basewindows/sqlca_commands.h"
 #include "runtime/datagrid/search_box.h"
 #include "runtime/window/dialogs.h"
@@ -20,8 +21,6 @@
 
 namespace {
 
-constexpr qint64 kLabelBack = 19081182;
-constexpr qint64 kStoredBack = 12632256;
 constexpr int kSearchLength = 26;
 
 QPushButton *browseButton(QWidget *parent, const QString &name, const QString &text)
@@ -39,7 +38,7 @@ w_ww_guias_int::w_ww_guias_int() : rt::Window(Kind::Main)
     setWindowTitle(QStringLiteral("Guias Zevadizoduvoves"));
     setWindowIcon(style()->standardIcon(QStyle::SP_DesktopIcon));
     setFrameStyle({.titleBar = true, .controlMenu = true, .minimizeBox = true});
-    setBackColor(kStoredBack);
+    setBackColor(colours::kFormGrey);
     setUnitGeometry(0, 0, 4215, 1560);
     setCentered(true);
     createControls();
@@ -61,7 +60,7 @@ void w_ww_guias_int::createControls()
     st_1->setFont(bold);
     st_1->setAutoFillBackground(true);
     QPalette palette = st_1->palette();
-    palette.setColor(QPalette::Window, rt::legacyColor(kLabelBack));
+    palette.setColor(QPalette::Window, rt::legacyColor(colours::kCompanyRed));
     palette.setColor(QPalette::WindowText, Qt::white);
     st_1->setPalette(palette);
 

@@ -1,11 +1,9 @@
 #include "waybills/ww_guias_int.h"
+#include "basewindows/colours.h"
 
 #include <QStringList>
 
 namespace {
-
-constexpr qint64 kHeaderBack = 19081182;
-constexpr qint64 kWhite = 16777215;
 
 // The text travels as a bound value. A waybill is listed when its number, sender, invoice,
 // consignee or city begins with the text. Each of the five is its own branch, so that each reads
@@ -40,7 +38,7 @@ rt::DataObject ww_guias_int()
     b.select(selectByPrefix())
         .argument(QStringLiteral("texto"), QStringLiteral("string"))
         .sort(QStringLiteral("guias_internacionales_guia A"))
-        .band(QStringLiteral("header"), 72, QString::number(kHeaderBack))
+        .band(QStringLiteral("header"), 72, QString::number(colours::kCompanyRed))
         .band(QStringLiteral("detail"), 68);
     int x = 9;
     const auto shown = [&b, &x](const QString &name, const QString &type, const QString &db, const QString &header,
@@ -50,7 +48,7 @@ rt::DataObject ww_guias_int()
         b.text(name + QStringLiteral("_t"), header)
             .band(QStringLiteral("header"))
             .at(x, 6, width, 60)
-            .color(kWhite)
+            .color(colours::kWhite)
             .font(QStringLiteral("Tahoma"), 8, 700);
         x += width + 9;
         return column;
@@ -75,7 +73,7 @@ rt::DataObject ww_guias_int()
     b.text(QStringLiteral("guias_internacionales_facturamd_t"), QStringLiteral("Facturamd"))
         .band(QStringLiteral("header"))
         .at(invoiceX, 6, 400, 60)
-        .color(kWhite)
+        .color(colours::kWhite)
         .font(QStringLiteral("Tahoma"), 8, 700);
     shown(QStringLiteral("guias_internacionales_total"), QStringLiteral("decimal(2)"),
           QStringLiteral("guias_internacionales.total"), QStringLiteral("Total"), 400)

@@ -186,6 +186,24 @@ TEST_F(CountryFormTest, ANameStillBeingTypedCountsWhenTheUserClicksIntoTheCities
     EXPECT_EQ(cityName(QStringLiteral("009"), 1), QStringLiteral("Uno"));
 }
 
+// The forms' rule for an empty field: blanks are a name, only no characters at all is none.
+TEST_F(CountryFormTest, TheNameGuardTakesBlanksAsANameAndStopsAnEmptyOne)
+{
+    openForm();
+    enter(kMaster, QStringLiteral("pais"), 1, QStringLiteral("9"));
+    DialogScript script;
+    script.expectMessage(QStringLiteral("Error"), QStringLiteral("La descripcion no puede ser nula"));
+    driver().clickCell(kCities, QStringLiteral("descripcion"), 1);
+    script.verify();
+
+    driver().clickCell(kMaster, QStringLiteral("descripcion"), 1);
+    driver().typeInGrid(kMaster, QStringLiteral("   "));
+    // an unscripted box fails the test
+    driver().clickCell(kCities, QStringLiteral("descripcion"), 1);
+    script.verify();
+    EXPECT_EQ(item(kMaster, 1, QStringLiteral("descripcion")), QStringLiteral("   "));
+}
+
 TEST_F(CountryFormTest, NewCitiesAreNumberedAfreshWhenASaveFailedAndAnotherUserAddedOne)
 {
     // the first save is refused; meanwhile another user stores city 4

@@ -129,7 +129,7 @@ TEST_F(CountryBrowseTest, BlankLeadingSpaceAndOverlongSearchTexts)
             found << cell(row, QStringLiteral("paises_pais"));
         EXPECT_EQ(found, c.countries);
     }
-    for (const QString box : {QStringLiteral("em_like"), QStringLiteral("em_ciudad")}) {
+    for (const QString &box : {QStringLiteral("em_like"), QStringLiteral("em_ciudad")}) {
         driver().type(box, QString(27, QLatin1Char('q')));
         EXPECT_EQ(driver().text(box), QString(26, QLatin1Char('q'))) << box.toStdString();
     }

@@ -289,8 +289,13 @@ TEST_F(WaybillFormTest, AFailedCommitKeepsTheWaybillOnScreenAndSaysSo)
     enter(QStringLiteral("guias_internacionales_guia"), QStringLiteral("9000001"));
     choose(QStringLiteral("tipo_servicio"), QStringLiteral("EXPORT"));
     {
+        // a refused COMMIT is told as in every form: the server's reason, then the form's box
         DialogScript script;
-        script.expectMessage(QStringLiteral("Error de grabacion"), QStringLiteral("La aplicación ha encontrado un error"));
+        const auto serverReason = [](const rt::MessageBoxRequest &box) {
+            return box.title == QStringLiteral("SQL") && box.text.contains(QStringLiteral("refused at commit"));
+        };
+        script.expectMessageWhere(QStringLiteral("the server's reason"), serverReason)
+            .expectMessage(QStringLiteral("Error de grabacion"), QStringLiteral("La aplicación ha encontrado un error"));
         driver().click(QStringLiteral("cb_1"));
         script.verify();
     }

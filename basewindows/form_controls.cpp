@@ -1,0 +1,23 @@
+#include "basewindows/form_controls.h"
+
+#include <QFont>
+#include <QPushButton>
+
+#include "basewindows/sqlca_commands.h"
+#include "basewindows/window_grid.h"
+
+QPushButton *formButton(QWidget *parent, const QString &name, const QString &text)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setFont(QFont(QStringLiteral("Arial"), 10));
+    return button;
+}
+
+WindowGrid *formGrid(QWidget *parent, const QString &name)
+{
+    auto *grid = new WindowGrid(parent);
+    grid->setObjectName(name);
+    grid->SetTransObject(sqlcaTransaction());
+    return grid;
+}

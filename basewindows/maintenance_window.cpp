@@ -1,0 +1,78 @@
+#include "basewindows/maintenance_window.h"
+
+#include <QFrame>
+
+#include "basewindows/colours.h"
+#include "basewindows/form_controls.h"
+#include "basewindows/key_column.h"
+#include "basewindows/maintenance_messages.h"
+#include "basewindows/sqlca_commands.h"
+#include "basewindows/window_grid.h"
+
+MaintenanceWindow::MaintenanceWindow(const QSize &units) : rt::Window(Kind::Main)
+{
+    setFrameStyle({.titleBar = true, .controlMenu = true, .minimizeBox = true});
+    setBackColor(colours::kFormGrey);
+    setUnitGeometry(0, 0, units.width(), units.height());
+    setCentered(true);
+}
+
+void MaintenanceWindow::createMasterGrid()
+{
+    dw_datos = formGrid(this, QStringLiteral("dw_datos"));
+    dw_datos->setFrameShape(QFrame::NoFrame);
+    dw_datos->onItemChanged = [this](long row, const rt::GridObject &dwo, const QString &data) {
+        return dw_datos_itemchanged(row, dwo, data);
+    };
+    dw_datos->onDbError = [this](long sqldbcode, const QString &sqlerrtext, const QString &sqlsyntax,
+                                 rt::Buffer buffer, long row) {
+        return dw_datos_dberror(sqldbcode, sqlerrtext, sqlsyntax, buffer, row);
+    };
+    dw_datos->onItemFocusChanged = [this](long row, const rt::GridObject &dwo) {
+        dw_datos_itemfocuschanged(row, dwo);
+    };
+    dw_datos->onItemError = [this](long row, const rt::GridObject &dwo, const QString &data) {
+        return dw_datos_itemerror(row, dwo, data);
+    };
+}
+
+long MaintenanceWindow::dw_datos_itemchanged(long, const rt::GridObject &, const QString &)
+{
+    if (dw_datos->GetColumn() == 1)
+        triggerEvent(QStringLiteral("ue_buscar"));
+    return 0;
+}
+
+long MaintenanceWindow::dw_datos_dberror(long, const QString &sqlerrtext, const QString &, rt::Buffer, long)
+{
+    return m_saveErrors.report(sqlerrtext);
+}
+
+void MaintenanceWindow::dw_datos_itemfocuschanged(long, const rt::GridObject &) {}
+
+long MaintenanceWindow::dw_datos_itemerror(long, const rt::GridObject &, const QString &)
+{
+    return 0;
+}
+
+long MaintenanceWindow::lookUpKey()
+{
+    dw_datos->AcceptText();
+    const rt::Value key = keyColumnValue(*dw_datos);
+    const long rows = dw_datos->Retrieve(key);
+    if (rows < 0) {
+        showReadError();
+    } else if (rows > 0) {
+        commitSqlca();
+    } else {
+        triggerEvent(QStringLiteral("ue_nuevo"));
+        dw_datos->SetItem(1, 1, key);
+    }
+    dw_datos->SetFocus();
+    return rows;
+}
+
+void MaintenanceWindow::failSave(const QString &text, const QString &dbError)
+{
+    rollbackSave(text, dbError, &m_saveErrors);
+}

@@ -163,6 +163,9 @@ bool BackOffice::connect()
     m_sqlcb = std::make_unique<uo_transaction>();
     m_sqlcb->setDbms(QStringLiteral("ODBC"));
     m_sqlcb->setAutocommit(false);
+    // Every call is followed by a commit, or by a rollback when it fails (see ran()): a savepoint
+    // per call would keep nothing and cost a round trip.
+    m_sqlcb->setStatementSavepoints(false);
     m_sqlcb->setDbparm(m_dbparm);
     if (!ran(m_sqlcb->connect()))
         return false;

@@ -26,8 +26,8 @@ private:
     OdbcConnection();
     QSqlQuery newQuery() const;
 
-    // Prepared statements of transient results, by statement text: the system runs the same
-    // look-ups over and over, and preparing costs the server a round trip.
+    // Prepared statements, by statement text: the system runs the same look-ups over and over,
+    // and preparing costs the server a round trip.
     QHash<QString, std::shared_ptr<QSqlQuery>> m_prepared;
 };
 

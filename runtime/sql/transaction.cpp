@@ -17,6 +17,14 @@ const QStringList openWithSavepoint = {QStringLiteral("BEGIN"), QStringLiteral("
 const QStringList moveSavepoint = {QStringLiteral("RELEASE SAVEPOINT rt_statement"),
                                    QStringLiteral("SAVEPOINT rt_statement")};
 const QString undoToSavepoint = QStringLiteral("ROLLBACK TO SAVEPOINT rt_statement");
+// A statement that may only read, run where no transaction is open, goes in a read-only
+// transaction of its own that ends with it, all in one round trip: the server refuses (25006)
+// whatever in it would write, and then it runs again the usual way.
+const QStringList openReadOnly = {QStringLiteral("BEGIN READ ONLY")};
+const QStringList closeReadOnly = {QStringLiteral("COMMIT")};
+const QString readOnlyRefused = QStringLiteral("25006");
+// Without savepoints a transaction opens with its first statement and nothing moves after each.
+const QStringList openPlain = {QStringLiteral("BEGIN")};
 
 enum class TransactionCommand { None, Begin, Commit, Rollback };
 
@@ -41,6 +49,39 @@ TransactionCommand transactionCommand(const QString &sql)
     if (begin.contains(text))
         return TransactionCommand::Begin;
     return TransactionCommand::None;
+}
+
+// Queries, unless a function they call writes.
+bool mayOnlyRead(const HostSql &statement)
+{
+    static const QStringList reading = {QStringLiteral("select"), QStringLiteral("with"), QStringLiteral("values"),
+                                        QStringLiteral("table"), QStringLiteral("show")};
+    return reading.contains(statement.firstKeyword());
+}
+
+// A data change that touched a row has written: no need to ask the server whether it did.
+bool surelyWrote(const HostSql &statement, const QueryResult &result)
+{
+    static const QStringList changes = {QStringLiteral("insert"), QStringLiteral("update"), QStringLiteral("delete"),
+                                        QStringLiteral("merge")};
+    return changes.contains(statement.firstKeyword()) && result.rowsAffected() > 0;
+}
+
+// A singleton select needs its first row only: asked for one row, the server plans for it and
+// sends no more. A select that locks what it reads, creates a table (SELECT INTO) or holds
+// several statements keeps its own form.
+QString firstRowOnly(const QString &sql)
+{
+    static const QRegularExpression keepsItsForm(
+        QStringLiteral(R"(\bfor\s+(update|share|no\s+key|key)\b|\binto\b|;)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString body = sql.trimmed();
+    while (body.endsWith(QLatin1Char(';')))
+        body = body.chopped(1).trimmed();
+    if (HostSql(body).firstKeyword() != QLatin1String("select") || keepsItsForm.match(body).hasMatch())
+        return sql;
+    // the line break ends a comment the statement may close with
+    return QStringLiteral("SELECT * FROM (") + body + QStringLiteral("\n) AS rt_first_row LIMIT 1");
 }
 
 bool isProcedureName(const QString &name)
@@ -254,6 +295,11 @@ bool Transaction::undoToSavepointKeepingTransaction()
 {
     if (!m_inTransaction)
         return true;
+    if (!m_statementSavepoints) {
+        // nothing of the transaction can be kept without its savepoint
+        abandonTransaction();
+        return false;
+    }
     if (!m_connection->control(undoToSavepoint))
         return true;
     // Without the savepoint nothing of the transaction can be kept.
@@ -271,10 +317,26 @@ StatementOutcome Transaction::runUnderSavepoint(const HostSql &statement, const 
 {
     // The savepoint commands travel with the statement: no extra round trip.
     const bool opening = !m_inTransaction && !m_autocommit;
-    const QStringList before = opening ? openWithSavepoint : QStringList();
-    const QStringList after = opening || m_inTransaction ? moveSavepoint : QStringList();
+    const QStringList before = opening ? (m_statementSavepoints ? openWithSavepoint : openPlain) : QStringList();
+    const QStringList after = (opening || m_inTransaction) && m_statementSavepoints ? moveSavepoint : QStringList();
     m_inTransaction = m_inTransaction || opening;
     return m_connection->run(before, statement, values, after, use);
+}
+
+StatementOutcome Transaction::runReadOnly(const HostSql &statement, const QList<Value> &values)
+{
+    const auto attempt = [&] {
+        StatementOutcome outcome = m_connection->run(openReadOnly, statement, values, closeReadOnly, ResultUse::Transient);
+        if (!outcome.result)
+            m_connection->control(QStringLiteral("ROLLBACK")); // the failed transaction ends with it
+        return outcome;
+    };
+    StatementOutcome outcome = attempt();
+    if (!outcome.result && isStalePreparedStatement(outcome.failure))
+        outcome = attempt();
+    if (!outcome.result && isConnectionLost(outcome.failure) && reconnect())
+        outcome = attempt();
+    return outcome;
 }
 
 std::optional<QueryResult> Transaction::runStatement(const HostSql &statement, const Binds &binds, bool transient)
@@ -299,6 +361,16 @@ std::optional<QueryResult> Transaction::runStatement(const HostSql &statement, c
     }
     const ResultUse use = transient ? ResultUse::Transient : ResultUse::Held;
     const bool opensTransaction = !m_inTransaction && !m_autocommit;
+    // A result read at once needs no transaction left open behind it.
+    if (opensTransaction && transient && mayOnlyRead(statement)) {
+        StatementOutcome outcome = runReadOnly(statement, bound);
+        if (outcome.result)
+            return std::move(outcome.result);
+        if (outcome.failure.state != readOnlyRefused) {
+            fail(outcome.failure);
+            return std::nullopt;
+        }
+    }
     StatementOutcome outcome = runUnderSavepoint(statement, bound, use);
     // A statement prepared before a table changed its columns must be prepared again.
     if (!outcome.result && isStalePreparedStatement(outcome.failure) && undoToSavepointKeepingTransaction())
@@ -313,7 +385,7 @@ std::optional<QueryResult> Transaction::runStatement(const HostSql &statement, c
             endTransactionIfNothingWritten();
         return std::nullopt;
     }
-    if (opensTransaction)
+    if (opensTransaction && !surelyWrote(statement, *outcome.result))
         endTransactionIfNothingWritten();
     return std::move(outcome.result);
 }
@@ -331,6 +403,9 @@ bool Transaction::reconnect()
 
 void Transaction::endTransactionIfNothingWritten()
 {
+    // Without savepoints the caller ends every statement's transaction itself.
+    if (!m_statementSavepoints)
+        return;
     // Reading alone must not leave the shared session idle inside a transaction: its locks
     // would block other sessions until the next commit.
     StatementOutcome check = m_connection->run({}, HostSql(kOnlyRead), {}, {}, ResultUse::Transient);
@@ -358,7 +433,7 @@ int Transaction::readRow(QueryResult &result, const QList<Value *> &outs)
 
 int Transaction::selectInto(const QString &sql, const Binds &binds, const QList<Value *> &outs)
 {
-    std::optional<QueryResult> result = runStatement(HostSql(sql), binds, true);
+    std::optional<QueryResult> result = runStatement(HostSql(firstRowOnly(sql)), binds, true);
     if (!result)
         return m_sqlcode;
     if (const std::optional<SqlFailure> mismatch = intoMismatch(*result, outs))

@@ -27,8 +27,10 @@ namespace rt {
 //
 // With autocommit off every statement runs under a savepoint, so a failed statement is undone
 // alone and the work done before it stays until commit() or rollback(), as the legacy databases
-// behaved; a transaction in which only reading was done ends at once. With autocommit on each
-// statement commits by itself. A session the server lost is opened again at the next statement.
+// behaved; a transaction in which only reading was done ends at once (a query run where no
+// transaction is open goes in a read-only one that ends with it, in the same round trip). A
+// singleton select asks the server for its first row only. With autocommit on each statement
+// commits by itself. A session the server lost is opened again at the next statement.
 //
 // connect() and disconnect() hide QObject's overloads inside this class; call QObject::connect
 // for signals.
@@ -65,6 +67,12 @@ public:
     // open until commit() or rollback().
     bool autocommit() const { return m_autocommit; }
     void setAutocommit(bool autocommit) { m_autocommit = autocommit; }
+    // Whether each statement runs under a savepoint of its own (the default). A connection
+    // whose every statement is followed by commit() or rollback() turns them off and saves
+    // their cost: a failed statement then rolls back the whole transaction, and a transaction
+    // that only read is left for the caller to end.
+    bool statementSavepoints() const { return m_statementSavepoints; }
+    void setStatementSavepoints(bool on) { m_statementSavepoints = on; }
 
     int sqlcode() const { return m_sqlcode; }
     int sqldbcode() const { return m_sqldbcode; }
@@ -111,6 +119,7 @@ private:
     std::optional<QueryResult> runStatement(const HostSql &statement, const Binds &binds, bool transient);
     bool beginTransaction();
     StatementOutcome runUnderSavepoint(const HostSql &statement, const QList<Value> &values, ResultUse use);
+    StatementOutcome runReadOnly(const HostSql &statement, const QList<Value> &values);
     bool undoToSavepointKeepingTransaction();
     int undoStatement(const SqlFailure &failure);
     void abandonTransaction();
@@ -127,6 +136,7 @@ private:
     QString m_logid;
     QString m_logpass;
     bool m_autocommit = false;
+    bool m_statementSavepoints = true;
 
     int m_sqlcode = success;
     int m_sqldbcode = 0;

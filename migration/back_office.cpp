@@ -167,12 +167,8 @@ bool BackOffice::connect()
     // per call would keep nothing and cost a round trip.
     m_sqlcb->setStatementSavepoints(false);
     m_sqlcb->setDbparm(m_dbparm);
-    if (!ran(m_sqlcb->connect()))
-        return false;
-    // Left in auto-commit, the ODBC driver commits the pending work of a press when one of its
-    // calls fails; in manual mode nothing is committed but by commit().
-    m_sqlcb->database().transaction();
-    return true;
+    // without savepoints the driver runs in manual-commit mode: nothing is committed but by commit()
+    return ran(m_sqlcb->connect());
 }
 
 bool BackOffice::isConnected() const

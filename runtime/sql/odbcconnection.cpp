@@ -402,4 +402,10 @@ StatementOutcome OdbcConnection::run(const QStringList &before, const HostSql &s
     return StatementOutcome{QueryResult(std::move(std::get<std::unique_ptr<OdbcSource>>(read))), SqlFailure{}};
 }
 
+bool OdbcConnection::letDriverOpenTransactions()
+{
+    // The driver's manual-commit mode; a COMMIT or ROLLBACK sent as text leaves it on.
+    return database().transaction();
+}
+
 } // namespace rt

@@ -11,6 +11,8 @@ namespace rt {
 
 namespace {
 
+constexpr qsizetype kParsedStatements = 256;
+
 // One savepoint, set when the transaction opens and moved past each statement that succeeds:
 // the stack never grows, and a failure rolls back to just before the failed statement.
 const QStringList openWithSavepoint = {QStringLiteral("BEGIN"), QStringLiteral("SAVEPOINT rt_statement")};
@@ -30,6 +32,9 @@ enum class TransactionCommand { None, Begin, Commit, Rollback };
 
 TransactionCommand transactionCommand(const QString &sql)
 {
+    // the longest command, with room for blanks and semicolons; any longer text is a statement
+    if (sql.size() > 40)
+        return TransactionCommand::None;
     QString text = sql.simplified().toLower();
     while (text.endsWith(QLatin1Char(';')))
         text.chop(1);
@@ -183,6 +188,7 @@ int Transaction::connect()
     if (!connection)
         return fail(failure);
     m_connection = std::move(connection);
+    m_driverOpensTransactions = !m_statementSavepoints && !m_autocommit && m_connection->letDriverOpenTransactions();
     return success;
 }
 
@@ -317,7 +323,9 @@ StatementOutcome Transaction::runUnderSavepoint(const HostSql &statement, const 
 {
     // The savepoint commands travel with the statement: no extra round trip.
     const bool opening = !m_inTransaction && !m_autocommit;
-    const QStringList before = opening ? (m_statementSavepoints ? openWithSavepoint : openPlain) : QStringList();
+    const QStringList before = !opening || m_driverOpensTransactions ? QStringList()
+                             : m_statementSavepoints                ? openWithSavepoint
+                                                                    : openPlain;
     const QStringList after = (opening || m_inTransaction) && m_statementSavepoints ? moveSavepoint : QStringList();
     m_inTransaction = m_inTransaction || opening;
     return m_connection->run(before, statement, values, after, use);
@@ -361,8 +369,9 @@ std::optional<QueryResult> Transaction::runStatement(const HostSql &statement, c
     }
     const ResultUse use = transient ? ResultUse::Transient : ResultUse::Held;
     const bool opensTransaction = !m_inTransaction && !m_autocommit;
-    // A result read at once needs no transaction left open behind it.
-    if (opensTransaction && transient && mayOnlyRead(statement)) {
+    // A result read at once needs no transaction left open behind it. Without savepoints the
+    // caller ends every transaction itself.
+    if (opensTransaction && transient && m_statementSavepoints && mayOnlyRead(statement)) {
         StatementOutcome outcome = runReadOnly(statement, bound);
         if (outcome.result)
             return std::move(outcome.result);
@@ -398,6 +407,7 @@ bool Transaction::reconnect()
     if (!connection)
         return false;
     m_connection = std::move(connection);
+    m_driverOpensTransactions = !m_statementSavepoints && !m_autocommit && m_connection->letDriverOpenTransactions();
     return true;
 }
 
@@ -413,6 +423,16 @@ void Transaction::endTransactionIfNothingWritten()
         return;
     if (!m_connection->control(QStringLiteral("COMMIT")))
         m_inTransaction = false;
+}
+
+HostSql Transaction::parsed(const QString &sql, bool firstRowOnly)
+{
+    QHash<QString, HostSql> &cache = firstRowOnly ? m_parsedFirstRow : m_parsed;
+    if (const auto found = cache.constFind(sql); found != cache.constEnd())
+        return found.value();
+    if (cache.size() >= kParsedStatements)
+        cache.clear();
+    return cache.insert(sql, HostSql(firstRowOnly ? rt::firstRowOnly(sql) : sql)).value();
 }
 
 int Transaction::readRow(QueryResult &result, const QList<Value *> &outs)
@@ -433,7 +453,7 @@ int Transaction::readRow(QueryResult &result, const QList<Value *> &outs)
 
 int Transaction::selectInto(const QString &sql, const Binds &binds, const QList<Value *> &outs)
 {
-    std::optional<QueryResult> result = runStatement(HostSql(firstRowOnly(sql)), binds, true);
+    std::optional<QueryResult> result = runStatement(parsed(sql, true), binds, true);
     if (!result)
         return m_sqlcode;
     if (const std::optional<SqlFailure> mismatch = intoMismatch(*result, outs))
@@ -453,7 +473,7 @@ int Transaction::execute(const QString &sql, const Binds &binds)
         return m_inTransaction || beginTransaction() ? success : m_sqlcode;
     case TransactionCommand::None: break;
     }
-    const HostSql statement(sql);
+    const HostSql statement = parsed(sql, false);
     std::optional<QueryResult> result = runStatement(statement, binds, true);
     if (!result)
         return m_sqlcode;
@@ -496,7 +516,7 @@ int Transaction::call(const QString &procedure, const Binds &args, const QList<V
 
 std::optional<QueryResult> Transaction::run(const QString &sql, const Binds &binds)
 {
-    std::optional<QueryResult> result = runStatement(HostSql(sql), binds, false);
+    std::optional<QueryResult> result = runStatement(parsed(sql, false), binds, false);
     if (result && !result->returnsRows())
         m_sqlnrows = result->rowsAffected();
     return result;

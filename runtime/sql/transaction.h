@@ -6,6 +6,7 @@
 #include "runtime/sql/sqlfailure.h"
 #include "runtime/value/value.h"
 
+#include <QHash>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
@@ -68,9 +69,11 @@ public:
     bool autocommit() const { return m_autocommit; }
     void setAutocommit(bool autocommit) { m_autocommit = autocommit; }
     // Whether each statement runs under a savepoint of its own (the default). A connection
-    // whose every statement is followed by commit() or rollback() turns them off and saves
-    // their cost: a failed statement then rolls back the whole transaction, and a transaction
-    // that only read is left for the caller to end.
+    // whose every statement is followed by commit() or rollback() turns them off, before
+    // connect(), and saves their cost: a failed statement then rolls back the whole transaction,
+    // a transaction that only read is left for the caller to end, and over ODBC the driver opens
+    // each transaction itself (its manual-commit mode: left in auto-commit, the driver would
+    // commit the pending work when a statement fails).
     bool statementSavepoints() const { return m_statementSavepoints; }
     void setStatementSavepoints(bool on) { m_statementSavepoints = on; }
 
@@ -129,6 +132,9 @@ private:
     bool reconnect();
     void endTransactionIfNothingWritten();
     int readRow(QueryResult &result, const QList<Value *> &outs);
+    // A statement's text split at its host variables; a singleton select's as firstRowOnly()
+    // gives it. The system sends the same few texts over and over: each is parsed once.
+    HostSql parsed(const QString &sql, bool firstRowOnly);
     std::unique_ptr<SqlConnection> openConnection(SqlFailure *failure);
 
     QString m_dbms;
@@ -147,6 +153,9 @@ private:
     std::unique_ptr<SqlConnection> m_connection;
     QStringList m_secrets;       // passwords of the open connection, kept out of messages
     bool m_inTransaction = false; // BEGIN sent and the savepoint set
+    bool m_driverOpensTransactions = false;
+    QHash<QString, HostSql> m_parsed;
+    QHash<QString, HostSql> m_parsedFirstRow;
 };
 
 } // namespace rt

@@ -187,8 +187,7 @@ int Transaction::connect()
     std::unique_ptr<SqlConnection> connection = openConnection(&failure);
     if (!connection)
         return fail(failure);
-    m_connection = std::move(connection);
-    m_driverOpensTransactions = !m_statementSavepoints && !m_autocommit && m_connection->letDriverOpenTransactions();
+    adopt(std::move(connection));
     return success;
 }
 
@@ -406,9 +405,14 @@ bool Transaction::reconnect()
     std::unique_ptr<SqlConnection> connection = openConnection(&failure);
     if (!connection)
         return false;
+    adopt(std::move(connection));
+    return true;
+}
+
+void Transaction::adopt(std::unique_ptr<SqlConnection> connection)
+{
     m_connection = std::move(connection);
     m_driverOpensTransactions = !m_statementSavepoints && !m_autocommit && m_connection->letDriverOpenTransactions();
-    return true;
 }
 
 void Transaction::endTransactionIfNothingWritten()

@@ -130,6 +130,8 @@ private:
     // Opens the session again after it was lost (pending work is gone with it); false when the
     // server still cannot be reached, the old session then stays for the next attempt.
     bool reconnect();
+    // Takes a newly opened connection as the one statements run on.
+    void adopt(std::unique_ptr<SqlConnection> connection);
     void endTransactionIfNothingWritten();
     int readRow(QueryResult &result, const QList<Value *> &outs);
     // A statement's text split at its host variables; a singleton select's as firstRowOnly()

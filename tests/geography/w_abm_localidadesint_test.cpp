@@ -57,11 +57,7 @@ protected:
     // Clicks a selector column and picks an entry of its list.
     void pick(const QString &column, const QString &shown)
     {
-        driver().clickCell(kSelector, column, 1);
-        // the click on a list cell opens the list at once: close it to pick by name
-        if (QWidget *popup = QApplication::activePopupWidget())
-            QTest::keyClick(popup, Qt::Key_Escape);
-        driver().chooseInGrid(kSelector, shown);
+        driver().pickInGrid(kSelector, column, 1, shown);
     }
 
 private:
@@ -74,6 +70,8 @@ TEST_F(LocalityFormTest, OpensOnTheCityOfTheParameterWithItsLocalitiesByCode)
     ASSERT_EQ(grid(kLocalities)->RowCount(), 4);
     EXPECT_EQ(name(1), QStringLiteral("Palermo"));
     EXPECT_EQ(code(4), 4);
+    // codes show through their mask with three digits
+    EXPECT_EQ(grid(kLocalities)->store().cellText(4, QStringLiteral("localidad")), QStringLiteral("004"));
     // the selector shows the names the two lists give
     EXPECT_EQ(grid(kSelector)->store().LookUpDisplay(QStringLiteral("pais"), 1), QStringLiteral("Argentina"));
     EXPECT_EQ(grid(kSelector)->store().LookUpDisplay(QStringLiteral("ciudad"), 1), QStringLiteral("Buenos Aires"));

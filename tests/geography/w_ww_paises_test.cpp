@@ -107,6 +107,34 @@ TEST_F(CountryBrowseTest, OpensEmptyAndSearchesByCountryThenByCity)
     EXPECT_EQ(cell(1, QStringLiteral("paises_descripcion")), QStringLiteral("Zzlandia"));
 }
 
+// Texts of blanks select nothing, a leading space is part of what is looked for, and each box
+// refuses the 27th character typed.
+TEST_F(CountryBrowseTest, BlankLeadingSpaceAndOverlongSearchTexts)
+{
+    const struct
+    {
+        const char *typed;
+        QStringList countries;
+    } cases[] = {
+        {"   ", {}},
+        {" menor", {QStringLiteral("Q02")}},
+        {" quimeria", {}},
+        {"quimeria ", {QStringLiteral("Q02")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        search(QStringLiteral("em_like"), QString::fromLatin1(c.typed));
+        QStringList found;
+        for (long row = 1; row <= list()->RowCount(); ++row)
+            found << cell(row, QStringLiteral("paises_pais"));
+        EXPECT_EQ(found, c.countries);
+    }
+    for (const QString box : {QStringLiteral("em_like"), QStringLiteral("em_ciudad")}) {
+        driver().type(box, QString(27, QLatin1Char('q')));
+        EXPECT_EQ(driver().text(box), QString(26, QLatin1Char('q'))) << box.toStdString();
+    }
+}
+
 TEST_F(CountryBrowseTest, ArrowKeysInTheBoxMoveTheSelection)
 {
     search(QStringLiteral("em_like"), QStringLiteral("quimer"));
@@ -254,6 +282,28 @@ TEST_F(CountryBrowseTest, WithoutASelectedRowTheButtonsDoNothing)
     driver().click(QStringLiteral("cb_modificar"));
     EXPECT_EQ(rt::WindowRegistry::find(QStringLiteral("w_abm_paises")), nullptr);
     EXPECT_EQ(cities(QStringLiteral("Q03")), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CountryBrowseTest, EverySearchHighlightsItsFirstRowSoTheButtonsAct)
+{
+    const char *searches[] = {"quimer", "quimeria", "zzland", "quimer"};
+    for (const char *text : searches) {
+        SCOPED_TRACE(text);
+        search(QStringLiteral("em_like"), QString::fromLatin1(text));
+        ASSERT_GE(list()->RowCount(), 1);
+        EXPECT_EQ(list()->GetRow(), 1);
+        EXPECT_EQ(list()->GetSelectedRow(0), 1);
+    }
+    driver().click(QStringLiteral("cb_modificar"));
+    rt::Window *form = rt::WindowRegistry::find(QStringLiteral("w_abm_paises"));
+    ASSERT_NE(form, nullptr);
+    auto *master = form->findChild<rt::DataGrid *>(QStringLiteral("dw_datos"));
+    ASSERT_NE(master, nullptr);
+    EXPECT_EQ(master->GetItemString(1, QStringLiteral("descripcion")).toString(), QStringLiteral("Quimeria"));
 }
 
 } // namespace

@@ -1,7 +1,10 @@
-// A singleton select through rt::Transaction (host variables, savepoint, conversion into a
-// target) against a bare QSqlQuery of the same statement, prepared once, on the same connection;
-// over ODBC and over the native driver. Prints the ratio of the two per interface and fails when
-// the transaction costs more than three times the bare query.
+// The statement overhead of rt::Transaction, over ODBC and over the native driver, each against
+// its baseline on the same connection in the same run:
+// - a singleton select of one row (host variables, savepoints, conversion into targets) against a
+//   bare QSqlQuery of the same statement, prepared once: at most 1.5 times;
+// - a singleton select whose statement matches 50,000 rows against the same select with
+//   `limit 1`, both through the transaction: at most 1.5 times (it costs about one row).
+// Prints each ratio beside its goal and fails when one is missed.
 //
 // It needs the PostgreSQL server the test fixture uses (INTL_TEST_PGHOST, _PGPORT, _PGUSER,
 // _PGPASSWORD). The simplest way is
@@ -27,7 +30,11 @@
 namespace {
 
 constexpr int rowCount = 1000;
+constexpr int manyRows = 50000;
+constexpr double kGoal = 1.5;
 const QString statement = QStringLiteral("select name, amount from bench_items where id = :id");
+// every row of the group matches; the first by the order of the scan is taken
+const QString manyStatement = QStringLiteral("select name, amount from bench_many where grp = :grp");
 
 void connectAsAdmin(rt::Transaction &tx, bool odbc, const QString &database)
 {
@@ -58,6 +65,19 @@ void throughTransaction(benchmark::State &state, rt::Transaction *tx)
     for (auto _ : state) {
         id = id % rowCount + 1;
         if (tx->selectInto(statement, {{QStringLiteral("id"), rt::Value(id)}}, {&name, &amount}) != 0) {
+            state.SkipWithError(tx->sqlerrtext().toStdString().c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(amount);
+    }
+}
+
+void singletonOfMany(benchmark::State &state, rt::Transaction *tx, const QString &sql)
+{
+    rt::Value name = rt::Value::null(rt::ValueType::String);
+    rt::Value amount = rt::Value::null(rt::ValueType::Decimal);
+    for (auto _ : state) {
+        if (tx->selectInto(sql, {{QStringLiteral("grp"), rt::Value(1)}}, {&name, &amount}) != 0) {
             state.SkipWithError(tx->sqlerrtext().toStdString().c_str());
             break;
         }
@@ -121,7 +141,12 @@ int main(int argc, char **argv)
     setup.exec(QStringLiteral("create table bench_items (id integer primary key, name text, amount numeric(12,2))"));
     setup.exec(QStringLiteral("insert into bench_items select g, 'item ' || g, g * 1.25 from generate_series(1, %1) g")
                    .arg(rowCount));
+    setup.exec(QStringLiteral("create table bench_many (grp integer, name text, amount numeric(12,2))"));
+    setup.exec(QStringLiteral("insert into bench_many select 1 + g / %1, 'item ' || g, g * 1.25 from generate_series(0, %2) g")
+                   .arg(manyRows)
+                   .arg(manyRows * 2 - 1));
     setup.exec(QStringLiteral("analyze bench_items"));
+    setup.exec(QStringLiteral("analyze bench_many"));
 
     const std::pair<const char *, bool> interfaces[] = {{"odbc", true}, {"native", false}};
     std::vector<std::unique_ptr<rt::Transaction>> transactions;
@@ -134,22 +159,40 @@ int main(int argc, char **argv)
         }
         benchmark::RegisterBenchmark((std::string("SelectInto/transaction/") + label).c_str(), throughTransaction, tx.get());
         benchmark::RegisterBenchmark((std::string("SelectInto/bare/") + label).c_str(), bareQuery, tx.get());
+        benchmark::RegisterBenchmark((std::string("SingletonOfMany/transaction/") + label).c_str(), singletonOfMany,
+                                     tx.get(), manyStatement);
+        benchmark::RegisterBenchmark((std::string("SingletonOfMany/limit1/") + label).c_str(), singletonOfMany,
+                                     tx.get(), manyStatement + QStringLiteral(" limit 1"));
         transactions.push_back(std::move(tx));
     }
 
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
+    // each measure beside its baseline: {measure, baseline, what is compared}
+    const struct
+    {
+        const char *measure;
+        const char *baseline;
+        const char *text;
+    } pairs[] = {
+        {"SelectInto/transaction/", "SelectInto/bare/", "one look-up, transaction / bare QSqlQuery"},
+        {"SingletonOfMany/transaction/", "SingletonOfMany/limit1/",
+         "singleton select of 50,000 matching rows / the same with limit 1"},
+    };
     int status = 0;
-    for (const auto &[label, odbc] : interfaces) {
-        const auto through = reporter.timePerIteration.find(std::string("SelectInto/transaction/") + label);
-        const auto bare = reporter.timePerIteration.find(std::string("SelectInto/bare/") + label);
-        if (through == reporter.timePerIteration.end() || bare == reporter.timePerIteration.end())
-            continue; // filtered out or failed: reported above
-        const double ratio = through->second / bare->second;
-        std::printf("%s: transaction / bare = %.2f (at most 3)\n", label, ratio);
-        if (ratio > 3.0)
-            status = 1;
+    for (const auto &pair : pairs) {
+        for (const auto &[label, odbc] : interfaces) {
+            const auto measured = reporter.timePerIteration.find(std::string(pair.measure) + label);
+            const auto baseline = reporter.timePerIteration.find(std::string(pair.baseline) + label);
+            if (measured == reporter.timePerIteration.end() || baseline == reporter.timePerIteration.end())
+                continue; // filtered out or failed: reported above
+            const double ratio = measured->second / baseline->second;
+            std::printf("%s: %s = %.2f (%.1f us against %.1f us; at most %.1f)\n", label, pair.text, ratio,
+                        measured->second / 1000.0, baseline->second / 1000.0, kGoal);
+            if (ratio > kGoal)
+                status = 1;
+        }
     }
     transactions.clear();
     benchmark::Shutdown();

@@ -3,7 +3,9 @@
 // beside the same statements with the same values sent bare through QSqlQuery objects prepared
 // once on the same connection, over the demo's rate tables. The waybill takes the longest path:
 // a city without a row of its own (the country's zone), a weight beyond the tariff (the excess
-// step). Fails when one re-pricing takes 2 ms or more on average.
+// step). Over the native driver it fails when one re-pricing takes 2 ms or more on average; over
+// ODBC (the same work on an ODBC connection to the same database) when it costs more than 1.5
+// times the bare statements on that connection.
 //
 // It needs the PostgreSQL server the test fixture uses: ./scripts/bench starts one.
 
@@ -20,11 +22,13 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace {
 
 constexpr double kGoalMs = 2.0;
+constexpr double kOdbcGoalRatio = 1.5;
 
 // The waybill row as the form holds it after the clerk typed the weight.
 class MapRow : public ChargeRow
@@ -82,6 +86,7 @@ struct BareStatements
         };
         for (const char *text : texts) {
             queries.emplace_back(db);
+            queries.back().setForwardOnly(true);
             queries.back().prepare(QString::fromLatin1(text));
         }
     }
@@ -148,24 +153,46 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(scratch.error()));
         return 2;
     }
-    rt::Transaction tx;
-    transaction_test::configureAdmin(tx, transaction_test::Path::Native, scratch.name());
-    MapRow warmUp;
-    if (tx.connect() != 0 || !computeCharges(warmUp, tx).priced) {
-        std::fprintf(stderr, "setup: %s\n", qPrintable(tx.sqlerrtext()));
-        return 2;
+    const std::pair<const char *, transaction_test::Path> paths[] = {{"Native", transaction_test::Path::Native},
+                                                                       {"Odbc", transaction_test::Path::Odbc}};
+    std::vector<std::unique_ptr<rt::Transaction>> transactions;
+    std::vector<std::unique_ptr<BareStatements>> bareStatements;
+    for (const auto &[label, path] : paths) {
+        auto tx = std::make_unique<rt::Transaction>();
+        transaction_test::configureAdmin(*tx, path, scratch.name());
+        MapRow warmUp;
+        if (tx->connect() != 0 || !computeCharges(warmUp, *tx).priced) {
+            std::fprintf(stderr, "setup (%s): %s\n", label, qPrintable(tx->sqlerrtext()));
+            return 2;
+        }
+        bareStatements.push_back(std::make_unique<BareStatements>(tx->database()));
+        benchmark::RegisterBenchmark((std::string("WaybillPricing/ThroughForm/") + label).c_str(), throughForm, tx.get())
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("WaybillPricing/Bare/") + label).c_str(), bare, bareStatements.back().get())
+            ->Unit(benchmark::kMillisecond);
+        transactions.push_back(std::move(tx));
     }
-    BareStatements statements(tx.database());
-
-    benchmark::RegisterBenchmark("WaybillPricing/ThroughForm", throughForm, &tx)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("WaybillPricing/Bare", bare, &statements)->Unit(benchmark::kMillisecond);
     Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const double form = reporter.ms["WaybillPricing/ThroughForm"];
-    const double bareMs = reporter.ms["WaybillPricing/Bare"];
-    std::printf("one re-pricing: %.3f ms through the form's rules, %.3f ms bare (goal: under %.1f ms)\n", form, bareMs,
-                kGoalMs);
-    return form > 0 && form < kGoalMs ? 0 : 1;
+    int status = 0;
+    for (const auto &[label, path] : paths) {
+        const double form = reporter.ms[std::string("WaybillPricing/ThroughForm/") + label];
+        const double bareMs = reporter.ms[std::string("WaybillPricing/Bare/") + label];
+        const double ratio = bareMs > 0 ? form / bareMs : 0;
+        const bool odbc = path == transaction_test::Path::Odbc;
+        if (odbc)
+            std::printf("%s: one re-pricing: %.3f ms through the form's rules, %.3f ms bare, %.2f x (goal: at most %.1f x)\n",
+                        label, form, bareMs, ratio, kOdbcGoalRatio);
+        else
+            std::printf("%s: one re-pricing: %.3f ms through the form's rules, %.3f ms bare, %.2f x (goal: under %.1f ms)\n",
+                        label, form, bareMs, ratio, kGoalMs);
+        const bool met = form > 0 && (odbc ? ratio <= kOdbcGoalRatio : form < kGoalMs);
+        if (!met)
+            status = 1;
+    }
+    bareStatements.clear();
+    transactions.clear();
+    return status;
 }

@@ -163,13 +163,12 @@ bool BackOffice::connect()
     m_sqlcb = std::make_unique<uo_transaction>();
     m_sqlcb->setDbms(QStringLiteral("ODBC"));
     m_sqlcb->setAutocommit(false);
+    // Every call is followed by a commit, or by a rollback when it fails (see ran()): a savepoint
+    // per call would keep nothing and cost a round trip.
+    m_sqlcb->setStatementSavepoints(false);
     m_sqlcb->setDbparm(m_dbparm);
-    if (!ran(m_sqlcb->connect()))
-        return false;
-    // Left in auto-commit, the ODBC driver commits the pending work of a press when one of its
-    // calls fails; in manual mode nothing is committed but by commit().
-    m_sqlcb->database().transaction();
-    return true;
+    // without savepoints the driver runs in manual-commit mode: nothing is committed but by commit()
+    return ran(m_sqlcb->connect());
 }
 
 bool BackOffice::isConnected() const

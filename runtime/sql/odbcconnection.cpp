@@ -1,10 +1,17 @@
 #include "runtime/sql/odbcconnection.h"
 
+#include "runtime/sql/pgtext.h"
+
 #include <QLibrary>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QSqlResult>
+
+#include <cmath>
+#include <limits>
+#include <variant>
+#include <vector>
 
 #include <sql.h>
 #include <sqlext.h>
@@ -30,6 +37,25 @@ GetDiagRec getDiagRec()
     return function;
 }
 
+using GetData = SQLRETURN (*)(SQLHSTMT, SQLUSMALLINT, SQLSMALLINT, SQLPOINTER, SQLLEN, SQLLEN *);
+
+GetData getData()
+{
+    static const GetData function = [] {
+        QLibrary driverManager(QStringLiteral("odbc"), 2);
+        return reinterpret_cast<GetData>(driverManager.resolve("SQLGetData"));
+    }();
+    return function;
+}
+
+SQLHANDLE statementHandle(const QSqlQuery &query)
+{
+    const QVariant handle = query.result() ? query.result()->handle() : QVariant();
+    if (handle.metaType() != QMetaType::fromType<SQLHANDLE>())
+        return nullptr;
+    return *static_cast<const SQLHANDLE *>(handle.constData());
+}
+
 QString fromSqlWChar(const SQLWCHAR *text, qsizetype length)
 {
     static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "the driver manager speaks UTF-16");
@@ -38,10 +64,9 @@ QString fromSqlWChar(const SQLWCHAR *text, qsizetype length)
 
 SqlFailure failureOf(const QSqlQuery &query)
 {
-    const QVariant handle = query.result() ? query.result()->handle() : QVariant();
+    const SQLHANDLE statement = statementHandle(query);
     const GetDiagRec diag = getDiagRec();
-    if (diag && handle.metaType() == QMetaType::fromType<SQLHANDLE>()) {
-        const SQLHANDLE statement = *static_cast<const SQLHANDLE *>(handle.constData());
+    if (diag && statement) {
         SQLWCHAR state[6] = {};
         SQLINTEGER nativeCode = 0;
         SQLWCHAR message[2048] = {};
@@ -100,51 +125,175 @@ ValueType valueTypeOf(int sqlType)
     }
 }
 
+// The cell QODBC handed over, exactly; or null when it stands for a value the program cannot
+// hold: NaN and infinities of numeric and float columns come as text, a bigint may pass the 32
+// bits of a whole number. `shown` gets the text that names the refused value, when there is one.
+std::optional<Value> exactValue(ValueType type, const QVariant &v, QString *shown)
+{
+    if (v.isNull())
+        return Value::null(type);
+    switch (type) {
+    case ValueType::Decimal: {
+        // high precision: numeric columns arrive as text, never through double
+        Decimal d;
+        if (decimalFromPlainString(v.toString(), d))
+            return Value(d);
+        *shown = v.toString();
+        return std::nullopt;
+    }
+    case ValueType::Double: {
+        // high precision hands doubles over as text too
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        if (ok && std::isfinite(d))
+            return Value(d);
+        *shown = v.toString();
+        return std::nullopt;
+    }
+    case ValueType::Boolean: return Value(v.toBool());
+    case ValueType::Integer: return Value::fromInteger(v.toInt());
+    case ValueType::Long: {
+        const qlonglong n = v.toLongLong();
+        if (n >= std::numeric_limits<std::int32_t>::min() && n <= std::numeric_limits<std::int32_t>::max())
+            return Value::fromLong(n);
+        *shown = QString::number(n);
+        return std::nullopt;
+    }
+    case ValueType::Date: {
+        const QDate d = v.toDate();
+        return d.isValid() ? std::optional<Value>(Value(d)) : std::nullopt;
+    }
+    case ValueType::Time: {
+        const QTime t = v.toTime();
+        return t.isValid() ? std::optional<Value>(Value(t)) : std::nullopt;
+    }
+    case ValueType::DateTime: {
+        const QDateTime t = v.toDateTime();
+        return t.isValid() ? std::optional<Value>(Value(t)) : std::nullopt;
+    }
+    default: return Value(v.toString());
+    }
+}
+
+bool isTemporal(ValueType type)
+{
+    return type == ValueType::Date || type == ValueType::Time || type == ValueType::DateTime;
+}
+
+// A date, time or timestamp column as the driver's text, read past QODBC: the driver's date
+// structure turns an infinite date or one past the year 9999 into a day of the current month,
+// and its timestamp structure drops "BC", where its text keeps the era of timestamps and writes
+// what it cannot read as month 00. None when the text could not be had.
+std::optional<std::optional<QByteArray>> driverText(SQLHANDLE statement, int column)
+{
+    const GetData get = getData();
+    if (!get || !statement)
+        return std::nullopt;
+    char buffer[64] = {};
+    SQLLEN length = 0;
+    const SQLRETURN r = get(statement, SQLUSMALLINT(column + 1), SQL_C_CHAR, buffer, SQLLEN(sizeof buffer), &length);
+    if (!SQL_SUCCEEDED(r))
+        return std::nullopt;
+    if (length == SQL_NULL_DATA)
+        return std::optional<QByteArray>();
+    return std::optional<QByteArray>(QByteArray(buffer, qsizetype(qstrnlen(buffer, sizeof buffer - 1))));
+}
+
+// The driver writes infinite timestamps as these: refused, since a stored value cannot be told
+// from them.
+bool isInfiniteTimestampStandIn(const QByteArray &text)
+{
+    return text == "9999-12-31 23:59:59" || text == "9999-01-01 00:00:00 BC";
+}
+
+std::optional<Value> exactTemporal(ValueType type, const QByteArray &text, QString *shown)
+{
+    const unsigned int oid = pgtext::temporalOid(type);
+    *shown = QString::fromLatin1(text);
+    if (pgtext::unreadable(oid, text.constData(), int(text.size()))
+        || (type == ValueType::DateTime && isInfiniteTimestampStandIn(text)))
+        return std::nullopt;
+    const Value value = pgtext::decode(oid, text.constData(), int(text.size()));
+    const bool valid = type == ValueType::Date   ? value.toDate().isValid()
+                     : type == ValueType::Time   ? value.toTime().isValid()
+                                                 : value.toDateTime().isValid();
+    if (!valid)
+        return std::nullopt;
+    return value;
+}
+
+// The rows of one result, read whole as the statement ends (the driver holds them all already):
+// a value that cannot be read exactly refuses the result before any of it is used, as on the
+// native path, and the statement may run again while these rows are still being read.
 class OdbcSource final : public QueryResult::Source
 {
 public:
-    explicit OdbcSource(std::shared_ptr<QSqlQuery> query)
-        : m_query(std::move(query)), m_record(m_query->record())
+    static std::variant<std::unique_ptr<OdbcSource>, SqlFailure> read(QSqlQuery &query)
     {
-        for (int i = 0; i < m_record.count(); ++i)
-            m_types.append(valueTypeOf(m_record.field(i).typeID()));
+        std::unique_ptr<OdbcSource> source(new OdbcSource(query));
+        if (!source->m_returnsRows)
+            return source;
+        const SQLHANDLE statement = statementHandle(query);
+        while (query.next()) {
+            // columns in order: QODBC fetches those before the one asked for
+            for (int c = 0; c < source->m_columns; ++c) {
+                const ValueType type = source->m_types.at(c);
+                QString shown;
+                std::optional<Value> value;
+                const std::optional<std::optional<QByteArray>> text =
+                    isTemporal(type) ? driverText(statement, c) : std::nullopt;
+                if (text)
+                    value = *text ? exactTemporal(type, **text, &shown) : std::optional<Value>(Value::null(type));
+                else
+                    value = exactValue(type, query.value(c), &shown);
+                if (!value)
+                    return unreadableValueFailure(source->m_names.at(c), source->m_rows + 1, shown, isTemporal(type));
+                source->m_cells.push_back(std::move(*value));
+            }
+            ++source->m_rows;
+        }
+        return source;
     }
 
-    bool next() override { return m_query->isSelect() && m_query->next(); }
-    int columnCount() const override { return m_record.count(); }
-    QString columnName(int column) const override { return m_record.fieldName(column); }
-    bool returnsRows() const override { return m_query->isSelect(); }
-    int rowsAffected() const override { return std::max(0, m_query->numRowsAffected()); }
+    bool next() override
+    {
+        if (m_row < m_rows)
+            ++m_row;
+        return m_row < m_rows;
+    }
+    int columnCount() const override { return m_columns; }
+    QString columnName(int column) const override { return m_names.value(column); }
+    bool returnsRows() const override { return m_returnsRows; }
+    int rowsAffected() const override { return m_returnsRows ? m_rows : m_rowsAffected; }
+    int knownRowCount() const override { return m_returnsRows ? m_rows : -1; }
 
     Value value(int column) const override
     {
-        if (column < 0 || column >= m_types.size())
+        if (column < 0 || column >= m_columns || m_row < 0 || m_row >= m_rows)
             return Value();
-        const ValueType type = m_types.at(column);
-        const QVariant v = m_query->value(column);
-        if (v.isNull())
-            return Value::null(type);
-        switch (type) {
-        case ValueType::Decimal: {
-            // high precision: numeric columns arrive as text, never through double
-            Decimal d;
-            return decimalFromPlainString(v.toString(), d) ? Value(d) : Value::null(type);
-        }
-        case ValueType::Double: return Value(v.toDouble());
-        case ValueType::Boolean: return Value(v.toBool());
-        case ValueType::Integer: return Value::fromInteger(v.toInt());
-        case ValueType::Long: return Value::fromLong(v.toLongLong());
-        case ValueType::Date: return Value(v.toDate());
-        case ValueType::Time: return Value(v.toTime());
-        case ValueType::DateTime: return Value(v.toDateTime());
-        default: return Value(v.toString());
-        }
+        return m_cells.at(std::size_t(m_row) * std::size_t(m_columns) + std::size_t(column));
     }
 
 private:
-    std::shared_ptr<QSqlQuery> m_query; // shared with the prepared-statement cache
-    QSqlRecord m_record;
+    explicit OdbcSource(const QSqlQuery &query)
+        : m_returnsRows(query.isSelect()), m_rowsAffected(std::max(0, query.numRowsAffected()))
+    {
+        const QSqlRecord record = query.record();
+        m_columns = record.count();
+        for (int i = 0; i < m_columns; ++i) {
+            m_names.append(record.fieldName(i));
+            m_types.append(valueTypeOf(record.field(i).typeID()));
+        }
+    }
+
+    bool m_returnsRows;
+    int m_rowsAffected;
+    int m_columns = 0;
+    QStringList m_names;
     QList<ValueType> m_types;
+    std::vector<Value> m_cells; // row after row
+    int m_rows = 0;
+    int m_row = -1;
 };
 
 // QODBC puts "DSN=" before a connect string that names neither a driver nor a server.
@@ -207,7 +356,7 @@ std::optional<SqlFailure> OdbcConnection::control(const QString &sql)
 }
 
 StatementOutcome OdbcConnection::run(const QStringList &before, const HostSql &statement, const QList<Value> &values,
-                                     const QStringList &after, ResultUse use)
+                                     const QStringList &after, ResultUse)
 {
     // The driver sends the statements of one text together and stops at the first failure.
     const QString text = (before + QStringList{statement.render([](int) { return QStringLiteral("?"); })} + after)
@@ -218,7 +367,8 @@ StatementOutcome OdbcConnection::run(const QStringList &before, const HostSql &s
         query = std::make_shared<QSqlQuery>(newQuery());
         ok = query->exec(text);
     } else {
-        query = use == ResultUse::Transient ? m_prepared.value(text) : nullptr;
+        // the rows are read whole before the query runs again, so any result may reuse it
+        query = m_prepared.value(text);
         const bool reused = query != nullptr;
         if (!reused)
             query = std::make_shared<QSqlQuery>(newQuery());
@@ -226,7 +376,7 @@ StatementOutcome OdbcConnection::run(const QStringList &before, const HostSql &s
         for (qsizetype i = 0; ok && i < values.size(); ++i)
             query->bindValue(int(i), bindVariant(values.at(i)));
         ok = ok && query->exec();
-        if (ok && use == ResultUse::Transient && !reused) {
+        if (ok && !reused) {
             if (m_prepared.size() >= maxPreparedStatements)
                 m_prepared.clear();
             m_prepared.insert(text, query);
@@ -246,7 +396,16 @@ StatementOutcome OdbcConnection::run(const QStringList &before, const HostSql &s
                                                    QStringLiteral("El controlador ODBC no devolvió el resultado de la sentencia"))};
         }
     }
-    return StatementOutcome{QueryResult(std::make_unique<OdbcSource>(std::move(query))), SqlFailure{}};
+    std::variant<std::unique_ptr<OdbcSource>, SqlFailure> read = OdbcSource::read(*query);
+    if (const SqlFailure *refused = std::get_if<SqlFailure>(&read))
+        return StatementOutcome{std::nullopt, *refused};
+    return StatementOutcome{QueryResult(std::move(std::get<std::unique_ptr<OdbcSource>>(read))), SqlFailure{}};
+}
+
+bool OdbcConnection::letDriverOpenTransactions()
+{
+    // The driver's manual-commit mode; a COMMIT or ROLLBACK sent as text leaves it on.
+    return database().transaction();
 }
 
 } // namespace rt

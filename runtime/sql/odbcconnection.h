@@ -21,13 +21,14 @@ public:
     std::optional<SqlFailure> control(const QString &sql) override;
     StatementOutcome run(const QStringList &before, const HostSql &statement, const QList<Value> &values,
                          const QStringList &after, ResultUse use) override;
+    bool letDriverOpenTransactions() override;
 
 private:
     OdbcConnection();
     QSqlQuery newQuery() const;
 
-    // Prepared statements of transient results, by statement text: the system runs the same
-    // look-ups over and over, and preparing costs the server a round trip.
+    // Prepared statements, by statement text: the system runs the same look-ups over and over,
+    // and preparing costs the server a round trip.
     QHash<QString, std::shared_ptr<QSqlQuery>> m_prepared;
 };
 

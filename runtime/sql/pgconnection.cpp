@@ -92,12 +92,7 @@ std::optional<SqlFailure> unreadableValue(const ResultHandle &result)
                 continue;
             const ValueType valueType = pgtext::valueType(type);
             const bool temporal = valueType == ValueType::Date || valueType == ValueType::DateTime || valueType == ValueType::Time;
-            return runtimeFailure(temporal ? QStringLiteral("22008") : QStringLiteral("22003"),
-                                  QStringLiteral("La columna %1 de la fila %2 tiene el valor '%3', que el programa no "
-                                                 "puede leer exactamente")
-                                      .arg(QString::fromUtf8(lib->fname(r, column)))
-                                      .arg(row + 1)
-                                      .arg(*value));
+            return unreadableValueFailure(QString::fromUtf8(lib->fname(r, column)), row + 1, *value, temporal);
         }
     }
     return std::nullopt;

@@ -238,4 +238,14 @@ std::optional<QString> unreadable(unsigned int type, const char *text, int lengt
     }
 }
 
+unsigned int temporalOid(ValueType type)
+{
+    switch (type) {
+    case ValueType::Date: return oid::date;
+    case ValueType::Time: return oid::time;
+    case ValueType::DateTime: return oid::timestamp;
+    default: return 0;
+    }
+}
+
 } // namespace rt::pgtext

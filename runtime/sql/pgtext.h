@@ -32,5 +32,8 @@ Value decode(unsigned int oid, const char *text, int length);
 std::optional<QString> unreadable(unsigned int oid, const char *text, int length);
 // Whether a column of this type can hold a value that unreadable() refuses.
 bool mayBeUnreadable(unsigned int oid);
+// The type oid whose text format holds a date, a time or a timestamp (without zone); 0 for
+// other value types.
+unsigned int temporalOid(ValueType type);
 
 } // namespace rt::pgtext

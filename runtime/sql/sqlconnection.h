@@ -50,6 +50,9 @@ public:
     // round trip; the outcome is the statement's, or the first failure.
     virtual StatementOutcome run(const QStringList &before, const HostSql &statement, const QList<Value> &values,
                                  const QStringList &after, ResultUse use) = 0;
+    // Lets the driver open a transaction before the first statement after each commit or
+    // rollback, so that no BEGIN travels with it; false when the interface cannot.
+    virtual bool letDriverOpenTransactions() { return false; }
 
 protected:
     // Registers a QtSql connection of the given driver under a name of its own.

@@ -97,4 +97,14 @@ QString withoutSecrets(QString text, const QStringList &secrets)
     return text;
 }
 
+SqlFailure unreadableValueFailure(const QString &column, int row, const QString &value, bool temporal)
+{
+    const QString what = value.isEmpty() ? QStringLiteral("un valor") : QStringLiteral("el valor '%1'").arg(value);
+    return runtimeFailure(temporal ? QStringLiteral("22008") : QStringLiteral("22003"),
+                          QStringLiteral("La columna %1 de la fila %2 tiene %3, que el programa no puede leer exactamente")
+                              .arg(column)
+                              .arg(row)
+                              .arg(what));
+}
+
 } // namespace rt

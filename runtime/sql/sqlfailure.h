@@ -34,6 +34,12 @@ SqlFailure connectFailure(const QString &driverText);
 // A failed statement with the state the driver reported.
 SqlFailure statementFailure(const QString &state, const QString &driverText);
 
+// A stored value the program cannot hold exactly (an infinite date, NaN, a number beyond its
+// range): read as null or as another value it would be shown, and written back, as what it is
+// not, so the whole result is refused. `value` is the stored text, empty when the driver did not
+// hand it over; row counts from 1.
+SqlFailure unreadableValueFailure(const QString &column, int row, const QString &value, bool temporal);
+
 // The server's message as the ODBC driver reports it, reduced to the shape the native path
 // builds: the first line ("ERROR: ...") and its DETAIL line, without the driver's
 // "Error while ..." trailer, the statement excerpt or the caret line.

@@ -11,17 +11,30 @@ namespace rt {
 
 namespace {
 
+constexpr qsizetype kParsedStatements = 256;
+
 // One savepoint, set when the transaction opens and moved past each statement that succeeds:
 // the stack never grows, and a failure rolls back to just before the failed statement.
 const QStringList openWithSavepoint = {QStringLiteral("BEGIN"), QStringLiteral("SAVEPOINT rt_statement")};
 const QStringList moveSavepoint = {QStringLiteral("RELEASE SAVEPOINT rt_statement"),
                                    QStringLiteral("SAVEPOINT rt_statement")};
 const QString undoToSavepoint = QStringLiteral("ROLLBACK TO SAVEPOINT rt_statement");
+// A statement that may only read, run where no transaction is open, goes in a read-only
+// transaction of its own that ends with it, all in one round trip: the server refuses (25006)
+// whatever in it would write, and then it runs again the usual way.
+const QStringList openReadOnly = {QStringLiteral("BEGIN READ ONLY")};
+const QStringList closeReadOnly = {QStringLiteral("COMMIT")};
+const QString readOnlyRefused = QStringLiteral("25006");
+// Without savepoints a transaction opens with its first statement and nothing moves after each.
+const QStringList openPlain = {QStringLiteral("BEGIN")};
 
 enum class TransactionCommand { None, Begin, Commit, Rollback };
 
 TransactionCommand transactionCommand(const QString &sql)
 {
+    // the longest command, with room for blanks and semicolons; any longer text is a statement
+    if (sql.size() > 40)
+        return TransactionCommand::None;
     QString text = sql.simplified().toLower();
     while (text.endsWith(QLatin1Char(';')))
         text.chop(1);
@@ -41,6 +54,39 @@ TransactionCommand transactionCommand(const QString &sql)
     if (begin.contains(text))
         return TransactionCommand::Begin;
     return TransactionCommand::None;
+}
+
+// Queries, unless a function they call writes.
+bool mayOnlyRead(const HostSql &statement)
+{
+    static const QStringList reading = {QStringLiteral("select"), QStringLiteral("with"), QStringLiteral("values"),
+                                        QStringLiteral("table"), QStringLiteral("show")};
+    return reading.contains(statement.firstKeyword());
+}
+
+// A data change that touched a row has written: no need to ask the server whether it did.
+bool surelyWrote(const HostSql &statement, const QueryResult &result)
+{
+    static const QStringList changes = {QStringLiteral("insert"), QStringLiteral("update"), QStringLiteral("delete"),
+                                        QStringLiteral("merge")};
+    return changes.contains(statement.firstKeyword()) && result.rowsAffected() > 0;
+}
+
+// A singleton select needs its first row only: asked for one row, the server plans for it and
+// sends no more. A select that locks what it reads, creates a table (SELECT INTO) or holds
+// several statements keeps its own form.
+QString firstRowOnly(const QString &sql)
+{
+    static const QRegularExpression keepsItsForm(
+        QStringLiteral(R"(\bfor\s+(update|share|no\s+key|key)\b|\binto\b|;)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString body = sql.trimmed();
+    while (body.endsWith(QLatin1Char(';')))
+        body = body.chopped(1).trimmed();
+    if (HostSql(body).firstKeyword() != QLatin1String("select") || keepsItsForm.match(body).hasMatch())
+        return sql;
+    // the line break ends a comment the statement may close with
+    return QStringLiteral("SELECT * FROM (") + body + QStringLiteral("\n) AS rt_first_row LIMIT 1");
 }
 
 bool isProcedureName(const QString &name)
@@ -141,7 +187,7 @@ int Transaction::connect()
     std::unique_ptr<SqlConnection> connection = openConnection(&failure);
     if (!connection)
         return fail(failure);
-    m_connection = std::move(connection);
+    adopt(std::move(connection));
     return success;
 }
 
@@ -254,6 +300,11 @@ bool Transaction::undoToSavepointKeepingTransaction()
 {
     if (!m_inTransaction)
         return true;
+    if (!m_statementSavepoints) {
+        // nothing of the transaction can be kept without its savepoint
+        abandonTransaction();
+        return false;
+    }
     if (!m_connection->control(undoToSavepoint))
         return true;
     // Without the savepoint nothing of the transaction can be kept.
@@ -271,10 +322,28 @@ StatementOutcome Transaction::runUnderSavepoint(const HostSql &statement, const 
 {
     // The savepoint commands travel with the statement: no extra round trip.
     const bool opening = !m_inTransaction && !m_autocommit;
-    const QStringList before = opening ? openWithSavepoint : QStringList();
-    const QStringList after = opening || m_inTransaction ? moveSavepoint : QStringList();
+    const QStringList before = !opening || m_driverOpensTransactions ? QStringList()
+                             : m_statementSavepoints                ? openWithSavepoint
+                                                                    : openPlain;
+    const QStringList after = (opening || m_inTransaction) && m_statementSavepoints ? moveSavepoint : QStringList();
     m_inTransaction = m_inTransaction || opening;
     return m_connection->run(before, statement, values, after, use);
+}
+
+StatementOutcome Transaction::runReadOnly(const HostSql &statement, const QList<Value> &values)
+{
+    const auto attempt = [&] {
+        StatementOutcome outcome = m_connection->run(openReadOnly, statement, values, closeReadOnly, ResultUse::Transient);
+        if (!outcome.result)
+            m_connection->control(QStringLiteral("ROLLBACK")); // the failed transaction ends with it
+        return outcome;
+    };
+    StatementOutcome outcome = attempt();
+    if (!outcome.result && isStalePreparedStatement(outcome.failure))
+        outcome = attempt();
+    if (!outcome.result && isConnectionLost(outcome.failure) && reconnect())
+        outcome = attempt();
+    return outcome;
 }
 
 std::optional<QueryResult> Transaction::runStatement(const HostSql &statement, const Binds &binds, bool transient)
@@ -299,6 +368,17 @@ std::optional<QueryResult> Transaction::runStatement(const HostSql &statement, c
     }
     const ResultUse use = transient ? ResultUse::Transient : ResultUse::Held;
     const bool opensTransaction = !m_inTransaction && !m_autocommit;
+    // A result read at once needs no transaction left open behind it. Without savepoints the
+    // caller ends every transaction itself.
+    if (opensTransaction && transient && m_statementSavepoints && mayOnlyRead(statement)) {
+        StatementOutcome outcome = runReadOnly(statement, bound);
+        if (outcome.result)
+            return std::move(outcome.result);
+        if (outcome.failure.state != readOnlyRefused) {
+            fail(outcome.failure);
+            return std::nullopt;
+        }
+    }
     StatementOutcome outcome = runUnderSavepoint(statement, bound, use);
     // A statement prepared before a table changed its columns must be prepared again.
     if (!outcome.result && isStalePreparedStatement(outcome.failure) && undoToSavepointKeepingTransaction())
@@ -313,7 +393,7 @@ std::optional<QueryResult> Transaction::runStatement(const HostSql &statement, c
             endTransactionIfNothingWritten();
         return std::nullopt;
     }
-    if (opensTransaction)
+    if (opensTransaction && !surelyWrote(statement, *outcome.result))
         endTransactionIfNothingWritten();
     return std::move(outcome.result);
 }
@@ -325,12 +405,21 @@ bool Transaction::reconnect()
     std::unique_ptr<SqlConnection> connection = openConnection(&failure);
     if (!connection)
         return false;
-    m_connection = std::move(connection);
+    adopt(std::move(connection));
     return true;
+}
+
+void Transaction::adopt(std::unique_ptr<SqlConnection> connection)
+{
+    m_connection = std::move(connection);
+    m_driverOpensTransactions = !m_statementSavepoints && !m_autocommit && m_connection->letDriverOpenTransactions();
 }
 
 void Transaction::endTransactionIfNothingWritten()
 {
+    // Without savepoints the caller ends every statement's transaction itself.
+    if (!m_statementSavepoints)
+        return;
     // Reading alone must not leave the shared session idle inside a transaction: its locks
     // would block other sessions until the next commit.
     StatementOutcome check = m_connection->run({}, HostSql(kOnlyRead), {}, {}, ResultUse::Transient);
@@ -338,6 +427,16 @@ void Transaction::endTransactionIfNothingWritten()
         return;
     if (!m_connection->control(QStringLiteral("COMMIT")))
         m_inTransaction = false;
+}
+
+HostSql Transaction::parsed(const QString &sql, bool firstRowOnly)
+{
+    QHash<QString, HostSql> &cache = firstRowOnly ? m_parsedFirstRow : m_parsed;
+    if (const auto found = cache.constFind(sql); found != cache.constEnd())
+        return found.value();
+    if (cache.size() >= kParsedStatements)
+        cache.clear();
+    return cache.insert(sql, HostSql(firstRowOnly ? rt::firstRowOnly(sql) : sql)).value();
 }
 
 int Transaction::readRow(QueryResult &result, const QList<Value *> &outs)
@@ -358,7 +457,7 @@ int Transaction::readRow(QueryResult &result, const QList<Value *> &outs)
 
 int Transaction::selectInto(const QString &sql, const Binds &binds, const QList<Value *> &outs)
 {
-    std::optional<QueryResult> result = runStatement(HostSql(sql), binds, true);
+    std::optional<QueryResult> result = runStatement(parsed(sql, true), binds, true);
     if (!result)
         return m_sqlcode;
     if (const std::optional<SqlFailure> mismatch = intoMismatch(*result, outs))
@@ -378,7 +477,7 @@ int Transaction::execute(const QString &sql, const Binds &binds)
         return m_inTransaction || beginTransaction() ? success : m_sqlcode;
     case TransactionCommand::None: break;
     }
-    const HostSql statement(sql);
+    const HostSql statement = parsed(sql, false);
     std::optional<QueryResult> result = runStatement(statement, binds, true);
     if (!result)
         return m_sqlcode;
@@ -421,7 +520,7 @@ int Transaction::call(const QString &procedure, const Binds &args, const QList<V
 
 std::optional<QueryResult> Transaction::run(const QString &sql, const Binds &binds)
 {
-    std::optional<QueryResult> result = runStatement(HostSql(sql), binds, false);
+    std::optional<QueryResult> result = runStatement(parsed(sql, false), binds, false);
     if (result && !result->returnsRows())
         m_sqlnrows = result->rowsAffected();
     return result;

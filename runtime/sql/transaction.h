@@ -6,6 +6,7 @@
 #include "runtime/sql/sqlfailure.h"
 #include "runtime/value/value.h"
 
+#include <QHash>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
@@ -27,8 +28,10 @@ namespace rt {
 //
 // With autocommit off every statement runs under a savepoint, so a failed statement is undone
 // alone and the work done before it stays until commit() or rollback(), as the legacy databases
-// behaved; a transaction in which only reading was done ends at once. With autocommit on each
-// statement commits by itself. A session the server lost is opened again at the next statement.
+// behaved; a transaction in which only reading was done ends at once (a query run where no
+// transaction is open goes in a read-only one that ends with it, in the same round trip). A
+// singleton select asks the server for its first row only. With autocommit on each statement
+// commits by itself. A session the server lost is opened again at the next statement.
 //
 // connect() and disconnect() hide QObject's overloads inside this class; call QObject::connect
 // for signals.
@@ -65,6 +68,14 @@ public:
     // open until commit() or rollback().
     bool autocommit() const { return m_autocommit; }
     void setAutocommit(bool autocommit) { m_autocommit = autocommit; }
+    // Whether each statement runs under a savepoint of its own (the default). A connection
+    // whose every statement is followed by commit() or rollback() turns them off, before
+    // connect(), and saves their cost: a failed statement then rolls back the whole transaction,
+    // a transaction that only read is left for the caller to end, and over ODBC the driver opens
+    // each transaction itself (its manual-commit mode: left in auto-commit, the driver would
+    // commit the pending work when a statement fails).
+    bool statementSavepoints() const { return m_statementSavepoints; }
+    void setStatementSavepoints(bool on) { m_statementSavepoints = on; }
 
     int sqlcode() const { return m_sqlcode; }
     int sqldbcode() const { return m_sqldbcode; }
@@ -111,6 +122,7 @@ private:
     std::optional<QueryResult> runStatement(const HostSql &statement, const Binds &binds, bool transient);
     bool beginTransaction();
     StatementOutcome runUnderSavepoint(const HostSql &statement, const QList<Value> &values, ResultUse use);
+    StatementOutcome runReadOnly(const HostSql &statement, const QList<Value> &values);
     bool undoToSavepointKeepingTransaction();
     int undoStatement(const SqlFailure &failure);
     void abandonTransaction();
@@ -118,8 +130,13 @@ private:
     // Opens the session again after it was lost (pending work is gone with it); false when the
     // server still cannot be reached, the old session then stays for the next attempt.
     bool reconnect();
+    // Takes a newly opened connection as the one statements run on.
+    void adopt(std::unique_ptr<SqlConnection> connection);
     void endTransactionIfNothingWritten();
     int readRow(QueryResult &result, const QList<Value *> &outs);
+    // A statement's text split at its host variables; a singleton select's as firstRowOnly()
+    // gives it. The system sends the same few texts over and over: each is parsed once.
+    HostSql parsed(const QString &sql, bool firstRowOnly);
     std::unique_ptr<SqlConnection> openConnection(SqlFailure *failure);
 
     QString m_dbms;
@@ -127,6 +144,7 @@ private:
     QString m_logid;
     QString m_logpass;
     bool m_autocommit = false;
+    bool m_statementSavepoints = true;
 
     int m_sqlcode = success;
     int m_sqldbcode = 0;
@@ -137,6 +155,9 @@ private:
     std::unique_ptr<SqlConnection> m_connection;
     QStringList m_secrets;       // passwords of the open connection, kept out of messages
     bool m_inTransaction = false; // BEGIN sent and the savepoint set
+    bool m_driverOpensTransactions = false;
+    QHash<QString, HostSql> m_parsed;
+    QHash<QString, HostSql> m_parsedFirstRow;
 };
 
 } // namespace rt

@@ -338,3 +338,61 @@ TEST_P(NativeSession, StoredValuesAreReadExactlyOrRefused)
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, NativeSession, ::testing::Values(Path::Native), transaction_test::pathName);
+
+class OdbcSession : public TransactionSession
+{
+};
+
+// The ODBC driver hands dates, times and numbers over in its own structures: what they cannot
+// carry is refused as on the native path, never read as another value.
+TEST_P(OdbcSession, StoredValuesAreReadExactlyOrRefused)
+{
+    const struct
+    {
+        const char *sql;
+        Value read;          // null: refused
+        const char *state;   // of the refusal
+    } cases[] = {
+        {"select '2025-02-28'::date", Value(QDate(2025, 2, 28)), nullptr},
+        {"select '9999-12-31 23:59:58'::timestamp", Value(QDateTime(QDate(9999, 12, 31), QTime(23, 59, 58))), nullptr},
+        {"select '2020-01-02 03:04:05.5'::timestamp", Value(QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5, 500))), nullptr},
+        {"select '0001-02-03 04:05:06 BC'::timestamp", Value(QDateTime(QDate(-1, 2, 3), QTime(4, 5, 6))), nullptr},
+        {"select '13:14:15.25'::time", Value(QTime(13, 14, 15, 250)), nullptr},
+        {"select 12.345::numeric(10,3)", Value(rt::Decimal("12.345")), nullptr},
+        {"select -5::bigint", Value(std::int32_t(-5)), nullptr},
+        {"select '10000-01-01'::date", Value(), "22008"},
+        {"select 'infinity'::date", Value(), "22008"},
+        {"select '-infinity'::date", Value(), "22008"},
+        {"select '12345-06-07 08:09:10'::timestamp", Value(), "22008"},
+        {"select 'infinity'::timestamp", Value(), "22008"},
+        {"select '-infinity'::timestamptz", Value(), "22008"},
+        {"select '24:00:00'::time", Value(), "22008"},
+        {"select 'NaN'::numeric", Value(), "22003"},
+        {"select 'Infinity'::numeric", Value(), "22003"},
+        {"select 'NaN'::float8", Value(), "22003"},
+        {"select '-Infinity'::float8", Value(), "22003"},
+        {"select 3000000000::bigint", Value(), "22003"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sql);
+        Value target = Value::null(ValueType::Any);   // takes the column's type
+        const int code = tx.selectInto(QString::fromUtf8(c.sql), {}, {&target});
+        if (c.state) {
+            EXPECT_EQ(code, Transaction::failure) << text(target.toString());
+            EXPECT_EQ(tx.sqlstate(), QString::fromUtf8(c.state));
+            EXPECT_TRUE(tx.sqlerrtext().contains(QStringLiteral("no puede leer exactamente"))) << text(tx.sqlerrtext());
+            EXPECT_TRUE(target.isNull());
+        } else {
+            EXPECT_EQ(code, 0) << text(tx.sqlerrtext());
+            EXPECT_EQ(target, c.read);
+        }
+    }
+    // a refused value in a later row refuses the rows before it too
+    std::optional<rt::QueryResult> rows = tx.run(QStringLiteral(
+        "select d from (values (1, '2025-01-01'::date), (2, 'infinity'::date)) v(n, d) order by n"));
+    EXPECT_FALSE(rows.has_value());
+    EXPECT_EQ(tx.sqlstate(), QStringLiteral("22008"));
+    EXPECT_TRUE(tx.sqlerrtext().contains(QStringLiteral("fila 2"))) << text(tx.sqlerrtext());
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, OdbcSession, ::testing::Values(Path::Odbc), transaction_test::pathName);

@@ -26,6 +26,9 @@ protected:
             "create procedure tx_add_item(p_id integer, p_name text, p_amount numeric, inout p_echo text default null)"
             " language plpgsql as $$ begin insert into tx_items(id, name, amount) values (p_id, p_name, p_amount);"
             " p_echo := p_name || '/' || p_amount::text; end $$"));
+        transaction_test::adminExec(database(), QStringLiteral(
+            "create function tx_add_next() returns integer language sql"
+            " as $$ insert into tx_items(id) select coalesce(max(id), 0) + 1 from tx_items returning id $$"));
         transaction_test::adminExec(database(), QStringLiteral("create schema tx_admin"));
         transaction_test::adminExec(database(), QStringLiteral(
             "create procedure tx_admin.sp_note(id integer, note text) language sql"
@@ -432,6 +435,85 @@ TEST_P(TransactionStatements, PreparedStatementsFollowTableChanges)
     transaction_test::adminExec(database(), QStringLiteral("alter table tx_items drop column extra"));
     ASSERT_TRUE(result.has_value()) << text(tx.sqlerrtext());
     EXPECT_EQ(result->columnCount(), 9);
+}
+
+TEST_P(TransactionStatements, SingletonSelectGivesTheFirstRowOfItsStatement)
+{
+    insertItems(3);
+    const struct
+    {
+        const char *sql;
+        int code;
+        int id;   // of the row read
+    } cases[] = {
+        {"select id from tx_items order by id desc", 0, 3},
+        {"select id from tx_items where id > :low order by id;", 0, 2},
+        {"select id from tx_items order by id -- the lowest\n", 0, 1},
+        {"select id from tx_items where id = 2 union all select 7 order by 1 desc", 0, 7},
+        {"select id from tx_items where id > 9", Transaction::notFound, 0},
+        {"select id from tx_items where id >= :low order by id for update", 0, 1},
+        {"SELECT max(id) FROM tx_items", 0, 3},
+        // only the first row is computed: the second would divide by zero
+        {"select case when id = 1 then id else 1 / (id - id) end from tx_items where id in (1, 2)", 0, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sql);
+        Value id = Value::null(ValueType::Long);
+        const QString sql = QString::fromUtf8(c.sql);
+        const rt::Binds binds = sql.contains(QLatin1String(":low")) ? rt::Binds{{QStringLiteral("low"), Value(1)}} : rt::Binds{};
+        EXPECT_EQ(tx.selectInto(sql, binds, {&id}), c.code) << text(tx.sqlerrtext());
+        if (c.code == 0) {
+            EXPECT_EQ(id, Value(c.id));
+        }
+        ASSERT_EQ(tx.rollback(), 0);
+    }
+}
+
+TEST_P(TransactionStatements, AQueryThatWritesRunsOnceAndWaitsForTheCommit)
+{
+    Value added = Value::null(ValueType::Long);
+    ASSERT_EQ(tx.selectInto(QStringLiteral("select tx_add_next()"), {}, {&added}), 0) << text(tx.sqlerrtext());
+    EXPECT_EQ(added, Value(1));
+    EXPECT_EQ(committedCount(), 0);
+    ASSERT_EQ(tx.commit(), 0);
+    EXPECT_EQ(database().scalar(QStringLiteral("select string_agg(id::text, ',') from tx_items")).toString(),
+              QStringLiteral("1"));
+}
+
+TEST_P(TransactionStatements, AFailedStatementNeverCommitsThePendingWork)
+{
+    const char *const failing[] = {
+        "insert into tx_items(id) values (1)",    // duplicate key
+        "select nope from tx_items",             // a reading statement
+        "select 'NaN'::numeric",                 // a value the program cannot read
+        "update tx_missing set id = 2",
+    };
+    for (const char *sql : failing) {
+        SCOPED_TRACE(sql);
+        ASSERT_EQ(tx.execute(QStringLiteral("insert into tx_items(id) values (1)")), 0) << text(tx.sqlerrtext());
+        EXPECT_EQ(tx.execute(QString::fromUtf8(sql)), Transaction::failure);
+        EXPECT_EQ(committedCount(), 0);
+        ASSERT_EQ(tx.rollback(), 0);
+        EXPECT_EQ(committedCount(), 0);
+    }
+}
+
+TEST_P(TransactionStatements, WithoutStatementSavepointsAFailureRollsBackTheWholeTransaction)
+{
+    tx.setStatementSavepoints(false);
+    const QString insert = QStringLiteral("insert into tx_items(id) values (:id)");
+    EXPECT_EQ(tx.execute(insert, {{QStringLiteral("id"), Value(1)}}), 0) << text(tx.sqlerrtext());
+    EXPECT_EQ(tx.execute(insert, {{QStringLiteral("id"), Value(2)}}), 0) << text(tx.sqlerrtext());
+    EXPECT_EQ(tx.execute(insert, {{QStringLiteral("id"), Value(1)}}), Transaction::failure);
+    EXPECT_EQ(tx.sqlstate(), QStringLiteral("23505"));
+    // the next statement opens a new transaction, and a commit keeps only it
+    EXPECT_EQ(tx.execute(insert, {{QStringLiteral("id"), Value(3)}}), 0) << text(tx.sqlerrtext());
+    Value count;
+    EXPECT_EQ(tx.selectInto(QStringLiteral("select count(*) from tx_items"), {}, {&count}), 0);
+    EXPECT_EQ(count, Value(1));
+    EXPECT_EQ(tx.commit(), 0) << text(tx.sqlerrtext());
+    EXPECT_EQ(database().scalar(QStringLiteral("select string_agg(id::text, ',') from tx_items")).toString(),
+              QStringLiteral("3"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, TransactionStatements, ::testing::Values(Path::Odbc, Path::Native),

@@ -3,19 +3,16 @@
 #include <cstdint>
 #include <optional>
 
-#include "runtime/value/value.h"
-#include "runtime/window/window.h"
+#include "rates/record_browse.h"
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
-class u_base_datagrid;
 
 // The currency browse: every currency in a base grid, narrowed as the user types the beginning
 // of a name into the search box (the rows already read, no database query), Up and Down moving
 // the selection from the box. Agregar and Modificar open the currency form; Borrar deletes the
 // selected currency.
-class w_ww_monedas : public rt::Window
+class w_ww_monedas : public RecordBrowse
 {
     Q_OBJECT
 public:
@@ -23,15 +20,14 @@ public:
 
     // 1 from Agregar until the next activation has read the list again.
     std::int32_t max1 = 0;
-    long errordb() const;
 
     // The search box's key-down and key-up events.
     Q_INVOKABLE virtual long ue_key(int key, unsigned keyflags);
     Q_INVOKABLE virtual long digitando(int key, unsigned keyflags);
 
-    void cb_2_clicked();
-    void cb_modificar_clicked();
-    void cb_eliminar_clicked();
+    void cb_2_clicked() override;
+    void cb_modificar_clicked() override;
+    void cb_eliminar_clicked() override;
 
 protected:
     void open() override;
@@ -40,17 +36,11 @@ protected:
 
 private:
     void createControls();
-    void updateButtons();
     void moveSelection(long from, long to);
     std::optional<rt::Value> selectedCurrency() const;
 
-    u_base_datagrid *dw_1 = nullptr;
     QLineEdit *em_like = nullptr;
     QLabel *st_1 = nullptr;
-    QPushButton *cb_5 = nullptr;
-    QPushButton *cb_eliminar = nullptr;
-    QPushButton *cb_modificar = nullptr;
-    QPushButton *cb_2 = nullptr;
 };
 
 // The list's filter for the text typed in the search box: the names that begin with it, in any

@@ -32,8 +32,8 @@ protected:
     void resize(unsigned sizeType, int newWidth, int newHeight) override;
     void changeEvent(QEvent *event) override;
 
-    // Buscar: what the report retrieves, with which arguments.
-    virtual void cb_2_clicked() = 0;
+    // Buscar: the report retrieved for the range, and for the parameter when the window has one.
+    virtual void cb_2_clicked();
 
     // Retrieves the preview with the arguments, maximises the window and, when nothing came
     // back, tells the user so.

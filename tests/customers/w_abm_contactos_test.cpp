@@ -44,21 +44,6 @@ protected:
     }
     rt::DataGrid *form() { return grid(kGrid); }
     QString text(const QString &column) { return form()->GetItemString(1, column).toString(); }
-    void enter(const QString &column, const QString &typed)
-    {
-        driver().clickCell(kGrid, column, 1);
-        driver().typeInGrid(kGrid, typed);
-        driver().pressInGrid(kGrid, rt::vk::Tab);
-    }
-    void choose(const QString &column, const QString &shown)
-    {
-        driver().clickCell(kGrid, column, 1);
-        // the click on a list cell opens the list at once: close it to pick by name
-        if (QWidget *popup = QApplication::activePopupWidget())
-            QTest::keyClick(popup, Qt::Key_Escape);
-        driver().chooseInGrid(kGrid, shown);
-        driver().pressInGrid(kGrid, rt::vk::Tab);
-    }
     void fillContact(const QString &telefono = QStringLiteral("0981123456"))
     {
         enter(QStringLiteral("nombres"), QStringLiteral(" Ana "));

@@ -98,6 +98,14 @@ QStringList columnTexts(const rt::DataGrid &grid, const QString &column)
     return texts;
 }
 
+QList<long> selectedRows(const rt::DataGrid &grid)
+{
+    QList<long> rows;
+    for (long row = grid.GetSelectedRow(0); row > 0; row = grid.GetSelectedRow(row))
+        rows << row;
+    return rows;
+}
+
 QStringList chooseFromPopup(intl::test::WindowDriver &driver, const QString &grid, const QString &object, long row,
                             const QString &caption)
 {

@@ -58,6 +58,9 @@ private:
 // The values of one column in the grid's rows (primary buffer), as text, top row first.
 QStringList columnTexts(const rt::DataGrid &grid, const QString &column);
 
+// The selected rows, top first.
+QList<long> selectedRows(const rt::DataGrid &grid);
+
 // Right-clicks an object of a grid row and, in the menu that opens, clicks the item showing
 // `caption` (an empty caption dismisses the menu with Esc). Answers the captions the menu showed,
 // in order, separators as "-"; empty when no menu opened.

@@ -5,6 +5,7 @@
 //
 // It needs the PostgreSQL server the test fixture uses: ./scripts/bench starts one.
 
+#include "bench/support/bench_run.h"
 #include "geography/dw_ww_paises.h"
 #include "support/database.h"
 
@@ -108,21 +109,12 @@ bool prepareSearch(QSqlDatabase &db)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (!intl::test::PgServer::fromEnvironment().available()) {
-        std::fprintf(stderr, "No database server: run ./scripts/bench (see the top of this file).\n");
+    const std::unique_ptr<intl::test::ScratchDatabase> scratch = bench::start(argc, argv, QStringLiteral("intl_demo_template"));
+    if (!scratch)
         return 2;
-    }
-    intl::test::ScratchDatabase scratch(QStringLiteral("intl_demo_template"));
-    if (!scratch.isValid()) {
-        std::fprintf(stderr, "%s\n", qPrintable(scratch.error()));
-        return 2;
-    }
-    QSqlDatabase db = scratch.admin();
-    if (!loadCities(db) || !prepareSearch(db)) {
-        std::fprintf(stderr, "setup: %s\n", qPrintable(QSqlQuery(db).lastError().text()));
-        return 2;
-    }
+    QSqlDatabase db = scratch->admin();
+    if (!loadCities(db) || !prepareSearch(db))
+        return bench::setupFailed(QSqlQuery(db).lastError().text());
 
     SearchOutcome worst;
     benchmark::RegisterBenchmark("CountryBrowse/CitySearch/50000", citySearch, &db, &worst)->UseManualTime()

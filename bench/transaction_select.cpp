@@ -9,7 +9,8 @@
 // or, with a cluster of your own and those variables exported,
 //     build/bench/bench_transaction_select
 
-#include "runtime/sql/connectparams.h"
+#include "bench/support/bench_run.h"
+#include "runtime/transaction_paths.h"
 #include "runtime/sql/transaction.h"
 #include "support/database.h"
 
@@ -28,27 +29,6 @@ namespace {
 
 constexpr int rowCount = 1000;
 const QString statement = QStringLiteral("select name, amount from bench_items where id = :id");
-
-void connectAsAdmin(rt::Transaction &tx, bool odbc, const QString &database)
-{
-    const intl::test::PgServer &server = intl::test::PgServer::fromEnvironment();
-    tx.setAutocommit(false);
-    if (odbc) {
-        tx.setDbms(QStringLiteral("ODBC"));
-        tx.setDbparm(QStringLiteral("ConnectString='Driver=") + rt::dbparmOdbcValue(QStringLiteral("PostgreSQL Unicode"))
-                     + QStringLiteral(";ServerName=") + rt::dbparmOdbcValue(server.host + QLatin1Char(':') + QString::number(server.port))
-                     + QStringLiteral(";Database=") + rt::dbparmOdbcValue(database) + QStringLiteral(";UID=")
-                     + rt::dbparmOdbcValue(server.user) + QStringLiteral(";PWD=") + rt::dbparmOdbcValue(server.password)
-                     + QStringLiteral(";'"));
-    } else {
-        tx.setDbms(QStringLiteral("JDBC"));
-        tx.setLogid(server.user);
-        tx.setLogpass(server.password);
-        tx.setDbparm(QStringLiteral("Driver='org.postgresql.Driver',URL='jdbc:postgresql://%1:%2/%3'")
-                         .arg(server.host, QString::number(server.port), database));
-    }
-    tx.connect();
-}
 
 void throughTransaction(benchmark::State &state, rt::Transaction *tx)
 {
@@ -87,48 +67,27 @@ void bareQuery(benchmark::State &state, rt::Transaction *tx)
     }
 }
 
-// Keeps the time per iteration of every run, to compare the pairs at the end.
-class RecordingReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                timePerIteration[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> timePerIteration;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (!intl::test::PgServer::fromEnvironment().available()) {
-        std::fprintf(stderr, "No database server: run ./scripts/bench (see the top of this file).\n");
+    const std::unique_ptr<intl::test::ScratchDatabase> db = bench::start(argc, argv, QStringLiteral("template1"));
+    if (!db)
         return 2;
-    }
-    intl::test::ScratchDatabase db(QStringLiteral("template1"));
-    if (!db.isValid()) {
-        std::fprintf(stderr, "%s\n", qPrintable(db.error()));
-        return 2;
-    }
-    QSqlQuery setup(db.admin());
+    QSqlQuery setup(db->admin());
     setup.exec(QStringLiteral("create table bench_items (id integer primary key, name text, amount numeric(12,2))"));
     setup.exec(QStringLiteral("insert into bench_items select g, 'item ' || g, g * 1.25 from generate_series(1, %1) g")
                    .arg(rowCount));
     setup.exec(QStringLiteral("analyze bench_items"));
 
-    const std::pair<const char *, bool> interfaces[] = {{"odbc", true}, {"native", false}};
+    const std::pair<const char *, transaction_test::Path> interfaces[] = {{"odbc", transaction_test::Path::Odbc},
+                                                                          {"native", transaction_test::Path::Native}};
     std::vector<std::unique_ptr<rt::Transaction>> transactions;
-    for (const auto &[label, odbc] : interfaces) {
+    for (const auto &[label, path] : interfaces) {
         auto tx = std::make_unique<rt::Transaction>();
-        connectAsAdmin(*tx, odbc, db.name());
-        if (!tx->isConnected()) {
+        transaction_test::configureAdmin(*tx, path, db->name());
+        if (tx->connect() != rt::Transaction::success) {
             std::fprintf(stderr, "%s: %s\n", label, qPrintable(tx->sqlerrtext()));
             return 2;
         }
@@ -137,16 +96,16 @@ int main(int argc, char **argv)
         transactions.push_back(std::move(tx));
     }
 
-    RecordingReporter reporter;
+    bench::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     int status = 0;
-    for (const auto &[label, odbc] : interfaces) {
-        const auto through = reporter.timePerIteration.find(std::string("SelectInto/transaction/") + label);
-        const auto bare = reporter.timePerIteration.find(std::string("SelectInto/bare/") + label);
-        if (through == reporter.timePerIteration.end() || bare == reporter.timePerIteration.end())
+    for (const auto &[label, path] : interfaces) {
+        const double through = reporter.time(std::string("SelectInto/transaction/") + label);
+        const double bare = reporter.time(std::string("SelectInto/bare/") + label);
+        if (through < 0 || bare <= 0)
             continue; // filtered out or failed: reported above
-        const double ratio = through->second / bare->second;
+        const double ratio = through / bare;
         std::printf("%s: transaction / bare = %.2f (at most 3)\n", label, ratio);
         if (ratio > 3.0)
             status = 1;

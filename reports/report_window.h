@@ -20,7 +20,7 @@ class DateBox;
 // The frame the four report windows share: the date range, Buscar, the preview grid with its
 // paging and zoom buttons, Imprimir (enabled while the preview holds rows), Cerrar and the skin
 // control, placed by the window's design and moved by the resize rule. A report window adds its
-// own controls and its search.
+// own controls and, where it reads more than the range and the parameter, its own search.
 class ReportWindow : public rt::Window
 {
     Q_OBJECT

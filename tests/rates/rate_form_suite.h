@@ -16,6 +16,12 @@ namespace rates_test {
 class RateFormSuite : public RatesSuite
 {
 protected:
+    // The grids both forms name alike: the zone, its countries, its cities and its prices.
+    static inline const QString kZone = QStringLiteral("dw_datos");
+    static inline const QString kCountries = QStringLiteral("dw_detalles");
+    static inline const QString kCities = QStringLiteral("dw_detalles2");
+    static inline const QString kPrices = QStringLiteral("dw_detalles3");
+
     RateFormSuite(QString formClass, QString seed) : m_formClass(std::move(formClass)), m_seed(std::move(seed)) {}
 
     void SetUp() override
@@ -39,7 +45,7 @@ protected:
         rates_test::chooseCell(driver(), g, QString::fromLatin1(column), row, shown);
     }
     // The zone number typed into the form's zone grid, which reads the zone.
-    void typeZone(const QString &zone) { typeCell(QStringLiteral("dw_datos"), "zona", 1, zone); }
+    void typeZone(const QString &zone) { typeCell(kZone, "zona", 1, zone); }
 
 private:
     QString m_formClass;

@@ -9,10 +9,6 @@ using intl::test::DialogScript;
 namespace {
 
 const QString kForm = QStringLiteral("w_abm_tarifas_exportacion");
-const QString kZone = QStringLiteral("dw_datos");
-const QString kCountries = QStringLiteral("dw_detalles");
-const QString kCities = QStringLiteral("dw_detalles2");
-const QString kPrices = QStringLiteral("dw_detalles3");
 const QString kExcess = QStringLiteral("dw_detalles4");
 const QString kDetailError = QStringLiteral("La aplicación ha encontrado un error al grabar el detalle ");
 

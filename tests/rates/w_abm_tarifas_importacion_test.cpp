@@ -8,10 +8,6 @@ using intl::test::DialogScript;
 namespace {
 
 const QString kForm = QStringLiteral("w_abm_tarifas_importacion");
-const QString kZone = QStringLiteral("dw_datos");
-const QString kCountries = QStringLiteral("dw_detalles");
-const QString kCities = QStringLiteral("dw_detalles2");
-const QString kPrices = QStringLiteral("dw_detalles3");
 
 class ImportRateFormTest : public rates_test::RateFormSuite
 {

@@ -30,11 +30,15 @@ QString quotedLiteral(const QString &text)
     return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
 }
 
-ServerRun explainExecute(QSqlDatabase &db, const QString &statement, const QString &text)
+ServerRun explainExecute(QSqlDatabase &db, const QString &statement, const QStringList &texts)
 {
+    QStringList literals;
+    for (const QString &text : texts)
+        literals << quotedLiteral(text);
     QSqlQuery query(db);
     ServerRun run;
-    if (!query.exec(QStringLiteral("EXPLAIN (ANALYZE, FORMAT JSON) EXECUTE %1(%2)").arg(statement, quotedLiteral(text)))
+    if (!query.exec(QStringLiteral("EXPLAIN (ANALYZE, FORMAT JSON) EXECUTE %1(%2)")
+                        .arg(statement, literals.join(QStringLiteral(", "))))
         || !query.next()) {
         run.error = query.lastError().text();
         return run;

@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 namespace bench {
 
@@ -14,8 +15,12 @@ struct ServerRun
     QString error;
 };
 
-// Runs EXECUTE statement(text) under EXPLAIN ANALYZE; the statement takes one text parameter.
-ServerRun explainExecute(QSqlDatabase &db, const QString &statement, const QString &text);
+// Runs EXECUTE statement(texts...) under EXPLAIN ANALYZE; the statement takes text parameters.
+ServerRun explainExecute(QSqlDatabase &db, const QString &statement, const QStringList &texts);
+inline ServerRun explainExecute(QSqlDatabase &db, const QString &statement, const QString &text)
+{
+    return explainExecute(db, statement, QStringList{text});
+}
 
 // Prints the plan of EXECUTE statement(text), as run, under a title.
 void printPlan(QSqlDatabase &db, const QString &statement, const QString &text);

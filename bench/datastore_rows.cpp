@@ -98,10 +98,7 @@ Fixture &fixture()
 
 bool ready(benchmark::State &state)
 {
-    if (fixture().error.isEmpty())
-        return true;
-    state.SkipWithError(fixture().error.toStdString().c_str());
-    return false;
+    return bench::ready(state, fixture().error);
 }
 
 // The reference: the same statement on the same connection, every cell converted and kept.

@@ -94,10 +94,7 @@ Fixture &fixture()
 
 bool ready(benchmark::State &state)
 {
-    if (fixture().error.isEmpty())
-        return true;
-    state.SkipWithError(fixture().error.toStdString().c_str());
-    return false;
+    return bench::ready(state, fixture().error);
 }
 
 std::size_t heapInUse()

@@ -57,6 +57,14 @@ bool BareStatements::run(int index, const QVariantList &binds, bool *found)
     return true;
 }
 
+bool ready(benchmark::State &state, const QString &error)
+{
+    if (error.isEmpty())
+        return true;
+    state.SkipWithError(error.toStdString().c_str());
+    return false;
+}
+
 int setupFailed(const QString &what)
 {
     std::fprintf(stderr, "setup: %s\n", qPrintable(what));

@@ -50,6 +50,10 @@ private:
     std::vector<QSqlQuery> m_queries;
 };
 
+// Whether a benchmark can run: false, with the run marked skipped for `error`, when the
+// program's data could not be arranged.
+bool ready(benchmark::State &state, const QString &error);
+
 // Says on stderr what went wrong while arranging a program's data; the exit status that means so.
 int setupFailed(const QString &what);
 

@@ -53,13 +53,12 @@ rt::DataObject dw_abm_ciudad_export()
 
 rt::DataObject dw_abm_tarifas_export()
 {
-    auto b = zoneDetail(kDwAbmTarifasExport,
-                        QStringLiteral("SELECT tarifas_exportacion.zona, tarifas_exportacion.tipo, tarifas_exportacion.peso, "
-                                       "tarifas_exportacion.precio FROM tarifas_exportacion "
-                                       "WHERE tarifas_exportacion.zona = :zona"),
-                        QStringLiteral("tarifas_exportacion"));
+    auto b = zoneKeyedRows(kDwAbmTarifasExport,
+                           QStringLiteral("SELECT tarifas_exportacion.zona, tarifas_exportacion.tipo, tarifas_exportacion.peso, "
+                                          "tarifas_exportacion.precio FROM tarifas_exportacion "
+                                          "WHERE tarifas_exportacion.zona = :zona"),
+                           QStringLiteral("tarifas_exportacion"));
     b.sort(QStringLiteral("tipo A, peso A"));
-    b.column(QStringLiteral("zona"), QStringLiteral("decimal(0)")).key();
     shipmentType(b, 10);
     amount(b, QStringLiteral("peso"), QStringLiteral("decimal(3)"), QStringLiteral("Peso"), 320, 340, 20).key();
     amount(b, QStringLiteral("precio"), QStringLiteral("decimal(2)"), QStringLiteral("Precio"), 670, 380, 30);
@@ -68,12 +67,11 @@ rt::DataObject dw_abm_tarifas_export()
 
 rt::DataObject dw_abm_excedentes_exp()
 {
-    auto b = zoneDetail(kDwAbmExcedentesExp,
-                        QStringLiteral("SELECT excedentes_exportacion.zona, excedentes_exportacion.tipo, "
-                                       "excedentes_exportacion.adicional, excedentes_exportacion.frecuencia "
-                                       "FROM excedentes_exportacion WHERE excedentes_exportacion.zona = :zona"),
-                        QStringLiteral("excedentes_exportacion"));
-    b.column(QStringLiteral("zona"), QStringLiteral("decimal(0)")).key();
+    auto b = zoneKeyedRows(kDwAbmExcedentesExp,
+                           QStringLiteral("SELECT excedentes_exportacion.zona, excedentes_exportacion.tipo, "
+                                          "excedentes_exportacion.adicional, excedentes_exportacion.frecuencia "
+                                          "FROM excedentes_exportacion WHERE excedentes_exportacion.zona = :zona"),
+                           QStringLiteral("excedentes_exportacion"));
     shipmentType(b, 20);
     amount(b, QStringLiteral("adicional"), QStringLiteral("decimal(2)"), QStringLiteral("Adicional"), 320, 360, 30);
     amount(b, QStringLiteral("frecuencia"), QStringLiteral("decimal(3)"), QStringLiteral("Frecuencia"), 690, 360, 40);

@@ -53,12 +53,11 @@ rt::DataObject dw_abm_ciudad_import()
 
 rt::DataObject dw_abm_tarifas_importacion()
 {
-    auto b = zoneDetail(kDwAbmTarifasImportacion,
-                        QStringLiteral("SELECT tarifas_importacion.zona, tarifas_importacion.peso, tarifas_importacion.precio "
-                                       "FROM tarifas_importacion WHERE tarifas_importacion.zona = :zona "
-                                       "ORDER BY tarifas_importacion.peso ASC"),
-                        QStringLiteral("tarifas_importacion"));
-    b.column(QStringLiteral("zona"), QStringLiteral("decimal(0)")).key();
+    auto b = zoneKeyedRows(kDwAbmTarifasImportacion,
+                           QStringLiteral("SELECT tarifas_importacion.zona, tarifas_importacion.peso, tarifas_importacion.precio "
+                                          "FROM tarifas_importacion WHERE tarifas_importacion.zona = :zona "
+                                          "ORDER BY tarifas_importacion.peso ASC"),
+                           QStringLiteral("tarifas_importacion"));
     // Import prices go by weight alone, typed to the gram.
     amount(b, QStringLiteral("peso"), QStringLiteral("decimal(3)"), QStringLiteral("Peso"), 5, 329, 20,
            QStringLiteral("#,##0.##0"))

@@ -40,6 +40,14 @@ inline rt::DataObjectBuilder zoneDetail(const QString &name, const QString &sql,
     return b;
 }
 
+// zoneDetail() for rows keyed by the zone's number in their column "zona", which is not shown.
+inline rt::DataObjectBuilder zoneKeyedRows(const QString &name, const QString &sql, const QString &table)
+{
+    rt::DataObjectBuilder b = zoneDetail(name, sql, table);
+    b.column(QStringLiteral("zona"), QStringLiteral("decimal(0)")).key();
+    return b;
+}
+
 // The column's header text {column}_t over its cell.
 inline void header(rt::DataObjectBuilder &b, const QString &column, const QString &caption, int x, int width)
 {

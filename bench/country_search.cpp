@@ -5,12 +5,13 @@
 //
 // It needs the PostgreSQL server the test fixture uses: ./scripts/bench starts one.
 
-#include "bench/support/bench_run.h"
-#include "bench/support/server_plan.h"
 #include "geography/dw_ww_paises.h"
 #include "support/database.h"
 
 #include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -25,19 +26,54 @@ constexpr double kGoalMs = 50.0;
 // Part of one city's name, as a user looks a city up.
 const QString kSearched = QStringLiteral("encarna");
 
-void citySearch(benchmark::State &state, QSqlDatabase *db, bench::ServerRun *worst)
+struct SearchOutcome
+{
+    double serverMs = 0;
+    bool usesIndex = false;
+    QString error;
+};
+
+bool planUsesIndex(const QJsonObject &node)
+{
+    if (node.value(QStringLiteral("Node Type")).toString().contains(QStringLiteral("Index")))
+        return true;
+    for (const QJsonValue child : node.value(QStringLiteral("Plans")).toArray()) {
+        if (planUsesIndex(child.toObject()))
+            return true;
+    }
+    return false;
+}
+
+SearchOutcome searchOnServer(QSqlDatabase &db, const QString &cityText)
+{
+    QSqlQuery query(db);
+    SearchOutcome outcome;
+    // The browse sends the country text blank and the city text as typed, both bound.
+    if (!query.exec(QStringLiteral("EXPLAIN (ANALYZE, FORMAT JSON) EXECUTE country_search('', '%1')")
+                        .arg(QString(cityText).replace(QLatin1Char('\''), QStringLiteral("''"))))
+        || !query.next()) {
+        outcome.error = query.lastError().text();
+        return outcome;
+    }
+    const QJsonObject plan = QJsonDocument::fromJson(query.value(0).toString().toUtf8()).array().at(0).toObject();
+    outcome.serverMs = plan.value(QStringLiteral("Planning Time")).toDouble()
+        + plan.value(QStringLiteral("Execution Time")).toDouble();
+    outcome.usesIndex = planUsesIndex(plan.value(QStringLiteral("Plan")).toObject());
+    return outcome;
+}
+
+void citySearch(benchmark::State &state, QSqlDatabase *db, SearchOutcome *worst)
 {
     for (auto _ : state) {
-        // the browse sends the country text blank and the city text as typed, both bound
-        const bench::ServerRun run = bench::explainExecute(*db, QStringLiteral("country_search"), {QString(), kSearched});
-        if (!run.error.isEmpty()) {
-            state.SkipWithError(run.error.toStdString().c_str());
+        const SearchOutcome outcome = searchOnServer(*db, kSearched);
+        if (!outcome.error.isEmpty()) {
+            state.SkipWithError(outcome.error.toStdString().c_str());
             return;
         }
-        state.SetIterationTime(run.ms / 1000.0);
-        if (run.ms > worst->ms)
-            worst->ms = run.ms;
-        worst->usesIndex = run.usesIndex;
+        state.SetIterationTime(outcome.serverMs / 1000.0);
+        if (outcome.serverMs > worst->serverMs)
+            worst->serverMs = outcome.serverMs;
+        worst->usesIndex = outcome.usesIndex;
     }
 }
 
@@ -72,20 +108,29 @@ bool prepareSearch(QSqlDatabase &db)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const std::unique_ptr<intl::test::ScratchDatabase> scratch = bench::start(argc, argv, QStringLiteral("intl_demo_template"));
-    if (!scratch)
+    benchmark::Initialize(&argc, argv);
+    if (!intl::test::PgServer::fromEnvironment().available()) {
+        std::fprintf(stderr, "No database server: run ./scripts/bench (see the top of this file).\n");
         return 2;
-    QSqlDatabase db = scratch->admin();
-    if (!loadCities(db) || !prepareSearch(db))
-        return bench::setupFailed(QSqlQuery(db).lastError().text());
+    }
+    intl::test::ScratchDatabase scratch(QStringLiteral("intl_demo_template"));
+    if (!scratch.isValid()) {
+        std::fprintf(stderr, "%s\n", qPrintable(scratch.error()));
+        return 2;
+    }
+    QSqlDatabase db = scratch.admin();
+    if (!loadCities(db) || !prepareSearch(db)) {
+        std::fprintf(stderr, "setup: %s\n", qPrintable(QSqlQuery(db).lastError().text()));
+        return 2;
+    }
 
-    bench::ServerRun worst;
+    SearchOutcome worst;
     benchmark::RegisterBenchmark("CountryBrowse/CitySearch/50000", citySearch, &db, &worst)->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    std::printf("slowest search on the server: %.2f ms (under %.0f), index used: %s\n", worst.ms, kGoalMs,
+    std::printf("slowest search on the server: %.2f ms (under %.0f), index used: %s\n", worst.serverMs, kGoalMs,
                 worst.usesIndex ? "yes" : "no");
-    return worst.ms < kGoalMs && worst.usesIndex ? 0 : 1;
+    return worst.serverMs < kGoalMs && worst.usesIndex ? 0 : 1;
 }

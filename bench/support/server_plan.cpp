@@ -30,15 +30,11 @@ QString quotedLiteral(const QString &text)
     return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
 }
 
-ServerRun explainExecute(QSqlDatabase &db, const QString &statement, const QStringList &texts)
+ServerRun explainExecute(QSqlDatabase &db, const QString &statement, const QString &text)
 {
-    QStringList literals;
-    for (const QString &text : texts)
-        literals << quotedLiteral(text);
     QSqlQuery query(db);
     ServerRun run;
-    if (!query.exec(QStringLiteral("EXPLAIN (ANALYZE, FORMAT JSON) EXECUTE %1(%2)")
-                        .arg(statement, literals.join(QStringLiteral(", "))))
+    if (!query.exec(QStringLiteral("EXPLAIN (ANALYZE, FORMAT JSON) EXECUTE %1(%2)").arg(statement, quotedLiteral(text)))
         || !query.next()) {
         run.error = query.lastError().text();
         return run;

@@ -2,7 +2,6 @@
 
 #include <QSqlDatabase>
 #include <QString>
-#include <QStringList>
 
 namespace bench {
 
@@ -15,12 +14,8 @@ struct ServerRun
     QString error;
 };
 
-// Runs EXECUTE statement(texts...) under EXPLAIN ANALYZE; the statement takes text parameters.
-ServerRun explainExecute(QSqlDatabase &db, const QString &statement, const QStringList &texts);
-inline ServerRun explainExecute(QSqlDatabase &db, const QString &statement, const QString &text)
-{
-    return explainExecute(db, statement, QStringList{text});
-}
+// Runs EXECUTE statement(text) under EXPLAIN ANALYZE; the statement takes one text parameter.
+ServerRun explainExecute(QSqlDatabase &db, const QString &statement, const QString &text);
 
 // Prints the plan of EXECUTE statement(text), as run, under a title.
 void printPlan(QSqlDatabase &db, const QString &statement, const QString &text);

@@ -6,7 +6,10 @@
 #include "rates/record_browse.h"
 
 class QLabel;
-class QLineEdit;
+
+namespace rt {
+class SearchBox;
+}
 
 // The currency browse: every currency in a base grid, narrowed as the user types the beginning
 // of a name into the search box (the rows already read, no database query), Up and Down moving
@@ -21,8 +24,7 @@ public:
     // 1 from Agregar until the next activation has read the list again.
     std::int32_t max1 = 0;
 
-    // The search box's key-down and key-up events.
-    Q_INVOKABLE virtual long ue_key(int key, unsigned keyflags);
+    // The search box's key released filters the list (its Up and Down move the selection).
     Q_INVOKABLE virtual long digitando(int key, unsigned keyflags);
 
     void cb_2_clicked() override;
@@ -32,14 +34,12 @@ public:
 protected:
     void open() override;
     void activate() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void createControls();
-    void moveSelection(long from, long to);
     std::optional<rt::Value> selectedCurrency() const;
 
-    QLineEdit *em_like = nullptr;
+    rt::SearchBox *em_like = nullptr;
     QLabel *st_1 = nullptr;
 };
 

@@ -62,7 +62,7 @@ void CustomerSuite::enter(const QString &column, const QString &typed)
 
 void CustomerSuite::choose(const QString &column, const QString &shown)
 {
-    intl::test::chooseCell(driver(), kFormGrid, column, 1, shown);
+    driver().pickInGrid(kFormGrid, column, 1, shown);
     driver().pressInGrid(kFormGrid, rt::vk::Tab);
 }
 

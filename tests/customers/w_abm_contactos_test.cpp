@@ -99,9 +99,7 @@ TEST_F(ContactFormTest, InvoicingApartIsRefusedWhenTheCustomerDoesNotAllowIt)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.parameter.toStdString());
         openForm(c.parameter);
-        driver().clickCell(kGrid, QStringLiteral("facturar"), 1);
-        if (QWidget *popup = QApplication::activePopupWidget())
-            QTest::keyClick(popup, Qt::Key_Escape);
+        driver().clickListCell(kGrid, QStringLiteral("facturar"), 1);
         DialogScript script;
         if (c.refused)
             script.expectMessage(QStringLiteral("Error"),

@@ -8,8 +8,6 @@ namespace rates_test {
 
 using intl::test::enterCell;
 
-using intl::test::chooseCell;
-
 inline QString cellText(rt::DataGrid *grid, const QString &column, long row)
 {
     const rt::Value value = grid->GetItem(row, column);

@@ -42,7 +42,7 @@ protected:
     }
     void pickCell(const QString &g, const char *column, long row, const QString &shown)
     {
-        rates_test::chooseCell(driver(), g, QString::fromLatin1(column), row, shown);
+        driver().pickInGrid(g, QString::fromLatin1(column), row, shown);
     }
     // The zone number typed into the form's zone grid, which reads the zone.
     void typeZone(const QString &zone) { typeCell(kZone, "zona", 1, zone); }

@@ -11,6 +11,7 @@
 // starts a throwaway cluster (scripts/bench --benchmark_filter=dataStore runs this program's
 // measures among the others). The program exits non-zero when a goal is missed.
 #include "bare_libpq.h"
+#include "bench/support/bench_run.h"
 #include "runtime/datastore/datastore.h"
 #include "runtime/sql/transaction.h"
 #include "support/database.h"
@@ -69,14 +70,8 @@ Fixture &fixture()
             out.error = q.lastError().text();
             return out;
         }
-        const intl::test::PgServer &server = intl::test::PgServer::fromEnvironment();
         out.transaction = std::make_unique<rt::Transaction>();
-        out.transaction->setDbms(QStringLiteral("JDBC"));
-        out.transaction->setLogid(server.user);
-        out.transaction->setLogpass(server.password);
-        out.transaction->setDbparm(QStringLiteral("Driver='org.postgresql.Driver',URL='jdbc:postgresql://%1:%2/%3'")
-                                       .arg(server.host, QString::number(server.port), out.database->name()));
-        if (out.transaction->connect() != 0)
+        if (!bench::connectAdmin(*out.transaction, *out.database))
             out.error = out.transaction->sqlerrtext();
 
         rt::DataObjectBuilder paises(QStringLiteral("bench_dddw_paises"), rt::Presentation::Tabular);
@@ -103,10 +98,7 @@ Fixture &fixture()
 
 bool ready(benchmark::State &state)
 {
-    if (fixture().error.isEmpty())
-        return true;
-    state.SkipWithError(fixture().error.toStdString().c_str());
-    return false;
+    return bench::ready(state, fixture().error);
 }
 
 // The reference: the same statement on the same connection, every cell converted and kept.
@@ -201,55 +193,21 @@ void dataStoreMemory(benchmark::State &state)
     state.counters["store_MB"] = ownMb;
 }
 
-// Keeps every run's mean time and counters to print the goals at the end.
-class GoalReporter : public benchmark::ConsoleReporter
+// The goals against the runs' times and counters; how many were missed.
+int printGoals(const bench::RecordingReporter &runs)
 {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (run.error_occurred)
-                continue;
-            m_millis[run.run_name.function_name] = run.GetAdjustedRealTime();
-            for (const auto &[name, counter] : run.counters)
-                m_counters[run.run_name.function_name + "/" + name] = counter.value;
-        }
-    }
-
-    int printGoals() const
-    {
-        const auto ms = [this](const char *name) {
-            const auto it = m_millis.find(name);
-            return it == m_millis.end() ? -1.0 : it->second;
-        };
-        const auto counter = [this](const char *name) {
-            const auto it = m_counters.find(name);
-            return it == m_counters.end() ? -1.0 : it->second;
-        };
-        int failed = 0;
-        const auto goal = [&failed](const char *what, double value, double limit, const char *unit) {
-            const bool met = value >= 0 && value <= limit;
-            failed += met ? 0 : 1;
-            std::printf("%-58s %10.2f %-3s (meta <= %.1f %s) %s\n", what, value, unit, limit, unit,
-                        met ? "cumple" : "NO CUMPLE");
-        };
-        std::printf("\n");
-        const double bare = ms("bareQueryLoop");
-        const double store = ms("dataStoreRetrieve");
-        std::printf("%-58s %10.2f ms\n", "libpq que convierte y guarda las celdas (referencia)", bare);
-        std::printf("%-58s %10.2f ms\n", "DataStore::Retrieve", store);
-        goal("Retrieve / recorrido de referencia", bare > 0 && store > 0 ? store / bare : -1, 1.5, "x");
-        goal("Filter upper(descripcion) like 'AR%'", ms("dataStoreFilter"), 50, "ms");
-        goal("Sort LookUpDisplay(pais) A, descripcion A", ms("dataStoreSort"), 150, "ms");
-        goal("memoria de 100.000 filas x 8 columnas (montículo)", counter("dataStoreMemory/heap_MB"), 64, "MB");
-        return failed;
-    }
-
-private:
-    std::map<std::string, double> m_millis;
-    std::map<std::string, double> m_counters;
-};
+    bench::Goals goals;
+    std::printf("\n");
+    const double bare = runs.time("bareQueryLoop");
+    const double store = runs.time("dataStoreRetrieve");
+    std::printf("%-58s %10.2f ms\n", "libpq que convierte y guarda las celdas (referencia)", bare);
+    std::printf("%-58s %10.2f ms\n", "DataStore::Retrieve", store);
+    goals.check("Retrieve / recorrido de referencia", bare > 0 && store > 0 ? store / bare : -1, 1.5, "x");
+    goals.check("Filter upper(descripcion) like 'AR%'", runs.time("dataStoreFilter"), 50, "ms");
+    goals.check("Sort LookUpDisplay(pais) A, descripcion A", runs.time("dataStoreSort"), 150, "ms");
+    goals.check("memoria de 100.000 filas x 8 columnas (montículo)", runs.counter("dataStoreMemory", "heap_MB"), 64, "MB");
+    return goals.failed();
+}
 
 } // namespace
 
@@ -263,9 +221,9 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    GoalReporter reporter;
+    bench::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const int failed = reporter.printGoals();
+    const int failed = printGoals(reporter);
     fixture().transaction.reset();
     fixture().database.reset();
     benchmark::Shutdown();

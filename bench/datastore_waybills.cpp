@@ -9,6 +9,7 @@
 // missed, or when the large data set is not there.
 #include "bench/support/large_data.h"
 #include "bare_libpq.h"
+#include "bench/support/bench_run.h"
 #include "runtime/datastore/datastore.h"
 #include "runtime/sql/transaction.h"
 #include "runtime/value/text_order.h"
@@ -62,14 +63,8 @@ Fixture &fixture()
         out.error = bench::ensureLargeDataTemplate();
         if (!out.error.isEmpty())
             return out;
-        const intl::test::PgServer &server = intl::test::PgServer::fromEnvironment();
         out.transaction = std::make_unique<rt::Transaction>();
-        out.transaction->setDbms(QStringLiteral("JDBC"));
-        out.transaction->setLogid(server.user);
-        out.transaction->setLogpass(server.password);
-        out.transaction->setDbparm(QStringLiteral("Driver='org.postgresql.Driver',URL='jdbc:postgresql://%1:%2/%3'")
-                                       .arg(server.host, QString::number(server.port), bench::kLargeDataTemplate));
-        if (out.transaction->connect() != 0) {
+        if (!bench::connectAdmin(*out.transaction, bench::kLargeDataTemplate)) {
             out.error = QStringLiteral("sin el conjunto grande de datos (%1): %2")
                             .arg(bench::kLargeDataTemplate, out.transaction->sqlerrtext());
             return out;
@@ -99,10 +94,7 @@ Fixture &fixture()
 
 bool ready(benchmark::State &state)
 {
-    if (fixture().error.isEmpty())
-        return true;
-    state.SkipWithError(fixture().error.toStdString().c_str());
-    return false;
+    return bench::ready(state, fixture().error);
 }
 
 std::size_t heapInUse()
@@ -265,57 +257,26 @@ void dataStoreSort(benchmark::State &state)
     state.SetLabel(c.name);
 }
 
-// Keeps every run's time and counters to print the goals at the end.
-class GoalReporter : public benchmark::ConsoleReporter
+// The goals against the runs' times and counters; how many were missed.
+int printGoals(const bench::RecordingReporter &runs)
 {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (run.error_occurred)
-                continue;
-            const std::string name = run.run_name.str();
-            m_millis[name] = run.GetAdjustedRealTime();
-            for (const auto &[counter, value] : run.counters)
-                m_counters[name + "/" + counter] = value.value;
-        }
+    bench::Goals goals;
+    std::printf("\n");
+    const double bare = runs.time("bareLibpqLoop/iterations:2");
+    const double store = runs.time("dataStoreRetrieve/iterations:2");
+    goals.check("Retrieve de todas las columnas / libpq", bare > 0 && store > 0 ? store / bare : -1, 1.5, "x", bare);
+    goals.check("memoria del DataStore (MB)", runs.counter("dataStoreRetrieve/iterations:2", "store_MB"), 250, "MB");
+    goals.check("memoria retenida tras Reset (MB)", runs.counter("dataStoreRetrieve/iterations:2", "after_reset_MB"), 16,
+                "MB");
+    for (std::size_t i = 0; i < sortCases().size(); ++i) {
+        const std::string run = "dataStoreSort/" + std::to_string(i) + "/iterations:2";
+        const double sorted = runs.time(run);
+        const double reference = runs.counter(run, "reference_ms");
+        goals.check(std::string("Sort ") + sortCases()[i].spec + " / stable_sort",
+                    sorted > 0 && reference > 0 ? sorted / reference : -1, 2.0, "x", reference);
     }
-
-    int printGoals() const
-    {
-        const auto find = [](const std::map<std::string, double> &m, const std::string &key) {
-            const auto it = m.find(key);
-            return it == m.end() ? -1.0 : it->second;
-        };
-        int failed = 0;
-        const auto goal = [&failed](const std::string &what, double value, double baseline, double limit, const char *unit) {
-            const bool met = value >= 0 && value <= limit;
-            failed += met ? 0 : 1;
-            std::printf("%-44s %10.2f  (referencia %10.2f ms; meta <= %.2f %s) %s\n", what.c_str(), value, baseline, limit,
-                        unit, met ? "cumple" : "NO CUMPLE");
-        };
-        std::printf("\n");
-        const double bare = find(m_millis, "bareLibpqLoop/iterations:2");
-        const double store = find(m_millis, "dataStoreRetrieve/iterations:2");
-        goal("Retrieve de todas las columnas / libpq", bare > 0 && store > 0 ? store / bare : -1, bare, 1.5, "x");
-        goal("memoria del DataStore (MB)", find(m_counters, "dataStoreRetrieve/iterations:2/store_MB"), -1, 250, "MB");
-        goal("memoria retenida tras Reset (MB)", find(m_counters, "dataStoreRetrieve/iterations:2/after_reset_MB"), -1, 16,
-             "MB");
-        for (std::size_t i = 0; i < sortCases().size(); ++i) {
-            const std::string run = "dataStoreSort/" + std::to_string(i) + "/iterations:2";
-            const double sorted = find(m_millis, run);
-            const double reference = find(m_counters, run + "/reference_ms");
-            goal(std::string("Sort ") + sortCases()[i].spec + " / stable_sort", sorted > 0 && reference > 0 ? sorted / reference : -1,
-                 reference, 2.0, "x");
-        }
-        return failed;
-    }
-
-private:
-    std::map<std::string, double> m_millis;
-    std::map<std::string, double> m_counters;
-};
+    return goals.failed();
+}
 
 } // namespace
 
@@ -329,9 +290,9 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    GoalReporter reporter;
+    bench::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const int failed = reporter.printGoals();
+    const int failed = printGoals(reporter);
     store().Reset();
     fixture().transaction.reset();
     benchmark::Shutdown();

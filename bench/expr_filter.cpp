@@ -2,6 +2,7 @@
 // must take under 50 ms, for a common prefix (many rows pass) and a rare one. Beside it, the bare
 // expression evaluated over the same rows held in plain arrays, as the reference. The program
 // exits non-zero when a goal is missed.
+#include "bench/support/bench_run.h"
 #include "runtime/datastore/datastore.h"
 #include "runtime/expr/expression.h"
 #include "support/memory_row_context.h"
@@ -94,40 +95,17 @@ void dataStoreFilter(benchmark::State &state)
     state.counters["passing"] = double(passing);
 }
 
-class GoalReporter : public benchmark::ConsoleReporter
+// The goals against the runs' times; how many were missed.
+int printGoals(const bench::RecordingReporter &runs)
 {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (!run.error_occurred)
-                m_millis[run.run_name.str()] = run.GetAdjustedRealTime();
-        }
+    bench::Goals goals;
+    std::printf("\n");
+    for (int i = 0; i < int(std::size(kFilters)); ++i) {
+        goals.check(std::string("Filter ") + kFilters[i], runs.time("dataStoreFilter/" + std::to_string(i)), 50, "ms",
+                    runs.time("bareExpression/" + std::to_string(i)));
     }
-
-    int printGoals() const
-    {
-        int failed = 0;
-        std::printf("\n");
-        for (int i = 0; i < int(std::size(kFilters)); ++i) {
-            const auto find = [this](const std::string &name) {
-                const auto it = m_millis.find(name);
-                return it == m_millis.end() ? -1.0 : it->second;
-            };
-            const double store = find("dataStoreFilter/" + std::to_string(i));
-            const double bare = find("bareExpression/" + std::to_string(i));
-            const bool met = store >= 0 && store <= 50;
-            failed += met ? 0 : 1;
-            std::printf("Filter %-52s %8.2f ms (referencia %8.2f ms; meta <= 50 ms) %s\n", kFilters[i], store, bare,
-                        met ? "cumple" : "NO CUMPLE");
-        }
-        return failed;
-    }
-
-private:
-    std::map<std::string, double> m_millis;
-};
+    return goals.failed();
+}
 
 } // namespace
 
@@ -138,9 +116,9 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    GoalReporter reporter;
+    bench::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const int failed = reporter.printGoals();
+    const int failed = printGoals(reporter);
     benchmark::Shutdown();
     return failed == 0 ? 0 : 1;
 }

@@ -14,6 +14,7 @@
 
 #include <cstdio>
 
+#include "bench/support/bench_run.h"
 #include "runtime/datastore/datastore.h"
 #include "runtime/format/format.h"
 #include "runtime/print/print_job.h"
@@ -97,8 +98,6 @@ void setUpPdf(QPrinter &printer, const char *name)
 }
 
 double printedPages = 0;
-double referenceMs = -1;
-double printMs = -1;
 
 // The reference: the same texts drawn with a bare QPainter on the same pages of a PDF file: the
 // column titles and the footer on every page, each group's customer, each row's three cells.
@@ -157,23 +156,6 @@ void printToPdf(benchmark::State &state)
     state.counters["pages"] = printedPages;
 }
 
-class GoalReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (run.error_occurred)
-                continue;
-            if (run.run_name.function_name == "bareQPainterPdf")
-                referenceMs = run.GetAdjustedRealTime();
-            if (run.run_name.function_name == "printToPdf")
-                printMs = run.GetAdjustedRealTime();
-        }
-    }
-};
-
 } // namespace
 
 BENCHMARK(bareQPainterPdf)->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -185,9 +167,11 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    GoalReporter reporter;
+    bench::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    const double referenceMs = reporter.time("bareQPainterPdf");
+    const double printMs = reporter.time("printToPdf");
     if (printMs < 0 || referenceMs < 0)
         return 0;   // the PDF measures were filtered out
     const double ratio = printMs / referenceMs;

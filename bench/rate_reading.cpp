@@ -6,6 +6,7 @@
 //
 // It needs the PostgreSQL server the test fixture uses: ./scripts/bench starts one.
 
+#include "bench/support/bench_run.h"
 #include "rates/rate_reading.h"
 #include "runtime/sql/transaction.h"
 #include "runtime/transaction_paths.h"
@@ -58,37 +59,21 @@ void throughReadingRules(benchmark::State &state, rt::Transaction *tx)
     tx->commit();
 }
 
-struct BareStatements
+// The readings' statements, sent bare.
+std::vector<const char *> bareTexts()
 {
-    std::vector<QSqlQuery> queries;
-    explicit BareStatements(const QSqlDatabase &db)
-    {
-        const char *const texts[] = {
-            "select zona from destinos_ciudad_exportacion where ciudad = ? and pais = ?",
-            "select zona from destinos_pais_exportacion where pais = ? and todas = 'S'",
-            "select precio from tarifas_exportacion where zona = ? and peso = ? and tipo = ?",
-            "select max ( peso ) , max ( precio ) from tarifas_exportacion where zona = ? and tipo = ?",
-            "select adicional , frecuencia from excedentes_exportacion where zona = ? and tipo = ?",
-            "select coalesce ( valor , 0 ) from fuel_int where ? between desde and hasta",
-            "select coalesce ( valor , 0 ) from seguros_int where ? between desde and hasta",
-        };
-        for (const char *text : texts) {
-            queries.emplace_back(db);
-            queries.back().prepare(QString::fromLatin1(text));
-        }
-    }
-    bool run(int index, const QVariantList &binds)
-    {
-        QSqlQuery &q = queries[std::size_t(index)];
-        for (int i = 0; i < binds.size(); ++i)
-            q.bindValue(i, binds.at(i));
-        const bool ok = q.exec();
-        q.next();
-        return ok;
-    }
-};
+    return {
+        "select zona from destinos_ciudad_exportacion where ciudad = ? and pais = ?",
+        "select zona from destinos_pais_exportacion where pais = ? and todas = 'S'",
+        "select precio from tarifas_exportacion where zona = ? and peso = ? and tipo = ?",
+        "select max ( peso ) , max ( precio ) from tarifas_exportacion where zona = ? and tipo = ?",
+        "select adicional , frecuencia from excedentes_exportacion where zona = ? and tipo = ?",
+        "select coalesce ( valor , 0 ) from fuel_int where ? between desde and hasta",
+        "select coalesce ( valor , 0 ) from seguros_int where ? between desde and hasta",
+    };
+}
 
-void bare(benchmark::State &state, BareStatements *statements)
+void bare(benchmark::State &state, bench::BareStatements *statements)
 {
     const QDate today = QDate::currentDate();
     for (auto _ : state) {
@@ -107,44 +92,23 @@ void bare(benchmark::State &state, BareStatements *statements)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (!intl::test::PgServer::fromEnvironment().available()) {
-        std::fprintf(stderr, "No database server: run ./scripts/bench (see the top of this file).\n");
+    const std::unique_ptr<intl::test::ScratchDatabase> scratch = bench::start(argc, argv, QStringLiteral("intl_demo_template"));
+    if (!scratch)
         return 2;
-    }
-    intl::test::ScratchDatabase scratch(QStringLiteral("intl_demo_template"));
-    if (!scratch.isValid()) {
-        std::fprintf(stderr, "%s\n", qPrintable(scratch.error()));
-        return 2;
-    }
     rt::Transaction tx;
-    transaction_test::configureAdmin(tx, transaction_test::Path::Native, scratch.name());
-    if (tx.connect() != 0 || !priceOneWaybill(tx)) {
-        std::fprintf(stderr, "setup: %s\n", qPrintable(tx.sqlerrtext()));
-        return 2;
-    }
-    BareStatements statements(tx.database());
+    if (!bench::connectAdmin(tx, *scratch) || !priceOneWaybill(tx))
+        return bench::setupFailed(tx.sqlerrtext());
+    bench::BareStatements statements(tx.database(), bareTexts());
 
     benchmark::RegisterBenchmark("RateReading/OneWaybill/ReadingRules", throughReadingRules, &tx)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("RateReading/OneWaybill/Bare", bare, &statements)->Unit(benchmark::kMillisecond);
 
-    struct Reporter : benchmark::ConsoleReporter
-    {
-        double readingMs = 0;
-        void ReportRuns(const std::vector<Run> &runs) override
-        {
-            for (const Run &run : runs) {
-                if (run.benchmark_name().find("ReadingRules") != std::string::npos && run.iterations > 0)
-                    readingMs = run.GetAdjustedRealTime();
-            }
-            ConsoleReporter::ReportRuns(runs);
-        }
-    } reporter;
+    bench::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::printf("one waybill's readings through the rules: %.3f ms on average (under %.1f)\n", reporter.readingMs,
-                kGoalMs);
-    return reporter.readingMs > 0 && reporter.readingMs < kGoalMs ? 0 : 1;
+    const double readingMs = reporter.time("RateReading/OneWaybill/ReadingRules");
+    std::printf("one waybill's readings through the rules: %.3f ms on average (under %.1f)\n", readingMs, kGoalMs);
+    return readingMs > 0 && readingMs < kGoalMs ? 0 : 1;
 }

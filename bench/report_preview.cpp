@@ -8,6 +8,7 @@
 // It needs the PostgreSQL server the test fixture uses: ./scripts/bench starts one. The first
 // program of a run builds the large data set (a few minutes).
 
+#include "bench/support/bench_run.h"
 #include "bench/support/large_data.h"
 #include "reports/rpt_guias_clientes.h"
 #include "runtime/datagrid/datagrid.h"
@@ -15,7 +16,6 @@
 #include "runtime/print/print_job.h"
 #include "runtime/print/print_preview.h"
 #include "runtime/sql/transaction.h"
-#include "runtime/transaction_paths.h"
 #include "support/database.h"
 
 #include <QApplication>
@@ -137,24 +137,6 @@ void printToPdf(benchmark::State &state, rt::Transaction *tx)
     state.counters["pages"] = double(pages);
 }
 
-struct Reporter : benchmark::ConsoleReporter
-{
-    std::map<std::string, double> ms;
-    std::map<std::string, double> perPageMs;
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.error_occurred || run.iterations == 0)
-                continue;
-            ms[run.run_name.function_name] = run.GetAdjustedRealTime();
-            const auto pages = run.counters.find("pages");
-            if (pages != run.counters.end() && pages->second.value > 0)
-                perPageMs[run.run_name.function_name] = run.GetAdjustedRealTime() / pages->second.value;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -162,24 +144,13 @@ int main(int argc, char **argv)
     // fonts and the preview's painting need a GUI application, without a display
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    const QString failure = bench::ensureLargeDataTemplate();
-    if (!failure.isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(failure));
+    const std::unique_ptr<intl::test::ScratchDatabase> scratch = bench::start(argc, argv, bench::kLargeDataTemplate);
+    if (!scratch)
         return 2;
-    }
-    intl::test::ScratchDatabase scratch(bench::kLargeDataTemplate);
-    if (!scratch.isValid()) {
-        std::fprintf(stderr, "%s\n", qPrintable(scratch.error()));
-        return 2;
-    }
-    QSqlDatabase admin = scratch.admin();
+    QSqlDatabase admin = scratch->admin();
     rt::Transaction tx;
-    transaction_test::configureAdmin(tx, transaction_test::Path::Native, scratch.name());
-    if (!chooseRange(admin) || tx.connect() != 0) {
-        std::fprintf(stderr, "setup: %s%s\n", qPrintable(QSqlQuery(admin).lastError().text()), qPrintable(tx.sqlerrtext()));
-        return 2;
-    }
+    if (!chooseRange(admin) || !bench::connectAdmin(tx, *scratch))
+        return bench::setupFailed(QSqlQuery(admin).lastError().text() + tx.sqlerrtext());
     {
         // both sides read from a warm server
         rt::DataStore warmUp;
@@ -192,18 +163,19 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("ReportPreview/FirstPage", firstPage, &tx)->Iterations(3)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("ReportPreview/PageMove", pageMove, &tx)->Iterations(50)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("ReportPreview/PrintToPdf", printToPdf, &tx)->Iterations(1)->Unit(benchmark::kMillisecond);
-    Reporter reporter;
+    bench::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const double rows = reporter.ms["ReportPreview/RowsAlone"];
-    const double first = reporter.ms["ReportPreview/FirstPage"];
-    const double move = reporter.ms["ReportPreview/PageMove"];
+    const double rows = reporter.time("ReportPreview/RowsAlone");
+    const double first = reporter.time("ReportPreview/FirstPage");
+    const double move = reporter.time("ReportPreview/PageMove");
     const double ratio = rows > 0 ? first / rows : 0;
     std::printf("first preview page %.0f ms, rows alone %.0f ms: %.2f times (at most %.1f)\n", first, rows, ratio,
                 kFirstPageRatio);
     std::printf("page move %.2f ms (under %.0f)\n", move, kPageMoveGoalMs);
-    std::printf("PDF of every page: %.2f ms per page\n", reporter.perPageMs["ReportPreview/PrintToPdf"]);
+    const double pages = reporter.counter("ReportPreview/PrintToPdf", "pages");
+    std::printf("PDF of every page: %.2f ms per page\n", pages > 0 ? reporter.time("ReportPreview/PrintToPdf") / pages : 0.0);
     const bool met = rows > 0 && first > 0 && ratio <= kFirstPageRatio && move > 0 && move < kPageMoveGoalMs;
     return met ? 0 : 1;
 }

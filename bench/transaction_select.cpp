@@ -12,7 +12,8 @@
 // or, with a cluster of your own and those variables exported,
 //     build/bench/bench_transaction_select
 
-#include "runtime/sql/connectparams.h"
+#include "bench/support/bench_run.h"
+#include "runtime/transaction_paths.h"
 #include "runtime/sql/transaction.h"
 #include "support/database.h"
 
@@ -35,27 +36,6 @@ constexpr double kGoal = 1.5;
 const QString statement = QStringLiteral("select name, amount from bench_items where id = :id");
 // every row of the group matches; the first by the order of the scan is taken
 const QString manyStatement = QStringLiteral("select name, amount from bench_many where grp = :grp");
-
-void connectAsAdmin(rt::Transaction &tx, bool odbc, const QString &database)
-{
-    const intl::test::PgServer &server = intl::test::PgServer::fromEnvironment();
-    tx.setAutocommit(false);
-    if (odbc) {
-        tx.setDbms(QStringLiteral("ODBC"));
-        tx.setDbparm(QStringLiteral("ConnectString='Driver=") + rt::dbparmOdbcValue(QStringLiteral("PostgreSQL Unicode"))
-                     + QStringLiteral(";ServerName=") + rt::dbparmOdbcValue(server.host + QLatin1Char(':') + QString::number(server.port))
-                     + QStringLiteral(";Database=") + rt::dbparmOdbcValue(database) + QStringLiteral(";UID=")
-                     + rt::dbparmOdbcValue(server.user) + QStringLiteral(";PWD=") + rt::dbparmOdbcValue(server.password)
-                     + QStringLiteral(";'"));
-    } else {
-        tx.setDbms(QStringLiteral("JDBC"));
-        tx.setLogid(server.user);
-        tx.setLogpass(server.password);
-        tx.setDbparm(QStringLiteral("Driver='org.postgresql.Driver',URL='jdbc:postgresql://%1:%2/%3'")
-                         .arg(server.host, QString::number(server.port), database));
-    }
-    tx.connect();
-}
 
 void throughTransaction(benchmark::State &state, rt::Transaction *tx)
 {
@@ -107,37 +87,15 @@ void bareQuery(benchmark::State &state, rt::Transaction *tx)
     }
 }
 
-// Keeps the time per iteration of every run, to compare the pairs at the end.
-class RecordingReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                timePerIteration[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> timePerIteration;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (!intl::test::PgServer::fromEnvironment().available()) {
-        std::fprintf(stderr, "No database server: run ./scripts/bench (see the top of this file).\n");
+    const std::unique_ptr<intl::test::ScratchDatabase> db = bench::start(argc, argv, QStringLiteral("template1"));
+    if (!db)
         return 2;
-    }
-    intl::test::ScratchDatabase db(QStringLiteral("template1"));
-    if (!db.isValid()) {
-        std::fprintf(stderr, "%s\n", qPrintable(db.error()));
-        return 2;
-    }
-    QSqlQuery setup(db.admin());
+    QSqlQuery setup(db->admin());
     setup.exec(QStringLiteral("create table bench_items (id integer primary key, name text, amount numeric(12,2))"));
     setup.exec(QStringLiteral("insert into bench_items select g, 'item ' || g, g * 1.25 from generate_series(1, %1) g")
                    .arg(rowCount));
@@ -148,12 +106,13 @@ int main(int argc, char **argv)
     setup.exec(QStringLiteral("analyze bench_items"));
     setup.exec(QStringLiteral("analyze bench_many"));
 
-    const std::pair<const char *, bool> interfaces[] = {{"odbc", true}, {"native", false}};
+    const std::pair<const char *, transaction_test::Path> interfaces[] = {{"odbc", transaction_test::Path::Odbc},
+                                                                          {"native", transaction_test::Path::Native}};
     std::vector<std::unique_ptr<rt::Transaction>> transactions;
-    for (const auto &[label, odbc] : interfaces) {
+    for (const auto &[label, path] : interfaces) {
         auto tx = std::make_unique<rt::Transaction>();
-        connectAsAdmin(*tx, odbc, db.name());
-        if (!tx->isConnected()) {
+        transaction_test::configureAdmin(*tx, path, db->name());
+        if (tx->connect() != rt::Transaction::success) {
             std::fprintf(stderr, "%s: %s\n", label, qPrintable(tx->sqlerrtext()));
             return 2;
         }
@@ -166,7 +125,7 @@ int main(int argc, char **argv)
         transactions.push_back(std::move(tx));
     }
 
-    RecordingReporter reporter;
+    bench::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     // each measure beside its baseline: {measure, baseline, what is compared}
@@ -182,14 +141,14 @@ int main(int argc, char **argv)
     };
     int status = 0;
     for (const auto &pair : pairs) {
-        for (const auto &[label, odbc] : interfaces) {
-            const auto measured = reporter.timePerIteration.find(std::string(pair.measure) + label);
-            const auto baseline = reporter.timePerIteration.find(std::string(pair.baseline) + label);
-            if (measured == reporter.timePerIteration.end() || baseline == reporter.timePerIteration.end())
+        for (const auto &[label, path] : interfaces) {
+            const double measured = reporter.time(std::string(pair.measure) + label);
+            const double baseline = reporter.time(std::string(pair.baseline) + label);
+            if (measured < 0 || baseline <= 0)
                 continue; // filtered out or failed: reported above
-            const double ratio = measured->second / baseline->second;
+            const double ratio = measured / baseline;
             std::printf("%s: %s = %.2f (%.1f us against %.1f us; at most %.1f)\n", label, pair.text, ratio,
-                        measured->second / 1000.0, baseline->second / 1000.0, kGoal);
+                        measured / 1000.0, baseline / 1000.0, kGoal);
             if (ratio > kGoal)
                 status = 1;
         }

@@ -9,6 +9,7 @@
 //
 // It needs the PostgreSQL server the test fixture uses: ./scripts/bench starts one.
 
+#include "bench/support/bench_run.h"
 #include "runtime/sql/transaction.h"
 #include "runtime/transaction_paths.h"
 #include "support/database.h"
@@ -71,53 +72,32 @@ void throughForm(benchmark::State &state, rt::Transaction *tx)
 }
 
 // The reading rules' statements, in the order the re-pricing sends them.
-struct BareStatements
+enum BareStatement { CityZone, CountryZone, Tariff, TariffTop, Excess };
+std::vector<const char *> bareTexts()
 {
-    enum { CityZone, CountryZone, Tariff, TariffTop, Excess };
-    std::vector<QSqlQuery> queries;
-    explicit BareStatements(const QSqlDatabase &db)
-    {
-        const char *const texts[] = {
-            "select zona from destinos_ciudad_exportacion where ciudad = ? and pais = ? order by zona limit 1",
-            "select zona from destinos_pais_exportacion where pais = ? and todas = 'S' order by zona limit 1",
-            "select precio from tarifas_exportacion where zona = ? and peso = ? and tipo = ?",
-            "select max ( peso ) , max ( precio ) from tarifas_exportacion where zona = ? and tipo = ?",
-            "select adicional , frecuencia from excedentes_exportacion where zona = ? and tipo = ?",
-        };
-        for (const char *text : texts) {
-            queries.emplace_back(db);
-            queries.back().setForwardOnly(true);
-            queries.back().prepare(QString::fromLatin1(text));
-        }
-    }
-    // Executes one statement; false when it failed, else whether it found a row.
-    bool run(int index, const QVariantList &binds, bool &found)
-    {
-        QSqlQuery &q = queries[std::size_t(index)];
-        for (int i = 0; i < binds.size(); ++i)
-            q.bindValue(i, binds.at(i));
-        if (!q.exec())
-            return false;
-        found = q.next();
-        return true;
-    }
-};
+    return {
+        "select zona from destinos_ciudad_exportacion where ciudad = ? and pais = ? order by zona limit 1",
+        "select zona from destinos_pais_exportacion where pais = ? and todas = 'S' order by zona limit 1",
+        "select precio from tarifas_exportacion where zona = ? and peso = ? and tipo = ?",
+        "select max ( peso ) , max ( precio ) from tarifas_exportacion where zona = ? and tipo = ?",
+        "select adicional , frecuencia from excedentes_exportacion where zona = ? and tipo = ?",
+    };
+}
 
-void bare(benchmark::State &state, BareStatements *statements)
+void bare(benchmark::State &state, bench::BareStatements *statements)
 {
     for (auto _ : state) {
         bool found = false;
-        int zoneStatement = BareStatements::CityZone;
-        bool ok = statements->run(zoneStatement, {2, QStringLiteral("840")}, found);
+        int zoneStatement = CityZone;
+        bool ok = statements->run(zoneStatement, {2, QStringLiteral("840")}, &found);
         if (ok && !found) {
-            zoneStatement = BareStatements::CountryZone;
-            ok = statements->run(zoneStatement, {QStringLiteral("840")}, found);
+            zoneStatement = CountryZone;
+            ok = statements->run(zoneStatement, {QStringLiteral("840")}, &found);
         }
-        const int zona = found ? statements->queries[std::size_t(zoneStatement)].value(0).toInt() : 0;
-        ok = ok && statements->run(BareStatements::Tariff, {zona, 23.5, 2}, found);
+        const int zona = found ? statements->query(zoneStatement).value(0).toInt() : 0;
+        ok = ok && statements->run(Tariff, {zona, 23.5, 2}, &found);
         if (ok && !found)
-            ok = statements->run(BareStatements::TariffTop, {zona, 2}, found)
-                && statements->run(BareStatements::Excess, {zona, 2}, found);
+            ok = statements->run(TariffTop, {zona, 2}, &found) && statements->run(Excess, {zona, 2}, &found);
         if (!ok) {
             state.SkipWithError("a statement failed");
             return;
@@ -125,61 +105,39 @@ void bare(benchmark::State &state, BareStatements *statements)
     }
 }
 
-struct Reporter : benchmark::ConsoleReporter
-{
-    std::map<std::string, double> ms;
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (!run.error_occurred && run.iterations > 0)
-                ms[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (!intl::test::PgServer::fromEnvironment().available()) {
-        std::fprintf(stderr, "No database server: run ./scripts/bench (see the top of this file).\n");
+    const std::unique_ptr<intl::test::ScratchDatabase> scratch = bench::start(argc, argv, QStringLiteral("intl_demo_template"));
+    if (!scratch)
         return 2;
-    }
-    intl::test::ScratchDatabase scratch(QStringLiteral("intl_demo_template"));
-    if (!scratch.isValid()) {
-        std::fprintf(stderr, "%s\n", qPrintable(scratch.error()));
-        return 2;
-    }
     const std::pair<const char *, transaction_test::Path> paths[] = {{"Native", transaction_test::Path::Native},
                                                                        {"Odbc", transaction_test::Path::Odbc}};
     std::vector<std::unique_ptr<rt::Transaction>> transactions;
-    std::vector<std::unique_ptr<BareStatements>> bareStatements;
+    std::vector<std::unique_ptr<bench::BareStatements>> bareStatements;
     for (const auto &[label, path] : paths) {
         auto tx = std::make_unique<rt::Transaction>();
-        transaction_test::configureAdmin(*tx, path, scratch.name());
+        transaction_test::configureAdmin(*tx, path, scratch->name());
         MapRow warmUp;
-        if (tx->connect() != 0 || !computeCharges(warmUp, *tx).priced) {
-            std::fprintf(stderr, "setup (%s): %s\n", label, qPrintable(tx->sqlerrtext()));
-            return 2;
-        }
-        bareStatements.push_back(std::make_unique<BareStatements>(tx->database()));
+        if (tx->connect() != 0 || !computeCharges(warmUp, *tx).priced)
+            return bench::setupFailed(QString::fromLatin1(label) + QStringLiteral(": ") + tx->sqlerrtext());
+        bareStatements.push_back(std::make_unique<bench::BareStatements>(tx->database(), bareTexts()));
         benchmark::RegisterBenchmark((std::string("WaybillPricing/ThroughForm/") + label).c_str(), throughForm, tx.get())
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((std::string("WaybillPricing/Bare/") + label).c_str(), bare, bareStatements.back().get())
             ->Unit(benchmark::kMillisecond);
         transactions.push_back(std::move(tx));
     }
-    Reporter reporter;
+    bench::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
     int status = 0;
     for (const auto &[label, path] : paths) {
-        const double form = reporter.ms[std::string("WaybillPricing/ThroughForm/") + label];
-        const double bareMs = reporter.ms[std::string("WaybillPricing/Bare/") + label];
+        const double form = reporter.time(std::string("WaybillPricing/ThroughForm/") + label);
+        const double bareMs = reporter.time(std::string("WaybillPricing/Bare/") + label);
         const double ratio = bareMs > 0 ? form / bareMs : 0;
         const bool odbc = path == transaction_test::Path::Odbc;
         if (odbc)

@@ -9,6 +9,7 @@
 // It needs the PostgreSQL server the test fixture uses: ./scripts/bench starts one. The first
 // program of a run builds the large data set (a few minutes).
 
+#include "bench/support/bench_run.h"
 #include "bench/support/large_data.h"
 #include "bench/support/search_comparison.h"
 #include "bench/support/server_plan.h"
@@ -43,22 +44,12 @@ bool prepare(QSqlDatabase &db)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    const QString failure = bench::ensureLargeDataTemplate();
-    if (!failure.isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(failure));
+    const std::unique_ptr<intl::test::ScratchDatabase> scratch = bench::start(argc, argv, bench::kLargeDataTemplate);
+    if (!scratch)
         return 2;
-    }
-    intl::test::ScratchDatabase scratch(bench::kLargeDataTemplate);
-    if (!scratch.isValid()) {
-        std::fprintf(stderr, "%s\n", qPrintable(scratch.error()));
-        return 2;
-    }
-    QSqlDatabase db = scratch.admin();
-    if (!prepare(db)) {
-        std::fprintf(stderr, "setup: %s\n", qPrintable(QSqlQuery(db).lastError().text()));
-        return 2;
-    }
+    QSqlDatabase db = scratch->admin();
+    if (!prepare(db))
+        return bench::setupFailed(QSqlQuery(db).lastError().text());
 
     const QString statement = QStringLiteral("waybill_search");
     const bench::SearchSide indexed{QStringLiteral("indexed"), statement, {}, {}};

@@ -1,52 +1,18 @@
 #include "rates/reference_browse.h"
 
 #include <QPushButton>
-#include <QStyle>
 
 #include "basewindows/maintenance_messages.h"
 #include "basewindows/sqlca_commands.h"
 #include "grid/u_base_datagrid.h"
 #include "rates/reference_delete.h"
 #include "runtime/window/dialogs.h"
-#include "runtime/window/event_dispatch.h"
-#include "runtime/window/layout_units.h"
 #include "runtime/sql/transaction.h"
 #include "globals/globals.h"
 #include "startup/f_captura_error.h"
 #include "startup/open_window.h"
 
 namespace {
-
-constexpr std::int64_t kBackColor = 12632256;   // RGB(192, 192, 192) until the skin block runs
-
-// The list's double click on a row acts as Modificar.
-class ReferenceList : public u_base_datagrid
-{
-public:
-    ReferenceList(ReferenceBrowse *browse, const QString &dataObject) : u_base_datagrid(browse, dataObject), m_browse(browse)
-    {
-        setObjectName(QStringLiteral("dw_1"));
-    }
-
-    void doubleclicked(int xpos, int ypos, long row, const rt::GridObject &dwo) override
-    {
-        u_base_datagrid::doubleclicked(xpos, ypos, row, dwo);
-        if (row >= 1)
-            m_browse->cb_modificar_clicked();
-    }
-
-private:
-    ReferenceBrowse *m_browse;
-};
-
-QPushButton *browseButton(QWidget *parent, const QString &name, const QString &text, int x)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setFont(QFont(QStringLiteral("Tahoma"), 10));
-    rt::setUnitGeometry(button, QRect(x, 1116, 439, 104));
-    return button;
-}
 
 bool sameKey(const rt::Value &a, const rt::Value &b)
 {
@@ -55,49 +21,18 @@ bool sameKey(const rt::Value &a, const rt::Value &b)
 
 } // namespace
 
-ReferenceBrowse::ReferenceBrowse(ReferenceBrowseConfig config) : rt::Window(Kind::Main), m_config(std::move(config))
+ReferenceBrowse::ReferenceBrowse(ReferenceBrowseConfig config)
+    : RecordBrowse(config.title, {2519, 1336}), m_config(std::move(config))
 {
-    setWindowTitle(m_config.title);
-    setWindowIcon(style()->standardIcon(QStyle::SP_DesktopIcon));
-    setFrameStyle({.titleBar = true, .controlMenu = true, .minimizeBox = true});
-    setBackColor(kBackColor);
-    setUnitGeometry(0, 0, 2519, 1336);
-    setCentered(true);
     createControls();
 }
 
 void ReferenceBrowse::createControls()
 {
-    dw_1 = new ReferenceList(this, m_config.dataObject);
-    rt::setUnitGeometry(dw_1, QRect(82, 68, 2304, 1000));
+    createList(m_config.dataObject, QRect(82, 68, 2304, 1000));
     globals::addSkinControl(this, QRect(247, 1140, 146, 128));
-    cb_5 = browseButton(this, QStringLiteral("cb_5"), QStringLiteral("Cerrar"), 1947);
-    cb_eliminar = browseButton(this, QStringLiteral("cb_eliminar"), QStringLiteral("Borrar"), 1481);
-    cb_modificar = browseButton(this, QStringLiteral("cb_modificar"), QStringLiteral("Modificar"), 1015);
-    cb_2 = browseButton(this, QStringLiteral("cb_2"), QStringLiteral("Agregar"), 549);
-    setDefaultButton(cb_modificar);
-    setCancelButton(cb_5);
+    createButtons(1116);
     applyTabOrder({{dw_1, 10}, {cb_2, 20}, {cb_modificar, 30}, {cb_eliminar, 40}, {cb_5, 50}});
-
-    connect(dw_1, &rt::DataGrid::rowsChanged, this, [this] { updateButtons(); });
-    rt::connectEvent(cb_5, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { closeWindow(); });
-    rt::connectEvent(cb_2, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { cb_2_clicked(); });
-    rt::connectEvent(cb_modificar, &QPushButton::clicked, this, QStringLiteral("clicked"),
-                     [this] { cb_modificar_clicked(); });
-    rt::connectEvent(cb_eliminar, &QPushButton::clicked, this, QStringLiteral("clicked"),
-                     [this] { cb_eliminar_clicked(); });
-}
-
-long ReferenceBrowse::errordb() const
-{
-    return dw_1->errordb;
-}
-
-void ReferenceBrowse::updateButtons()
-{
-    const bool hasRows = dw_1->RowCount() >= 1;
-    cb_modificar->setEnabled(hasRows);
-    cb_eliminar->setEnabled(hasRows);
 }
 
 void ReferenceBrowse::open()
@@ -146,17 +81,6 @@ void ReferenceBrowse::highlight(long row)
     dw_1->SelectRow(row < 1 || dw_1->RowCount() < 1 ? 1 : row, true);
 }
 
-std::optional<rt::Value> ReferenceBrowse::keyOfRow(long row) const
-{
-    if (row < 1)
-        return std::nullopt;
-    const rt::Value key = dw_1->GetItemDecimal(row, m_config.keyColumn);
-    if (key.isNull())
-        return std::nullopt;
-    // record numbers are whole: any fraction is dropped
-    return rt::Value(rt::truncateToPlaces(key.toDecimal(), 0));
-}
-
 void ReferenceBrowse::cb_2_clicked()
 {
     if (errordb() == 1)
@@ -168,7 +92,7 @@ void ReferenceBrowse::cb_2_clicked()
 void ReferenceBrowse::cb_modificar_clicked()
 {
     // with no highlighted row there is no record to open
-    const std::optional<rt::Value> key = keyOfRow(dw_1->GetSelectedRow(0));
+    const std::optional<rt::Value> key = recordNumber(dw_1->GetSelectedRow(0), m_config.keyColumn);
     if (!key)
         return;
     openWindow(m_config.formClass, this, rt::WindowParm::fromNumber(key->toDouble()));
@@ -177,7 +101,7 @@ void ReferenceBrowse::cb_modificar_clicked()
 void ReferenceBrowse::cb_eliminar_clicked()
 {
     long row = dw_1->GetSelectedRow(0);
-    const std::optional<rt::Value> key = keyOfRow(row);
+    const std::optional<rt::Value> key = recordNumber(row, m_config.keyColumn);
     rt::Transaction *sqlca = sqlcaTransaction();
     if (!key || !sqlca || !confirmDelete())
         return;

@@ -1,13 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
-#include "runtime/value/value.h"
-#include "runtime/window/window.h"
-
-class QPushButton;
-class u_base_datagrid;
+#include "rates/record_browse.h"
 
 // What tells the period and shipment-type browses apart.
 struct ReferenceBrowseConfig
@@ -24,7 +19,7 @@ struct ReferenceBrowseConfig
 // whole table in a base grid, read again every time the browse becomes active and highlighting
 // the row it highlighted before, or after Agregar the record with the highest number. Agregar
 // and Modificar open the record's form; Borrar deletes the highlighted record.
-class ReferenceBrowse : public rt::Window
+class ReferenceBrowse : public RecordBrowse
 {
     Q_OBJECT
 public:
@@ -33,12 +28,9 @@ public:
     // 1 from Agregar until an activation has looked for the new record.
     std::int32_t max1 = 0;
 
-    // 1 once the list has reported a database error; nothing sets it back.
-    long errordb() const;
-
-    void cb_2_clicked();
-    void cb_modificar_clicked();
-    void cb_eliminar_clicked();
+    void cb_2_clicked() override;
+    void cb_modificar_clicked() override;
+    void cb_eliminar_clicked() override;
 
 protected:
     void open() override;
@@ -46,15 +38,8 @@ protected:
 
 private:
     void createControls();
-    void updateButtons();
     void highlight(long row);
-    std::optional<rt::Value> keyOfRow(long row) const;
     std::optional<rt::Value> highestKey() const;
 
     ReferenceBrowseConfig m_config;
-    u_base_datagrid *dw_1 = nullptr;
-    QPushButton *cb_5 = nullptr;
-    QPushButton *cb_eliminar = nullptr;
-    QPushButton *cb_modificar = nullptr;
-    QPushButton *cb_2 = nullptr;
 };

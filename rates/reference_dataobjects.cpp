@@ -1,5 +1,7 @@
 #include "rates/reference_dataobjects.h"
 
+#include "runtime/datastore/dataobject.h"
+
 #include <QRect>
 
 namespace {
@@ -61,81 +63,100 @@ void periodFields(rt::DataObjectBuilder &b, int valorWidth)
         .editMask(kDateMask);
 }
 
-// The columns in the order the list's statement reads them: valor, the record number, desde, hasta.
-void periodList(rt::DataObjectBuilder &b, const QString &key, const QString &keyType, const QString &valorCaption,
-                int valorWidth, int desdeWidth, int hastaWidth)
+// What the fuel and the insurance periods differ in: their table, record number and widths.
+struct PeriodTable
 {
-    listColumn(b, QStringLiteral("valor"), QStringLiteral("decimal(2)"), valorCaption, 9, valorWidth)
+    QString list;
+    QString form;
+    QString table;
+    QString key;
+    QString keyType;
+    QString listSort;
+    QString valorCaption;
+    int valorListWidth;
+    int desdeListWidth;
+    int hastaListWidth;
+    int formHeight;
+    int valorFormWidth;
+};
+
+const PeriodTable kFuelPeriods{kWwFuelInt,           kDwAbmFuelInt, QStringLiteral("fuel_int"),
+                               QStringLiteral("fuel"), QStringLiteral("decimal(0)"), QStringLiteral("valor A"),
+                               QStringLiteral("Valor"), 1065, 654, 544, 292, 343};
+const PeriodTable kInsurancePeriods{kWwSegurosInt,           kDwAbmSeguroInt, QStringLiteral("seguros_int"),
+                                    QStringLiteral("seguro"), QStringLiteral("decimal(6)"), QStringLiteral("seguro A"),
+                                    QStringLiteral("Seguro"), 905, 736, 649, 296, 256};
+
+// The columns in the order the list's statement reads them: valor, the record number, desde, hasta.
+rt::DataObject periodList(const PeriodTable &t)
+{
+    auto b = browseList(t.list,
+                        QStringLiteral("SELECT %1.valor, %1.%2, %1.desde, %1.hasta FROM public.%1 ORDER BY %1.valor ASC")
+                            .arg(t.table, t.key),
+                        QStringLiteral("public.") + t.table);
+    b.sort(t.listSort);
+    listColumn(b, QStringLiteral("valor"), QStringLiteral("decimal(2)"), t.valorCaption, 9, t.valorListWidth)
         .editMask(kPercentMask)
         .format(kPercentMask);
-    b.column(key, keyType).key();
-    const int desdeX = 18 + valorWidth;
-    listColumn(b, QStringLiteral("desde"), QStringLiteral("date"), QStringLiteral("Desde"), desdeX, desdeWidth)
+    b.column(t.key, t.keyType).key();
+    const int desdeX = 18 + t.valorListWidth;
+    listColumn(b, QStringLiteral("desde"), QStringLiteral("date"), QStringLiteral("Desde"), desdeX, t.desdeListWidth)
         .editMask(kDateMask)
         .format(kDateMask);
-    listColumn(b, QStringLiteral("hasta"), QStringLiteral("date"), QStringLiteral("Hasta"), desdeX + desdeWidth + 9,
-               hastaWidth)
+    listColumn(b, QStringLiteral("hasta"), QStringLiteral("date"), QStringLiteral("Hasta"),
+               desdeX + t.desdeListWidth + 9, t.hastaListWidth)
         .editMask(kDateMask)
         .format(kDateMask);
-}
-
-} // namespace
-
-rt::DataObject ww_fuel_int()
-{
-    auto b = browseList(kWwFuelInt,
-                        QStringLiteral("SELECT fuel_int.valor, fuel_int.fuel, fuel_int.desde, fuel_int.hasta "
-                                       "FROM public.fuel_int ORDER BY fuel_int.valor ASC"),
-                        QStringLiteral("public.fuel_int"));
-    b.sort(QStringLiteral("valor A"));
-    periodList(b, QStringLiteral("fuel"), QStringLiteral("decimal(0)"), QStringLiteral("Valor"), 1065, 654, 544);
     return b.build();
 }
 
-rt::DataObject dw_abm_fuel_int()
+// One period: the percentage and the dates it holds between.
+rt::DataObject periodForm(const PeriodTable &t)
 {
-    auto b = recordForm(kDwAbmFuelInt,
-                        QStringLiteral("SELECT fuel_int.fuel, fuel_int.valor, fuel_int.desde, fuel_int.hasta "
-                                       "FROM public.fuel_int WHERE fuel_int.fuel = :cod ORDER BY fuel_int.fuel ASC"),
-                        QStringLiteral("cod"), QStringLiteral("public.fuel_int"), 292);
-    b.column(QStringLiteral("fuel"), QStringLiteral("decimal(0)")).key();
-    periodFields(b, 343);
+    auto b = recordForm(t.form,
+                        QStringLiteral("SELECT %1.%2, %1.valor, %1.desde, %1.hasta FROM public.%1 "
+                                       "WHERE %1.%2 = :cod ORDER BY %1.%2 ASC")
+                            .arg(t.table, t.key),
+                        QStringLiteral("cod"), QStringLiteral("public.") + t.table, t.formHeight);
+    b.column(t.key, t.keyType).key();
+    periodFields(b, t.valorFormWidth);
     return b.build();
 }
 
-rt::DataObject ww_seguros_int()
+struct ListColumn
 {
-    auto b = browseList(kWwSegurosInt,
-                        QStringLiteral("SELECT seguros_int.valor, seguros_int.seguro, seguros_int.desde, seguros_int.hasta "
-                                       "FROM public.seguros_int ORDER BY seguros_int.valor ASC"),
-                        QStringLiteral("public.seguros_int"));
-    b.sort(QStringLiteral("seguro A"));
-    periodList(b, QStringLiteral("seguro"), QStringLiteral("decimal(6)"), QStringLiteral("Seguro"), 905, 736, 649);
-    return b.build();
-}
+    const char *column;
+    const char *type;
+    const char *caption;
+    int x, width;
+};
 
-rt::DataObject dw_abm_seguro_int()
+// A browse list whose first column is the record's number.
+rt::DataObjectBuilder keyedList(const QString &name, const QString &sql, const QString &table,
+                                std::initializer_list<ListColumn> columns)
 {
-    auto b = recordForm(kDwAbmSeguroInt,
-                        QStringLiteral("SELECT seguros_int.seguro, seguros_int.valor, seguros_int.desde, seguros_int.hasta "
-                                       "FROM public.seguros_int WHERE seguros_int.seguro = :cod "
-                                       "ORDER BY seguros_int.seguro ASC"),
-                        QStringLiteral("cod"), QStringLiteral("public.seguros_int"), 296);
-    b.column(QStringLiteral("seguro"), QStringLiteral("decimal(6)")).key();
-    periodFields(b, 256);
-    return b.build();
+    auto b = browseList(name, sql, table);
+    bool first = true;
+    for (const ListColumn &c : columns) {
+        rt::ColumnBuilder column = listColumn(b, QString::fromLatin1(c.column), QString::fromLatin1(c.type),
+                                              QString::fromLatin1(c.caption), c.x, c.width);
+        if (first)
+            column.key();
+        first = false;
+    }
+    return b;
 }
 
 rt::DataObject ww_tipo_envio_int()
 {
-    auto b = browseList(kWwTipoEnvioInt,
-                        QStringLiteral("SELECT tipo_envio_int.tipo, tipo_envio_int.descripcion, tipo_envio_int.sigla "
-                                       "FROM tipo_envio_int"),
-                        QStringLiteral("tipo_envio_int"));
-    listColumn(b, QStringLiteral("tipo"), QStringLiteral("decimal(0)"), QStringLiteral("Tipo"), 9, 325).key();
-    listColumn(b, QStringLiteral("descripcion"), QStringLiteral("char(80)"), QStringLiteral("Descripcion"), 347, 1554);
-    listColumn(b, QStringLiteral("sigla"), QStringLiteral("char(4)"), QStringLiteral("Sigla"), 1915, 366);
-    return b.build();
+    return keyedList(kWwTipoEnvioInt,
+                     QStringLiteral("SELECT tipo_envio_int.tipo, tipo_envio_int.descripcion, tipo_envio_int.sigla "
+                                    "FROM tipo_envio_int"),
+                     QStringLiteral("tipo_envio_int"),
+                     {{"tipo", "decimal(0)", "Tipo", 9, 325},
+                      {"descripcion", "char(80)", "Descripcion", 347, 1554},
+                      {"sigla", "char(4)", "Sigla", 1915, 366}})
+        .build();
 }
 
 rt::DataObject dw_abm_tipo_envio()
@@ -171,14 +192,14 @@ rt::DataObject dw_abm_tipo_envio()
 
 rt::DataObject dw_ww_monedaas()
 {
-    auto b = browseList(kDwWwMonedaas,
-                        QStringLiteral("SELECT monedas.moneda, monedas.descripcion, monedas.simbolo FROM monedas "
-                                       "ORDER BY monedas.descripcion ASC"),
-                        QStringLiteral("monedas"));
+    auto b = keyedList(kDwWwMonedaas,
+                       QStringLiteral("SELECT monedas.moneda, monedas.descripcion, monedas.simbolo FROM monedas "
+                                      "ORDER BY monedas.descripcion ASC"),
+                       QStringLiteral("monedas"),
+                       {{"moneda", "decimal(0)", "Moneda", 9, 507},
+                        {"descripcion", "char(50)", "Descripcion", 526, 1349},
+                        {"simbolo", "char(5)", "Simbolo", 1883, 425}});
     b.sort(QStringLiteral("descripcion A"));
-    listColumn(b, QStringLiteral("moneda"), QStringLiteral("decimal(0)"), QStringLiteral("Moneda"), 9, 507).key();
-    listColumn(b, QStringLiteral("descripcion"), QStringLiteral("char(50)"), QStringLiteral("Descripcion"), 526, 1349);
-    listColumn(b, QStringLiteral("simbolo"), QStringLiteral("char(5)"), QStringLiteral("Simbolo"), 1883, 425);
     return b.build();
 }
 
@@ -201,12 +222,14 @@ rt::DataObject dw_abm_monedas()
     return b.build();
 }
 
+} // namespace
+
 void registerReferenceDataObjects()
 {
-    rt::registerDataObject(ww_fuel_int());
-    rt::registerDataObject(dw_abm_fuel_int());
-    rt::registerDataObject(ww_seguros_int());
-    rt::registerDataObject(dw_abm_seguro_int());
+    rt::registerDataObject(periodList(kFuelPeriods));
+    rt::registerDataObject(periodForm(kFuelPeriods));
+    rt::registerDataObject(periodList(kInsurancePeriods));
+    rt::registerDataObject(periodForm(kInsurancePeriods));
     rt::registerDataObject(ww_tipo_envio_int());
     rt::registerDataObject(dw_abm_tipo_envio());
     rt::registerDataObject(dw_ww_monedaas());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/datastore/dataobject.h"
+#include <QString>
 
 // The browse lists and one-record forms of the fuel and insurance periods, the shipment types
 // and the currencies.
@@ -12,14 +12,5 @@ inline const QString kWwTipoEnvioInt = QStringLiteral("ww_tipo_envio_int");
 inline const QString kDwAbmTipoEnvio = QStringLiteral("dw_abm_tipo_envio");
 inline const QString kDwWwMonedaas = QStringLiteral("dw_ww_monedaas");
 inline const QString kDwAbmMonedas = QStringLiteral("dw_abm_monedas");
-
-rt::DataObject ww_fuel_int();
-rt::DataObject dw_abm_fuel_int();
-rt::DataObject ww_seguros_int();
-rt::DataObject dw_abm_seguro_int();
-rt::DataObject ww_tipo_envio_int();
-rt::DataObject dw_abm_tipo_envio();
-rt::DataObject dw_ww_monedaas();
-rt::DataObject dw_abm_monedas();
 
 void registerReferenceDataObjects();

@@ -3,18 +3,14 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "basewindows/maintenance_messages.h"
 #include "basewindows/sqlca_commands.h"
 #include "basewindows/window_grid.h"
 #include "rates/export_rate_dataobjects.h"
 #include "rates/rate_form_support.h"
 #include "runtime/datastore/datastore.h"
 #include "runtime/window/dialogs.h"
-#include "runtime/window/event_dispatch.h"
 #include "runtime/window/layout_units.h"
 #include "runtime/window/legacy_color.h"
-#include "runtime/sql/transaction.h"
-#include "startup/f_captura_error.h"
 
 namespace {
 
@@ -31,34 +27,9 @@ const QStringList kDeleteZoneDetails = {
     QStringLiteral("delete from tarifas_exportacion where zona = :zona"),
     QStringLiteral("delete from excedentes_exportacion where zona = :zona"),
 };
-
-WindowGrid *detailGrid(QWidget *parent, const QString &name, const QString &dataObject, const QRect &at)
-{
-    auto *grid = new WindowGrid(parent);
-    grid->setObjectName(name);
-    grid->setDataObject(dataObject);
-    // bound after its data object is set, so that its drop-down lists fill
-    grid->SetTransObject(sqlcaTransaction());
-    grid->onDbError = [](long, const QString &sqlerrtext, const QString &, rt::Buffer, long) {
-        f_captura_errorabm(sqlerrtext);
-        return 1L;
-    };
-    rt::setUnitGeometry(grid, at);
-    return grid;
-}
-
-QPushButton *rowButton(QWidget *parent, const QString &name, const QString &text, int x, int y)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setFont(QFont(QStringLiteral("Arial"), 8));
-    rt::setUnitGeometry(button, QRect(x, y, 119, 80));
-    return button;
-}
-
 } // namespace
 
-w_abm_tarifas_exportacion::w_abm_tarifas_exportacion()
+w_abm_tarifas_exportacion::w_abm_tarifas_exportacion() : RateZoneForm(kDeleteZoneDetails)
 {
     setWindowTitle(QStringLiteral("Tarifas Exportaciones"));
     setUnitGeometry(0, 0, 4626, 1928);
@@ -72,16 +43,15 @@ w_abm_tarifas_exportacion::w_abm_tarifas_exportacion()
 
 void w_abm_tarifas_exportacion::createOwnControls()
 {
-    cb_3->hide();
-    dw_detalles2 = detailGrid(this, QStringLiteral("dw_detalles2"), kDwAbmCiudadExport, {1595, 380, 1678, 1180});
+    dw_detalles2 = addDetailGrid(QStringLiteral("dw_detalles2"), kDwAbmCiudadExport, {1595, 380, 1678, 1180});
     dwciudad = dw_detalles2->GetChild(kCity);
     if (dwciudad)
         dwciudad->SetTransObject(sqlcaTransaction());
     dw_detalles2->onItemChanged = [this](long row, const rt::GridObject &, const QString &data) {
         return dw_detalles2_itemchanged(row, data);
     };
-    dw_detalles3 = detailGrid(this, QStringLiteral("dw_detalles3"), kDwAbmTarifasExport, {3461, 60, 1111, 772});
-    dw_detalles4 = detailGrid(this, QStringLiteral("dw_detalles4"), kDwAbmExcedentesExp, {3461, 1012, 1111, 544});
+    dw_detalles3 = addDetailGrid(QStringLiteral("dw_detalles3"), kDwAbmTarifasExport, {3461, 60, 1111, 772});
+    dw_detalles4 = addDetailGrid(QStringLiteral("dw_detalles4"), kDwAbmExcedentesExp, {3461, 1012, 1111, 544});
 
     auto *label = new QLabel(QStringLiteral("Excedentes"), this);
     label->setObjectName(QStringLiteral("st_1"));
@@ -91,14 +61,14 @@ void w_abm_tarifas_exportacion::createOwnControls()
     rt::setUnitGeometry(label, QRect(3461, 932, 402, 64));
     st_1 = label;
 
-    cb_9 = rowButton(this, QStringLiteral("cb_9"), QStringLiteral("+"), 1266, 1576);
-    cb_6 = rowButton(this, QStringLiteral("cb_6"), QStringLiteral("-"), 1403, 1576);
-    cb_10 = rowButton(this, QStringLiteral("cb_10"), QStringLiteral("+"), 2994, 1576);
-    cb_7 = rowButton(this, QStringLiteral("cb_7"), QStringLiteral("-"), 3154, 1576);
-    cb_11 = rowButton(this, QStringLiteral("cb_11"), QStringLiteral("+"), 4265, 916);
-    cb_12 = rowButton(this, QStringLiteral("cb_12"), QStringLiteral("-"), 4430, 916);
-    cb_13 = rowButton(this, QStringLiteral("cb_13"), QStringLiteral("+"), 4293, 1576);
-    cb_8 = rowButton(this, QStringLiteral("cb_8"), QStringLiteral("-"), 4453, 1576);
+    cb_9 = rowButton(QStringLiteral("cb_9"), QStringLiteral("+"), 1266, 1576);
+    cb_6 = rowButton(QStringLiteral("cb_6"), QStringLiteral("-"), 1403, 1576);
+    cb_10 = rowButton(QStringLiteral("cb_10"), QStringLiteral("+"), 2994, 1576);
+    cb_7 = rowButton(QStringLiteral("cb_7"), QStringLiteral("-"), 3154, 1576);
+    cb_11 = rowButton(QStringLiteral("cb_11"), QStringLiteral("+"), 4265, 916);
+    cb_12 = rowButton(QStringLiteral("cb_12"), QStringLiteral("-"), 4430, 916);
+    cb_13 = rowButton(QStringLiteral("cb_13"), QStringLiteral("+"), 4293, 1576);
+    cb_8 = rowButton(QStringLiteral("cb_8"), QStringLiteral("-"), 4453, 1576);
 
     const struct
     {
@@ -107,15 +77,8 @@ void w_abm_tarifas_exportacion::createOwnControls()
         WindowGrid *grid;
     } pairs[] = {{cb_9, cb_6, dw_detalles}, {cb_10, cb_7, dw_detalles2}, {cb_11, cb_12, dw_detalles3},
                  {cb_13, cb_8, dw_detalles4}};
-    for (const auto &pair : pairs) {
-        WindowGrid *grid = pair.grid;
-        rt::connectEvent(pair.add, &QPushButton::clicked, this, QStringLiteral("clicked"),
-                         [grid] { rate_form::appendRow(*grid); });
-        rt::connectEvent(pair.remove, &QPushButton::clicked, this, QStringLiteral("clicked"),
-                         [grid] { rate_form::deleteCurrentRow(*grid); });
-    }
-    for (WindowGrid *grid : {dw_detalles2, dw_detalles3, dw_detalles4})
-        grid->setKeyDownHandler([grid](int key, unsigned) { return rate_form::appendOnEnter(*grid, key); });
+    for (const auto &pair : pairs)
+        connectRowButtons(pair.add, pair.remove, pair.grid);
 
     applyTabOrder({{dw_datos, 10}, {dw_detalles, 20}, {dw_detalles2, 30}, {dw_detalles3, 40}, {dw_detalles4, 50},
                    {cb_1, 60}, {cb_2, 70}, {cb_4, 80}, {cb_5, 90}});
@@ -126,13 +89,7 @@ void w_abm_tarifas_exportacion::resize(unsigned sizeType, int newWidth, int newH
     w_abm_doble::resize(sizeType, newWidth, newHeight);
     rt::setUnitGeometry(dw_datos, QRect(69, 60, 1577, 288));
     rt::setUnitGeometry(dw_detalles, QRect(64, 380, 1467, 1180));
-    const struct
-    {
-        QPushButton *button;
-        int x;
-    } bottom[] = {{cb_1, 2839}, {cb_2, 3273}, {cb_4, 3707}, {cb_5, 4142}};
-    for (const auto &b : bottom)
-        rt::setUnitGeometry(b.button, QRect(b.x, 1696, 402, 112));
+    placeBottomButtons(2839, 3273, 3707, 4142);
 }
 
 void w_abm_tarifas_exportacion::reloadCities(const QString &pais)
@@ -143,70 +100,22 @@ void w_abm_tarifas_exportacion::reloadCities(const QString &pais)
     dwciudad->Retrieve(rt::Value(pais));
 }
 
-void w_abm_tarifas_exportacion::resetDetails()
+void w_abm_tarifas_exportacion::reloadLists()
 {
-    for (WindowGrid *grid : {dw_detalles2, dw_detalles3, dw_detalles4})
-        rate_form::resetToOneEmptyRow(*grid);
-}
-
-void w_abm_tarifas_exportacion::ue_nuevo()
-{
-    w_abm_doble::ue_nuevo();
     reloadCities(kFirstCityCountry);
-    resetDetails();
 }
 
-void w_abm_tarifas_exportacion::ue_buscar()
+void w_abm_tarifas_exportacion::startZoneWithoutCountries()
 {
-    w_abm_doble::ue_buscar();
-    readOwnPass();
-    dw_datos->SetFocus();
-}
-
-void w_abm_tarifas_exportacion::readOwnPass()
-{
-    dw_datos->AcceptText();
-    const rt::Value zone = dw_datos->GetItemNumber(1, 1);
-    const long zones = dw_datos->Retrieve(zone);
-    if (zones < 0) {
-        rollbackSqlca();
-        showReadError();
-        resetDetails();
-        return;
-    }
-    if (zones == 0) {
-        ue_nuevo();
-        dw_datos->SetItem(1, 1, zone);
-        return;
-    }
-    const long countries = dw_detalles->Retrieve(zone);
-    if (countries < 0) {
-        rollbackSqlca();
-        showReadError();
-        // the zone shown before must not leave its rows under this zone's number
-        rate_form::resetToOneEmptyRow(*dw_detalles);
-        resetDetails();
-        return;
-    }
-    if (countries > 0) {
-        commitSqlca();
-        reloadCities(kFirstCityCountry);
-    }
-    for (WindowGrid *grid : {dw_detalles2, dw_detalles3, dw_detalles4})
-        rate_form::retrieveZoneRows(*grid, zone);
-    if (countries == 0) {
-        for (WindowGrid *grid : {dw_detalles, dw_detalles2, dw_detalles3, dw_detalles4})
-            grid->InsertRow(0);
-    }
+    for (WindowGrid *grid : details())
+        grid->InsertRow(0);
 }
 
 void w_abm_tarifas_exportacion::ue_asigna_clave()
 {
     dw_datos->AcceptText();
-    dw_detalles->AcceptText();
-    dw_detalles2->AcceptText();
-    dw_detalles3->AcceptText();
-    dw_detalles4->AcceptText();
+    for (WindowGrid *grid : details())
+        grid->AcceptText();
     const rt::Value zone = dw_datos->GetItemNumber(1, 1);
     rate_form::stampZone(*dw_detalles3, QStringLiteral("zona"), zone);
     rate_form::stampZone(*dw_detalles4, QStringLiteral("zona"), zone);
@@ -222,35 +131,15 @@ bool w_abm_tarifas_exportacion::firstCountryMissing() const
     return country.isNull() || country.toString().isEmpty();
 }
 
-void w_abm_tarifas_exportacion::ue_grabar()
+bool w_abm_tarifas_exportacion::checkBeforeSave()
 {
-    dw_datos->AcceptText();
-    if (dw_datos->RowCount() > 0)
-        ue_asigna_clave();
     dw_detalles->AcceptText();
-    if (firstCountryMissing()) {
-        rt::messageBox(QStringLiteral("Error de grabación"),
-                       QStringLiteral("Debe existir un país en la primera línea del país asociado a la tarifa."),
-                       rt::MessageIcon::StopSign);
-        return;
-    }
-    const rt::Value deleted = rate_form::deletedZone(*dw_datos);
-    // a deleted zone takes its countries, cities, prices and excess steps with it
-    if (!deleted.isNull() && !rate_form::deleteZoneDetails(kDeleteZoneDetails, deleted))
-        return failSave(kSaveErrorText, sqlcaTransaction()->sqlerrtext());
-    if (dw_datos->Update(true, false) != 1)
-        return failSave(kSaveErrorText);
-    if (deleted.isNull()) {
-        for (WindowGrid *grid : {dw_detalles, dw_detalles2, dw_detalles3, dw_detalles4}) {
-            if (grid->Update(true, false) != 1)
-                return failSave(kDetailSaveErrorText);
-        }
-    }
-    if (!commitSave())
-        return;
-    for (WindowGrid *grid : {dw_datos, dw_detalles, dw_detalles2, dw_detalles3, dw_detalles4})
-        grid->ResetUpdate();
-    ue_nuevo();
+    if (!firstCountryMissing())
+        return true;
+    rt::messageBox(QStringLiteral("Error de grabación"),
+                   QStringLiteral("Debe existir un país en la primera línea del país asociado a la tarifa."),
+                   rt::MessageIcon::StopSign);
+    return false;
 }
 
 long w_abm_tarifas_exportacion::dw_detalles2_itemchanged(long row, const QString &data)

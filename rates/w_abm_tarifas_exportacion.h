@@ -1,6 +1,6 @@
 #pragma once
 
-#include "basewindows/w_abm_doble.h"
+#include "rates/rate_zone_form.h"
 
 namespace rt {
 class DataStore;
@@ -11,7 +11,7 @@ class DataStore;
 // (dw_detalles3) and excess steps (dw_detalles4), saved in one transaction. Each detail grid
 // has a "+" and a "-" button, and Enter appends a row. Price and excess rows take the form's
 // zone; country and city rows carry the zone chosen in their own column.
-class w_abm_tarifas_exportacion : public w_abm_doble
+class w_abm_tarifas_exportacion : public RateZoneForm
 {
     Q_OBJECT
 public:
@@ -20,20 +20,20 @@ public:
     // The city column's list: the cities of one country at a time.
     rt::DataStore *dwciudad = nullptr;
 
-    void ue_buscar() override;
-    void ue_nuevo() override;
-    void ue_grabar() override;
     void ue_asigna_clave() override;
 
 protected:
     void resize(unsigned sizeType, int newWidth, int newHeight) override;
+    // The city list starts again on the first country's cities.
+    void reloadLists() override;
+    // Every detail grid starts with an empty row.
+    void startZoneWithoutCountries() override;
+    // The first country row must name a country.
+    bool checkBeforeSave() override;
 
 private:
     void createOwnControls();
     void reloadCities(const QString &pais);
-    // The detail grids read again for the zone, or emptied after a failed read.
-    void readOwnPass();
-    void resetDetails();
     long dw_detalles2_itemchanged(long row, const QString &data);
     bool firstCountryMissing() const;
 

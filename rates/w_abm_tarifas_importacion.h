@@ -1,20 +1,17 @@
 #pragma once
 
-#include "basewindows/w_abm_doble.h"
+#include "rates/rate_zone_form.h"
 
 // The import rate form: one import zone (dw_datos) with its origin countries (dw_detalles),
 // origin cities (dw_detalles2) and prices by weight (dw_detalles3), typed as codes and saved in
 // one transaction under the form's zone. Enter appends a row to a detail grid, "-" deletes its
 // current row.
-class w_abm_tarifas_importacion : public w_abm_doble
+class w_abm_tarifas_importacion : public RateZoneForm
 {
     Q_OBJECT
 public:
     w_abm_tarifas_importacion();
 
-    void ue_buscar() override;
-    void ue_nuevo() override;
-    void ue_grabar() override;
     void ue_asigna_clave() override;
 
 protected:
@@ -22,8 +19,6 @@ protected:
 
 private:
     void createOwnControls();
-    void readOwnPass();
-    void resetDetails();
 
     WindowGrid *dw_detalles2 = nullptr;
     WindowGrid *dw_detalles3 = nullptr;

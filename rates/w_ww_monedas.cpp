@@ -2,7 +2,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 
 #include "basewindows/colours.h"
 #include "basewindows/maintenance_messages.h"
@@ -26,35 +25,6 @@ namespace {
 
 const QString kCurrencyForm = QStringLiteral("w_abm_monedas");
 
-class CurrencyList : public u_base_datagrid
-{
-public:
-    explicit CurrencyList(w_ww_monedas *browse) : u_base_datagrid(browse, kDwWwMonedaas), m_browse(browse)
-    {
-        setObjectName(QStringLiteral("dw_1"));
-    }
-
-    void doubleclicked(int xpos, int ypos, long row, const rt::GridObject &dwo) override
-    {
-        u_base_datagrid::doubleclicked(xpos, ypos, row, dwo);
-        if (row >= 1)
-            m_browse->cb_modificar_clicked();
-    }
-
-private:
-    w_ww_monedas *m_browse;
-};
-
-QPushButton *browseButton(QWidget *parent, const QString &name, const QString &text, int x)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setFont(QFont(QStringLiteral("Tahoma"), 10));
-    rt::setUnitGeometry(button, QRect(x, 1296, 439, 104));
-    return button;
-}
-
-
 } // namespace
 
 QString currencyNameFilter(const QString &typed)
@@ -64,21 +34,14 @@ QString currencyNameFilter(const QString &typed)
     return QStringLiteral("upper(descripcion) like ") + rt::expr::quoted(typed.toUpper() + QLatin1Char('%'));
 }
 
-w_ww_monedas::w_ww_monedas() : rt::Window(Kind::Main)
+w_ww_monedas::w_ww_monedas() : RecordBrowse(QStringLiteral("Monedas"), {2491, 1528})
 {
-    setWindowTitle(QStringLiteral("Monedas"));
-    setWindowIcon(style()->standardIcon(QStyle::SP_DesktopIcon));
-    setFrameStyle({.titleBar = true, .controlMenu = true, .minimizeBox = true});
-    setBackColor(colours::kFormGrey);
-    setUnitGeometry(0, 0, 2491, 1528);
-    setCentered(true);
     createControls();
 }
 
 void w_ww_monedas::createControls()
 {
-    dw_1 = new CurrencyList(this);
-    rt::setUnitGeometry(dw_1, QRect(96, 252, 2304, 1012));
+    createList(kDwWwMonedaas, QRect(96, 252, 2304, 1012));
 
     em_like = rt::SearchBox::anyText(this, QStringLiteral("em_like"), 26);
     rt::setUnitGeometry(em_like, QRect(480, 64, 1211, 96));
@@ -94,34 +57,9 @@ void w_ww_monedas::createControls()
     rt::setUnitGeometry(st_1, QRect(69, 80, 398, 64));
 
     globals::addSkinControl(this, QRect(2039, 84, 146, 128));
-    cb_5 = browseButton(this, QStringLiteral("cb_5"), QStringLiteral("Cerrar"), 1947);
-    cb_eliminar = browseButton(this, QStringLiteral("cb_eliminar"), QStringLiteral("Borrar"), 1481);
-    cb_modificar = browseButton(this, QStringLiteral("cb_modificar"), QStringLiteral("Modificar"), 1015);
-    cb_2 = browseButton(this, QStringLiteral("cb_2"), QStringLiteral("Agregar"), 549);
-    setDefaultButton(cb_modificar);
-    setCancelButton(cb_5);
+    createButtons(1296);
     applyTabOrder({{em_like, 10}, {dw_1, 20}, {cb_2, 30}, {cb_modificar, 40}, {cb_eliminar, 50}, {cb_5, 60},
                    {st_1, 0}});
-
-    connect(dw_1, &rt::DataGrid::rowsChanged, this, [this] { updateButtons(); });
-    rt::connectEvent(cb_5, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { closeWindow(); });
-    rt::connectEvent(cb_2, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { cb_2_clicked(); });
-    rt::connectEvent(cb_modificar, &QPushButton::clicked, this, QStringLiteral("clicked"),
-                     [this] { cb_modificar_clicked(); });
-    rt::connectEvent(cb_eliminar, &QPushButton::clicked, this, QStringLiteral("clicked"),
-                     [this] { cb_eliminar_clicked(); });
-}
-
-long w_ww_monedas::errordb() const
-{
-    return dw_1->errordb;
-}
-
-void w_ww_monedas::updateButtons()
-{
-    const bool hasRows = dw_1->RowCount() >= 1;
-    cb_modificar->setEnabled(hasRows);
-    cb_eliminar->setEnabled(hasRows);
 }
 
 void w_ww_monedas::open()
@@ -162,13 +100,7 @@ long w_ww_monedas::digitando(int key, unsigned)
 
 std::optional<rt::Value> w_ww_monedas::selectedCurrency() const
 {
-    const long row = dw_1->GetSelectedRow(0);
-    if (row < 1)
-        return std::nullopt;
-    const rt::Value moneda = dw_1->GetItemDecimal(row, QStringLiteral("moneda"));
-    if (moneda.isNull())
-        return std::nullopt;
-    return rt::Value(rt::truncateToPlaces(moneda.toDecimal(), 0));
+    return recordNumber(dw_1->GetSelectedRow(0), QStringLiteral("moneda"));
 }
 
 void w_ww_monedas::cb_2_clicked()

@@ -35,3 +35,12 @@ struct ReportDesign
 // The places every report window gives the frame's bottom row: zoom, paging and their labels.
 // Only their Y and their tab numbers (zoom first, then paging, in steps of 10) differ.
 QVector<ControlPlace> bottomRowPlaces(int buttonY, int textY, int firstTab);
+
+// The design of the windows that show a date range over a preview as wide as the window: Buscar
+// and Imprimir at the top right, Cerrar at the bottom right, the paging row along the bottom.
+// `own` places the range, the preview and the parameter grid, where the windows differ.
+ReportDesign dateRangeDesign(const QString &title, int height, const QString &reportObject,
+                             const QString &parameterObject, int previewHeightMargin, QVector<ControlPlace> own);
+
+// The range boxes one over the other at the left, over a preview from below them to Cerrar.
+QVector<ControlPlace> stackedRangePlaces();

@@ -226,6 +226,14 @@ void ReportWindow::enableImprimir()
     cb_3->setEnabled(dw_1->RowCount() != 0);
 }
 
+void ReportWindow::cb_2_clicked()
+{
+    QVector<rt::Value> arguments{em_desde->value(), em_hasta->value()};
+    if (dw_2)
+        arguments.append(chosenParameter());
+    showReport(arguments);
+}
+
 void ReportWindow::showReport(const QVector<rt::Value> &arguments)
 {
     dw_1->Retrieve(arguments);

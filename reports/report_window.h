@@ -20,7 +20,7 @@ class DateBox;
 // The frame the four report windows share: the date range, Buscar, the preview grid with its
 // paging and zoom buttons, Imprimir (enabled while the preview holds rows), Cerrar and the skin
 // control, placed by the window's design and moved by the resize rule. A report window adds its
-// own controls and its search.
+// own controls and, where it reads more than the range and the parameter, its own search.
 class ReportWindow : public rt::Window
 {
     Q_OBJECT
@@ -32,8 +32,8 @@ protected:
     void resize(unsigned sizeType, int newWidth, int newHeight) override;
     void changeEvent(QEvent *event) override;
 
-    // Buscar: what the report retrieves, with which arguments.
-    virtual void cb_2_clicked() = 0;
+    // Buscar: the report retrieved for the range, and for the parameter when the window has one.
+    virtual void cb_2_clicked();
 
     // Retrieves the preview with the arguments, maximises the window and, when nothing came
     // back, tells the user so.

@@ -9,7 +9,4 @@ class w_rpt_demo : public ReportWindow
     Q_OBJECT
 public:
     w_rpt_demo();
-
-protected:
-    void cb_2_clicked() override;
 };

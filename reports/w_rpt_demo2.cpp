@@ -2,35 +2,15 @@
 
 #include "reports/rpt_demo_total2.h"
 #include "runtime/datagrid/datagrid.h"
-#include "runtime/window/date_box.h"
 
 namespace {
 
 ReportDesign windowDesign()
 {
-    ReportDesign d;
-    d.title = QStringLiteral("Detalle por Fecha y Agentes");
-    d.size = QSize(3214, 2152);
-    d.reportObject = kRptDemoTotal2;
-    d.parameterObject = kDwExtAgente;
-    d.previewHeightMargin = 720;
-    d.buscarOffset = 1020;
-    d.rowOffset = 420;
-    d.textOffset = 400;
-    d.places = {
-        {QStringLiteral("dw_2"), QRect(718, 132, 905, 108), 20},
-        {QStringLiteral("em_desde"), QRect(242, 28, 416, 96), 10},
-        {QStringLiteral("st_1"), QRect(32, 44, 197, 64), 0},
-        {QStringLiteral("cb_3"), QRect(2670, 24, 402, 112), 50},
-        {QStringLiteral("cb_2"), QRect(2240, 28, 402, 112), 40},
-        {QStringLiteral("cb_1"), QRect(2656, 1816, 402, 112), 60},
-        {QStringLiteral("ole_skin"), QRect(2711, 20, 146, 128), 0},
-        {QStringLiteral("st_3"), QRect(32, 160, 197, 64), 0},
-        {QStringLiteral("em_hasta"), QRect(242, 144, 416, 96), 20},
-        {QStringLiteral("dw_1"), QRect(23, 264, 3045, 1520), 0},
-    };
-    d.places += bottomRowPlaces(1820, 1836, 70);
-    return d;
+    return dateRangeDesign(QStringLiteral("Detalle por Fecha y Agentes"), 2152, kRptDemoTotal2, kDwExtAgente, 720,
+                           stackedRangePlaces() + QVector<ControlPlace>{
+                                                      {QStringLiteral("dw_2"), QRect(718, 132, 905, 108), 20},
+                                                  });
 }
 
 } // namespace
@@ -41,9 +21,4 @@ w_rpt_demo2::w_rpt_demo2() : ReportWindow(windowDesign())
     dw_2->setFrameShape(QFrame::StyledPanel);
     dw_2->setFrameShadow(QFrame::Sunken);
     applyDesignTabOrder();
-}
-
-void w_rpt_demo2::cb_2_clicked()
-{
-    showReport({em_desde->value(), em_hasta->value(), chosenParameter()});
 }

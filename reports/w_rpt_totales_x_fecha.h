@@ -9,7 +9,4 @@ class w_rpt_totales_x_fecha : public ReportWindow
     Q_OBJECT
 public:
     w_rpt_totales_x_fecha();
-
-protected:
-    void cb_2_clicked() override;
 };

@@ -40,71 +40,72 @@ bool is(const QString &key, std::initializer_list<const char *> names)
     return false;
 }
 
-// dbparm: comma-separated key=value items; a value in single quotes may hold commas, with ''
-// standing for one quote.
-std::variant<Items, QString> parseDbparmItems(const QString &text)
+// How one of the two item lists is written: what separates the key=value items, what encloses a
+// value that may hold the separator (a doubled closing character standing for one), and what
+// the reader forgives.
+struct ItemSyntax
 {
-    Items items;
-    qsizetype i = 0;
-    while (i < text.size()) {
-        if (text.at(i).isSpace() || text.at(i) == QLatin1Char(',')) {
-            ++i;
-            continue;
-        }
-        const qsizetype equals = text.indexOf(QLatin1Char('='), i);
-        if (equals < 0)
-            return QStringLiteral("falta '=' tras un elemento");
-        const QString key = text.mid(i, equals - i).trimmed();
-        i = equals + 1;
-        while (i < text.size() && text.at(i).isSpace())
-            ++i;
-        QString value;
-        if (i < text.size() && text.at(i) == QLatin1Char('\'')) {
-            const std::optional<QString> enclosed = readEnclosed(text, ++i, QLatin1Char('\''));
-            if (!enclosed)
-                return QStringLiteral("comilla sin cerrar en %1").arg(key);
-            value = *enclosed;
-        } else {
-            const qsizetype comma = text.indexOf(QLatin1Char(','), i);
-            const qsizetype end = comma < 0 ? text.size() : comma;
-            value = text.mid(i, end - i).trimmed();
-            i = end;
-        }
-        items.append({key, value});
-    }
-    return items;
+    QChar separator;
+    QChar open;
+    QChar close;
+    // Blanks dropped around a plain value and before an enclosed one.
+    bool trimValues;
+    // A separator before the item's '=' is an error rather than part of its key.
+    bool separatorBeforeEqualsIsError;
+    const char *missingEquals;
+    const char *unclosed;   // %1: the key
+    // Anything but blanks between the closing character and the separator; null: not checked.
+    const char *textAfterClose;
+};
+
+// dbparm: comma-separated items; a value in single quotes may hold commas.
+const ItemSyntax kDbparmSyntax{QLatin1Char(','), QLatin1Char('\''), QLatin1Char('\''), true, false,
+                               "falta '=' tras un elemento", "comilla sin cerrar en %1", nullptr};
+// ODBC connect string: attributes separated by ';'; a value in braces may hold any character.
+const ItemSyntax kOdbcSyntax{QLatin1Char(';'), QLatin1Char('{'), QLatin1Char('}'), false, true,
+                             "falta '=' en un atributo de ConnectString", "llave sin cerrar en %1",
+                             "texto tras la llave de cierre en %1"};
+
+void skipSpaces(const QString &text, qsizetype &i)
+{
+    while (i < text.size() && text.at(i).isSpace())
+        ++i;
 }
 
-// ODBC connect string: key=value attributes separated by ';'; a value in braces may hold any
-// character, with }} standing for one }.
-std::variant<Items, QString> parseOdbcAttributes(const QString &text)
+std::variant<Items, QString> parseItems(const QString &text, const ItemSyntax &syntax)
 {
     Items items;
     qsizetype i = 0;
     while (i < text.size()) {
-        if (text.at(i).isSpace() || text.at(i) == QLatin1Char(';')) {
+        if (text.at(i).isSpace() || text.at(i) == syntax.separator) {
             ++i;
             continue;
         }
         const qsizetype equals = text.indexOf(QLatin1Char('='), i);
-        const qsizetype semicolon = text.indexOf(QLatin1Char(';'), i);
-        if (equals < 0 || (semicolon >= 0 && semicolon < equals))
-            return QStringLiteral("falta '=' en un atributo de ConnectString");
+        const qsizetype separator = text.indexOf(syntax.separator, i);
+        if (equals < 0 || (syntax.separatorBeforeEqualsIsError && separator >= 0 && separator < equals))
+            return QString::fromUtf8(syntax.missingEquals);
         const QString key = text.mid(i, equals - i).trimmed();
         i = equals + 1;
+        if (syntax.trimValues)
+            skipSpaces(text, i);
         QString value;
-        if (i < text.size() && text.at(i) == QLatin1Char('{')) {
-            const std::optional<QString> enclosed = readEnclosed(text, ++i, QLatin1Char('}'));
+        if (i < text.size() && text.at(i) == syntax.open) {
+            const std::optional<QString> enclosed = readEnclosed(text, ++i, syntax.close);
             if (!enclosed)
-                return QStringLiteral("llave sin cerrar en %1").arg(key);
+                return QString::fromUtf8(syntax.unclosed).arg(key);
             value = *enclosed;
-            while (i < text.size() && text.at(i).isSpace())
-                ++i;
-            if (i < text.size() && text.at(i) != QLatin1Char(';'))
-                return QStringLiteral("texto tras la llave de cierre en %1").arg(key);
+            if (syntax.textAfterClose) {
+                skipSpaces(text, i);
+                if (i < text.size() && text.at(i) != syntax.separator)
+                    return QString::fromUtf8(syntax.textAfterClose).arg(key);
+            }
         } else {
-            const qsizetype end = semicolon < 0 ? text.size() : semicolon;
+            const qsizetype next = text.indexOf(syntax.separator, i);
+            const qsizetype end = next < 0 ? text.size() : next;
             value = text.mid(i, end - i);
+            if (syntax.trimValues)
+                value = value.trimmed();
             i = end;
         }
         items.append({key, value});
@@ -191,6 +192,21 @@ std::variant<HostPort, QString> parseCommlinks(const QString &value)
     return result;
 }
 
+// The names of the items a connection needs that are empty, as the login names them.
+QStringList missingOf(const QString &driver, const QString &server, const QString &database, const QString &user)
+{
+    QStringList missing;
+    if (driver.isEmpty())
+        missing << QStringLiteral("controlador");
+    if (server.isEmpty())
+        missing << QStringLiteral("servidor");
+    if (database.isEmpty())
+        missing << QStringLiteral("base de datos");
+    if (user.isEmpty())
+        missing << QStringLiteral("usuario");
+    return missing;
+}
+
 } // namespace
 
 QString odbcQuote(const QString &value)
@@ -221,16 +237,7 @@ QStringList OdbcParams::missingItems() const
 {
     if (!dsn.isEmpty())
         return {}; // the data source supplies the rest
-    QStringList missing;
-    if (driver.isEmpty())
-        missing << QStringLiteral("controlador");
-    if (server.isEmpty())
-        missing << QStringLiteral("servidor");
-    if (database.isEmpty())
-        missing << QStringLiteral("base de datos");
-    if (user.isEmpty())
-        missing << QStringLiteral("usuario");
-    return missing;
+    return missingOf(driver, server, database, user);
 }
 
 QString OdbcParams::driverConnectString() const
@@ -257,21 +264,12 @@ QString OdbcParams::driverConnectString() const
 
 QStringList NativeParams::missingItems() const
 {
-    QStringList missing;
-    if (driverClass.isEmpty())
-        missing << QStringLiteral("controlador");
-    if (host.isEmpty())
-        missing << QStringLiteral("servidor");
-    if (database.isEmpty())
-        missing << QStringLiteral("base de datos");
-    if (user.isEmpty())
-        missing << QStringLiteral("usuario");
-    return missing;
+    return missingOf(driverClass, host, database, user);
 }
 
 std::variant<OdbcParams, QString> parseOdbcDbparm(const QString &dbparm)
 {
-    const auto items = parseDbparmItems(dbparm);
+    const auto items = parseItems(dbparm, kDbparmSyntax);
     if (const QString *error = std::get_if<QString>(&items))
         return *error;
     QString connectString;
@@ -279,7 +277,7 @@ std::variant<OdbcParams, QString> parseOdbcDbparm(const QString &dbparm)
         if (is(key, {"ConnectString"}))
             connectString = value;
     }
-    const auto attributes = parseOdbcAttributes(connectString);
+    const auto attributes = parseItems(connectString, kOdbcSyntax);
     if (const QString *error = std::get_if<QString>(&attributes))
         return *error;
 
@@ -330,7 +328,7 @@ std::variant<OdbcParams, QString> parseOdbcDbparm(const QString &dbparm)
 std::variant<NativeParams, QString> parseJdbcDbparm(const QString &dbparm, const QString &logid,
                                                     const QString &logpass)
 {
-    const auto items = parseDbparmItems(dbparm);
+    const auto items = parseItems(dbparm, kDbparmSyntax);
     if (const QString *error = std::get_if<QString>(&items))
         return *error;
     NativeParams params;

@@ -10,7 +10,7 @@
 #include "runtime/window/virtual_keys.h"
 #include "runtime/window/window_registry.h"
 #include "support/dialog_script.h"
-#include "support/window_driver.h"
+#include "support/grid_typing.h"
 
 using intl::test::DialogScript;
 using intl::test::WindowDriver;
@@ -86,31 +86,16 @@ protected:
         m_sqlca->commit();
     }
 
-    w_abm_prueba_doble *openForm()
-    {
-        const rt::OpenResult result = rt::WindowRegistry::open(kForm);
-        EXPECT_TRUE(result.ok()) << result.message.toStdString();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(result.window.data()));
-        m_driver = std::make_unique<WindowDriver>(result.window);
-        return static_cast<w_abm_prueba_doble *>(result.window.data());
-    }
-
+    w_abm_prueba_doble *openForm() { return MaintenanceSuite::openForm<w_abm_prueba_doble>(kForm); }
     void enter(const QString &grid, const QString &column, long row, const QString &text)
     {
-        m_driver->clickCell(grid, column, row);
-        m_driver->typeInGrid(grid, text);
-        m_driver->pressInGrid(grid, rt::vk::Tab);
+        intl::test::enterCell(driver(), grid, column, row, text);
     }
 
     static int detailRows(int codigo)
     {
         return scalar(QStringLiteral("select count(*) from abm_detalle where codigo = ?"), {codigo}).toInt();
     }
-
-    WindowDriver &driver() { return *m_driver; }
-
-private:
-    std::unique_ptr<WindowDriver> m_driver;
 };
 
 TEST_F(MasterDetailFormTest, SavesMasterAndFilledDetailsTogetherSkippingTheEmptyRow)
@@ -173,26 +158,14 @@ TEST_F(MasterDetailFormTest, AFailedDetailUndoesTheMasterAndKeepsEverythingPendi
 
 TEST_F(MasterDetailFormTest, ARefusedCommitIsReportedAndKeepsBothGrids)
 {
-    admin(QStringLiteral("CREATE FUNCTION refuse_nines() RETURNS trigger LANGUAGE plpgsql AS "
-                         "$$ BEGIN RAISE EXCEPTION 'refused at commit'; END $$;"
-                         "CREATE CONSTRAINT TRIGGER refuse_nines AFTER INSERT ON abm_detalle DEFERRABLE INITIALLY DEFERRED "
-                         "FOR EACH ROW WHEN (NEW.codigo = 9) EXECUTE FUNCTION refuse_nines()"));
+    refuseNinesAtCommit(QStringLiteral("abm_detalle"));
     w_abm_prueba_doble *form = openForm();
     enter(kMaster, QStringLiteral("codigo"), 1, QStringLiteral("9"));
     enter(kMaster, QStringLiteral("nombre"), 1, QStringLiteral("Nueve"));
     enter(kDetail, QStringLiteral("linea"), 1, QStringLiteral("1"));
     enter(kDetail, QStringLiteral("texto"), 1, QStringLiteral("Nueve uno"));
-    {
-        DialogScript script;
-        script.expectMessageWhere(QStringLiteral("\"SQL\" box with the server's reason"),
-                                  [](const rt::MessageBoxRequest &box) {
-                                      return box.title == QLatin1String("SQL")
-                                          && box.text.contains(QLatin1String("refused at commit"));
-                                  })
-            .expectMessage(QStringLiteral("Error de grabacion"), QStringLiteral("La aplicación ha encontrado un error"));
-        driver().click(QStringLiteral("cb_1"));
-    }
-    admin(QStringLiteral("DROP TRIGGER refuse_nines ON abm_detalle; DROP FUNCTION refuse_nines()"));
+    saveExpectingRefusedCommit();
+    acceptNines(QStringLiteral("abm_detalle"));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from abm_maestro where codigo = 9")).toInt(), 0);
     EXPECT_FALSE(transactionOpen());
     EXPECT_EQ(form->master()->GetItemString(1, QStringLiteral("nombre")).toString(), QStringLiteral("Nueve"));

@@ -12,7 +12,7 @@
 #include "runtime/window/virtual_keys.h"
 #include "runtime/window/window_registry.h"
 #include "support/dialog_script.h"
-#include "support/window_driver.h"
+#include "support/grid_typing.h"
 
 using intl::test::DialogScript;
 using intl::test::WindowDriver;
@@ -83,27 +83,9 @@ protected:
         m_sqlca->commit();
     }
 
-    w_abm_prueba *openForm()
-    {
-        const rt::OpenResult result = rt::WindowRegistry::open(kForm);
-        EXPECT_TRUE(result.ok()) << result.message.toStdString();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(result.window.data()));
-        m_driver = std::make_unique<WindowDriver>(result.window);
-        return static_cast<w_abm_prueba *>(result.window.data());
-    }
-
+    w_abm_prueba *openForm() { return MaintenanceSuite::openForm<w_abm_prueba>(kForm); }
     // Types into a column of the form's one row and leaves it with Tab, as a user does.
-    void enter(const QString &column, const QString &text)
-    {
-        m_driver->clickCell(kGrid, column, 1);
-        m_driver->typeInGrid(kGrid, text);
-        m_driver->pressInGrid(kGrid, rt::vk::Tab);
-    }
-
-    WindowDriver &driver() { return *m_driver; }
-
-private:
-    std::unique_ptr<WindowDriver> m_driver;
+    void enter(const QString &column, const QString &text) { intl::test::enterCell(driver(), kGrid, column, 1, text); }
 };
 
 TEST_F(SingleGridFormTest, OpensOnOneEmptyRecord)
@@ -185,24 +167,12 @@ TEST_F(SingleGridFormTest, FailedSaveRollsBackAndKeepsTheUsersDataForARetry)
 
 TEST_F(SingleGridFormTest, ARefusedCommitIsReportedAndKeepsTheInput)
 {
-    admin(QStringLiteral("CREATE FUNCTION refuse_nines() RETURNS trigger LANGUAGE plpgsql AS "
-                         "$$ BEGIN RAISE EXCEPTION 'refused at commit'; END $$;"
-                         "CREATE CONSTRAINT TRIGGER refuse_nines AFTER INSERT ON abm_prueba DEFERRABLE INITIALLY DEFERRED "
-                         "FOR EACH ROW WHEN (NEW.codigo = 9) EXECUTE FUNCTION refuse_nines()"));
+    refuseNinesAtCommit(QStringLiteral("abm_prueba"));
     w_abm_prueba *form = openForm();
     enter(QStringLiteral("codigo"), QStringLiteral("9"));
     enter(QStringLiteral("descripcion"), QStringLiteral("Nueve"));
-    {
-        DialogScript script;
-        script.expectMessageWhere(QStringLiteral("\"SQL\" box with the server's reason"),
-                                  [](const rt::MessageBoxRequest &box) {
-                                      return box.title == QLatin1String("SQL")
-                                          && box.text.contains(QLatin1String("refused at commit"));
-                                  })
-            .expectMessage(QStringLiteral("Error de grabacion"), QStringLiteral("La aplicación ha encontrado un error"));
-        driver().click(QStringLiteral("cb_1"));
-    }
-    admin(QStringLiteral("DROP TRIGGER refuse_nines ON abm_prueba; DROP FUNCTION refuse_nines()"));
+    saveExpectingRefusedCommit();
+    acceptNines(QStringLiteral("abm_prueba"));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from abm_prueba where codigo = 9")).toInt(), 0);
     EXPECT_FALSE(transactionOpen());
     // not cleared as if saved: the same Aceptar stores it once the server takes it

@@ -5,8 +5,15 @@
 #include "customers/register.h"
 #include "runtime/window/window_registry.h"
 #include "globals/globals.h"
+#include "support/grid_typing.h"
 
 namespace customers_test {
+
+namespace {
+
+const QString kFormGrid = QStringLiteral("dw_datos");
+
+} // namespace
 
 void CustomerSuite::SetUp()
 {
@@ -46,6 +53,17 @@ rt::Window *CustomerSuite::openWindow(const QString &className, const rt::Window
     EXPECT_TRUE(QTest::qWaitForWindowActive(result.window.data()));
     m_driver = std::make_unique<intl::test::WindowDriver>(result.window);
     return result.window.data();
+}
+
+void CustomerSuite::enter(const QString &column, const QString &typed)
+{
+    intl::test::enterCell(driver(), kFormGrid, column, 1, typed);
+}
+
+void CustomerSuite::choose(const QString &column, const QString &shown)
+{
+    driver().pickInGrid(kFormGrid, column, 1, shown);
+    driver().pressInGrid(kFormGrid, rt::vk::Tab);
 }
 
 } // namespace customers_test

@@ -26,6 +26,10 @@ protected:
     intl::test::WindowDriver &driver() { return *m_driver; }
     rt::DataGrid *grid(const QString &name) { return m_driver->grid(name); }
 
+    // A form's one record in dw_datos, typed into field by field, each left with Tab.
+    void enter(const QString &column, const QString &typed);
+    void choose(const QString &column, const QString &shown);
+
 private:
     std::unique_ptr<intl::test::WindowDriver> m_driver;
 };

@@ -27,18 +27,6 @@ protected:
     rt::Value item(const QString &column) { return form()->GetItem(1, column); }
     QString text(const QString &column) { return form()->GetItemString(1, column).toString(); }
 
-    // Types into a field and leaves it with Tab, as a user does.
-    void enter(const QString &column, const QString &typed)
-    {
-        driver().clickCell(kGrid, column, 1);
-        driver().typeInGrid(kGrid, typed);
-        driver().pressInGrid(kGrid, rt::vk::Tab);
-    }
-    void choose(const QString &column, const QString &shown)
-    {
-        driver().pickInGrid(kGrid, column, 1, shown);
-        driver().pressInGrid(kGrid, rt::vk::Tab);
-    }
     // Fills every required field of a counter customer named `nombres`.
     void fillCustomer(const QString &nombres, const QString &cedula = QStringLiteral("QZX123"))
     {

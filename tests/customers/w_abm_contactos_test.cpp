@@ -44,17 +44,6 @@ protected:
     }
     rt::DataGrid *form() { return grid(kGrid); }
     QString text(const QString &column) { return form()->GetItemString(1, column).toString(); }
-    void enter(const QString &column, const QString &typed)
-    {
-        driver().clickCell(kGrid, column, 1);
-        driver().typeInGrid(kGrid, typed);
-        driver().pressInGrid(kGrid, rt::vk::Tab);
-    }
-    void choose(const QString &column, const QString &shown)
-    {
-        driver().pickInGrid(kGrid, column, 1, shown);
-        driver().pressInGrid(kGrid, rt::vk::Tab);
-    }
     void fillContact(const QString &telefono = QStringLiteral("0981123456"))
     {
         enter(QStringLiteral("nombres"), QStringLiteral(" Ana "));

@@ -10,8 +10,6 @@
 #include "grid/register.h"
 #include "runtime/value/builtins.h"
 #include "runtime/datastore/dataobject.h"
-#include "runtime/transaction_paths.h"
-#include "globals/globals.h"
 #include "startup/uo_transaction.h"
 
 using namespace Qt::StringLiterals;
@@ -42,12 +40,6 @@ rt::DataObject customers(const QString &name, rt::Presentation presentation, con
     return b.build();
 }
 
-std::unique_ptr<uo_transaction> &suiteTransaction()
-{
-    static std::unique_ptr<uo_transaction> tx;
-    return tx;
-}
-
 } // namespace
 
 void registerTestObjects()
@@ -68,33 +60,15 @@ void insertCustomers(intl::test::ScratchDatabase &db)
 
 void GridSuite::SetUpTestSuite()
 {
-    DatabaseSuite::SetUpTestSuite();
-    if (!database().isValid())
-        return;
-    insertCustomers(database());
-    suiteTransaction() = std::make_unique<uo_transaction>();
-    transaction_test::configureAdmin(*suiteTransaction(), transaction_test::Path::Native, database().name());
-    suiteTransaction()->connect();
-    globals::sqlca = suiteTransaction().get();
-}
-
-void GridSuite::TearDownTestSuite()
-{
-    globals::sqlca = nullptr;
-    suiteTransaction().reset();
-    DatabaseSuite::TearDownTestSuite();
+    WindowSuite::SetUpTestSuite();
+    if (database().isValid())
+        insertCustomers(database());
 }
 
 void GridSuite::SetUp()
 {
-    DatabaseSuite::SetUp();
+    WindowSuite::SetUp();
     registerTestObjects();
-    ASSERT_EQ(sqlca().sqlcode(), 0) << sqlca().sqlerrtext().toStdString();
-}
-
-uo_transaction &GridSuite::sqlca()
-{
-    return *suiteTransaction();
 }
 
 GridHost::GridHost(const QString &dataObject, QSize size, bool retrieve) : m_window(std::make_unique<rt::Window>())
@@ -122,6 +96,14 @@ QStringList columnTexts(const rt::DataGrid &grid, const QString &column)
         texts << (value.isNull() ? u"<null>"_s : rt::String(value).toString());
     }
     return texts;
+}
+
+QList<long> selectedRows(const rt::DataGrid &grid)
+{
+    QList<long> rows;
+    for (long row = grid.GetSelectedRow(0); row > 0; row = grid.GetSelectedRow(row))
+        rows << row;
+    return rows;
 }
 
 QStringList chooseFromPopup(intl::test::WindowDriver &driver, const QString &grid, const QString &object, long row,

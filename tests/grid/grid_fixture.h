@@ -8,8 +8,7 @@
 #include "runtime/window/window.h"
 #include "support/database.h"
 #include "support/window_driver.h"
-
-class uo_transaction;
+#include "support/windows/window_suite.h"
 
 namespace grid_test {
 
@@ -27,16 +26,15 @@ void registerTestObjects();
 //   5 Benitez  021 555  null    I
 void insertCustomers(intl::test::ScratchDatabase &db);
 
-// A suite over a scratch copy of the main database with the customers above and sqlca
-// connected to it, as the login leaves it.
-class GridSuite : public intl::test::DatabaseSuite
+// The window suite over a scratch copy of the main database holding the customers above (written
+// once for the suite: the grid tests only read them), with the test data objects registered.
+class GridSuite : public intl::test::WindowSuite
 {
 protected:
     static void SetUpTestSuite();
-    static void TearDownTestSuite();
     void SetUp() override;
 
-    static uo_transaction &sqlca();
+    uo_transaction &sqlca() { return *m_sqlca; }
 };
 
 // A shown window holding one base grid "dw_1" on a data object, retrieved unless told otherwise.
@@ -59,6 +57,9 @@ private:
 
 // The values of one column in the grid's rows (primary buffer), as text, top row first.
 QStringList columnTexts(const rt::DataGrid &grid, const QString &column);
+
+// The selected rows, top first.
+QList<long> selectedRows(const rt::DataGrid &grid);
 
 // Right-clicks an object of a grid row and, in the menu that opens, clicks the item showing
 // `caption` (an empty caption dismisses the menu with Esc). Answers the captions the menu showed,

@@ -13,6 +13,7 @@
 using namespace Qt::StringLiterals;
 using grid_test::chooseFromPopup;
 using grid_test::columnTexts;
+using grid_test::selectedRows;
 
 namespace {
 
@@ -37,14 +38,6 @@ QStringList customersShown(const u_base_datagrid &grid)
     QStringList shown = columnTexts(grid, u"clientes"_s);
     std::sort(shown.begin(), shown.end());
     return shown;
-}
-
-QList<long> selectedRows(const rt::DataGrid &grid)
-{
-    QList<long> rows;
-    for (long row = grid.GetSelectedRow(0); row > 0; row = grid.GetSelectedRow(row))
-        rows << row;
-    return rows;
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 
 using namespace Qt::StringLiterals;
 using grid_test::columnTexts;
+using grid_test::selectedRows;
 
 namespace {
 
@@ -33,14 +34,6 @@ QStringList arrows(const u_base_datagrid &grid, const QStringList &columns)
     for (const QString &column : columns)
         out << column + u"="_s + arrow(grid, column);
     return out;
-}
-
-QList<long> selectedRows(const rt::DataGrid &grid)
-{
-    QList<long> rows;
-    for (long row = grid.GetSelectedRow(0); row > 0; row = grid.GetSelectedRow(row))
-        rows << row;
-    return rows;
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "runtime/transaction_paths.h"
 #include "support/database.h"
 #include "support/dialog_script.h"
+#include "support/pdf_text.h"
 #include "support/window_driver.h"
 
 #include <QButtonGroup>
@@ -20,9 +21,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPrinter>
-#include <QProcess>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -31,57 +30,14 @@
 
 using namespace Qt::StringLiterals;
 using intl::test::DialogScript;
+using intl::test::pdfPages;
+using intl::test::pdfPageText;
+using intl::test::workbookTexts;
 using intl::test::WindowDriver;
 
 namespace {
 
 constexpr long kCountries = 35;   // countries of the demo data
-
-QString runTool(const QString &program, const QStringList &arguments)
-{
-    QProcess tool;
-    tool.start(program, arguments);
-    EXPECT_TRUE(tool.waitForFinished(30000)) << program.toStdString();
-    return QString::fromUtf8(tool.readAllStandardOutput());
-}
-
-QString pdfInfo(const QString &pdf, const QString &field)
-{
-    const QRegularExpression line(u"^"_s + field + u":\\s*(.*)$"_s, QRegularExpression::MultilineOption);
-    return line.match(runTool(u"pdfinfo"_s, {pdf})).captured(1).trimmed();
-}
-
-int pdfPages(const QString &pdf)
-{
-    return pdfInfo(pdf, u"Pages"_s).toInt();
-}
-
-QString pdfPageText(const QString &pdf, int page)
-{
-    const QString n = QString::number(page);
-    return runTool(u"pdftotext"_s, {u"-layout"_s, u"-f"_s, n, u"-l"_s, n, pdf, u"-"_s});
-}
-
-bool isLandscape(const QString &pdf)
-{
-    const QRegularExpressionMatch size =
-        QRegularExpression(u"^([\\d.]+) x ([\\d.]+) pts"_s).match(pdfInfo(pdf, u"Page size"_s));
-    EXPECT_TRUE(size.hasMatch()) << pdf.toStdString();
-    return size.captured(1).toDouble() > size.captured(2).toDouble();
-}
-
-// The first sheet's cell texts, in document order, read from the unzipped workbook.
-QStringList workbookTexts(const QString &path)
-{
-    const QString sheet = runTool(u"unzip"_s, {u"-p"_s, path, u"xl/worksheets/sheet1.xml"_s});
-    const QString shared = runTool(u"unzip"_s, {u"-p"_s, path, u"xl/sharedStrings.xml"_s});
-    QStringList texts;
-    static const QRegularExpression text(u"<t[^>]*>([^<]*)</t>"_s);
-    for (const QString &xml : {sheet, shared})
-        for (auto it = text.globalMatch(xml); it.hasNext();)
-            texts.append(it.next().captured(1));
-    return texts;
-}
 
 // Countries by name, two columns under a header, tall rows so the list takes several pages.
 void registerCountryReport()
@@ -267,7 +223,7 @@ TEST_F(PrintDialogTest, PrintsTheChosenCopiesInTheChosenOrientation)
     const QString upright = printEverything();
     const int uprightPages = pdfPages(upright);
     ASSERT_GE(uprightPages, 2);
-    EXPECT_FALSE(isLandscape(upright));
+    EXPECT_FALSE(intl::test::pdfIsLandscape(upright));
 
     const QString pdf = nextPdf();
     DialogScript script;
@@ -279,7 +235,7 @@ TEST_F(PrintDialogTest, PrintsTheChosenCopiesInTheChosenOrientation)
     run();
     EXPECT_EQ(rt::WindowRegistry::find(u"w_impresion"_s), nullptr);
     ASSERT_TRUE(QFile::exists(pdf));
-    EXPECT_TRUE(isLandscape(pdf));
+    EXPECT_TRUE(intl::test::pdfIsLandscape(pdf));
     // lying pages hold fewer rows: more pages per copy, and two copies of them
     const int pages = pdfPages(pdf);
     EXPECT_EQ(pages % 2, 0);

@@ -2,13 +2,9 @@
 
 #include "migration/register.h"
 #include "runtime/transaction_paths.h"
-#include "runtime/window/window_registry.h"
-#include "globals/globals.h"
+#include "support/odbc_data_source.h"
 #include "support/window_driver.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -16,24 +12,6 @@
 namespace migration_test {
 
 namespace {
-
-// Test programs run side by side, each suite with a back office of its own: each process writes
-// the data source "ravo" into a file of its own.
-void writeDataSource(const QString &database)
-{
-    const intl::test::PgServer &server = intl::test::PgServer::fromEnvironment();
-    const QString path = QDir::temp().filePath(QStringLiteral("intl-migration-odbc-%1.ini")
-                                                   .arg(QCoreApplication::applicationPid()));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(QStringLiteral("[ravo]\nDriver=PostgreSQL Unicode\nServername=%1\nPort=%2\nDatabase=%3\n")
-                   .arg(server.host)
-                   .arg(server.port)
-                   .arg(database)
-                   .toUtf8());
-    file.close();
-    qputenv("ODBCINI", QFile::encodeName(path));
-}
 
 // Drops the back-office database once every suite of the program has run.
 class BackOfficeDatabase : public ::testing::Environment
@@ -52,8 +30,9 @@ void BackOfficeSuite::SetUpTestSuite()
     if (s_ravo)
         return;
     s_ravo = std::make_unique<intl::test::ScratchDatabase>(QStringLiteral("ravo_template"));
-    if (s_ravo->isValid())
-        writeDataSource(s_ravo->name());
+    if (s_ravo->isValid()) {
+        EXPECT_TRUE(intl::test::writeOdbcDataSource(QStringLiteral("ravo"), s_ravo->name()));
+    }
     ::testing::AddGlobalTestEnvironment(new BackOfficeDatabase);
 }
 
@@ -69,30 +48,20 @@ void BackOfficeSuite::dropBackOffice()
 
 void BackOfficeSuite::SetUp()
 {
-    intl::test::DatabaseSuite::SetUp();
+    WindowSuite::SetUp();
     ASSERT_TRUE(s_ravo && s_ravo->isValid()) << (s_ravo ? s_ravo->error().toStdString() : "not opened");
     // The server ends a closed session's backend a moment after the client leaves: a test that
     // counts sessions must not see the previous test's last one.
     ASSERT_TRUE(intl::test::WindowDriver::waitFor([] { return ravoSessions() == 0; }))
         << ravoSessions() << " back-office sessions still open from an earlier test";
     registerMigration();
-    globals::applyskin = false;
     const intl::test::PgServer &server = intl::test::PgServer::fromEnvironment();
     storeRavoParam(QStringLiteral("ravo"), server.user, server.password);
-    m_sqlca = std::make_unique<uo_transaction>();
-    transaction_test::configureAdmin(*m_sqlca, transaction_test::Path::Native, database().name());
-    ASSERT_EQ(m_sqlca->connect(), 0) << m_sqlca->sqlerrtext().toStdString();
-    globals::sqlca = m_sqlca.get();
 }
 
 void BackOfficeSuite::TearDown()
 {
-    rt::WindowRegistry::closeAll();
-    intl::test::WindowDriver::settle();
-    globals::sqlca = nullptr;
-    if (m_sqlca)
-        m_sqlca->disconnect();
-    m_sqlca.reset();
+    WindowSuite::TearDown();
     // each test starts from empty tables on both sides
     for (const char *table : {"guias_internacionales", "clientes", "ciudades_int", "paises"})
         database().exec(QStringLiteral("delete from %1").arg(QLatin1String(table)));

@@ -5,16 +5,16 @@
 
 #include <memory>
 
-#include "startup/uo_transaction.h"
 #include "support/database.h"
+#include "support/windows/window_suite.h"
 
 namespace migration_test {
 
 // A suite over a scratch copy of the bare main database and a scratch back-office database
 // beside it. The back office is reached as the program reaches it: through the ODBC data source
 // "ravo" of a data-source file of this test program's own, with the user and password stored in
-// ravo_param. sqlca is connected as the login leaves it (auto-commit off) and set as the global.
-class BackOfficeSuite : public intl::test::DatabaseSuite
+// ravo_param. The window suite's sqlca is connected to the main database.
+class BackOfficeSuite : public intl::test::WindowSuite
 {
 public:
     // Drops the back-office database the program's suites share.
@@ -42,8 +42,6 @@ protected:
     // A trigger that refuses to store a waybill line of this product, or a customer of this number.
     static void refuseProduct(const QString &producto);
     static void refuseCustomer(int cliente);
-
-    std::unique_ptr<uo_transaction> m_sqlca;
 
 private:
     static inline std::unique_ptr<intl::test::ScratchDatabase> s_ravo;

@@ -48,7 +48,7 @@ TEST_F(RateScreenshots, ExportRateForm)
     ASSERT_TRUE(form.ok());
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.window.data()));
     intl::test::WindowDriver driver(form.window);
-    rates_test::typeCell(driver, QStringLiteral("dw_datos"), QStringLiteral("zona"), 1, zone);
+    rates_test::enterCell(driver, QStringLiteral("dw_datos"), QStringLiteral("zona"), 1, zone);
     save(form.window, QStringLiteral("w_abm_tarifas_exportacion.png"));
 }
 

@@ -37,15 +37,15 @@ struct BrowseCase
 
 void fillPeriod(WindowDriver &form, const QString &valor)
 {
-    rates_test::typeCell(form, QStringLiteral("dw_datos"), QStringLiteral("valor"), 1, valor);
-    rates_test::typeCell(form, QStringLiteral("dw_datos"), QStringLiteral("desde"), 1, QStringLiteral("01/03/2026"));
-    rates_test::typeCell(form, QStringLiteral("dw_datos"), QStringLiteral("hasta"), 1, QStringLiteral("31/03/2026"));
+    rates_test::enterCell(form, QStringLiteral("dw_datos"), QStringLiteral("valor"), 1, valor);
+    rates_test::enterCell(form, QStringLiteral("dw_datos"), QStringLiteral("desde"), 1, QStringLiteral("01/03/2026"));
+    rates_test::enterCell(form, QStringLiteral("dw_datos"), QStringLiteral("hasta"), 1, QStringLiteral("31/03/2026"));
 }
 
 void fillType(WindowDriver &form, const QString &descripcion)
 {
-    rates_test::typeCell(form, QStringLiteral("dw_datos"), QStringLiteral("descripcion"), 1, descripcion);
-    rates_test::typeCell(form, QStringLiteral("dw_datos"), QStringLiteral("sigla"), 1, QStringLiteral("NUE"));
+    rates_test::enterCell(form, QStringLiteral("dw_datos"), QStringLiteral("descripcion"), 1, descripcion);
+    rates_test::enterCell(form, QStringLiteral("dw_datos"), QStringLiteral("sigla"), 1, QStringLiteral("NUE"));
 }
 
 const BrowseCase kCases[] = {

@@ -1,33 +1,22 @@
-#include <QTest>
-
 #include <gtest/gtest.h>
 
-#include "rate_form_driver.h"
 #include "rates/rate_reading.h"
-#include "rates_fixture.h"
-#include "runtime/window/window_registry.h"
+#include "rate_form_suite.h"
 #include "support/dialog_script.h"
 
 using intl::test::DialogScript;
-using intl::test::WindowDriver;
 
 namespace {
 
 const QString kForm = QStringLiteral("w_abm_tarifas_exportacion");
-const QString kZone = QStringLiteral("dw_datos");
-const QString kCountries = QStringLiteral("dw_detalles");
-const QString kCities = QStringLiteral("dw_detalles2");
-const QString kPrices = QStringLiteral("dw_detalles3");
 const QString kExcess = QStringLiteral("dw_detalles4");
 const QString kDetailError = QStringLiteral("La aplicación ha encontrado un error al grabar el detalle ");
 
-class ExportRateFormTest : public rates_test::RatesSuite
+class ExportRateFormTest : public rates_test::RateFormSuite
 {
 protected:
-    void SetUp() override
-    {
-        RatesSuite::SetUp();
-        admin(QStringLiteral(
+    ExportRateFormTest()
+        : RateFormSuite(kForm, QStringLiteral(
             "TRUNCATE paises, ciudades_int CASCADE;"
             "INSERT INTO paises (pais, descripcion) VALUES ('ARG', 'Argentina'), ('URY', 'Uruguay'), "
             "('USA', 'Estados Unidos');"
@@ -40,24 +29,10 @@ protected:
             "INSERT INTO destinos_pais_exportacion VALUES ('URY', 'S', 7), ('USA', 'S', 8);"
             "INSERT INTO destinos_ciudad_exportacion VALUES ('ARG', 1, 7), ('USA', 1, 8);"
             "INSERT INTO tarifas_exportacion VALUES (7, 2, 0.5, 30), (7, 2, 1, 40), (8, 2, 0.5, 50);"
-            "INSERT INTO excedentes_exportacion VALUES (7, 2, 8, 0.5), (8, 2, 9, 1);"));
-        const rt::OpenResult result = rt::WindowRegistry::open(kForm);
-        ASSERT_TRUE(result.ok()) << result.message.toStdString();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(result.window.data()));
-        m_driver = std::make_unique<WindowDriver>(result.window);
+            "INSERT INTO excedentes_exportacion VALUES (7, 2, 8, 0.5), (8, 2, 9, 1);"))
+    {
     }
 
-    WindowDriver &driver() { return *m_driver; }
-    rt::DataGrid *grid(const QString &name) { return m_driver->grid(name); }
-    void typeZone(const QString &zone) { rates_test::typeCell(driver(), kZone, QStringLiteral("zona"), 1, zone); }
-    void typeCell(const QString &g, const char *column, long row, const QString &text)
-    {
-        rates_test::typeCell(driver(), g, QString::fromLatin1(column), row, text);
-    }
-    void pickCell(const QString &g, const char *column, long row, const QString &shown)
-    {
-        rates_test::pickCell(driver(), g, QString::fromLatin1(column), row, shown);
-    }
     // A price row as the user enters it: type, weight and price.
     void enterPrice(long row, const QString &peso, const QString &precio)
     {
@@ -103,9 +78,6 @@ protected:
         typeCell(kExcess, "adicional", 1, QStringLiteral("5,00"));
         typeCell(kExcess, "frecuencia", 1, QStringLiteral("0,50"));
     }
-
-private:
-    std::unique_ptr<WindowDriver> m_driver;
 };
 
 TEST_F(ExportRateFormTest, OpensOnAnEmptyZoneWithOneEmptyRowPerGridAndTheCitiesOfUsa)

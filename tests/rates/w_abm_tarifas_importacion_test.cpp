@@ -1,30 +1,19 @@
-#include <QTest>
-
 #include <gtest/gtest.h>
 
-#include "rate_form_driver.h"
-#include "rates_fixture.h"
-#include "runtime/window/window_registry.h"
+#include "rate_form_suite.h"
 #include "support/dialog_script.h"
 
 using intl::test::DialogScript;
-using intl::test::WindowDriver;
 
 namespace {
 
 const QString kForm = QStringLiteral("w_abm_tarifas_importacion");
-const QString kZone = QStringLiteral("dw_datos");
-const QString kCountries = QStringLiteral("dw_detalles");
-const QString kCities = QStringLiteral("dw_detalles2");
-const QString kPrices = QStringLiteral("dw_detalles3");
 
-class ImportRateFormTest : public rates_test::RatesSuite
+class ImportRateFormTest : public rates_test::RateFormSuite
 {
 protected:
-    void SetUp() override
-    {
-        RatesSuite::SetUp();
-        admin(QStringLiteral(
+    ImportRateFormTest()
+        : RateFormSuite(kForm, QStringLiteral(
             "TRUNCATE paises, ciudades_int CASCADE;"
             "INSERT INTO paises (pais, descripcion) VALUES ('ARG', 'Argentina'), ('BRA', 'Brasil');"
             "INSERT INTO ciudades_int (pais, ciudad, descripcion) VALUES ('ARG', 1, 'Buenos Aires'), "
@@ -32,20 +21,10 @@ protected:
             "INSERT INTO zonas_importacion VALUES (3, 'Mercosur'), (4, 'Resto');"
             "INSERT INTO origen_pais_importacion VALUES (3, 'ARG', 'S'), (4, 'BRA', 'N');"
             "INSERT INTO origen_ciudad_importacion VALUES (3, 'ARG', 1), (4, 'BRA', 4);"
-            "INSERT INTO tarifas_importacion VALUES (3, 1, 12), (3, 0.5, 8), (4, 0.5, 9);"));
-        const rt::OpenResult result = rt::WindowRegistry::open(kForm);
-        ASSERT_TRUE(result.ok()) << result.message.toStdString();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(result.window.data()));
-        m_driver = std::make_unique<WindowDriver>(result.window);
+            "INSERT INTO tarifas_importacion VALUES (3, 1, 12), (3, 0.5, 8), (4, 0.5, 9);"))
+    {
     }
 
-    WindowDriver &driver() { return *m_driver; }
-    rt::DataGrid *grid(const QString &name) { return m_driver->grid(name); }
-    void typeCell(const QString &g, const char *column, long row, const QString &text)
-    {
-        rates_test::typeCell(driver(), g, QString::fromLatin1(column), row, text);
-    }
-    void typeZone(const QString &zone) { typeCell(kZone, "zona", 1, zone); }
     static QString zoneRows(int zone)
     {
         return scalar(QStringLiteral(
@@ -79,9 +58,6 @@ protected:
         typeCell(kPrices, "precio", 2, QStringLiteral("11,00"));
         driver().pressInGrid(kPrices, rt::vk::Enter);
     }
-
-private:
-    std::unique_ptr<WindowDriver> m_driver;
 };
 
 TEST_F(ImportRateFormTest, LoadsAZoneWithItsNamesAndPricesByWeight)

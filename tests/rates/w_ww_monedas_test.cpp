@@ -135,13 +135,13 @@ TEST_F(CurrencyBrowseTest, AddsACurrencyUnderTheNextNumberAfterCheckingNameAndSy
         script.expectMessage(QStringLiteral("Atencion"), QStringLiteral("Debe especificar la descripcion de la moneda"));
         formDriver.click(QStringLiteral("cb_1"));
     }
-    rates_test::typeCell(formDriver, QStringLiteral("dw_datos"), QStringLiteral("descripcion"), 1, QStringLiteral("Real"));
+    rates_test::enterCell(formDriver, QStringLiteral("dw_datos"), QStringLiteral("descripcion"), 1, QStringLiteral("Real"));
     {
         DialogScript script;
         script.expectMessage(QStringLiteral("Atencion"), QStringLiteral("Debe especificar el simbolo de la moneda"));
         formDriver.click(QStringLiteral("cb_1"));
     }
-    rates_test::typeCell(formDriver, QStringLiteral("dw_datos"), QStringLiteral("simbolo"), 1, QStringLiteral("R$"));
+    rates_test::enterCell(formDriver, QStringLiteral("dw_datos"), QStringLiteral("simbolo"), 1, QStringLiteral("R$"));
     formDriver.click(QStringLiteral("cb_1"));
     WindowDriver::settle();
     EXPECT_TRUE(alive.isNull());
@@ -164,7 +164,7 @@ TEST_F(CurrencyBrowseTest, AFailedSaveKeepsTheFormOpenWithWhatWasTyped)
     WindowDriver formDriver(form);
     EXPECT_EQ(formDriver.grid(QStringLiteral("dw_datos"))->GetItemString(1, QStringLiteral("simbolo")).toString(),
               QStringLiteral("$"));
-    rates_test::typeCell(formDriver, QStringLiteral("dw_datos"), QStringLiteral("descripcion"), 1,
+    rates_test::enterCell(formDriver, QStringLiteral("dw_datos"), QStringLiteral("descripcion"), 1,
                          QStringLiteral("Peso uruguayo"));
     admin(QStringLiteral("CREATE FUNCTION niega_cambio() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
                          "RAISE EXCEPTION 'nombre demasiado largo'; END $$;"

@@ -22,6 +22,8 @@ using transaction_test::Path;
 
 namespace {
 
+rt::DataObject items(const QString &suffix);
+
 class DataStoreDatabase : public intl::test::DatabaseSuite, public ::testing::WithParamInterface<Path>
 {
 protected:
@@ -58,6 +60,21 @@ protected:
             errors.push_back(e);
             e.returnValue = answer;
         });
+    }
+
+    // The items table holding `rows` (the VALUES of an INSERT).
+    void createItems(const QString &rows)
+    {
+        run(QStringLiteral("CREATE TABLE ds_items_{s} (codigo integer PRIMARY KEY, descripcion text, importe numeric(10,2))"));
+        run(QStringLiteral("INSERT INTO ds_items_{s} VALUES ") + rows);
+    }
+
+    // `ds` over the items table in the transaction under test, its errors collected.
+    void bindItems(DataStore &ds)
+    {
+        ds.setDataObject(items(suffix));
+        ds.SetTransObject(tx.get());
+        watchErrors(ds);
     }
 
     QStringList column(const QString &query)
@@ -144,8 +161,7 @@ TEST_P(DataStoreDatabase, RetrieveBindsARepeatedAndANullArgument)
 
 TEST_P(DataStoreDatabase, UpdateDeletesFirstThenWritesRowsInOrderByTheirOriginalKeys)
 {
-    run(QStringLiteral("CREATE TABLE ds_items_{s} (codigo integer PRIMARY KEY, descripcion text, importe numeric(10,2))"));
-    run(QStringLiteral("INSERT INTO ds_items_{s} VALUES (1, 'uno', 1), (2, 'dos', 2), (3, 'tres', 3)"));
+    createItems(QStringLiteral("(1, 'uno', 1), (2, 'dos', 2), (3, 'tres', 3)"));
     run(QStringLiteral("CREATE TABLE ds_log_{s} (n serial, op text, codigo integer)"));
     run(QStringLiteral("CREATE FUNCTION ds_log_{s}() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
                         "INSERT INTO ds_log_{s} (op, codigo) VALUES (TG_OP, CASE WHEN TG_OP = 'DELETE' THEN OLD.codigo "
@@ -154,9 +170,7 @@ TEST_P(DataStoreDatabase, UpdateDeletesFirstThenWritesRowsInOrderByTheirOriginal
                         "FOR EACH ROW EXECUTE FUNCTION ds_log_{s}()"));
 
     DataStore ds;
-    ds.setDataObject(items(suffix));
-    ds.SetTransObject(tx.get());
-    watchErrors(ds);
+    bindItems(ds);
     ASSERT_EQ(ds.Retrieve(), 3);
     ds.SetItem(1, "codigo", 10);                               // an edited key
     ds.SetItem(1, "descripcion", QStringLiteral("diez"));
@@ -185,12 +199,9 @@ TEST_P(DataStoreDatabase, UpdateDeletesFirstThenWritesRowsInOrderByTheirOriginal
 
 TEST_P(DataStoreDatabase, AFailedUpdateReportsKeepsItsChangesAndSucceedsOnRetry)
 {
-    run(QStringLiteral("CREATE TABLE ds_items_{s} (codigo integer PRIMARY KEY, descripcion text, importe numeric(10,2))"));
-    run(QStringLiteral("INSERT INTO ds_items_{s} VALUES (1, 'uno', 1)"));
+    createItems(QStringLiteral("(1, 'uno', 1)"));
     DataStore ds;
-    ds.setDataObject(items(suffix));
-    ds.SetTransObject(tx.get());
-    watchErrors(ds);
+    bindItems(ds);
     ASSERT_EQ(ds.Retrieve(), 1);
     ds.SetItem(1, "descripcion", QStringLiteral("primero"));
     for (int codigo : {2, 1, 3})   // 1 is on file: the second insert fails
@@ -245,12 +256,9 @@ TEST_P(DataStoreDatabase, AnUnansweredErrorShowsTheStoresOwnMessage)
 
 TEST_P(DataStoreDatabase, ARowChangedByAnotherUserIsNotOverwritten)
 {
-    run(QStringLiteral("CREATE TABLE ds_items_{s} (codigo integer PRIMARY KEY, descripcion text, importe numeric(10,2))"));
-    run(QStringLiteral("INSERT INTO ds_items_{s} VALUES (1, 'uno', 1), (2, 'dos', 2)"));
+    createItems(QStringLiteral("(1, 'uno', 1), (2, 'dos', 2)"));
     DataStore ds;
-    ds.setDataObject(items(suffix));
-    ds.SetTransObject(tx.get());
-    watchErrors(ds);
+    bindItems(ds);
     ASSERT_EQ(ds.Retrieve(), 2);
     run(QStringLiteral("DELETE FROM ds_items_{s} WHERE codigo = 2"));
     ds.SetItem(2, "descripcion", QStringLiteral("cambio"));
@@ -264,12 +272,9 @@ TEST_P(DataStoreDatabase, ARowChangedByAnotherUserIsNotOverwritten)
 
 TEST_P(DataStoreDatabase, TheFilterStaysAcrossRetrievesAndFilteredRowsAreSaved)
 {
-    run(QStringLiteral("CREATE TABLE ds_items_{s} (codigo integer PRIMARY KEY, descripcion text, importe numeric(10,2))"));
-    run(QStringLiteral("INSERT INTO ds_items_{s} VALUES (1, 'uno', 1), (2, 'dos', 20), (3, 'tres', 30), (4, 'cuatro', 4)"));
+    createItems(QStringLiteral("(1, 'uno', 1), (2, 'dos', 20), (3, 'tres', 30), (4, 'cuatro', 4)"));
     DataStore ds;
-    ds.setDataObject(items(suffix));
-    ds.SetTransObject(tx.get());
-    watchErrors(ds);
+    bindItems(ds);
     ASSERT_EQ(ds.SetFilter(QStringLiteral("importe > 10")), 1);
     ASSERT_EQ(ds.SetSort(QStringLiteral("importe D")), 1);
     EXPECT_EQ(ds.Retrieve(), 2);
@@ -289,12 +294,9 @@ TEST_P(DataStoreDatabase, TheFilterStaysAcrossRetrievesAndFilteredRowsAreSaved)
 
 TEST_P(DataStoreDatabase, DeletedRowsWaitForUpdateAndARetrieveDropsThem)
 {
-    run(QStringLiteral("CREATE TABLE ds_items_{s} (codigo integer PRIMARY KEY, descripcion text, importe numeric(10,2))"));
-    run(QStringLiteral("INSERT INTO ds_items_{s} VALUES (1, 'uno', 1), (2, 'dos', 2), (3, 'tres', 3)"));
+    createItems(QStringLiteral("(1, 'uno', 1), (2, 'dos', 2), (3, 'tres', 3)"));
     DataStore ds;
-    ds.setDataObject(items(suffix));
-    ds.SetTransObject(tx.get());
-    watchErrors(ds);
+    bindItems(ds);
     ASSERT_EQ(ds.Retrieve(), 3);
     ds.SetItem(1, "codigo", 100);      // the delete goes by the key the row was read with
     ds.DeleteRow(1);
@@ -367,12 +369,9 @@ TEST_P(DataStoreDatabase, DropDownListsFillThemselvesOrByArgumentAndShowMissingV
 
 TEST_P(DataStoreDatabase, ANewSelectTakesItsSearchTextAsABoundArgument)
 {
-    run(QStringLiteral("CREATE TABLE ds_items_{s} (codigo integer PRIMARY KEY, descripcion text, importe numeric(10,2))"));
-    run(QStringLiteral("INSERT INTO ds_items_{s} VALUES (1, 'O''Brien', 1), (2, 'Obra', 2), (3, 'x'' OR ''1''=''1', 3)"));
+    createItems(QStringLiteral("(1, 'O''Brien', 1), (2, 'Obra', 2), (3, 'x'' OR ''1''=''1', 3)"));
     DataStore ds;
-    ds.setDataObject(items(suffix));
-    ds.SetTransObject(tx.get());
-    watchErrors(ds);
+    bindItems(ds);
     // the customer browse's search: the typed text reaches the server as a value, quotes and all
     ASSERT_EQ(ds.SetSQLSelect(sql("SELECT codigo, descripcion, importe FROM ds_items_{s} "
                                   "WHERE descripcion LIKE :patron ORDER BY descripcion"),

@@ -8,7 +8,10 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QUuid>
+
+#include <gtest/gtest.h>
 
 #include <ostream>
 
@@ -108,6 +111,31 @@ public:
 private:
     intl::test::ScratchDatabase &m_db;
     QString m_name;
+};
+
+// A suite run once through each database interface (its parameter), over one scratch database.
+class PathSuite : public intl::test::DatabaseSuite, public ::testing::WithParamInterface<Path>
+{
+protected:
+    // The suite's tables and routines, made once as the admin.
+    static void define(const QStringList &statements)
+    {
+        DatabaseSuite::SetUpTestSuite();
+        if (!database().isValid())
+            return;
+        for (const QString &statement : statements)
+            adminExec(database(), statement);
+    }
+
+    // `tx` configured as the login configures it for the parameter's interface, as the admin,
+    // and connected.
+    void connectAdmin()
+    {
+        configureAdmin(tx, GetParam(), database().name());
+        ASSERT_EQ(tx.connect(), rt::Transaction::success) << tx.sqlerrtext().toStdString();
+    }
+
+    rt::Transaction tx;
 };
 
 } // namespace transaction_test

@@ -127,20 +127,15 @@ private:
     std::thread m_thread;
 };
 
-class TransactionSession : public intl::test::DatabaseSuite, public ::testing::WithParamInterface<Path>
+class TransactionSession : public transaction_test::PathSuite
 {
 protected:
     static void SetUpTestSuite()
     {
-        DatabaseSuite::SetUpTestSuite();
-        if (!database().isValid())
-            return;
-        transaction_test::adminExec(database(), QStringLiteral(
-            "create table tx_session (id integer primary key, name varchar(20), day date, stamp timestamp,"
-            " amount numeric, ratio double precision, big bigint, at time)"));
-        transaction_test::adminExec(database(), QStringLiteral(
-            "create function tx_session_touch() returns integer language sql"
-            " as $$ update tx_session set name = 'tocado' where id = 1 returning 1 $$"));
+        define({QStringLiteral("create table tx_session (id integer primary key, name varchar(20), day date, "
+                               "stamp timestamp, amount numeric, ratio double precision, big bigint, at time)"),
+                QStringLiteral("create function tx_session_touch() returns integer language sql"
+                               " as $$ update tx_session set name = 'tocado' where id = 1 returning 1 $$")});
     }
 
     void SetUp() override
@@ -148,8 +143,7 @@ protected:
         DatabaseSuite::SetUp();
         transaction_test::adminExec(database(), QStringLiteral("truncate tx_session"));
         transaction_test::adminExec(database(), QStringLiteral("insert into tx_session(id, name) values (1, 'uno'), (2, 'dos')"));
-        transaction_test::configureAdmin(tx, GetParam(), database().name());
-        ASSERT_EQ(tx.connect(), Transaction::success) << text(tx.sqlerrtext());
+        connectAdmin();
     }
 
     int backend(Transaction &transaction)
@@ -164,8 +158,6 @@ protected:
     {
         return database().scalar(QStringLiteral("select state from pg_stat_activity where pid = ?"), {pid}).toString();
     }
-
-    Transaction tx;
 };
 
 } // namespace

@@ -11,36 +11,29 @@ using transaction_test::Path;
 
 namespace {
 
-class TransactionStatements : public intl::test::DatabaseSuite, public ::testing::WithParamInterface<Path>
+class TransactionStatements : public transaction_test::PathSuite
 {
 protected:
     static void SetUpTestSuite()
     {
-        DatabaseSuite::SetUpTestSuite();
-        if (!database().isValid())
-            return;
-        transaction_test::adminExec(database(), QStringLiteral(
-            "create table tx_items (id integer primary key, name varchar(100), amount numeric(20,6), day date,"
-            " stamp timestamp, flag boolean, qty smallint, ratio double precision)"));
-        transaction_test::adminExec(database(), QStringLiteral(
-            "create procedure tx_add_item(p_id integer, p_name text, p_amount numeric, inout p_echo text default null)"
-            " language plpgsql as $$ begin insert into tx_items(id, name, amount) values (p_id, p_name, p_amount);"
-            " p_echo := p_name || '/' || p_amount::text; end $$"));
-        transaction_test::adminExec(database(), QStringLiteral(
-            "create function tx_add_next() returns integer language sql"
-            " as $$ insert into tx_items(id) select coalesce(max(id), 0) + 1 from tx_items returning id $$"));
-        transaction_test::adminExec(database(), QStringLiteral("create schema tx_admin"));
-        transaction_test::adminExec(database(), QStringLiteral(
-            "create procedure tx_admin.sp_note(id integer, note text) language sql"
-            " as $$ insert into tx_items(id, name) values (id, note) $$"));
+        define({QStringLiteral("create table tx_items (id integer primary key, name varchar(100), amount numeric(20,6), "
+                               "day date, stamp timestamp, flag boolean, qty smallint, ratio double precision)"),
+                QStringLiteral("create procedure tx_add_item(p_id integer, p_name text, p_amount numeric, "
+                               "inout p_echo text default null) language plpgsql as $$ begin "
+                               "insert into tx_items(id, name, amount) values (p_id, p_name, p_amount); "
+                               "p_echo := p_name || '/' || p_amount::text; end $$"),
+                QStringLiteral("create function tx_add_next() returns integer language sql"
+                               " as $$ insert into tx_items(id) select coalesce(max(id), 0) + 1 from tx_items returning id $$"),
+                QStringLiteral("create schema tx_admin"),
+                QStringLiteral("create procedure tx_admin.sp_note(id integer, note text) language sql"
+                               " as $$ insert into tx_items(id, name) values (id, note) $$")});
     }
 
     void SetUp() override
     {
         DatabaseSuite::SetUp();
         transaction_test::adminExec(database(), QStringLiteral("truncate tx_items"));
-        transaction_test::configureAdmin(tx, GetParam(), database().name());
-        ASSERT_EQ(tx.connect(), Transaction::success) << tx.sqlerrtext().toStdString();
+        connectAdmin();
     }
 
     void insertItems(int count)
@@ -54,8 +47,6 @@ protected:
     {
         return database().scalar(QStringLiteral("select count(*) from tx_items")).toInt();
     }
-
-    Transaction tx;
 };
 
 std::string text(const QString &s)

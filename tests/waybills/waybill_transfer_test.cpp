@@ -1,6 +1,3 @@
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTest>
@@ -10,6 +7,7 @@
 #include "migration/register.h"
 #include "runtime/window/window_registry.h"
 #include "support/dialog_script.h"
+#include "support/odbc_data_source.h"
 #include "support/window_driver.h"
 #include "waybill_fixture.h"
 #include "waybills/w_abm_guias_int.h"
@@ -28,24 +26,10 @@ protected:
     {
         WaybillSuite::SetUpTestSuite();
         backOffice = std::make_unique<ScratchDatabase>(QStringLiteral("ravo_template"));
-        if (backOffice->isValid())
-            writeDataSource(backOffice->name());
-    }
-    // The data source "ravo" of this test program, pointing at its own back office.
-    static void writeDataSource(const QString &database)
-    {
-        const PgServer &server = PgServer::fromEnvironment();
-        const QString path = QDir::temp().filePath(
-            QStringLiteral("intl-waybills-odbc-%1.ini").arg(QCoreApplication::applicationPid()));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(QStringLiteral("[ravo]\nDriver=PostgreSQL Unicode\nServername=%1\nPort=%2\nDatabase=%3\n")
-                       .arg(server.host)
-                       .arg(server.port)
-                       .arg(database)
-                       .toUtf8());
-        file.close();
-        qputenv("ODBCINI", QFile::encodeName(path));
+        // the data source "ravo" of this test program, pointing at its own back office
+        if (backOffice->isValid()) {
+            EXPECT_TRUE(intl::test::writeOdbcDataSource(QStringLiteral("ravo"), backOffice->name()));
+        }
     }
     static void TearDownTestSuite()
     {

@@ -1,0 +1,156 @@
+#include "rates/rate_zone_form.h"
+
+#include <QPushButton>
+
+#include "basewindows/maintenance_messages.h"
+#include "basewindows/sqlca_commands.h"
+#include "basewindows/window_grid.h"
+#include "rates/rate_form_support.h"
+#include "runtime/sql/transaction.h"
+#include "runtime/window/event_dispatch.h"
+#include "runtime/window/layout_units.h"
+#include "startup/f_captura_error.h"
+
+RateZoneForm::RateZoneForm(QStringList deleteZoneDetails) : m_deleteZoneDetails(std::move(deleteZoneDetails))
+{
+    cb_3->hide();
+}
+
+WindowGrid *RateZoneForm::addDetailGrid(const QString &name, const QString &dataObject, const QRect &at)
+{
+    auto *grid = new WindowGrid(this);
+    grid->setObjectName(name);
+    grid->setDataObject(dataObject);
+    // bound after its data object is set, so that its drop-down lists fill
+    grid->SetTransObject(sqlcaTransaction());
+    grid->onDbError = [](long, const QString &sqlerrtext, const QString &, rt::Buffer, long) {
+        f_captura_errorabm(sqlerrtext);
+        return 1L;
+    };
+    rt::setUnitGeometry(grid, at);
+    m_moreDetails.append(grid);
+    return grid;
+}
+
+QPushButton *RateZoneForm::rowButton(const QString &name, const QString &text, int x, int y)
+{
+    auto *button = new QPushButton(text, this);
+    button->setObjectName(name);
+    button->setFont(QFont(QStringLiteral("Arial"), 8));
+    rt::setUnitGeometry(button, QRect(x, y, 119, 80));
+    return button;
+}
+
+void RateZoneForm::connectRowButtons(QPushButton *add, QPushButton *remove, WindowGrid *grid)
+{
+    if (add)
+        rt::connectEvent(add, &QPushButton::clicked, this, QStringLiteral("clicked"),
+                         [grid] { rate_form::appendRow(*grid); });
+    if (remove)
+        rt::connectEvent(remove, &QPushButton::clicked, this, QStringLiteral("clicked"),
+                         [grid] { rate_form::deleteCurrentRow(*grid); });
+    if (grid != dw_detalles)   // the country grid's Enter is the ancestor's
+        grid->setKeyDownHandler([grid](int key, unsigned) { return rate_form::appendOnEnter(*grid, key); });
+}
+
+void RateZoneForm::placeBottomButtons(int aceptarX, int eliminarX, int nuevoX, int salirX)
+{
+    const struct
+    {
+        QPushButton *button;
+        int x;
+    } bottom[] = {{cb_1, aceptarX}, {cb_2, eliminarX}, {cb_4, nuevoX}, {cb_5, salirX}};
+    for (const auto &b : bottom)
+        rt::setUnitGeometry(b.button, QRect(b.x, 1696, 402, 112));
+}
+
+QList<WindowGrid *> RateZoneForm::details() const
+{
+    return QList<WindowGrid *>{dw_detalles} + m_moreDetails;
+}
+
+void RateZoneForm::resetDetails()
+{
+    for (WindowGrid *grid : m_moreDetails)
+        rate_form::resetToOneEmptyRow(*grid);
+}
+
+void RateZoneForm::ue_nuevo()
+{
+    w_abm_doble::ue_nuevo();
+    reloadLists();
+    resetDetails();
+}
+
+void RateZoneForm::ue_buscar()
+{
+    w_abm_doble::ue_buscar();
+    readOwnPass();
+    dw_datos->SetFocus();
+}
+
+void RateZoneForm::startZoneWithoutCountries()
+{
+    dw_detalles->InsertRow(0);
+}
+
+void RateZoneForm::readOwnPass()
+{
+    dw_datos->AcceptText();
+    const rt::Value zone = dw_datos->GetItemNumber(1, 1);
+    const long zones = dw_datos->Retrieve(zone);
+    if (zones < 0) {
+        rollbackSqlca();
+        showReadError();
+        resetDetails();
+        return;
+    }
+    if (zones == 0) {
+        ue_nuevo();
+        dw_datos->SetItem(1, 1, zone);
+        return;
+    }
+    const long countries = dw_detalles->Retrieve(zone);
+    if (countries < 0) {
+        rollbackSqlca();
+        showReadError();
+        // the zone shown before must not leave its rows under this zone's number
+        rate_form::resetToOneEmptyRow(*dw_detalles);
+        resetDetails();
+        return;
+    }
+    if (countries > 0) {
+        commitSqlca();
+        reloadLists();
+    }
+    for (WindowGrid *grid : m_moreDetails)
+        rate_form::retrieveZoneRows(*grid, zone);
+    if (countries == 0)
+        startZoneWithoutCountries();
+}
+
+void RateZoneForm::ue_grabar()
+{
+    dw_datos->AcceptText();
+    if (dw_datos->RowCount() > 0)
+        ue_asigna_clave();
+    if (!checkBeforeSave())
+        return;
+    const rt::Value deleted = rate_form::deletedZone(*dw_datos);
+    if (!deleted.isNull() && !rate_form::deleteZoneDetails(m_deleteZoneDetails, deleted))
+        return failSave(kSaveErrorText, sqlcaTransaction()->sqlerrtext());
+    if (dw_datos->Update(true, false) != 1)
+        return failSave(kSaveErrorText);
+    if (deleted.isNull()) {
+        for (WindowGrid *grid : details()) {
+            if (grid->Update(true, false) != 1)
+                return failSave(kDetailSaveErrorText);
+        }
+    }
+    if (!commitSave())
+        return;
+    dw_datos->ResetUpdate();
+    for (WindowGrid *grid : details())
+        grid->ResetUpdate();
+    ue_nuevo();
+}

@@ -1,5 +1,7 @@
 // Opening a grid on 100,000 rows: its retrieve plus the first paint, side by side with the same
-// retrieve into a bare data store. Fails when the grid takes more than 1.2 times the retrieve.
+// retrieve into a bare data store, both warmed alike by one untimed round and each timed over
+// several rounds in several repetitions (the median is judged). Fails when the grid takes more
+// than 1.2 times the retrieve.
 // Needs the throwaway server of ./scripts/bench.
 #include "runtime/datagrid/datagrid.h"
 #include "runtime/datastore/dataobject.h"
@@ -62,6 +64,7 @@ void retrieveAlone(benchmark::State &state, rt::Transaction *tx)
 {
     rt::DataStore store(u"bench_apertura"_s);
     store.SetTransObject(tx);
+    store.Retrieve();   // warm: the server's cache and the client's allocator, as the grid's run has them
     for (auto _ : state) {
         if (store.Retrieve() != kRows)
             state.SkipWithError("retrieve failed");
@@ -76,6 +79,8 @@ void openGrid(benchmark::State &state, rt::Transaction *tx)
     grid.SetTransObject(tx);
     grid.show();
     QImage image(grid.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    grid.Retrieve();   // warm alike
+    grid.viewport()->render(&image);
     for (auto _ : state) {
         if (grid.Retrieve() != kRows)
             state.SkipWithError("retrieve failed");
@@ -90,8 +95,8 @@ public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &run : runs) {
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                secondsPerIteration[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
+            if (!run.error_occurred && run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                secondsPerIteration[run.run_name.function_name] = run.real_accumulated_time / double(run.iterations);
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -130,8 +135,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(tx.sqlerrtext()));
         return 2;
     }
-    benchmark::RegisterBenchmark("Open/retrieve_alone", retrieveAlone, &tx)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Open/grid_retrieve_and_paint", openGrid, &tx)->Unit(benchmark::kMillisecond);
+    for (auto *b : {benchmark::RegisterBenchmark("Open/retrieve_alone", retrieveAlone, &tx),
+                    benchmark::RegisterBenchmark("Open/grid_retrieve_and_paint", openGrid, &tx)})
+        b->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
@@ -140,7 +146,8 @@ int main(int argc, char **argv)
     const auto grid = reporter.secondsPerIteration.find("Open/grid_retrieve_and_paint");
     if (alone != reporter.secondsPerIteration.end() && grid != reporter.secondsPerIteration.end()) {
         const double ratio = grid->second / alone->second;
-        std::printf("grid open / retrieve alone = %.2f (at most %.1f)\n", ratio, kGoal);
+        std::printf("grid open %.1f ms / retrieve alone %.1f ms (medians) = %.2f (at most %.1f)\n", grid->second * 1e3,
+                    alone->second * 1e3, ratio, kGoal);
         status = ratio > kGoal ? 1 : 0;
     }
     benchmark::Shutdown();

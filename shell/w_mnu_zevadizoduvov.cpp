@@ -1,4 +1,5 @@
 #include "shell/w_mnu_zevadizoduvov.h"
+#include "startup/application_icon.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -54,6 +55,7 @@ w_mnu_zevadizoduvov::w_mnu_zevadizoduvov() : rt::Window(Kind::Child)
     setUnitGeometry(0, 0, 1545, 1096);
     setCentered(true);
     setBackColor(kBackColor);
+    setWindowIcon(applicationIcon());
 
     std::vector<std::pair<QWidget *, int>> tabOrder;
     for (const MenuButton &b : kButtonsBeforeName) {

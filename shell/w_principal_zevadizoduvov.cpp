@@ -1,4 +1,5 @@
 #include "shell/w_principal_zevadizoduvov.h"
+#include "startup/application_icon.h"
 
 #include <QLineEdit>
 
@@ -29,6 +30,7 @@ int asInteger(int units)
 w_principal_zevadizoduvov::w_principal_zevadizoduvov() : rt::Window(Kind::Main)
 {
     setWindowTitle(QStringLiteral("Zevadizoduvov"));
+    setWindowIcon(applicationIcon());
     setFrameStyle(rt::FrameStyle{true, true, true, true, true});
     setUnitGeometry(0, 0, 3602, 1956);
     setCentered(true);

@@ -1,4 +1,5 @@
 #include "startup/w_control_login.h"
+#include "startup/application_icon.h"
 
 #include <QLineEdit>
 
@@ -53,6 +54,7 @@ QString registryValue(const QString &name)
 w_control_login::w_control_login() : rt::Window(Kind::Response)
 {
     setWindowTitle(QStringLiteral("Login"));
+    setWindowIcon(applicationIcon());
     setFrameStyle(rt::FrameStyle{true, true, false, false, false});
     setUnitGeometry(0, 0, 2043, 1296);
     setCentered(true);

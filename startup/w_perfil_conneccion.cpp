@@ -1,4 +1,5 @@
 #include "startup/w_perfil_conneccion.h"
+#include "startup/application_icon.h"
 
 #include "startup/login_dbparm.h"
 
@@ -73,6 +74,7 @@ void readInto(const QString &name, QLineEdit *target)
 w_perfil_conneccion::w_perfil_conneccion() : rt::Window(Kind::Main)
 {
     setWindowTitle(kTitle);
+    setWindowIcon(applicationIcon());
     setFrameStyle({.titleBar = true, .controlMenu = true, .minimizeBox = true, .maximizeBox = false,
                    .resizable = true});
     setBackColor(rt::kColorButtonFace);

@@ -1,4 +1,5 @@
 #include "startup/w_splash.h"
+#include "startup/application_icon.h"
 
 #include "runtime/desktop/desktop.h"
 #include "runtime/window/layout_units.h"
@@ -31,7 +32,7 @@ w_splash::w_splash() : rt::Window(Kind::Response)
     setFrameStyle({.titleBar = false, .controlMenu = false});
     setUnitGeometry(0, 0, 2752, 1608);
     setCentered(true);
-    setWindowIcon(QIcon(QStringLiteral("qorvi.ico")));
+    setWindowIcon(applicationIcon());
     // The splash takes no mouse or keyboard input. Not by disabling it: a disabled window greys
     // its texts, and the build must stay readable.
     setAttribute(Qt::WA_TransparentForMouseEvents);

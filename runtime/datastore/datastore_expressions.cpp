@@ -159,8 +159,8 @@ void DataStore::applySort()
     primary = std::move(sorted);
 }
 
-// The two keys the grids sort by most, a text column and LookUpDisplay of a text column, read in
-// place: the same order as evaluating them, without a value per row.
+// The two keys the grids sort by most, a text column and LookUpDisplay of a text column, made once
+// per distinct text of the column: the same order as evaluating them, without a value per row.
 bool DataStore::addTextSortKey(SortKeys &keys, const QString &expression, bool descending) const
 {
     static const QRegularExpression lookup(QStringLiteral("^lookupdisplay\\s*\\(\\s*([A-Za-z_][A-Za-z0-9_]*)\\s*\\)$"),

@@ -6,7 +6,6 @@
 #include "basewindows/key_column.h"
 #include "basewindows/maintenance_layout.h"
 #include "basewindows/maintenance_messages.h"
-#include "basewindows/skin_control.h"
 #include "basewindows/sqlca_commands.h"
 #include "basewindows/window_grid.h"
 #include "runtime/window/event_dispatch.h"
@@ -50,7 +49,7 @@ w_abm_doble::w_abm_doble() : rt::Window(Kind::Main)
 
 void w_abm_doble::createControls()
 {
-    ole_skin = createSkinControl(this, QRect(0, 0, 146, 128));
+    ole_skin = globals::addSkinControl(this, QRect(0, 0, 146, 128));
     cb_5 = formButton(this, QStringLiteral("cb_5"), QStringLiteral("Cerrar"));
     cb_4 = formButton(this, QStringLiteral("cb_4"), QStringLiteral("Cancelar"));
     cb_3 = formButton(this, QStringLiteral("cb_3"), QStringLiteral("Eliminar Item"));

@@ -6,7 +6,6 @@
 #include "basewindows/key_column.h"
 #include "basewindows/maintenance_layout.h"
 #include "basewindows/maintenance_messages.h"
-#include "basewindows/skin_control.h"
 #include "basewindows/sqlca_commands.h"
 #include "basewindows/window_grid.h"
 #include "runtime/window/event_dispatch.h"
@@ -41,7 +40,7 @@ w_abm_simple::w_abm_simple() : rt::Window(Kind::Main)
 
 void w_abm_simple::createControls()
 {
-    ole_skin = createSkinControl(this, QRect());
+    ole_skin = globals::addSkinControl(this, QRect());
     cb_4 = formButton(this, QStringLiteral("cb_4"), QStringLiteral("Cerrar"));
     cb_1 = formButton(this, QStringLiteral("cb_1"), QStringLiteral("Aceptar"));
 

@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "basewindows/skin_control.h"
 #include "runtime/datagrid/datagrid.h"
 #include "runtime/window/event_dispatch.h"
 #include "runtime/window/layout_units.h"
@@ -60,7 +59,7 @@ QPushButton *w_calculador::keypadButton(const QString &name, const QString &capt
 
 void w_calculador::createControls()
 {
-    ole_skin = createSkinControl(this, QRect(1536, 930, 146, 128));
+    ole_skin = globals::addSkinControl(this, QRect(1536, 930, 146, 128));
 
     sle_1 = new QLineEdit(this);
     sle_1->setObjectName(QStringLiteral("sle_1"));

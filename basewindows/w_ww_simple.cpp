@@ -11,6 +11,7 @@
 #include "basewindows/sqlca_commands.h"
 #include "basewindows/w_ww_simple_dw_1.h"
 #include "runtime/datagrid/mask_validator.h"
+#include "runtime/datagrid/search_box.h"
 #include "runtime/window/dialogs.h"
 #include "runtime/window/event_dispatch.h"
 #include "runtime/window/layout_units.h"
@@ -87,15 +88,18 @@ void w_ww_simple::createControls()
     bold.setBold(true);
     st_1->setFont(bold);
 
-    em_like = new QLineEdit(this);
-    em_like->setObjectName(QStringLiteral("em_like"));
-    // letters and digits only, at most 39 of them
-    em_like->setValidator(new rt::MaskValidator(rt::Mask(QString(39, QLatin1Char('a')), rt::ValueType::String), 0,
-                                                rt::MaskValidator::LetterCase::Any, em_like));
-    em_like->installEventFilter(this);
-
     // bound to sqlca and made read-only by the base grid's constructor
     dw_1 = new w_ww_simple_dw_1(this);
+
+    em_like = new rt::SearchBox(this);
+    em_like->setObjectName(QStringLiteral("em_like"));
+    // letters and digits only, at most 39 of them
+    em_like->setMask(rt::Mask(QString(39, QLatin1Char('a')), rt::ValueType::String));
+    em_like->setSelectionGrid(dw_1);
+    rt::connectEvent(em_like, &rt::SearchBox::keyUp, this, QStringLiteral("digitando"),
+                     [this](int key, unsigned keyflags) { digitando(key, keyflags); });
+    rt::connectEvent(em_like, &rt::SearchBox::focusLost, this, QStringLiteral("losefocus"),
+                     [this] { em_like_losefocus(); });
 
     applyTabOrder({{dw_1, 10}, {cb_1, 20}, {cb_2, 30}, {cb_modificar, 40}, {cb_eliminar, 50}, {cb_5, 60},
                    {em_like, 70}, {st_1, 0}});
@@ -120,15 +124,6 @@ void w_ww_simple::resize(unsigned sizeType, int newWidth, int newHeight)
     QPushButton *const row[] = {cb_1, cb_2, cb_modificar, cb_eliminar, cb_5};
     for (int n = 0; n < 5; ++n)
         rt::setUnitGeometry(row[n], buttonFromLeft(n, newHeight));
-}
-
-bool w_ww_simple::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == em_like && event->type() == QEvent::KeyRelease)
-        rt::runEvent(em_like, QStringLiteral("digitando"), [this] { digitando(0, 0); });
-    else if (watched == em_like && event->type() == QEvent::FocusOut)
-        rt::runEvent(em_like, QStringLiteral("losefocus"), [this] { em_like_losefocus(); });
-    return rt::Window::eventFilter(watched, event);
 }
 
 void w_ww_simple::open()

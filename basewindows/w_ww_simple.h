@@ -7,8 +7,11 @@
 #include "runtime/window/window.h"
 
 class QLabel;
-class QLineEdit;
 class QPushButton;
+
+namespace rt {
+class SearchBox;
+}
 class w_ww_simple_dw_1;
 
 // The customer browse: the customers whose description contains the search box's text, fetched
@@ -33,7 +36,6 @@ protected:
     void open() override;
     void activate() override;
     void resize(unsigned sizeType, int newWidth, int newHeight) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     friend class w_ww_simple_dw_1;
@@ -56,7 +58,7 @@ private:
     QPushButton *cb_2 = nullptr;
     QPushButton *cb_1 = nullptr;
     QLabel *st_1 = nullptr;
-    QLineEdit *em_like = nullptr;
+    rt::SearchBox *em_like = nullptr;
     w_ww_simple_dw_1 *dw_1 = nullptr;
 };
 

@@ -16,3 +16,5 @@ QPushButton *browseButton(QWidget *parent, const QString &name, const QString &t
                           bool small = false);
 // A bold white label on the given background colour (a legacy colour long).
 QLabel *boxLabel(QWidget *parent, const QString &name, const QString &text, const QRect &units, std::int64_t back);
+// The most characters a browse's search box holds.
+constexpr int kSearchLength = 26;

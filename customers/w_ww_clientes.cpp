@@ -10,7 +10,7 @@
 #include "customers/browse_list.h"
 #include "customers/customer_dataobjects.h"
 #include "customers/customer_rules.h"
-#include "customers/search_box.h"
+#include "runtime/datagrid/search_box.h"
 #include "customers/waybill_pick.h"
 #include "runtime/window/dialogs.h"
 #include "runtime/window/event_dispatch.h"
@@ -58,7 +58,7 @@ void w_ww_clientes::createControls()
     cb_2 = browseButton(this, QStringLiteral("cb_2"), QStringLiteral("Agregar"), QRect(1015, 1296, 439, 104));
     cb_1 = browseButton(this, QStringLiteral("cb_1"), QStringLiteral("Seleccionar"), QRect(549, 1296, 439, 104));
     st_1 = boxLabel(this, QStringLiteral("st_1"), QStringLiteral("Empresa/Nombre:"), QRect(69, 80, 530, 64), kLabelBack);
-    em_like = new SearchBox(this, QStringLiteral("em_like"));
+    em_like = rt::SearchBox::anyText(this, QStringLiteral("em_like"), kSearchLength);
     rt::setUnitGeometry(em_like, QRect(622, 64, 2194, 96));
     for (QPushButton *onTop : {cb_3, cb_tarifas, cb_contactos})
         onTop->raise();
@@ -68,8 +68,8 @@ void w_ww_clientes::createControls()
     applyTabOrder({{em_like, 10}, {dw_1, 20}, {cb_1, 30}, {cb_2, 40}, {cb_modificar, 50}, {cb_eliminar, 60},
                    {cb_5, 70}, {cb_contactos, 80}, {cb_tarifas, 110}, {cb_3, 120}, {st_1, 0}, {ole_skin, 0}});
 
-    em_like->onKeyDown = [this](int key) { dw_1->moveSelection(key); };
-    em_like->onModified = [this] { modified(); };
+    em_like->setSelectionGrid(dw_1);   // Up and Down move the list's highlight
+    rt::connectEvent(em_like, &rt::SearchBox::modified, this, QStringLiteral("modified"), [this] { modified(); });
     dw_1->onRowDoubleClicked = [this] { cb_modificar_clicked(); };
     connect(dw_1, &rt::DataGrid::rowsChanged, this, [this] { enableButtons(); });
     rt::connectEvent(cb_1, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { cb_1_clicked(); });
@@ -186,7 +186,7 @@ void w_ww_clientes::cb_eliminar_clicked()
     rt::messageBox(QStringLiteral("Suceso"), QStringLiteral("El cliente ha sido borrado"));
     dw_1->SelectRow(dw_1->selectedRow(), false);
     dw_1->SelectRow(1, true);
-    em_like->clearQuietly();
+    em_like->clearText();
     em_like->setFocus();
 }
 

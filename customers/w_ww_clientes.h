@@ -7,7 +7,10 @@
 class BrowseList;
 class QLabel;
 class QPushButton;
+
+namespace rt {
 class SearchBox;
+}
 
 // The customer browse: customers found on the server by part of their name, added, changed,
 // deleted (only without waybills) and their contacts opened. Opened with "GINT" by the waybill
@@ -54,5 +57,5 @@ private:
     QPushButton *cb_2 = nullptr;
     QPushButton *cb_1 = nullptr;
     QLabel *st_1 = nullptr;
-    SearchBox *em_like = nullptr;
+    rt::SearchBox *em_like = nullptr;
 };

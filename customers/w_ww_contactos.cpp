@@ -10,7 +10,7 @@
 #include "customers/browse_list.h"
 #include "customers/contact_dataobjects.h"
 #include "customers/contact_filter.h"
-#include "customers/search_box.h"
+#include "runtime/datagrid/search_box.h"
 #include "runtime/window/dialogs.h"
 #include "runtime/window/event_dispatch.h"
 #include "runtime/window/layout_units.h"
@@ -46,11 +46,11 @@ void w_ww_contactos::createControls(const QString &dataObject, std::int64_t labe
     dw_1 = new BrowseList(this, dataObject);
     rt::setUnitGeometry(dw_1, QRect(91, 236, 2601, 1000));
     cb_1 = browseButton(this, QStringLiteral("cb_1"), QStringLiteral("Seleccionar"), QRect(402, 1296, 439, 104));
-    em_like = new SearchBox(this, QStringLiteral("em_like"));
+    em_like = rt::SearchBox::anyText(this, QStringLiteral("em_like"), kSearchLength);
     rt::setUnitGeometry(em_like, QRect(640, 64, 773, 96));
     st_1 = boxLabel(this, QStringLiteral("st_1"), QStringLiteral("Empresa/Nombre:"), QRect(91, 80, 530, 64), labelBack);
     st_2 = boxLabel(this, QStringLiteral("st_2"), QStringLiteral("Apellido:"), QRect(1435, 80, 297, 64), labelBack);
-    em_apellido = new SearchBox(this, QStringLiteral("em_apellido"));
+    em_apellido = rt::SearchBox::anyText(this, QStringLiteral("em_apellido"), kSearchLength);
     rt::setUnitGeometry(em_apellido, QRect(1742, 64, 946, 96));
     ole_skin = globals::addSkinControl(this, QRect(96, 1272, 146, 128));
     cb_5 = browseButton(this, QStringLiteral("cb_5"), QStringLiteral("Cerrar"), QRect(2267, 1296, 439, 104));
@@ -64,9 +64,10 @@ void w_ww_contactos::createControls(const QString &dataObject, std::int64_t labe
     applyTabOrder({{em_like, 10}, {em_apellido, 10}, {dw_1, 20}, {cb_2, 30}, {cb_modificar, 40}, {cb_eliminar, 50},
                    {cb_5, 60}, {cb_1, 70}, {st_1, 0}, {st_2, 0}, {ole_skin, 0}});
 
-    for (SearchBox *box : {em_like, em_apellido}) {
-        box->onKeyDown = [this](int key) { dw_1->moveSelection(key); };
-        box->onKeyUp = [this, box](int key) { digitando(box, key); };
+    for (rt::SearchBox *box : {em_like, em_apellido}) {
+        box->setSelectionGrid(dw_1);   // Up and Down move the list's highlight
+        rt::connectEvent(box, &rt::SearchBox::keyUp, this, QStringLiteral("digitando"),
+                         [this](int key, unsigned) { digitando(key); });
     }
     dw_1->onRowDoubleClicked = [this] { cb_modificar_clicked(); };
     connect(dw_1, &rt::DataGrid::rowsChanged, this, [this] { enableButtons(); });
@@ -97,8 +98,8 @@ void w_ww_contactos::activate()
         return;
     dw_1->Retrieve(rt::Value(rt::Decimal(static_cast<long long>(cliente))));
     dw_1->SelectRow(1, true);
-    em_like->clearQuietly();
-    em_apellido->clearQuietly();
+    em_like->clearText();
+    em_apellido->clearText();
     em_like->setFocus();
     max1 = 0;
 }
@@ -111,14 +112,10 @@ void w_ww_contactos::enableButtons()
     cb_1->setEnabled(hasRows && !callop.isEmpty());
 }
 
-void w_ww_contactos::digitando(SearchBox *box, int key)
+void w_ww_contactos::digitando(int key)
 {
-    if (key == rt::vk::Up || key == rt::vk::Down) {
-        // a run without a key code moves nothing: each arrow press moves the highlight once
-        rt::postEvent(box, QStringLiteral("ue_key"));
-        return;
-    }
-    if (key == rt::vk::Tab)
+    // the arrows moved the highlight as they went down; Tab only leaves the box
+    if (key == rt::vk::Up || key == rt::vk::Down || key == rt::vk::Tab)
         return;
     const QString dwfilter2 = contactFilter(em_like->text(), em_apellido->text());
     dw_1->SelectRow(dw_1->GetSelectedRow(0), false);
@@ -185,8 +182,8 @@ void w_ww_contactos::cb_eliminar_clicked()
     rt::messageBox(QStringLiteral("Suceso"), QStringLiteral("El contacto ha sido borrado"));
     dw_1->SelectRow(dw_1->GetSelectedRow(0), false);
     dw_1->SelectRow(1, true);
-    em_like->clearQuietly();
-    em_apellido->clearQuietly();
+    em_like->clearText();
+    em_apellido->clearText();
     em_like->setFocus();
 }
 

@@ -8,7 +8,10 @@
 class BrowseList;
 class QLabel;
 class QPushButton;
+
+namespace rt {
 class SearchBox;
+}
 
 // The contacts of one customer (the number the window is opened with): narrowed by name and
 // surname as the user types, opened in the contact form, added and deleted. The list is read
@@ -40,7 +43,7 @@ protected:
 private:
     void createControls(const QString &dataObject, std::int64_t labelBack);
     void enableButtons();
-    void digitando(SearchBox *box, int key);
+    void digitando(int key);
     void cb_2_clicked();
     void cb_modificar_clicked();
     void cb_eliminar_clicked();
@@ -50,10 +53,10 @@ private:
 
     BrowseList *dw_1 = nullptr;
     QPushButton *cb_1 = nullptr;
-    SearchBox *em_like = nullptr;
+    rt::SearchBox *em_like = nullptr;
     QLabel *st_1 = nullptr;
     QLabel *st_2 = nullptr;
-    SearchBox *em_apellido = nullptr;
+    rt::SearchBox *em_apellido = nullptr;
     QWidget *ole_skin = nullptr;
     QPushButton *cb_5 = nullptr;
     QPushButton *cb_eliminar = nullptr;

@@ -5,7 +5,6 @@
 
 #include "basewindows/maintenance_layout.h"
 #include "basewindows/maintenance_messages.h"
-#include "basewindows/skin_control.h"
 #include "basewindows/sqlca_commands.h"
 #include "basewindows/window_grid.h"
 #include "geography/w_abm_zonas_int.h"
@@ -40,7 +39,7 @@ w_abm_ciudades_zonas::w_abm_ciudades_zonas() : rt::Window(Kind::Response)
     setUnitGeometry(0, 0, 1500, 1300);
     setCentered(true);
 
-    createSkinControl(this, QRect(1340, 0, 146, 128));
+    globals::addSkinControl(this, QRect(1340, 0, 146, 128));
     cb_3 = formButton(this, QStringLiteral("cb_3"), QStringLiteral("Borrar"));
     cb_2 = formButton(this, QStringLiteral("cb_2"), QStringLiteral("Grabar"));
     cb_1 = formButton(this, QStringLiteral("cb_1"), QStringLiteral("Grabar"));

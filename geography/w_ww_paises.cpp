@@ -1,6 +1,5 @@
 #include "geography/w_ww_paises.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -8,10 +7,10 @@
 
 #include "basewindows/maintenance_layout.h"
 #include "basewindows/maintenance_messages.h"
-#include "basewindows/skin_control.h"
 #include "basewindows/sqlca_commands.h"
 #include "geography/w_ww_paises_dw_1.h"
 #include "runtime/datagrid/mask_validator.h"
+#include "runtime/datagrid/search_box.h"
 #include "runtime/window/dialogs.h"
 #include "runtime/window/event_dispatch.h"
 #include "runtime/window/layout_units.h"
@@ -26,8 +25,6 @@ namespace {
 constexpr qint64 kLabelBack = 19081182;
 const QString kCountryForm = QStringLiteral("w_abm_paises");
 constexpr int kSearchLength = 26;
-// Marks a box whose text changed since its last search.
-const char *const kModifiedProperty = "searchTextModified";
 
 QPushButton *browseButton(QWidget *parent, const QString &name, const QString &text)
 {
@@ -65,28 +62,21 @@ w_ww_paises::w_ww_paises() : rt::Window(Kind::Main)
     createControls();
 }
 
-QLineEdit *w_ww_paises::searchBox(const QString &name)
+rt::SearchBox *w_ww_paises::searchBox(const QString &name)
 {
-    auto *box = new QLineEdit(this);
+    auto *box = new rt::SearchBox(this);
     box->setObjectName(name);
     box->setFont(QFont(QStringLiteral("Arial"), 10));
-    box->setValidator(new rt::MaskValidator(rt::Mask(QString(kSearchLength, QLatin1Char('x')), rt::ValueType::String),
-                                            0, rt::MaskValidator::LetterCase::Any, box));
-    box->installEventFilter(this);
-    connect(box, &QLineEdit::textEdited, box, [box] { box->setProperty(kModifiedProperty, true); });
-    connect(box, &QLineEdit::editingFinished, this, [this, box] {
-        if (!box->property(kModifiedProperty).toBool())
-            return;
-        box->setProperty(kModifiedProperty, false);
-        rt::runEvent(box, QStringLiteral("modified"), [this] { modified(); });
-    });
+    box->setMask(rt::Mask(QString(kSearchLength, QLatin1Char('x')), rt::ValueType::String));
+    box->setSelectionGrid(dw_1);
+    rt::connectEvent(box, &rt::SearchBox::modified, this, QStringLiteral("modified"), [this] { modified(); });
     return box;
 }
 
 void w_ww_paises::createControls()
 {
     dw_1 = new w_ww_paises_dw_1(this);
-    ole_skin = createSkinControl(this, QRect(0, 0, 146, 128));
+    ole_skin = globals::addSkinControl(this, QRect(0, 0, 146, 128));
     em_like = searchBox(QStringLiteral("em_like"));
     st_1 = boxLabel(this, QStringLiteral("st_1"), QStringLiteral("Pais:"));
     st_2 = boxLabel(this, QStringLiteral("st_2"), QStringLiteral("Ciudad:"));
@@ -127,18 +117,6 @@ void w_ww_paises::resize(unsigned sizeType, int newWidth, int newHeight)
         rt::setUnitGeometry(row[n], buttonFromLeft(n, newHeight));
 }
 
-bool w_ww_paises::eventFilter(QObject *watched, QEvent *event)
-{
-    if ((watched == em_like || watched == em_ciudad) && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Up || key == Qt::Key_Down) {
-            rt::runEvent(watched, QStringLiteral("ue_key"), [this, key] { ue_key(key, 0); });
-            return true;
-        }
-    }
-    return rt::Window::eventFilter(watched, event);
-}
-
 void w_ww_paises::open()
 {
     globals::skinBlock(this);
@@ -148,13 +126,6 @@ void w_ww_paises::open()
 void w_ww_paises::activate()
 {
     em_like->setFocus();
-}
-
-long w_ww_paises::ue_key(int key, unsigned)
-{
-    if (key == Qt::Key_Up || key == Qt::Key_Down)
-        dw_1->moveSelection(key == Qt::Key_Down);
-    return 0;
 }
 
 void w_ww_paises::modified()
@@ -198,10 +169,8 @@ void w_ww_paises::cb_eliminar_clicked()
     dw_1->DeleteRow(row);
     rt::messageBox(QStringLiteral("Suceso"), QStringLiteral("La ciudad ha sido borrada"));
     dw_1->Reset();
-    em_like->clear();
-    em_ciudad->clear();
-    em_like->setProperty(kModifiedProperty, false);
-    em_ciudad->setProperty(kModifiedProperty, false);
+    em_like->clearText();
+    em_ciudad->clearText();
     em_like->setFocus();
 }
 

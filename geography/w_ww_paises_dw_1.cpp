@@ -15,14 +15,3 @@ void w_ww_paises_dw_1::doubleclicked(int xpos, int ypos, long row, const rt::Gri
         m_window.cb_modificar_clicked();
 }
 
-void w_ww_paises_dw_1::moveSelection(bool down)
-{
-    const long cont = RowCount();
-    long row = GetSelectedRow(0);
-    if (down ? row >= cont : row <= 1)
-        return;
-    SelectRow(down && row == 0 ? 0 : row, false);
-    row += down ? 1 : -1;
-    ScrollToRow(row);
-    SelectRow(row, true);
-}

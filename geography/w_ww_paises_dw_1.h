@@ -14,9 +14,6 @@ public:
 
     void doubleclicked(int xpos, int ypos, long row, const rt::GridObject &dwo) override;
 
-    // Moves the highlighted row one up (Up) or one down (Down) within the rows listed.
-    void moveSelection(bool down);
-
 private:
     w_ww_paises &m_window;
 };

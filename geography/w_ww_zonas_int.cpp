@@ -9,9 +9,9 @@
 #include "basewindows/maintenance_layout.h"
 #include "basewindows/maintenance_messages.h"
 #include "basewindows/sqlca_commands.h"
-#include "basewindows/skin_control.h"
 #include "globals/globals.h"
 #include "geography/w_ww_zonas_int_dw_1.h"
+#include "runtime/datagrid/search_box.h"
 #include "runtime/window/dialogs.h"
 #include "runtime/window/event_dispatch.h"
 #include "runtime/expr/expression.h"
@@ -66,12 +66,14 @@ w_ww_zonas_int::w_ww_zonas_int() : rt::Window(Kind::Main)
 void w_ww_zonas_int::createControls()
 {
     dw_1 = new w_ww_zonas_int_dw_1(this);
-    createSkinControl(this, QRect(2500, 10, 350, 110));
+    globals::addSkinControl(this, QRect(2500, 10, 350, 110));
 
-    em_like = new QLineEdit(this);
+    em_like = new rt::SearchBox(this);
     em_like->setObjectName(QStringLiteral("em_like"));
-    em_like->setMaxLength(26);
-    em_like->installEventFilter(this);
+    em_like->setMask(rt::Mask(QString(26, QLatin1Char('x')), rt::ValueType::String));
+    em_like->setSelectionGrid(dw_1);
+    rt::connectEvent(em_like, &rt::SearchBox::keyUp, this, QStringLiteral("digitando"),
+                     [this](int key, unsigned keyflags) { digitando(key, keyflags); });
 
     st_1 = new QLabel(QStringLiteral("Descripcion:"), this);
     st_1->setObjectName(QStringLiteral("st_1"));
@@ -108,20 +110,6 @@ void w_ww_zonas_int::resize(unsigned sizeType, int newWidth, int newHeight)
         rt::setUnitGeometry(row[n], buttonFromLeft(n, newHeight));
 }
 
-bool w_ww_zonas_int::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == em_like && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        const int code = key == Qt::Key_Up ? rt::vk::Up : key == Qt::Key_Down ? rt::vk::Down
-                       : key == Qt::Key_Tab ? rt::vk::Tab : 0;
-        if (event->type() == QEvent::KeyPress)
-            rt::runEvent(em_like, QStringLiteral("ue_key"), [this, code] { ue_key(code, 0); });
-        else
-            rt::runEvent(em_like, QStringLiteral("digitando"), [this, code] { digitando(code, 0); });
-    }
-    return rt::Window::eventFilter(watched, event);
-}
-
 void w_ww_zonas_int::open()
 {
     globals::skinBlock(this);
@@ -134,7 +122,7 @@ void w_ww_zonas_int::activate()
     if (max1 != 1)
         return;
     retrieveZones();
-    em_like->clear();
+    em_like->clearText();
     em_like->setFocus();
     max1 = 0;
 }
@@ -166,24 +154,6 @@ long w_ww_zonas_int::digitando(int key, unsigned)
     dw_1->SelectRow(1, true);
     updateButtons();
     return 0;
-}
-
-long w_ww_zonas_int::ue_key(int key, unsigned)
-{
-    const long cont = dw_1->RowCount();
-    const long row = dw_1->GetSelectedRow(0);
-    if (key == rt::vk::Up && row > 1)
-        moveSelection(row - 1);
-    else if (key == rt::vk::Down && row < cont)
-        moveSelection(row + 1);
-    return 0;
-}
-
-void w_ww_zonas_int::moveSelection(long to)
-{
-    dw_1->SelectRow(0, false);
-    dw_1->ScrollToRow(to);
-    dw_1->SelectRow(to, true);
 }
 
 std::optional<std::int64_t> w_ww_zonas_int::selectedZone() const
@@ -240,7 +210,7 @@ void w_ww_zonas_int::cb_eliminar_clicked()
     rt::messageBox(QStringLiteral("Suceso"), QStringLiteral("La zona ha sido borrada"));
     dw_1->SelectRow(0, false);
     dw_1->SelectRow(1, true);
-    em_like->clear();
+    em_like->clearText();
     em_like->setFocus();
     updateButtons();
 }

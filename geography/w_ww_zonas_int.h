@@ -6,8 +6,11 @@
 #include "runtime/window/window.h"
 
 class QLabel;
-class QLineEdit;
 class QPushButton;
+
+namespace rt {
+class SearchBox;
+}
 class w_ww_zonas_int_dw_1;
 
 // The general zones browse: every zone with each of its countries, narrowed in memory to the
@@ -23,15 +26,13 @@ public:
     // retrieves again.
     std::int32_t max1 = 0;
 
-    // The search box's key events: key-down moves the selection, key-up filters.
-    Q_INVOKABLE virtual long ue_key(int key, unsigned keyflags);
+    // The search box's key-up event filters the rows; its Up and Down move the selection.
     Q_INVOKABLE virtual long digitando(int key, unsigned keyflags);
 
 protected:
     void open() override;
     void activate() override;
     void resize(unsigned sizeType, int newWidth, int newHeight) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     friend class w_ww_zonas_int_dw_1;
@@ -39,7 +40,6 @@ private:
     void createControls();
     void retrieveZones();
     void updateButtons();
-    void moveSelection(long to);
     std::optional<std::int64_t> selectedZone() const;
 
     void cb_2_clicked();
@@ -47,7 +47,7 @@ private:
     void cb_eliminar_clicked();
 
     w_ww_zonas_int_dw_1 *dw_1 = nullptr;
-    QLineEdit *em_like = nullptr;
+    rt::SearchBox *em_like = nullptr;
     QLabel *st_1 = nullptr;
     QPushButton *cb_5 = nullptr;
     QPushButton *cb_eliminar = nullptr;

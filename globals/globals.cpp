@@ -1,5 +1,7 @@
 #include "globals/globals.h"
 
+#include <QFrame>
+
 #include <QFile>
 #include <QWidget>
 
@@ -41,11 +43,13 @@ void skinBlock(QWidget *window)
     rt::setBackColor(window, rt::Long(rt::Value(skinbackcolor)).toLong());
 }
 
-QWidget *addSkinControl(QWidget *window, const QRect &units)
+QFrame *addSkinControl(QWidget *window, const QRect &units)
 {
-    auto *control = new QWidget(window);
+    auto *control = new QFrame(window);
     control->setObjectName(QStringLiteral("ole_skin"));
+    control->setFrameStyle(QFrame::NoFrame);
     control->setFocusPolicy(Qt::NoFocus);
+    control->setAttribute(Qt::WA_TransparentForMouseEvents);
     rt::setUnitGeometry(control, units);
     return control;
 }

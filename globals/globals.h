@@ -7,6 +7,7 @@
 #include "runtime/window/system_error.h"
 
 class QRect;
+class QFrame;
 class QWidget;
 class uo_transaction;      // startup/uo_transaction.h
 class n_dwautowidth;       // grid/n_dwautowidth.h
@@ -41,8 +42,9 @@ inline const QString kSettingsKey = QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE
 // on, the style sheet "nat-standart.skn" of the application folder (when it exists); otherwise the
 // back colour in skinbackcolor.
 void skinBlock(QWidget *window);
-// The skin control's place on a window: an empty control named ole_skin that takes no focus.
+// The skin control's place on a window: an empty control named ole_skin that draws nothing and
+// takes neither the focus nor the mouse (windows that grow stretch it over their buttons).
 // The skin itself is the window's, applied by skinBlock().
-QWidget *addSkinControl(QWidget *window, const QRect &units);
+QFrame *addSkinControl(QWidget *window, const QRect &units);
 
 } // namespace globals

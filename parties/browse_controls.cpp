@@ -1,10 +1,9 @@
 #include "parties/browse_controls.h"
 
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 
-#include "runtime/datagrid/mask_validator.h"
+#include "runtime/datagrid/search_box.h"
 #include "runtime/window/legacy_color.h"
 
 namespace {
@@ -37,13 +36,9 @@ QLabel *searchLabel(QWidget *parent, const QString &name, const QString &text)
     return label;
 }
 
-QLineEdit *searchBox(QWidget *parent, const QString &name, QObject *keyFilter)
+rt::SearchBox *searchBox(QWidget *parent, const QString &name, rt::DataGrid *list)
 {
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setFont(QFont(QStringLiteral("Arial"), 10));
-    box->setValidator(new rt::MaskValidator(rt::Mask(QString(kSearchLength, QLatin1Char('x')), rt::ValueType::String),
-                                            0, rt::MaskValidator::LetterCase::Any, box));
-    box->installEventFilter(keyFilter);
+    rt::SearchBox *box = rt::SearchBox::anyText(parent, name, kSearchLength);
+    box->setSelectionGrid(list);
     return box;
 }

@@ -2,9 +2,12 @@
 
 #include <QString>
 
+namespace rt {
+class DataGrid;
+class SearchBox;
+}
+
 class QLabel;
-class QLineEdit;
-class QObject;
 class QPushButton;
 class QWidget;
 
@@ -14,6 +17,5 @@ class QWidget;
 QPushButton *browseButton(QWidget *parent, const QString &name, const QString &text);
 // A search box label: Arial 10 bold, white on the browses' blue.
 QLabel *searchLabel(QWidget *parent, const QString &name, const QString &text);
-// A search box in Arial 10 taking at most 26 characters of any kind; its key events go to
-// `keyFilter`.
-QLineEdit *searchBox(QWidget *parent, const QString &name, QObject *keyFilter);
+// A search box taking at most 26 characters of any kind, whose Up and Down move `list`'s selection.
+rt::SearchBox *searchBox(QWidget *parent, const QString &name, rt::DataGrid *list);

@@ -1,7 +1,6 @@
 #include "parties/browse_search.h"
 
 #include "runtime/value/builtins.h"
-#include "runtime/datagrid/datagrid.h"
 #include "runtime/expr/expression.h"
 #include "runtime/window/virtual_keys.h"
 
@@ -32,21 +31,6 @@ QString recipientFilter(const QString &nombres, const QString &apellidos)
 QString agentFilter(const QString &descripcion)
 {
     return descripcion.isEmpty() ? QString() : beginsWith(QStringLiteral("agentes_int_descripcion"), descripcion);
-}
-
-void moveSelectedRow(rt::DataGrid &grid, int virtualKey)
-{
-    const long cont = grid.RowCount();
-    long row = grid.GetSelectedRow(0);
-    if (virtualKey == rt::vk::Up && row > 1)
-        --row;
-    else if (virtualKey == rt::vk::Down && row < cont)
-        ++row;
-    else
-        return;
-    grid.SelectRow(0, false);
-    grid.ScrollToRow(row);
-    grid.SelectRow(row, true);
 }
 
 bool keyLeavesFilter(int virtualKey)

@@ -13,11 +13,6 @@ class DataGrid;
 QString recipientFilter(const QString &nombres, const QString &apellidos);
 QString agentFilter(const QString &descripcion);
 
-// The arrow keys of the browses' search boxes (the boxes' ue_key): Up and Down move the grid's
-// selected row by one, within its rows; with no row selected Down selects row 1. Other keys
-// do nothing.
-void moveSelectedRow(rt::DataGrid &grid, int virtualKey);
-
 // A box's key release runs the filter unless it is one of these (the arrows already moved the
 // selection on the key-down, and Tab only leaves the box).
 bool keyLeavesFilter(int virtualKey);

@@ -1,8 +1,6 @@
 #include "parties/w_ww_agentes_int.h"
 
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 
@@ -13,10 +11,10 @@
 #include "parties/party_delete.h"
 #include "parties/party_list.h"
 #include "runtime/datagrid/datagrid.h"
+#include "runtime/datagrid/search_box.h"
 #include "runtime/window/dialogs.h"
 #include "runtime/window/event_dispatch.h"
 #include "runtime/window/layout_units.h"
-#include "runtime/window/virtual_keys.h"
 #include "globals/globals.h"
 #include "startup/open_window.h"
 
@@ -41,7 +39,9 @@ w_ww_agentes_int::w_ww_agentes_int() : rt::Window(Kind::Main)
 void w_ww_agentes_int::createControls()
 {
     dw_1 = new party_list(this, kDwWwAgentesInt);
-    em_like = searchBox(this, QStringLiteral("em_like"), this);
+    em_like = searchBox(this, QStringLiteral("em_like"), dw_1);
+    rt::connectEvent(em_like, &rt::SearchBox::keyUp, this, QStringLiteral("digitando"),
+                     [this](int key, unsigned flags) { digitando(key, flags); });
     st_1 = searchLabel(this, QStringLiteral("st_1"), QStringLiteral("Agente:"));
     ole_skin = globals::addSkinControl(this, QRect(142, 1280, 146, 128));
     cb_5 = browseButton(this, QStringLiteral("cb_5"), QStringLiteral("Cerrar"));
@@ -76,20 +76,6 @@ void w_ww_agentes_int::resize(unsigned sizeType, int newWidth, int newHeight)
         rt::setUnitGeometry(button, QRect(x, 1296, 439, 104));
 }
 
-bool w_ww_agentes_int::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == em_like && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
-        const auto *keyEvent = static_cast<QKeyEvent *>(event);
-        const int key = rt::virtualKeyFromQt(keyEvent->key(), keyEvent->modifiers());
-        const unsigned flags = rt::keyFlags(keyEvent->modifiers());
-        if (event->type() == QEvent::KeyPress)
-            rt::runEvent(em_like, QStringLiteral("ue_key"), [this, key, flags] { ue_key(key, flags); });
-        else
-            rt::runEvent(em_like, QStringLiteral("digitando"), [this, key, flags] { digitando(key, flags); });
-    }
-    return rt::Window::eventFilter(watched, event);
-}
-
 void w_ww_agentes_int::open()
 {
     globals::skinBlock(this);
@@ -106,7 +92,7 @@ void w_ww_agentes_int::activate()
     // the filter the box set last still narrows the rows read
     dw_1->Retrieve();
     dw_1->SelectRow(1, true);
-    em_like->clear();
+    em_like->clearText();
     em_like->setFocus();
     max1 = 0;
 }
@@ -128,12 +114,6 @@ long w_ww_agentes_int::digitando(int key, unsigned)
     dw_1->SetSort(QStringLiteral("agentes_int_agente asc"));
     dw_1->Sort();
     dw_1->SelectRow(1, true);
-    return 0;
-}
-
-long w_ww_agentes_int::ue_key(int key, unsigned)
-{
-    moveSelectedRow(*dw_1, key);
     return 0;
 }
 
@@ -178,6 +158,6 @@ void w_ww_agentes_int::cb_eliminar_clicked()
         rt::messageBox(QStringLiteral("Suceso"), QStringLiteral("El agente ha sido borrado"));
     dw_1->SelectRow(0, false);
     dw_1->SelectRow(1, true);
-    em_like->clear();
+    em_like->clearText();
     em_like->setFocus();
 }

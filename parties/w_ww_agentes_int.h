@@ -6,9 +6,12 @@
 #include "runtime/window/window.h"
 
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class party_list;
+
+namespace rt {
+class SearchBox;
+}
 
 // The agent browse: every agent by number, narrowed in memory to the agents whose description
 // begins with the search box's text. Agregar and Modificar open the agent form, Borrar deletes
@@ -22,16 +25,13 @@ public:
     // 1 from Agregar until the next activation has read the list again.
     std::int32_t max1 = 0;
 
-    // The search box's events: a key down moves the selection with Up and Down, a key released
-    // filters the list.
-    Q_INVOKABLE virtual long ue_key(int key, unsigned keyflags);
+    // The search box's key released filters the list (its Up and Down move the selection).
     Q_INVOKABLE virtual long digitando(int key, unsigned keyflags);
 
 protected:
     void open() override;
     void activate() override;
     void resize(unsigned sizeType, int newWidth, int newHeight) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void createControls();
@@ -43,7 +43,7 @@ private:
     void cb_eliminar_clicked();
 
     party_list *dw_1 = nullptr;
-    QLineEdit *em_like = nullptr;
+    rt::SearchBox *em_like = nullptr;
     QLabel *st_1 = nullptr;
     QWidget *ole_skin = nullptr;
     QPushButton *cb_5 = nullptr;

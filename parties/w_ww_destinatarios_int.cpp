@@ -1,8 +1,6 @@
 #include "parties/w_ww_destinatarios_int.h"
 
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 
@@ -13,10 +11,10 @@
 #include "parties/party_list.h"
 #include "parties/recipient_dataobjects.h"
 #include "runtime/datagrid/datagrid.h"
+#include "runtime/datagrid/search_box.h"
 #include "runtime/window/dialogs.h"
 #include "runtime/window/event_dispatch.h"
 #include "runtime/window/layout_units.h"
-#include "runtime/window/virtual_keys.h"
 #include "runtime/window/window_registry.h"
 #include "globals/globals.h"
 #include "startup/open_window.h"
@@ -43,11 +41,14 @@ w_ww_destinatarios_int::w_ww_destinatarios_int() : rt::Window(Kind::Main)
 
 void w_ww_destinatarios_int::createControls()
 {
-    em_like = searchBox(this, QStringLiteral("em_like"), this);
+    dw_1 = new party_list(this, kWwDestinatariosInt);
+    em_like = searchBox(this, QStringLiteral("em_like"), dw_1);
     st_1 = searchLabel(this, QStringLiteral("st_1"), QStringLiteral("Nombres:"));
     st_2 = searchLabel(this, QStringLiteral("st_2"), QStringLiteral("Apellido:"));
-    em_apellido = searchBox(this, QStringLiteral("em_apellido"), this);
-    dw_1 = new party_list(this, kWwDestinatariosInt);
+    em_apellido = searchBox(this, QStringLiteral("em_apellido"), dw_1);
+    for (rt::SearchBox *box : {em_like, em_apellido})
+        rt::connectEvent(box, &rt::SearchBox::keyUp, this, QStringLiteral("digitando"),
+                         [this](int key, unsigned flags) { digitando(key, flags); });
     ole_skin = globals::addSkinControl(this, QRect(2793, 8, 146, 128));
     cb_5 = browseButton(this, QStringLiteral("cb_5"), QStringLiteral("Cerrar"));
     cb_eliminar = browseButton(this, QStringLiteral("cb_eliminar"), QStringLiteral("Borrar"));
@@ -86,21 +87,6 @@ void w_ww_destinatarios_int::resize(unsigned sizeType, int newWidth, int newHeig
         rt::setUnitGeometry(button, QRect(x, 1340, 439, 104));
 }
 
-bool w_ww_destinatarios_int::eventFilter(QObject *watched, QEvent *event)
-{
-    const bool box = watched == em_like || watched == em_apellido;
-    if (box && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
-        const auto *keyEvent = static_cast<QKeyEvent *>(event);
-        const int key = rt::virtualKeyFromQt(keyEvent->key(), keyEvent->modifiers());
-        const unsigned flags = rt::keyFlags(keyEvent->modifiers());
-        if (event->type() == QEvent::KeyPress)
-            rt::runEvent(watched, QStringLiteral("ue_key"), [this, key, flags] { ue_key(key, flags); });
-        else
-            rt::runEvent(watched, QStringLiteral("digitando"), [this, key, flags] { digitando(key, flags); });
-    }
-    return rt::Window::eventFilter(watched, event);
-}
-
 void w_ww_destinatarios_int::open()
 {
     globals::skinBlock(this);
@@ -132,8 +118,8 @@ void w_ww_destinatarios_int::retrieveList()
 
 void w_ww_destinatarios_int::clearSearch()
 {
-    em_like->clear();
-    em_apellido->clear();
+    em_like->clearText();
+    em_apellido->clearText();
     em_like->setFocus();
 }
 
@@ -155,12 +141,6 @@ long w_ww_destinatarios_int::digitando(int key, unsigned)
     dw_1->SetSort(QStringLiteral("nombres asc,apellidos asc"));
     dw_1->Sort();
     dw_1->SelectRow(1, true);
-    return 0;
-}
-
-long w_ww_destinatarios_int::ue_key(int key, unsigned)
-{
-    moveSelectedRow(*dw_1, key);
     return 0;
 }
 

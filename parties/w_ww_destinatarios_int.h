@@ -6,9 +6,12 @@
 #include "runtime/window/window.h"
 
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class party_list;
+
+namespace rt {
+class SearchBox;
+}
 
 // The recipient browse: every recipient, narrowed in memory by the first names and surnames
 // typed into the two search boxes. Agregar and Modificar open the recipient form, Borrar deletes
@@ -26,16 +29,14 @@ public:
     // 1 from Agregar until the next activation has read the list again.
     std::int32_t max1 = 0;
 
-    // The search boxes' events: a key down moves the selection with Up and Down, a key released
-    // filters and sorts the list.
-    Q_INVOKABLE virtual long ue_key(int key, unsigned keyflags);
+    // The search boxes' key released filters and sorts the list (their Up and Down move the
+    // selection).
     Q_INVOKABLE virtual long digitando(int key, unsigned keyflags);
 
 protected:
     void open() override;
     void activate() override;
     void resize(unsigned sizeType, int newWidth, int newHeight) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void createControls();
@@ -49,10 +50,10 @@ private:
     void cb_modificar_clicked();
     void cb_eliminar_clicked();
 
-    QLineEdit *em_like = nullptr;
+    rt::SearchBox *em_like = nullptr;
     QLabel *st_1 = nullptr;
     QLabel *st_2 = nullptr;
-    QLineEdit *em_apellido = nullptr;
+    rt::SearchBox *em_apellido = nullptr;
     party_list *dw_1 = nullptr;
     QWidget *ole_skin = nullptr;
     QPushButton *cb_5 = nullptr;

@@ -1,8 +1,6 @@
 #include "rates/w_ww_monedas.h"
 
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 
@@ -11,6 +9,7 @@
 #include "grid/u_base_datagrid.h"
 #include "rates/reference_dataobjects.h"
 #include "rates/reference_delete.h"
+#include "runtime/datagrid/search_box.h"
 #include "runtime/window/dialogs.h"
 #include "runtime/window/event_dispatch.h"
 #include "runtime/expr/expression.h"
@@ -55,15 +54,6 @@ QPushButton *browseButton(QWidget *parent, const QString &name, const QString &t
     return button;
 }
 
-int virtualKeyOf(const QKeyEvent *event)
-{
-    switch (event->key()) {
-    case Qt::Key_Up: return rt::vk::Up;
-    case Qt::Key_Down: return rt::vk::Down;
-    case Qt::Key_Tab: return rt::vk::Tab;
-    default: return 0;
-    }
-}
 
 } // namespace
 
@@ -90,12 +80,11 @@ void w_ww_monedas::createControls()
     dw_1 = new CurrencyList(this);
     rt::setUnitGeometry(dw_1, QRect(96, 252, 2304, 1012));
 
-    em_like = new QLineEdit(this);
-    em_like->setObjectName(QStringLiteral("em_like"));
-    em_like->setMaxLength(26);
-    em_like->setFont(QFont(QStringLiteral("Arial"), 10));
+    em_like = rt::SearchBox::anyText(this, QStringLiteral("em_like"), 26);
     rt::setUnitGeometry(em_like, QRect(480, 64, 1211, 96));
-    em_like->installEventFilter(this);
+    em_like->setSelectionGrid(dw_1);   // Up and Down move the list's selection
+    rt::connectEvent(em_like, &rt::SearchBox::keyUp, this, QStringLiteral("digitando"),
+                     [this](int key, unsigned flags) { digitando(key, flags); });
 
     st_1 = new QLabel(QStringLiteral("Descripcion:"), this);
     st_1->setObjectName(QStringLiteral("st_1"));
@@ -135,18 +124,6 @@ void w_ww_monedas::updateButtons()
     cb_eliminar->setEnabled(hasRows);
 }
 
-bool w_ww_monedas::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == em_like && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
-        const int key = virtualKeyOf(static_cast<QKeyEvent *>(event));
-        if (event->type() == QEvent::KeyPress)
-            rt::runEvent(em_like, QStringLiteral("ue_key"), [this, key] { ue_key(key, 0); });
-        else
-            rt::runEvent(em_like, QStringLiteral("digitando"), [this, key] { digitando(key, 0); });
-    }
-    return rt::Window::eventFilter(watched, event);
-}
-
 void w_ww_monedas::open()
 {
     globals::skinBlock(this);
@@ -163,7 +140,7 @@ void w_ww_monedas::activate()
         return;
     dw_1->Retrieve();
     dw_1->SelectRow(1, true);
-    em_like->clear();
+    em_like->clearText();
     em_like->setFocus();
     max1 = 0;
 }
@@ -182,23 +159,6 @@ long w_ww_monedas::digitando(int key, unsigned)
     return 0;
 }
 
-long w_ww_monedas::ue_key(int key, unsigned)
-{
-    const long count = dw_1->RowCount();
-    const long row = dw_1->GetSelectedRow(0);
-    if (key == rt::vk::Up && row > 1)
-        moveSelection(row, row - 1);
-    else if (key == rt::vk::Down && row < count)
-        moveSelection(row, row + 1);
-    return 0;
-}
-
-void w_ww_monedas::moveSelection(long from, long to)
-{
-    dw_1->SelectRow(from, false);
-    dw_1->ScrollToRow(to);
-    dw_1->SelectRow(to, true);
-}
 
 std::optional<rt::Value> w_ww_monedas::selectedCurrency() const
 {
@@ -245,6 +205,6 @@ void w_ww_monedas::cb_eliminar_clicked()
         rt::messageBox(QStringLiteral("Suceso"), QStringLiteral("La moneda ha sido borrada"));
     dw_1->SelectRow(dw_1->GetSelectedRow(0), false);
     dw_1->SelectRow(1, true);
-    em_like->clear();
+    em_like->clearText();
     em_like->setFocus();
 }

@@ -7,9 +7,12 @@
 #include "runtime/window/window.h"
 
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class u_base_datagrid;
+
+namespace rt {
+class SearchBox;
+}
 
 // The currency browse: every currency in a base grid, narrowed as the user types the beginning
 // of a name into the search box (the rows already read, no database query), Up and Down moving
@@ -25,8 +28,7 @@ public:
     std::int32_t max1 = 0;
     long errordb() const;
 
-    // The search box's key-down and key-up events.
-    Q_INVOKABLE virtual long ue_key(int key, unsigned keyflags);
+    // The search box's key released filters the list (its Up and Down move the selection).
     Q_INVOKABLE virtual long digitando(int key, unsigned keyflags);
 
     void cb_2_clicked();
@@ -36,16 +38,14 @@ public:
 protected:
     void open() override;
     void activate() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void createControls();
     void updateButtons();
-    void moveSelection(long from, long to);
     std::optional<rt::Value> selectedCurrency() const;
 
     u_base_datagrid *dw_1 = nullptr;
-    QLineEdit *em_like = nullptr;
+    rt::SearchBox *em_like = nullptr;
     QLabel *st_1 = nullptr;
     QPushButton *cb_5 = nullptr;
     QPushButton *cb_eliminar = nullptr;

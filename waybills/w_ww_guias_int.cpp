@@ -1,13 +1,11 @@
 #include "waybills/w_ww_guias_int.h"
 
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 
 #include "basewindows/sqlca_commands.h"
-#include "runtime/datagrid/mask_validator.h"
+#include "runtime/datagrid/search_box.h"
 #include "runtime/window/dialogs.h"
 #include "runtime/window/event_dispatch.h"
 #include "runtime/window/layout_units.h"
@@ -32,17 +30,6 @@ QPushButton *browseButton(QWidget *parent, const QString &name, const QString &t
     button->setObjectName(name);
     button->setFont(QFont(QStringLiteral("Tahoma"), 10));
     return button;
-}
-
-int legacyKey(int qtKey)
-{
-    switch (qtKey) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return rt::vk::Enter;
-    case Qt::Key_Up: return rt::vk::Up;
-    case Qt::Key_Down: return rt::vk::Down;
-    default: return 0;
-    }
 }
 
 } // namespace
@@ -78,12 +65,10 @@ void w_ww_guias_int::createControls()
     palette.setColor(QPalette::WindowText, Qt::white);
     st_1->setPalette(palette);
 
-    em_like = new QLineEdit(this);
-    em_like->setObjectName(QStringLiteral("em_like"));
-    em_like->setFont(QFont(QStringLiteral("Arial"), 10));
-    em_like->setValidator(new rt::MaskValidator(rt::Mask(QString(kSearchLength, QLatin1Char('x')), rt::ValueType::String),
-                                                0, rt::MaskValidator::LetterCase::Any, em_like));
-    em_like->installEventFilter(this);
+    em_like = rt::SearchBox::anyText(this, QStringLiteral("em_like"), kSearchLength);
+    em_like->setSelectionGrid(dw_1);   // Up and Down move the list's highlight
+    rt::connectEvent(em_like, &rt::SearchBox::keyUp, this, QStringLiteral("digitando"),
+                     [this](int key, unsigned flags) { digitando(key, flags); });
     setCancelButton(cb_5);
 
     applyTabOrder({{em_like, 10}, {dw_1, 20}, {cb_2, 30}, {cb_modificar, 40}, {cb_eliminar, 50}, {cb_5, 60}, {st_1, 0}});
@@ -109,21 +94,6 @@ void w_ww_guias_int::resize(unsigned sizeType, int newWidth, int newHeight)
     rt::setUnitGeometry(cb_5, QRect(3726, 1296, 439, 104));
 }
 
-bool w_ww_guias_int::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == em_like && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
-        const auto *keyEvent = static_cast<QKeyEvent *>(event);
-        const int key = legacyKey(keyEvent->key());
-        if (event->type() == QEvent::KeyRelease && !keyEvent->isAutoRepeat()) {
-            rt::runEvent(em_like, QStringLiteral("digitando"), [this, key] { digitando(key, 0); });
-        } else if (event->type() == QEvent::KeyPress && (key == rt::vk::Up || key == rt::vk::Down)) {
-            rt::runEvent(em_like, QStringLiteral("ue_key"), [this, key] { ue_key(key, 0); });
-            return true;
-        }
-    }
-    return rt::Window::eventFilter(watched, event);
-}
-
 void w_ww_guias_int::open()
 {
     globals::skinBlock(this);
@@ -142,17 +112,11 @@ void w_ww_guias_int::activate()
 void w_ww_guias_int::digitando(int key, unsigned)
 {
     const QString text = em_like->text();
-    // Up and Down move the row on the key press; typing alone never searches.
+    // the box moved the row with Up and Down; typing alone never searches
     if (key != rt::vk::Enter || text.isEmpty())
         return;
     dw_1->Retrieve(rt::Value(text));
     dw_1->SelectRow(1, true);
-}
-
-void w_ww_guias_int::ue_key(int key, unsigned)
-{
-    if (key == rt::vk::Up || key == rt::vk::Down)
-        dw_1->moveSelection(key == rt::vk::Down);
 }
 
 void w_ww_guias_int::enableRowButtons()

@@ -3,9 +3,12 @@
 #include "runtime/window/window.h"
 
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class w_ww_guias_int_dw_1;
+
+namespace rt {
+class SearchBox;
+}
 
 // The waybill browse: lists the waybills whose number, sender, invoice, consignee or city begins
 // with the text searched (on Enter), opens the waybill form for a new or the selected waybill,
@@ -16,9 +19,8 @@ class w_ww_guias_int : public rt::Window
 public:
     w_ww_guias_int();
 
-    // The search box's key release (Enter searches) and key press (Up and Down move the row).
+    // The search box's key release: Enter searches (the box's Up and Down move the row).
     Q_INVOKABLE void digitando(int key, unsigned keyflags);
-    Q_INVOKABLE void ue_key(int key, unsigned keyflags);
 
     // Set when the browse opens the waybill form: the next activation selects row 1.
     long max1 = 0;
@@ -27,7 +29,6 @@ protected:
     void open() override;
     void activate() override;
     void resize(unsigned sizeType, int newWidth, int newHeight) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     friend class w_ww_guias_int_dw_1;
@@ -50,5 +51,5 @@ private:
     QPushButton *cb_modificar = nullptr;
     QPushButton *cb_2 = nullptr;
     QLabel *st_1 = nullptr;
-    QLineEdit *em_like = nullptr;
+    rt::SearchBox *em_like = nullptr;
 };

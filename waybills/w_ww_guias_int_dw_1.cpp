@@ -14,15 +14,3 @@ void w_ww_guias_int_dw_1::doubleclicked(int xpos, int ypos, long row, const rt::
     if (row > 0)
         m_window.cb_modificar_clicked();
 }
-
-void w_ww_guias_int_dw_1::moveSelection(bool down)
-{
-    const long count = RowCount();
-    long row = GetSelectedRow(0);
-    if (down ? row >= count : row <= 1)
-        return;
-    SelectRow(down && row == 0 ? 0 : row, false);
-    row += down ? 1 : -1;
-    ScrollToRow(row);
-    SelectRow(row, true);
-}

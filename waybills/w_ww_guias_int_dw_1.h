@@ -13,9 +13,6 @@ public:
 
     void doubleclicked(int xpos, int ypos, long row, const rt::GridObject &dwo) override;
 
-    // Moves the highlighted row one up or one down within the rows listed.
-    void moveSelection(bool down);
-
 private:
     w_ww_guias_int &m_window;
 };

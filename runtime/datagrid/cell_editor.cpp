@@ -4,6 +4,7 @@
 #include "runtime/datagrid/mask_validator.h"
 #include "runtime/datastore/datastore.h"
 #include "runtime/format/format.h"
+#include "runtime/window/masked_edit.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -77,19 +78,19 @@ void CellEditor::open(DataStore &store, int object, long row, const QRect &rect)
 void CellEditor::openLineEdit(const QString &shown)
 {
     const LayoutObject &o = m_store->declaration().objects[m_object];
-    auto *edit = new QLineEdit(m_host);
+    auto *edit = new MaskedEdit(m_host);
     edit->setFrame(false);
     std::optional<Mask> mask;
     if (o.prop(QStringLiteral("edit.style")).compare(QLatin1String("editmask"), Qt::CaseInsensitive) == 0)
         mask = Mask(o.prop(QStringLiteral("editmask.mask")), m_store->declaration().columns[o.columnId - 1].type);
     const int limit = o.prop(QStringLiteral("edit.limit")).toInt();
-    edit->setValidator(new MaskValidator(mask, limit, letterCase(o.prop(QStringLiteral("edit.case"))), edit));
+    edit->setMask(mask, limit, letterCase(o.prop(QStringLiteral("edit.case"))));
     if (isYes(o.prop(QStringLiteral("edit.password"))))
         edit->setEchoMode(QLineEdit::Password);
     edit->setReadOnly(isYes(o.prop(QStringLiteral("edit.displayonly"))));
     const int alignment = o.prop(QStringLiteral("alignment")).toInt();
     edit->setAlignment(alignment == 1 ? Qt::AlignRight : alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft);
-    edit->setText(shown);
+    edit->load(shown);
     if (isYes(o.prop(QStringLiteral("edit.autoselect"))))
         edit->selectAll();
     if (isYes(o.prop(QStringLiteral("edit.codetable"))))
@@ -265,8 +266,8 @@ void CellEditor::reload()
     if (!m_store || m_object < 0 || !m_widget)
         return;
     m_loading = true;
-    if (auto *edit = qobject_cast<QLineEdit *>(m_widget.data())) {
-        edit->setText(shownText());
+    if (auto *edit = qobject_cast<MaskedEdit *>(m_widget.data())) {
+        edit->load(shownText());
     } else if (auto *combo = qobject_cast<QComboBox *>(m_widget.data())) {
         const Value stored = m_store->GetItem(m_row, m_store->declaration().objects[m_object].columnId);
         int current = -1;
@@ -281,6 +282,22 @@ void CellEditor::reload()
     }
     m_loading = false;
     m_modified = false;
+}
+
+void CellEditor::showAccepted()
+{
+    if (!m_store || m_object < 0 || !m_widget)
+        return;
+    // the text typed stays as it is, cursor and all, while it stands for the value now stored
+    if (qobject_cast<QLineEdit *>(m_widget.data()) && m_choices.isEmpty()) {
+        const std::optional<Value> typed = value();
+        const Value stored = m_store->GetItem(m_row, m_store->declaration().objects[m_object].columnId);
+        if (typed && sameValue(*typed, stored)) {
+            m_modified = false;
+            return;
+        }
+    }
+    reload();
 }
 
 void CellEditor::showPopup()

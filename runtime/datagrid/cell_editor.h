@@ -53,6 +53,9 @@ public:
     std::optional<Value> value() const;
     // Shows the stored value again, unmodified (after a rejected or stored edit).
     void reload();
+    // After the pending text was stored: the editor keeps what the user typed (and where the
+    // cursor is) when it stands for the stored value, else shows the stored value.
+    void showAccepted();
     // Opens the list of a drop-down editor (F4).
     void showPopup();
 

@@ -91,7 +91,10 @@ void DataGrid::setDataObject(const rt::DataObject &declaration)
 
 long DataGrid::Retrieve(const QVector<Value> &arguments)
 {
-    return afterRowsReplaced(m_store->Retrieve(arguments));
+    ++m_rowsMoving;
+    const long result = m_store->Retrieve(arguments);
+    --m_rowsMoving;
+    return afterRowsReplaced(result, true);
 }
 
 int DataGrid::Update(bool accept, bool resetFlags)
@@ -109,7 +112,7 @@ int DataGrid::Reset()
     return int(afterRowsReplaced(m_store->Reset()));
 }
 
-long DataGrid::afterRowsReplaced(long result)
+long DataGrid::afterRowsReplaced(long result, bool retrieved)
 {
     ++m_rowsGeneration;
     // a pending edit belongs to the rows that were there: show what is stored now
@@ -119,6 +122,8 @@ long DataGrid::afterRowsReplaced(long result)
         m_store->SetRow(1);
     if (m_store->GetRow() != m_lastRow)
         applyRowChange(m_lastRow);
+    else if (retrieved && m_store->GetRow() >= 1)
+        applyRowChange(0);   // the same number, another row
     refresh();
     return result;
 }
@@ -179,8 +184,6 @@ int DataGrid::SetItem(long row, const ColumnRef &column, const Value &value, Buf
 {
     const int result = m_store->SetItem(row, column, value, buffer);
     const int number = column.byName() ? m_store->columnNumber(column.name()) : column.number();
-    if (result == 1 && buffer == Buffer::Primary && row == m_pending.row && number == m_pending.column)
-        m_pending.overridden = true;
     if (result == 1 && buffer == Buffer::Primary && m_editor->isOpen() && m_editor->row() == row) {
         if (m_store->declaration().objects.value(m_editor->object()).columnId == number)
             m_editor->reload();

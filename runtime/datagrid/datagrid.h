@@ -51,8 +51,16 @@ public:
 
     int SetTransObject(Transaction *transaction) { return m_store->SetTransObject(transaction); }
     long Retrieve(const QVector<Value> &arguments);
+    // Every retrieve raises rowfocuschanged for the current row, also when it is row 1 again: the
+    // rows are other rows.
     template <typename... Args>
-    long Retrieve(const Args &...arguments) { return afterRowsReplaced(m_store->Retrieve(arguments...)); }
+    long Retrieve(const Args &...arguments)
+    {
+        ++m_rowsMoving;
+        const long result = m_store->Retrieve(arguments...);
+        --m_rowsMoving;
+        return afterRowsReplaced(result, true);
+    }
     // Accepts the pending edit first when `accept` is set; -1 when it is refused.
     int Update(bool accept = true, bool resetFlags = true);
     int ResetUpdate() { return m_store->ResetUpdate(); }
@@ -198,7 +206,7 @@ private:
     void bindStore();
     void syncPreview();
     // After a retrieve, reset, filter or sort: the rows are other rows now.
-    long afterRowsReplaced(long result);
+    long afterRowsReplaced(long result, bool retrieved = false);
     // After rows came or went around the ones shown; `at` moved by `delta` (0: row `at` is gone).
     void afterRowsMoved(long at, int delta);
     void refresh();
@@ -223,6 +231,7 @@ private:
     void applyRowChange(long previous);
     void focusLeftGrid();
     void toggleCheckBox();
+    void raiseDoubleClicked(const QPoint &viewportPoint);
     std::optional<int> resizeEdgeAt(const QPoint &viewportPoint) const;
 
     // editing (datagrid_edit.cpp)
@@ -252,7 +261,7 @@ private:
     {
         long row = 0;
         int column = 0;
-        bool overridden = false;  // the handler set the item itself: its value wins
+        bool accepted = false;    // the handler stored the typed text itself (AcceptText)
     } m_pending;                  // the item whose itemchanged runs
     int m_inFocusEvent = 0;
     int m_rowsMoving = 0;         // an insert or delete through the grid is under way

@@ -113,10 +113,14 @@ DataGrid::Outcome DataGrid::acceptPending()
     const long row = m_editor->row();
     const int control = m_editor->object();
     if (m_inItemChanged > 0) {
-        // AcceptText from inside itemchanged: store the pending text, raise nothing again
+        // AcceptText from inside itemchanged: store the pending text, raise nothing again; what
+        // the handler writes to the cell after this stands
+        const int column = m_store->declaration().objects[control].columnId;
         if (const std::optional<Value> v = m_editor->value())
-            m_store->SetItem(row, m_store->declaration().objects[control].columnId, *v);
-        m_editor->reload();
+            m_store->SetItem(row, column, *v);
+        if (row == m_pending.row && column == m_pending.column)
+            m_pending.accepted = true;
+        m_editor->showAccepted();
         return Outcome::Stored;
     }
     const Outcome outcome = commit(row, control, m_editor->data(), m_editor->value());
@@ -160,15 +164,19 @@ DataGrid::Outcome DataGrid::commit(long row, int control, const QString &data, c
     const Pending after = m_pending;   // the row may have moved while the handler ran
     m_pending = outer;
 
+    // The event's answer decides over the typed value, whatever the handler (or a window it
+    // opened, such as a chooser) wrote to the cell meanwhile: 1 and 2 refuse it and leave those
+    // writes in place; 0 stores it over them, unless the handler took the text itself with
+    // AcceptText, after which its own writes stand.
     if (answer == 1)
         return Outcome::Refused;
     if (answer == 2)
         return Outcome::RefusedMayMove;
     // after a reset or retrieve by the handler the row is another one (or gone): leave it alone
-    if (generation == m_rowsGeneration && !after.overridden && after.row >= 1 && after.row <= RowCount())
+    if (generation == m_rowsGeneration && !after.accepted && after.row >= 1 && after.row <= RowCount())
         m_store->SetItem(after.row, column, *stored);
     if (m_editor->isOpen() && m_editor->row() == after.row && m_editor->object() == control)
-        m_editor->reload();
+        m_editor->showAccepted();
     viewport()->update();
     return Outcome::Stored;
 }

@@ -360,8 +360,16 @@ void DataGrid::keyPressEvent(QKeyEvent *event)
 
 bool DataGrid::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_editor->isOpen() && watched == m_editor->widget() && event->type() == QEvent::KeyPress)
-        return handleKey(static_cast<QKeyEvent *>(event));
+    if (m_editor->isOpen() && watched == m_editor->widget()) {
+        if (event->type() == QEvent::KeyPress)
+            return handleKey(static_cast<QKeyEvent *>(event));
+        // the editor opened by the first click lies under the second one: the grid still sees
+        // the double-click on its cell
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            raiseDoubleClicked(viewport()->mapFromGlobal(mouse->globalPosition().toPoint()));
+        }
+    }
     return QAbstractScrollArea::eventFilter(watched, event);
 }
 
@@ -454,7 +462,11 @@ void DataGrid::mouseReleaseEvent(QMouseEvent *)
 
 void DataGrid::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    const QPoint p = event->position().toPoint();
+    raiseDoubleClicked(event->position().toPoint());
+}
+
+void DataGrid::raiseDoubleClicked(const QPoint &p)
+{
     long row = 0;
     const GridObject dwo = objectAt(p, &row);
     runEvent(this, QStringLiteral("doubleclicked"),

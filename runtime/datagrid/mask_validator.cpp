@@ -17,14 +17,12 @@ QValidator::State MaskValidator::validate(QString &input, int &pos) const
         return Invalid;
     if (!m_mask)
         return Acceptable;
-    const std::optional<QString> kept = m_mask->accept(input);
+    const std::optional<Mask::Edit> kept = m_mask->edit(input, pos, m_held);
     if (!kept)
         return Invalid;
-    // the mask may have put a literal in (a date's slash): keep the cursor after it
-    if (kept->size() > input.size() && pos == input.size())
-        pos = int(kept->size());
-    input = *kept;
-    pos = std::min<int>(pos, int(input.size()));
+    input = kept->text;
+    pos = int(kept->cursor);
+    m_held = input;
     return Acceptable;
 }
 

@@ -151,8 +151,14 @@ QString DataStore::cellText(long row, const QString &object) const
     if (index < 0)
         return QString();
     const LayoutObject &o = m_object.objects[index];
-    const QString format = o.prop(QStringLiteral("format"));
-    const bool general = format.isEmpty() || format.compare(QLatin1String("[general]"), Qt::CaseInsensitive) == 0;
+    QString format = o.prop(QStringLiteral("format"));
+    bool general = format.isEmpty() || format.compare(QLatin1String("[general]"), Qt::CaseInsensitive) == 0;
+    // a column edited through a mask and given no display format shows as its mask writes it
+    if (general && o.kind == ObjectKind::Column
+        && o.prop(QStringLiteral("edit.style")).compare(QLatin1String("editmask"), Qt::CaseInsensitive) == 0) {
+        format = o.prop(QStringLiteral("editmask.mask"));
+        general = format.trimmed().isEmpty();
+    }
     switch (o.kind) {
     case ObjectKind::Column: {
         const auto id = rowId(row, Buffer::Primary);

@@ -138,9 +138,17 @@ void haltClose()
     }
     // ends the loops of every modal window as well as the main one
     QCoreApplication::exit(EXIT_SUCCESS);
-    // asked before the application's own loop has started (from a start-up window): that loop
-    // ends as soon as it starts
-    QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(EXIT_SUCCESS); });
+    // asked before the application's own loop has started (from a start-up window): a modal
+    // loop still open may take a single timer's call, so the call repeats until the main loop
+    // itself ends
+    auto *repeat = new QTimer(QCoreApplication::instance());
+    repeat->setInterval(10);
+    QObject::connect(repeat, &QTimer::timeout, [] { QCoreApplication::exit(EXIT_SUCCESS); });
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, repeat, [repeat] {
+        repeat->stop();
+        repeat->deleteLater();
+    });
+    repeat->start();
 }
 
 HaltHandler setHaltCloseHandler(HaltHandler handler)

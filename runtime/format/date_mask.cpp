@@ -264,7 +264,8 @@ std::optional<DateMask::Parts> DateMask::readPositional(const QString &text) con
             continue;
         }
         const int width = typedWidth(t);
-        const QString piece = text.mid(pos, width);
+        // a position left blank while typing ("3 /12/2024") reads as the digits typed
+        const QString piece = t.field == Field::AmPm ? text.mid(pos, width) : text.mid(pos, width).remove(QLatin1Char(' '));
         pos += width;
         if (t.field == Field::AmPm) {
             parts.hasAmPm = true;

@@ -29,6 +29,7 @@ public:
     std::optional<QString> accept(const QString &text) const;
     std::optional<Value> parse(const QString &text, ValueType type) const;
     qsizetype maxLength() const { return m_template.size(); }
+    const QString &positions() const { return m_template; }
 
 private:
     enum class Field { Literal, Day, DayName, Month, MonthName, Year, Hour, Minute, Second, Fraction, AmPm };

@@ -155,6 +155,32 @@ std::optional<Value> Mask::parse(const QString &text) const
     return parseGeneral(text, type);
 }
 
+std::optional<Mask::Edit> Mask::edit(const QString &text, qsizetype cursor, const QString &held) const
+{
+    if (kind() == Kind::Number) {
+        const auto typed = m_impl->number.typed(text, cursor, detail::NumberMask::integerDigitsOf(held));
+        if (!typed)
+            return std::nullopt;
+        return Edit{typed->text, typed->cursor};
+    }
+    const std::optional<QString> kept = accept(text);
+    if (!kept)
+        return std::nullopt;
+    // the mask may have put a literal in (a slash): keep the cursor after it
+    const qsizetype moved = cursor == text.size() ? kept->size() : cursor;
+    return Edit{*kept, std::min(moved, kept->size())};
+}
+
+QString Mask::positions() const
+{
+    return kind() == Kind::DateTime ? m_impl->date.positions() : QString();
+}
+
+bool Mask::hasDecimals() const
+{
+    return kind() == Kind::Number && m_impl->number.hasDecimals();
+}
+
 std::optional<qsizetype> Mask::maxLength() const
 {
     switch (kind()) {

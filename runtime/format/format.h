@@ -47,6 +47,22 @@ public:
     // date, a text the mask does not take). An empty text gives a null, "" for text masks.
     std::optional<Value> parse(const QString &text) const;
 
+    // One edit of an editor that held `held`: the edit left `text` with the cursor at `cursor`.
+    // Answers the text and cursor the editor keeps (a number without thousands separators and
+    // with the decimal comma, literals put in), or nullopt when the mask refuses the edit.
+    struct Edit
+    {
+        QString text;
+        qsizetype cursor = 0;
+    };
+    std::optional<Edit> edit(const QString &text, qsizetype cursor, const QString &held) const;
+
+    // For a date or time mask, its typed positions: '9' where a digit goes, the literal character
+    // elsewhere ("99/99/9999"); empty for other kinds.
+    QString positions() const;
+    // A number mask that has decimal places.
+    bool hasDecimals() const;
+
     // The most characters the editor holds, or nullopt when the mask sets no limit.
     std::optional<qsizetype> maxLength() const;
 

@@ -283,6 +283,84 @@ std::optional<Value> NumberMask::parse(const QString &text, ValueType type) cons
     }
 }
 
+qsizetype NumberMask::integerDigitsOf(const QString &text)
+{
+    qsizetype count = 0;
+    for (const QChar c : text) {
+        if (c == regional().decimalPoint)
+            break;
+        if (c.isDigit())
+            ++count;
+    }
+    return count;
+}
+
+std::optional<NumberMask::Typed> NumberMask::typed(const QString &text, qsizetype cursor, qsizetype heldIntegers) const
+{
+    const Section &section = m_sections.front();
+    const QChar comma = regional().decimalPoint;
+    const QChar dot = regional().thousandsSeparator;
+
+    // What a "." means is read from the whole text at once.
+    const qsizetype dots = text.count(dot);
+    bool dotIsPoint = false;
+    if (dots == 1 && !text.contains(comma)) {
+        const qsizetype at = text.indexOf(dot);
+        qsizetype digitsAfter = 0;
+        while (at + 1 + digitsAfter < text.size() && text[at + 1 + digitsAfter].isDigit())
+            ++digitsAfter;
+        dotIsPoint = !section.grouping || digitsAfter != 3;
+    }
+
+    QString out;
+    std::optional<qsizetype> outCursor;
+    bool sign = false, point = false;
+    qsizetype integers = 0, decimals = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (i == cursor)
+            outCursor = out.size();
+        const QChar c = text[i];
+        if (c.isDigit() && c.unicode() < 128) {
+            out += c;
+            (point ? decimals : integers) += 1;
+        } else if (c == QLatin1Char('-')) {
+            if (sign || point || integers > 0)
+                return std::nullopt;
+            sign = true;
+            out += c;
+        } else if (c == comma || (c == dot && dotIsPoint)) {
+            if (point || section.decimalDigits == 0)
+                return std::nullopt;
+            point = true;
+            if (integers == 0) {   // ",5" is 0,5
+                out += QLatin1Char('0');
+                integers = 1;
+            }
+            out += comma;
+        } else if (c == dot) {
+            // thousands: only between digits, each followed by a whole group of three
+            qsizetype group = 0;
+            while (i + 1 + group < text.size() && text[i + 1 + group].isDigit())
+                ++group;
+            if (point || integers == 0 || group != 3)
+                return std::nullopt;
+        } else if (c.isSpace()) {
+            continue;
+        } else {
+            const bool literal = std::any_of(section.tokens.begin(), section.tokens.end(), [c](const Token &t) {
+                return t.kind == Token::Kind::Literal && t.literal.contains(c);
+            });
+            if (!literal)
+                return std::nullopt;
+        }
+    }
+    if (decimals > section.decimalDigits)
+        return std::nullopt;
+    if (integers > std::max<qsizetype>(section.integerDigits, heldIntegers))
+        return std::nullopt;
+    return Typed{out, outCursor.value_or(out.size())};
+}
+
 qsizetype NumberMask::maxLength() const
 {
     const Section &section = m_sections.front();

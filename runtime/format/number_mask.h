@@ -24,6 +24,23 @@ public:
     std::optional<Value> parse(const QString &text, ValueType type) const;
     qsizetype maxLength() const;
 
+    // What an editor holds after an edit left `text` there with the cursor at `cursor`: blanks
+    // and the mask's literals dropped, no thousands separators, the decimal comma. A "." is the
+    // thousands separator beside a comma or before a group of three digits in a grouping mask,
+    // else the decimal point. Nullopt refuses the edit: a character that is no part of a number,
+    // a sign after the first digit, a second point, badly grouped thousands, more decimals than
+    // the mask has, or more integer digits than the mask has (or than `heldIntegers`, the
+    // digits the editor held before, for a value wider than its mask).
+    struct Typed
+    {
+        QString text;
+        qsizetype cursor = 0;
+    };
+    std::optional<Typed> typed(const QString &text, qsizetype cursor, qsizetype heldIntegers) const;
+    // The integer digits of an editor's text.
+    static qsizetype integerDigitsOf(const QString &text);
+    bool hasDecimals() const { return m_sections.front().decimalDigits > 0; }
+
 private:
     struct Token
     {

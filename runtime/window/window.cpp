@@ -6,11 +6,13 @@
 #include "runtime/window/virtual_keys.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -266,6 +268,13 @@ void Window::attach(const QString &className, Window *parent, const WindowParm &
     // a main window stands on its own; the others belong to their parent and go with it
     QWidget *qtParent = (m_kind == Kind::Main) ? nullptr : parent;
     setParent(qtParent, frameFlags());
+    // a modal window blocks input to every window but itself and those it owns: a main window
+    // opened from one is owned by it for the window system, yet outlives it
+    if (m_kind == Kind::Main && parent && parent->isModal() && parent->window()->windowHandle()) {
+        create();
+        if (QWindow *handle = windowHandle())
+            handle->setTransientParent(parent->window()->windowHandle());
+    }
     if (m_modal)
         setWindowModality(Qt::ApplicationModal);
     m_state = State::Open;
@@ -342,7 +351,28 @@ void Window::finishClose()
         m_timer->stop();
     hide();
     emit windowClosed();
+    giveBackActivation();
     deleteLater();
+}
+
+void Window::giveBackActivation()
+{
+    // The window that opened this one is in front again and gets `activate`, whether or not a
+    // window manager hands it the focus. Later, so that a closing window finishes first and an
+    // opener waiting on a modal window has gone on.
+    QPointer<Window> opener = m_parentWindow;
+    if (!opener || !opener->isWindow() || opener->m_state != State::Open)
+        return;
+    QTimer::singleShot(0, opener, [opener] {
+        if (!opener || opener->m_state != State::Open || !opener->isVisible() || opener->m_active)
+            return;
+        // a window opened meanwhile (a modal one above it) keeps the front
+        if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != opener && !opener->isAncestorOf(modal))
+            return;
+        opener->activateWindow();
+        if (!opener->m_active)
+            opener->raiseActivate();
+    });
 }
 
 Window *enclosingWindow(QObject *object)

@@ -134,6 +134,7 @@ private:
     void applySizePolicy();
     bool closeChildWindows();
     void finishClose();
+    void giveBackActivation();
 
     Kind m_kind;
     State m_state = State::Created;

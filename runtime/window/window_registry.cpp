@@ -158,8 +158,12 @@ OpenResult WindowRegistry::openInstance(Window *window, const QString &name, Win
         drive = std::move(plan.drive);
     }
 
-    if (!parent && window->kind() != Window::Kind::Main)
-        parent = defaultParent();
+    if (!parent) {
+        // a main window opened from a modal one belongs to it: it would take no input otherwise
+        Window *running = defaultParent();
+        if (window->kind() != Window::Kind::Main || (running && running->isModal()))
+            parent = running;
+    }
     window->attach(name, parent, parm, modal);
     state().instances.insert(keyOf(name), window);
     window->runOpen();

@@ -36,11 +36,7 @@ protected:
     }
     void choose(const QString &column, const QString &shown)
     {
-        driver().clickCell(kGrid, column, 1);
-        // the click on a list cell opens the list at once: close it to pick by name
-        if (QWidget *popup = QApplication::activePopupWidget())
-            QTest::keyClick(popup, Qt::Key_Escape);
-        driver().chooseInGrid(kGrid, shown);
+        driver().pickInGrid(kGrid, column, 1, shown);
         driver().pressInGrid(kGrid, rt::vk::Tab);
     }
     // Fills every required field of a counter customer named `nombres`.

@@ -52,11 +52,7 @@ protected:
     }
     void choose(const QString &column, const QString &shown)
     {
-        driver().clickCell(kGrid, column, 1);
-        // the click on a list cell opens the list at once: close it to pick by name
-        if (QWidget *popup = QApplication::activePopupWidget())
-            QTest::keyClick(popup, Qt::Key_Escape);
-        driver().chooseInGrid(kGrid, shown);
+        driver().pickInGrid(kGrid, column, 1, shown);
         driver().pressInGrid(kGrid, rt::vk::Tab);
     }
     void fillContact(const QString &telefono = QStringLiteral("0981123456"))
@@ -114,9 +110,7 @@ TEST_F(ContactFormTest, InvoicingApartIsRefusedWhenTheCustomerDoesNotAllowIt)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.parameter.toStdString());
         openForm(c.parameter);
-        driver().clickCell(kGrid, QStringLiteral("facturar"), 1);
-        if (QWidget *popup = QApplication::activePopupWidget())
-            QTest::keyClick(popup, Qt::Key_Escape);
+        driver().clickListCell(kGrid, QStringLiteral("facturar"), 1);
         DialogScript script;
         if (c.refused)
             script.expectMessage(QStringLiteral("Error"),

@@ -57,11 +57,7 @@ protected:
     // Clicks a selector column and picks an entry of its list.
     void pick(const QString &column, const QString &shown)
     {
-        driver().clickCell(kSelector, column, 1);
-        // the click on a list cell opens the list at once: close it to pick by name
-        if (QWidget *popup = QApplication::activePopupWidget())
-            QTest::keyClick(popup, Qt::Key_Escape);
-        driver().chooseInGrid(kSelector, shown);
+        driver().pickInGrid(kSelector, column, 1, shown);
     }
 
 private:

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -113,6 +114,37 @@ TEST_F(ZoneFormTest, ANewZoneIsNumberedAfterTheHighestAndSavedWithoutItsEmptyRow
     // the window stays on the saved zone, with its number
     EXPECT_EQ(grid("dw_datos")->GetItemDecimal(1, 1).toDecimal().convert_to<long long>(), 5);
     EXPECT_FALSE(transactionOpen());
+}
+
+TEST_F(ZoneFormTest, TariffAmountsTypedKeyByKeyOverTheStoredOnesAreSavedAsTyped)
+{
+    admin(QStringLiteral("UPDATE tarifario_x_zona SET monto_base = 36 WHERE zona = 1 AND tipo = 1"));
+    openForm(rt::WindowParm::fromNumber(1));
+    const struct
+    {
+        const char *column;
+        long row;
+        const char *typed;
+    } entries[] = {
+        {"monto_base", 1, "40"},      // over 36,00
+        {"peso_base", 2, "1,5"},      // over 1,000
+        {"peso_fraccion", 1, "0,5"},  // into an empty cell
+        {"monto_fraccion", 2, "7.25"},  // the point key types the decimal comma
+    };
+    for (const auto &e : entries) {
+        SCOPED_TRACE(e.column);
+        driver().clickCell(QStringLiteral("dw_1"), QString::fromLatin1(e.column), e.row);
+        driver().typeInGrid(QStringLiteral("dw_1"), QString::fromLatin1(e.typed));
+        auto *editor = qobject_cast<QLineEdit *>(driver().gridEditor(QStringLiteral("dw_1")));
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->text(), QString::fromLatin1(e.typed).replace(QLatin1Char('.'), QLatin1Char(',')));
+        driver().pressInGrid(QStringLiteral("dw_1"), rt::vk::Tab);
+    }
+    accept();
+    EXPECT_EQ(stored(QStringLiteral("select string_agg(tipo || ':' || monto_base || ':' || peso_base || ':' "
+                                    "|| coalesce(peso_fraccion::text, '-') || ':' || coalesce(monto_fraccion::text, '-'), "
+                                    "',' order by tipo) from tarifario_x_zona where zona = 1")),
+              QStringLiteral("1:40.00:0.500:0.500:-,2:20.00:1.500:-:7.25"));
 }
 
 TEST_F(ZoneFormTest, EntryRulesRefuseAnEmptyDescriptionAndRowsWithoutTheirKey)
@@ -244,11 +276,7 @@ TEST_F(ZoneFormTest, ANewZoneOffersTheCountriesInItsDropDown)
     driver().clickCell(QStringLiteral("dw_datos"), QStringLiteral("descripcion"), 1);
     driver().typeInGrid(QStringLiteral("dw_datos"), QStringLiteral("Este"));
     driver().pressInGrid(QStringLiteral("dw_datos"), rt::vk::Tab);
-    driver().clickCell(QStringLiteral("dw_detalles"), QStringLiteral("pais"), 1);
-    // the click on a list cell opens the list at once: close it to pick by name
-    if (QWidget *popup = QApplication::activePopupWidget())
-        QTest::keyClick(popup, Qt::Key_Escape);
-    driver().chooseInGrid(QStringLiteral("dw_detalles"), QStringLiteral("Chile"));
+    driver().pickInGrid(QStringLiteral("dw_detalles"), QStringLiteral("pais"), 1, QStringLiteral("Chile"));
     accept();
     EXPECT_EQ(stored(QStringLiteral("select string_agg(pais, ',') from paises_x_zonas where zona = 5")),
               QStringLiteral("CHL"));

@@ -257,3 +257,25 @@ TEST_F(CountryBrowseTest, WithoutASelectedRowTheButtonsDoNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CountryBrowseTest, EverySearchHighlightsItsFirstRowSoTheButtonsAct)
+{
+    const char *searches[] = {"quimer", "quimeria", "zzland", "quimer"};
+    for (const char *text : searches) {
+        SCOPED_TRACE(text);
+        search(QStringLiteral("em_like"), QString::fromLatin1(text));
+        ASSERT_GE(list()->RowCount(), 1);
+        EXPECT_EQ(list()->GetRow(), 1);
+        EXPECT_EQ(list()->GetSelectedRow(0), 1);
+    }
+    driver().click(QStringLiteral("cb_modificar"));
+    rt::Window *form = rt::WindowRegistry::find(QStringLiteral("w_abm_paises"));
+    ASSERT_NE(form, nullptr);
+    auto *master = form->findChild<rt::DataGrid *>(QStringLiteral("dw_datos"));
+    ASSERT_NE(master, nullptr);
+    EXPECT_EQ(master->GetItemString(1, QStringLiteral("descripcion")).toString(), QStringLiteral("Quimeria"));
+}
+
+} // namespace

@@ -152,7 +152,7 @@ QStringList chooseFromPopup(intl::test::WindowDriver &driver, const QString &gri
             QTest::keyClick(menu, Qt::Key_Escape);
             return;
         }
-        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(chosen).center());
+        intl::test::WindowDriver::clickAt(menu, menu->actionGeometry(chosen).center());
     });
     watcher.start();
     driver.clickCell(grid, object, row, Qt::RightButton);

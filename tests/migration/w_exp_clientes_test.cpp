@@ -56,9 +56,7 @@ protected:
         for (const auto &e : entries) {
             if (e.text.isEmpty())
                 continue;
-            driver().clickCell(QStringLiteral("dw_1"), QString::fromLatin1(e.column), 1);
-            if (QWidget *popup = QApplication::activePopupWidget())
-                QTest::keyClick(popup, Qt::Key_Escape);
+            driver().clickListCell(QStringLiteral("dw_1"), QString::fromLatin1(e.column), 1);
             driver().typeInGrid(QStringLiteral("dw_1"), e.text);
         }
     }
@@ -114,10 +112,7 @@ TEST_F(MigrationWindowTest, OpensWithOneEmptyEntryRowAndEveryCustomerByName)
         EXPECT_TRUE(dw_1()->GetItem(1, QString::fromLatin1(column)).isNull()) << column;
 
     // picking a name puts the number in; a typed number replaces it
-    driver().clickCell(QStringLiteral("dw_1"), QStringLiteral("clientes_1"), 1);
-    if (QWidget *popup = QApplication::activePopupWidget())
-        QTest::keyClick(popup, Qt::Key_Escape);
-    driver().chooseInGrid(QStringLiteral("dw_1"), QStringLiteral("Benítez, Ramón"));
+    driver().pickInGrid(QStringLiteral("dw_1"), QStringLiteral("clientes_1"), 1, QStringLiteral("Benítez, Ramón"));
     dw_1()->AcceptText();
     EXPECT_EQ(dw_1()->GetItemNumber(1, QStringLiteral("clientes")).toLong(), 5);
     enterPeriod(QStringLiteral("3"), {}, {});
@@ -232,6 +227,8 @@ TEST_F(MigrationWindowTest, UnreachableBackOfficeGivesOneBoxPerPress)
             });
             if (QString::fromLatin1(button) == QLatin1String("cb_4"))
                 d.control<QPushButton>(QStringLiteral("cb_4"))->click();   // hidden: only a script can press it
+            else if (QString::fromLatin1(button) == QLatin1String("cb_3"))
+                d.pressByKeyboard(QStringLiteral("cb_3"));   // below the window's lower edge: Tab reaches it
             else
                 d.click(QString::fromLatin1(button));
             script.verify();
@@ -466,8 +463,6 @@ TEST_F(MigrationWindowTest, RefusedTestLineIsCountedAndTheOthersStillGo)
 {
     refuseProduct(QStringLiteral("005"));
     WindowDriver &d = openWindow();
-    d.window()->showMaximized();
-    ASSERT_TRUE(WindowDriver::waitFor([&] { return d.control(QStringLiteral("cb_3"))->isVisible(); }));
     DialogScript script;
     script.expectMessageWhere(QStringLiteral("the refused line"), [](const rt::MessageBoxRequest &box) {
         return box.title == kSqlError && box.text.contains(QStringLiteral("linea rechazada: 3"));
@@ -475,7 +470,7 @@ TEST_F(MigrationWindowTest, RefusedTestLineIsCountedAndTheOthersStillGo)
     script.expectMessageWhere(QStringLiteral("the count"), [](const rt::MessageBoxRequest &box) {
         return box.title.isEmpty() && box.text.startsWith(QStringLiteral("Se enviaron 4 de 5 lineas; fallaron 1."));
     });
-    d.click(QStringLiteral("cb_3"));
+    d.pressByKeyboard(QStringLiteral("cb_3"));   // below the window's lower edge: Tab reaches it
     script.verify();
     EXPECT_EQ(ravoRows(QStringLiteral("select item, producto from admin.guias order by item")),
               (QStringList{"1|004", "2|004", "4|008", "5|009"}));

@@ -148,7 +148,8 @@ TEST_F(AgentFormTest, TheFocusCannotStayInTheZonesGridWhileTheDescriptionIsEmpty
 TEST_F(AgentFormTest, TheZonesGridAddsAndDeletesRowsThatNeverReachTheDatabase)
 {
     openForm(rt::WindowParm::fromNumber(2));
-    driver().click(QStringLiteral("cb_3"));   // Eliminar Item on no row leaves one empty row
+    // Eliminar Item lies outside the window, as the zones grid does: Tab reaches it
+    driver().pressByKeyboard(QStringLiteral("cb_3"));   // on no row it leaves one empty row
     ASSERT_EQ(zones()->RowCount(), 1);
     {
         DialogScript script;
@@ -162,7 +163,7 @@ TEST_F(AgentFormTest, TheZonesGridAddsAndDeletesRowsThatNeverReachTheDatabase)
     ASSERT_EQ(zones()->RowCount(), 2);
     EXPECT_EQ(zones()->GetRow(), 2);
     EXPECT_EQ(zones()->GetItemDecimal(1, QStringLiteral("zona")).toLong(), 2);
-    driver().click(QStringLiteral("cb_3"));
+    driver().pressByKeyboard(QStringLiteral("cb_3"));
     EXPECT_EQ(zones()->RowCount(), 1);
     accept();
     EXPECT_FALSE(formOpen());

@@ -85,10 +85,7 @@ protected:
     }
     void pick(const char *column, const QString &shown)
     {
-        driver().clickCell(kGrid, QString::fromLatin1(column), 1);
-        if (QWidget *popup = QApplication::activePopupWidget())
-            QTest::keyClick(popup, Qt::Key_Escape);
-        driver().chooseInGrid(kGrid, shown);
+        driver().pickInGrid(kGrid, QString::fromLatin1(column), 1, shown);
     }
     // Fills every required field but the ones the test leaves out.
     void fillRecipient(const QString &nombres, const QString &apellidos)

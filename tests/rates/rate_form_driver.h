@@ -22,11 +22,7 @@ inline void typeCell(intl::test::WindowDriver &driver, const QString &grid, cons
 inline void pickCell(intl::test::WindowDriver &driver, const QString &grid, const QString &column, long row,
                      const QString &shown)
 {
-    driver.clickCell(grid, column, row);
-    // the click on a list cell opens the list at once: close it to pick by name
-    if (QWidget *popup = QApplication::activePopupWidget())
-        QTest::keyClick(popup, Qt::Key_Escape);
-    driver.chooseInGrid(grid, shown);
+    driver.pickInGrid(grid, column, row, shown);
 }
 
 inline QString cellText(rt::DataGrid *grid, const QString &column, long row)

@@ -98,11 +98,7 @@ void ReportSuite::typeParameter(const QString &column, const QString &text)
 
 void ReportSuite::pickParameter(const QString &column, const QString &shown)
 {
-    m_driver->clickCell(QStringLiteral("dw_2"), column, 1);
-    // a click on a list cell opens the list at once: close it to pick by name
-    if (QWidget *popup = QApplication::activePopupWidget())
-        QTest::keyClick(popup, Qt::Key_Escape);
-    m_driver->chooseInGrid(QStringLiteral("dw_2"), shown);
+    m_driver->pickInGrid(QStringLiteral("dw_2"), column, 1, shown);
 }
 
 void ReportSuite::search(bool expectNoData)

@@ -119,3 +119,26 @@ TEST_F(DataGridDatabase, ColumnsKeepTheirAttributesAcrossRetrieve)
     const QRect cell = w.grid()->objectRect(u"name"_s, 1);
     EXPECT_EQ(w.grid()->viewport()->grab().toImage().pixelColor(cell.right() - 3, cell.bottom() - 3), QColor(0, 255, 0));
 }
+
+TEST_F(DataGridDatabase, EveryRetrieveRaisesRowFocusChangedForItsFirstRow)
+{
+    // a browse highlights its current row in rowfocuschanged: a second search that leaves row 1
+    // current must raise it again, the rows being other rows
+    GridWindow w(u"t_gd_items"_s);
+    w.grid()->SetTransObject(&tx);
+    const struct
+    {
+        long from;
+        long rows;
+        int raised;   // rowfocuschanged 1 so far
+    } retrieves[] = {{1, 3, 1}, {2, 2, 2}, {2, 2, 3}, {9, 0, 3}, {3, 1, 4}};
+    for (const auto &r : retrieves) {
+        SCOPED_TRACE(r.from);
+        EXPECT_EQ(w.grid()->Retrieve(rt::Value::fromLong(r.from)), r.rows);
+        EXPECT_EQ(w.grid()->events(u"rowfocuschanged"_s).count(u"rowfocuschanged 1"_s), r.raised);
+    }
+    // a sort keeps the rows: no row focus change of its own
+    w.grid()->SetSort(u"id D"_s);
+    w.grid()->Sort();
+    EXPECT_EQ(w.grid()->events(u"rowfocuschanged"_s).count(u"rowfocuschanged 1"_s), 4);
+}

@@ -3,6 +3,7 @@
 
 #include "runtime/window/dialogs.h"
 #include "runtime/window/virtual_keys.h"
+#include "runtime/window/window_registry.h"
 #include "support/dialog_script.h"
 #include "support/qt_printers.h"
 
@@ -113,18 +114,64 @@ TEST(DataGridEditing, RowsChangedOnTheStoreItselfCloseThePendingEdit)
     EXPECT_TRUE(w.grid()->events(u"itemchanged"_s).isEmpty());
 }
 
-TEST(DataGridEditing, ValueSetByTheHandlerWinsOverTheTypedText)
+TEST(DataGridEditing, ItemChangedAnswerDecidesOverWhatTheHandlerOrItsWindowWroteToTheCell)
 {
-    GridWindow w;
-    addRows(*w.grid(), 1);
-    w.grid()->onItemChanged = [&](long row, const GridObject &, const QString &) {
-        w.grid()->SetItem(row, u"nombre"_s, rt::Value(u"Del manejador"_s));
-        return 0L;
+    // The two forms that lean on this: the country form accepts the typed code and then writes
+    // it padded ("7" stays "007"); the waybill form's tax-number rule opens a chooser whose pick
+    // writes the customer's tax number and name, yet the typed number is what stays.
+    enum class Writer { Handler, HandlerAfterAcceptText, ModalWindow };
+    const struct
+    {
+        const char *name;
+        Writer writer;
+        long answer;
+        const char *nombre;   // the changed cell afterwards
+        long codigo;          // another cell the writer set
+        const char *column;   // current after Tab
+    } cases[] = {
+        {"handler, 0", Writer::Handler, 0, "7", 9, "cantidad"},
+        {"handler, 1", Writer::Handler, 1, "007", 9, "nombre"},
+        {"handler, 2", Writer::Handler, 2, "007", 9, "cantidad"},
+        {"accepted then padded, 0", Writer::HandlerAfterAcceptText, 0, "007", 9, "cantidad"},
+        {"accepted then padded, 2", Writer::HandlerAfterAcceptText, 2, "007", 9, "cantidad"},
+        {"chooser, 0", Writer::ModalWindow, 0, "7", 9, "cantidad"},
+        {"chooser, 2", Writer::ModalWindow, 2, "007", 9, "cantidad"},
     };
-    w.driver().clickCell(u"dw_1"_s, u"nombre"_s, 1);
-    w.driver().typeInGrid(u"dw_1"_s, u"Tipeado"_s);
-    w.driver().pressInGrid(u"dw_1"_s, vk::Tab);
-    EXPECT_EQ(text(*w.grid(), 1, "nombre"), u"Del manejador"_s);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        GridWindow w;
+        addRows(*w.grid(), 1);
+        const auto write = [&w] {
+            w.grid()->SetItem(1, u"nombre"_s, rt::Value(u"007"_s));
+            w.grid()->SetItem(1, u"codigo"_s, rt::Value::fromLong(9));
+        };
+        rt::WindowRegistry::registerClass(u"w_elige"_s, [] { return new rt::Window(rt::Window::Kind::Response); });
+        DialogScript script;
+        if (c.writer == Writer::ModalWindow)
+            script.driveResponse(u"w_elige"_s, [&](rt::Window *chooser) {
+                write();
+                chooser->closeWindow();
+            });
+        w.grid()->onItemChanged = [&](long, const GridObject &, const QString &) {
+            switch (c.writer) {
+            case Writer::HandlerAfterAcceptText:
+                w.grid()->AcceptText();
+                write();
+                break;
+            case Writer::Handler: write(); break;
+            case Writer::ModalWindow: rt::WindowRegistry::openResponse(u"w_elige"_s, w.window()); break;
+            }
+            return c.answer;
+        };
+        w.driver().clickCell(u"dw_1"_s, u"nombre"_s, 1);
+        w.driver().typeInGrid(u"dw_1"_s, u"7"_s);
+        w.driver().pressInGrid(u"dw_1"_s, vk::Tab);
+        script.verify();
+        EXPECT_EQ(text(*w.grid(), 1, "nombre"), QString::fromLatin1(c.nombre));
+        EXPECT_EQ(w.grid()->GetItemNumber(1, u"codigo"_s).toLong(), c.codigo);
+        EXPECT_EQ(w.grid()->GetColumnName(), QString::fromLatin1(c.column));
+        EXPECT_EQ(w.grid()->events(u"itemchanged"_s).size(), 1);
+    }
 }
 
 TEST(DataGridEditing, AcceptTextInsideItemChangedStoresWithoutRaisingItAgain)

@@ -315,6 +315,88 @@ TEST_F(WindowTest, ChildWindowBelongsToTheRunningWindowAndClosesWithIt)
     EXPECT_EQ(WindowRegistry::find(QStringLiteral("w_menu")), nullptr);
 }
 
+TEST_F(WindowTest, ClosingAWindowGivesItsOpenerActivateBackOnce)
+{
+    // as a browse and its form: the browse reads again in activate when the form closes, with
+    // or without a window manager to hand it the focus
+    WindowRegistry::registerClass<ProbeWindow>(QStringLiteral("w_lista"));
+    WindowRegistry::registerClass<FormProbe>(QStringLiteral("w_ficha"));
+    auto *browse = openAs<ProbeWindow>(QStringLiteral("w_lista"));
+    ASSERT_NE(browse, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(browse));
+    const struct
+    {
+        const char *how;
+        std::function<void(Window *)> close;
+    } closes[] = {
+        {"by the program", [](Window *form) { form->closeWindow(); }},
+        {"by its button", [](Window *form) {
+             QObject::connect(form->findChild<QPushButton *>(QStringLiteral("cb_1")), &QPushButton::clicked, form,
+                              [form] { form->closeWindow(); });
+             WindowDriver(form).click(QStringLiteral("cb_1"));
+         }},
+    };
+    for (const auto &c : closes) {
+        SCOPED_TRACE(c.how);
+        const int before = browse->activations;
+        auto *form = openAs<FormProbe>(QStringLiteral("w_ficha"), {}, browse);
+        ASSERT_NE(form, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        EXPECT_EQ(browse->activations, before);
+        c.close(form);
+        EXPECT_TRUE(WindowDriver::waitFor([&] { return browse->activations > before; }, 2000));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(browse));
+        WindowDriver::settle();
+        EXPECT_EQ(browse->activations, before + 1);
+    }
+}
+
+TEST_F(WindowTest, MainWindowOpenedFromAModalOneTakesTypingAndClicks)
+{
+    // as the connection profile opened with F12 over the login
+    WindowRegistry::registerClass<FormProbe>(QStringLiteral("w_acceso"));
+    WindowRegistry::registerClass<FormProbe>(QStringLiteral("w_perfil"));
+    DialogScript script;
+    script.driveResponse(QStringLiteral("w_acceso"), [](Window *login) {
+        login->triggerEvent(QStringLiteral("ue_abre"), {QStringLiteral("w_perfil")});
+        QPointer<FormProbe> profile = qobject_cast<FormProbe *>(WindowRegistry::find(QStringLiteral("w_perfil")));
+        ASSERT_TRUE(profile);
+        EXPECT_EQ(profile->parentWindow(), login);
+        EXPECT_TRUE(profile->isWindow());
+        WindowDriver driver(profile);
+        driver.type(QStringLiteral("sle_1"), QStringLiteral("servidor"));
+        driver.click(QStringLiteral("cb_1"));
+        EXPECT_EQ(profile->edit->text(), QStringLiteral("servidor"));
+        EXPECT_TRUE(profile->log.contains(QStringLiteral("cb_1 clicked")));
+        profile->closeWindow();
+        login->closeWindow();
+    });
+    EXPECT_TRUE(WindowRegistry::openResponse(QStringLiteral("w_acceso")).ok());
+    script.verify();
+}
+
+TEST_F(WindowTest, WindowBehindAModalOneTakesNoInput)
+{
+    WindowRegistry::registerClass<FormProbe>(QStringLiteral("w_detras"));
+    WindowRegistry::registerClass<FormProbe>(QStringLiteral("w_modal"));
+    auto *behind = openAs<FormProbe>(QStringLiteral("w_detras"));
+    ASSERT_NE(behind, nullptr);
+    DialogScript script;
+    script.driveResponse(QStringLiteral("w_modal"), [behind](Window *modal) {
+        EXPECT_TRUE(WindowDriver::isBlocked(behind));
+        EXPECT_FALSE(WindowDriver::isBlocked(modal));
+        WindowDriver::clickAt(behind->accept, behind->accept->rect().center());
+        WindowDriver::sendText(behind->edit, QStringLiteral("x"));
+        EXPECT_FALSE(behind->log.contains(QStringLiteral("cb_1 clicked")));
+        EXPECT_TRUE(behind->edit->text().isEmpty());
+        modal->closeWindow();
+    });
+    EXPECT_TRUE(WindowRegistry::openResponse(QStringLiteral("w_modal")).ok());
+    script.verify();
+    WindowDriver(behind).type(QStringLiteral("sle_1"), QStringLiteral("x"));
+    EXPECT_EQ(behind->edit->text(), QStringLiteral("x"));
+}
+
 TEST_F(WindowTest, ResponseWindowReturnsWhatItClosedWith)
 {
     WindowRegistry::registerClass<ResponseProbe>(QStringLiteral("w_respuesta"));

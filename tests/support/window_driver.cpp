@@ -7,16 +7,21 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
+#include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace intl::test {
 
@@ -35,6 +40,63 @@ void selectAll(QWidget *widget)
         QMetaObject::invokeMethod(widget, "selectAll");
 }
 
+// A control the user puts the cursor in by clicking it.
+QWidget *textBoxOf(QWidget *widget)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(widget))
+        return combo->lineEdit();
+    if (qobject_cast<QLineEdit *>(widget) || qobject_cast<QAbstractSpinBox *>(widget)
+        || qobject_cast<QPlainTextEdit *>(widget) || qobject_cast<QTextEdit *>(widget))
+        return widget;
+    return nullptr;
+}
+
+bool holdsFocus(QWidget *widget)
+{
+    QWidget *focus = QApplication::focusWidget();
+    return focus && (focus == widget || widget->isAncestorOf(focus) || widget->focusProxy() == focus);
+}
+
+// The key a character is typed with: Latin-1 keys carry their own code (Qt::Key_A is 'A').
+Qt::Key keyForCharacter(QChar c)
+{
+    const char16_t upper = c.toUpper().unicode();
+    return upper >= 0x20 && upper <= 0xff ? Qt::Key(upper) : Qt::Key_unknown;
+}
+
+QString textForKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return QString();
+    const char ascii = QTest::keyToAscii(key);
+    return ascii ? QString(QChar::fromLatin1(ascii)) : QString();
+}
+
+// The window the platform gives keys to: an open list or menu, else the widget's own window.
+QWindow *keyWindow(QWidget *inWindow)
+{
+    if (QWidget *popup = QApplication::activePopupWidget())
+        return popup->windowHandle();
+    return inWindow->window()->windowHandle();
+}
+
+// The x of a point of a line edit where a click puts the cursor before character `position`.
+std::optional<int> xOfTextPosition(QLineEdit *edit, int position)
+{
+    int first = -1, last = -1;
+    const int y = edit->height() / 2;
+    for (int x = 0; x < edit->width(); ++x) {
+        if (edit->cursorPositionAt(QPoint(x, y)) == position) {
+            if (first < 0)
+                first = x;
+            last = x;
+        }
+    }
+    if (first < 0)
+        return std::nullopt;
+    return (first + last) / 2;
+}
+
 } // namespace
 
 WindowDriver::WindowDriver(rt::Window *window) : m_window(window)
@@ -42,6 +104,81 @@ WindowDriver::WindowDriver(rt::Window *window) : m_window(window)
     if (!window)
         ADD_FAILURE() << "WindowDriver given no window";
 }
+
+// ---- the platform's input path ----
+
+bool WindowDriver::isBlocked(QWidget *widget)
+{
+    QWindow *modal = QGuiApplication::modalWindow();
+    QWindow *handle = widget ? widget->window()->windowHandle() : nullptr;
+    if (!modal || !handle)
+        return false;
+    // the modal window and the windows it opened take input; every other one waits
+    for (QWindow *w = handle; w; w = w->transientParent() ? w->transientParent() : w->parent()) {
+        if (w == modal)
+            return false;
+    }
+    return true;
+}
+
+bool WindowDriver::bringToFront(QWidget *widget)
+{
+    QWidget *top = widget->window();
+    QWindow *handle = top->windowHandle();
+    if (!handle)
+        return false;
+    if (QApplication::activePopupWidget() || QGuiApplication::focusWindow() == handle)
+        return true;
+    if (isBlocked(widget))
+        return false;
+    top->raise();
+    top->activateWindow();
+    return QTest::qWaitFor([handle] { return QGuiApplication::focusWindow() == handle; }, 2000);
+}
+
+void WindowDriver::clickAt(QWidget *widget, const QPoint &point, Qt::MouseButton button, bool doubleClick)
+{
+    QWidget *top = widget->window();
+    bringToFront(widget);
+    QWindow *handle = top->windowHandle();
+    if (!handle) {
+        ADD_FAILURE() << "Widget " << widget->objectName().toStdString() << " is in no shown window";
+        return;
+    }
+    const QPoint inWindow = widget->mapTo(top, point);
+    if (!top->rect().contains(inWindow)) {
+        ADD_FAILURE() << "The point clicked in " << widget->objectName().toStdString()
+                      << " lies outside its window: no user can click it (a tab stop is reached by keyboard)";
+        return;
+    }
+    // A press that opened a modal loop (the pop-up menu a right press opens) has not come back
+    // yet, so the test library still holds its button down; a user lets it go before the next
+    // click, and a click with another button held is no click for the window system.
+    QTestPrivate::qtestMouseButtons = Qt::NoButton;
+    if (doubleClick)
+        QTest::mouseDClick(handle, button, Qt::NoModifier, inWindow);
+    else
+        QTest::mouseClick(handle, button, Qt::NoModifier, inWindow);
+}
+
+void WindowDriver::sendKey(QWidget *inWindow, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString &text)
+{
+    bringToFront(inWindow);
+    QWindow *target = keyWindow(inWindow);
+    if (!target) {
+        ADD_FAILURE() << "No shown window takes keys";
+        return;
+    }
+    QTest::sendKeyEvent(QTest::Click, target, key, text, modifiers);
+}
+
+void WindowDriver::sendText(QWidget *inWindow, const QString &text)
+{
+    for (const QChar c : text)
+        sendKey(inWindow, keyForCharacter(c), Qt::NoModifier, QString(c));
+}
+
+// ---- controls ----
 
 QWidget *WindowDriver::control(const QString &objectName) const
 {
@@ -68,21 +205,41 @@ QWidget *WindowDriver::usableControl(const QString &objectName) const
 
 QWidget *WindowDriver::focusTarget() const
 {
-    if (!m_window)
-        return nullptr;
-    // the window's own focus child: offscreen, the application may have no active window
-    QWidget *focus = m_window->focusWidget();
-    return focus ? focus : m_window.data();
+    return m_window ? m_window.data() : nullptr;
+}
+
+bool WindowDriver::focusControl(QWidget *widget) const
+{
+    if (isBlocked(widget)) {
+        ADD_FAILURE() << "Control " << widget->objectName().toStdString()
+                      << " takes no input: a modal window blocks its window";
+        return false;
+    }
+    bringToFront(widget);
+    if (QWidget *box = textBoxOf(widget))
+        clickAt(box, box->rect().center());
+    else
+        widget->setFocus(Qt::TabFocusReason);
+    if (!holdsFocus(widget)) {
+        ADD_FAILURE() << "Control " << widget->objectName().toStdString() << " did not take the focus";
+        return false;
+    }
+    return true;
 }
 
 void WindowDriver::type(const QString &objectName, const QString &text)
 {
     QWidget *widget = usableControl(objectName);
-    if (!widget)
+    if (!widget || !focusControl(widget))
         return;
-    widget->setFocus(Qt::OtherFocusReason);
     selectAll(widget);
-    QTest::keyClicks(widget, text);
+    sendText(widget, text);
+}
+
+void WindowDriver::typeKeys(const QString &text)
+{
+    if (QWidget *target = focusTarget())
+        sendText(target, text);
 }
 
 void WindowDriver::press(int virtualKey, Qt::KeyboardModifiers modifiers)
@@ -92,8 +249,21 @@ void WindowDriver::press(int virtualKey, Qt::KeyboardModifiers modifiers)
         ADD_FAILURE() << "No key produces the virtual-key code " << virtualKey;
         return;
     }
-    if (QWidget *target = focusTarget())
-        QTest::keyClick(target, stroke->key, stroke->modifiers | modifiers);
+    pressKey(stroke->key, stroke->modifiers | modifiers);
+}
+
+void WindowDriver::pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QWidget *target = focusTarget();
+    if (!target)
+        return;
+    // a window inside another one: the user clicks into it before typing there
+    QWidget *focus = QApplication::focusWidget();
+    if (!target->isWindow() && !(focus && target->isAncestorOf(focus)) && !isBlocked(target)) {
+        QWidget *inside = target->focusWidget();
+        (inside ? inside : target)->setFocus(Qt::MouseFocusReason);
+    }
+    sendKey(target, key, modifiers, textForKey(key, modifiers));
 }
 
 void WindowDriver::pressIn(const QString &objectName, int virtualKey, Qt::KeyboardModifiers modifiers)
@@ -101,14 +271,67 @@ void WindowDriver::pressIn(const QString &objectName, int virtualKey, Qt::Keyboa
     QWidget *widget = usableControl(objectName);
     if (!widget)
         return;
-    widget->setFocus(Qt::OtherFocusReason);
+    // the cursor goes into the control without moving within it
+    if (isBlocked(widget)) {
+        ADD_FAILURE() << "Control " << objectName.toStdString() << " takes no input: a modal window blocks its window";
+        return;
+    }
+    bringToFront(widget);
+    widget->setFocus(Qt::TabFocusReason);
     press(virtualKey, modifiers);
 }
 
 void WindowDriver::click(const QString &objectName)
 {
     if (QWidget *widget = usableControl(objectName))
-        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+        clickAt(widget, widget->rect().center());
+}
+
+void WindowDriver::clickAtTextPosition(const QString &objectName, int position)
+{
+    auto *edit = qobject_cast<QLineEdit *>(usableControl(objectName));
+    if (!edit) {
+        ADD_FAILURE() << objectName.toStdString() << " is not a text box";
+        return;
+    }
+    const std::optional<int> x = xOfTextPosition(edit, position);
+    if (!x) {
+        ADD_FAILURE() << "No point of " << objectName.toStdString() << " puts the cursor at " << position;
+        return;
+    }
+    clickAt(edit, QPoint(*x, edit->height() / 2));
+}
+
+void WindowDriver::paste(const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    pressKey(Qt::Key_V, Qt::ControlModifier);
+}
+
+void WindowDriver::focusByTab(const QString &objectName)
+{
+    QWidget *widget = usableControl(objectName);
+    if (!widget)
+        return;
+    if (!widget->isEnabled() || !(widget->focusPolicy() & Qt::TabFocus)) {
+        ADD_FAILURE() << "Control " << objectName.toStdString() << " is no tab stop: no key reaches it";
+        return;
+    }
+    if (isBlocked(widget)) {
+        ADD_FAILURE() << "Control " << objectName.toStdString() << " takes no input: a modal window blocks its window";
+        return;
+    }
+    bringToFront(widget);
+    widget->setFocus(Qt::TabFocusReason);
+    if (!holdsFocus(widget))
+        ADD_FAILURE() << "Control " << objectName.toStdString() << " did not take the focus";
+}
+
+void WindowDriver::pressByKeyboard(const QString &objectName)
+{
+    focusByTab(objectName);
+    if (QWidget *widget = control(objectName); widget && holdsFocus(widget))
+        sendKey(widget, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
 }
 
 QString WindowDriver::text(const QString &objectName) const
@@ -133,6 +356,8 @@ QString WindowDriver::text(const QString &objectName) const
     return QString();
 }
 
+// ---- grids ----
+
 rt::DataGrid *WindowDriver::grid(const QString &objectName) const
 {
     auto *found = qobject_cast<rt::DataGrid *>(usableControl(objectName));
@@ -143,8 +368,20 @@ rt::DataGrid *WindowDriver::grid(const QString &objectName) const
 
 QWidget *WindowDriver::gridFocusTarget(rt::DataGrid *grid) const
 {
+    // a list or menu that closed leaves no window active on a platform without a window manager:
+    // the grid's window gets the focus back as a window manager gives it
+    bringToFront(grid);
     QWidget *focus = QApplication::focusWidget();
     return focus && grid->isAncestorOf(focus) ? focus : grid;
+}
+
+QWidget *WindowDriver::gridEditor(const QString &gridName) const
+{
+    rt::DataGrid *g = grid(gridName);
+    if (!g)
+        return nullptr;
+    QWidget *focus = QApplication::focusWidget();
+    return focus && g->isAncestorOf(focus) && focus != g->viewport() ? focus : nullptr;
 }
 
 void WindowDriver::clickCell(const QString &gridName, const QString &object, long row, Qt::MouseButton button)
@@ -159,7 +396,7 @@ void WindowDriver::clickCell(const QString &gridName, const QString &object, lon
         ADD_FAILURE() << "Grid " << gridName.toStdString() << " shows no " << object.toStdString() << " in row " << row;
         return;
     }
-    QTest::mouseClick(g->viewport(), button, Qt::NoModifier, rect.center());
+    clickAt(g->viewport(), rect.center(), button);
 }
 
 void WindowDriver::doubleClickCell(const QString &gridName, const QString &object, long row)
@@ -167,8 +404,29 @@ void WindowDriver::doubleClickCell(const QString &gridName, const QString &objec
     rt::DataGrid *g = grid(gridName);
     if (!g)
         return;
-    clickCell(gridName, object, row);
-    QTest::mouseDClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, g->objectRect(object, row).center());
+    if (row > 0)
+        g->verticalScrollBar()->setValue(g->geometry().scrollToShow(row));
+    const QRect rect = g->objectRect(object, row);
+    if (rect.isEmpty()) {
+        ADD_FAILURE() << "Grid " << gridName.toStdString() << " shows no " << object.toStdString() << " in row " << row;
+        return;
+    }
+    clickAt(g->viewport(), rect.center(), Qt::LeftButton, true);
+}
+
+void WindowDriver::clickInGridEditor(const QString &gridName, int position)
+{
+    auto *edit = qobject_cast<QLineEdit *>(gridEditor(gridName));
+    if (!edit) {
+        ADD_FAILURE() << "The current item of " << gridName.toStdString() << " has no text editor open";
+        return;
+    }
+    const std::optional<int> x = xOfTextPosition(edit, position);
+    if (!x) {
+        ADD_FAILURE() << "No point of the editor puts the cursor at " << position;
+        return;
+    }
+    clickAt(edit, QPoint(*x, edit->height() / 2));
 }
 
 void WindowDriver::typeInGrid(const QString &gridName, const QString &text)
@@ -176,9 +434,8 @@ void WindowDriver::typeInGrid(const QString &gridName, const QString &text)
     rt::DataGrid *g = grid(gridName);
     if (!g)
         return;
-    QWidget *target = gridFocusTarget(g);
-    selectAll(target);
-    QTest::keyClicks(target, text);
+    selectAll(gridFocusTarget(g));
+    sendText(g, text);
 }
 
 void WindowDriver::pressInGrid(const QString &gridName, int virtualKey, Qt::KeyboardModifiers modifiers)
@@ -189,7 +446,11 @@ void WindowDriver::pressInGrid(const QString &gridName, int virtualKey, Qt::Keyb
         ADD_FAILURE() << "Cannot press virtual key " << virtualKey << " in " << gridName.toStdString();
         return;
     }
-    QTest::keyClick(gridFocusTarget(g), stroke->key, stroke->modifiers | modifiers);
+    // the user looks at the grid: when the focus is elsewhere in the window it goes to the grid
+    if (!isBlocked(g) && !holdsFocus(g))
+        g->setFocus(Qt::OtherFocusReason);
+    const Qt::KeyboardModifiers all = stroke->modifiers | modifiers;
+    sendKey(g, stroke->key, all, textForKey(stroke->key, all));
 }
 
 void WindowDriver::chooseInGrid(const QString &gridName, const QString &shown)
@@ -199,7 +460,10 @@ void WindowDriver::chooseInGrid(const QString &gridName, const QString &shown)
         return;
     auto *combo = qobject_cast<QComboBox *>(gridFocusTarget(g));
     if (!combo) {
-        ADD_FAILURE() << "The current item of " << gridName.toStdString() << " is not a drop-down list";
+        QWidget *focus = QApplication::focusWidget();
+        ADD_FAILURE() << "The current item of " << gridName.toStdString() << " is not a drop-down list (the focus is in "
+                      << (focus ? focus->metaObject()->className() : "nothing") << " "
+                      << (focus ? focus->objectName().toStdString() : std::string()) << ")";
         return;
     }
     const int index = combo->findText(shown);
@@ -207,7 +471,7 @@ void WindowDriver::chooseInGrid(const QString &gridName, const QString &shown)
         ADD_FAILURE() << "The list of " << gridName.toStdString() << " has no " << shown.toStdString();
         return;
     }
-    QTest::keyClick(combo, Qt::Key_F4);
+    sendKey(g, Qt::Key_F4, Qt::NoModifier, QString());
     QAbstractItemView *view = combo->view();
     if (!waitFor([view] { return view->isVisible(); }, 2000)) {
         ADD_FAILURE() << "The list of " << gridName.toStdString() << " did not open";
@@ -215,7 +479,20 @@ void WindowDriver::chooseInGrid(const QString &gridName, const QString &shown)
     }
     const QModelIndex item = view->model()->index(index, combo->modelColumn(), view->rootIndex());
     view->setCurrentIndex(item);
-    QTest::keyClick(view, Qt::Key_Return);
+    sendKey(view, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+}
+
+void WindowDriver::clickListCell(const QString &gridName, const QString &object, long row)
+{
+    clickCell(gridName, object, row);
+    if (QWidget *popup = QApplication::activePopupWidget())
+        sendKey(popup, Qt::Key_Escape, Qt::NoModifier, QString());
+}
+
+void WindowDriver::pickInGrid(const QString &gridName, const QString &object, long row, const QString &shown)
+{
+    clickListCell(gridName, object, row);
+    chooseInGrid(gridName, shown);
 }
 
 void WindowDriver::settle()

@@ -54,11 +54,7 @@ protected:
     }
     void choose(const QString &column, const QString &shown)
     {
-        m_driver->clickCell(kGrid, column, 1);
-        // the click on a list cell may open the list at once: close it to pick by name
-        if (QWidget *popup = QApplication::activePopupWidget())
-            QTest::keyClick(popup, Qt::Key_Escape);
-        m_driver->chooseInGrid(kGrid, shown);
+        m_driver->pickInGrid(kGrid, column, 1, shown);
         m_driver->pressInGrid(kGrid, rt::vk::Tab);
     }
     // A click on a check box ticks or clears it.
@@ -484,9 +480,7 @@ TEST_F(WaybillFormTest, GarbageTypedIntoFieldsNeverReachesTheTotal)
     expectAmount(QStringLiteral("total"), "5.25");
 
     // the city list offers the country's cities alone: a city of another country cannot be typed
-    driver().clickCell(kGrid, QStringLiteral("ciudad"), 1);
-    if (QWidget *popup = QApplication::activePopupWidget())
-        QTest::keyClick(popup, Qt::Key_Escape);
+    driver().clickListCell(kGrid, QStringLiteral("ciudad"), 1);
     driver().typeInGrid(kGrid, QStringLiteral("Delta"));
     driver().pressInGrid(kGrid, rt::vk::Tab);
     expectAmount(QStringLiteral("ciudad"), "1");

@@ -1,7 +1,9 @@
 // The country browse's search by part of a city name over 50,000 cities (the demo's countries
 // and cities, multiplied): the statement of dw_ww_paises as the browse binds it, timed on the
-// server with EXPLAIN ANALYZE. Fails when a search takes 50 ms or more, or when its plan reads
-// the cities without an index.
+// server with EXPLAIN ANALYZE, on one city's name and on the hard cases: a common text that
+// thousands of cities hold and one letter that most of them hold. Fails when a search takes
+// 50 ms or more, or when the plan of a search that matches few cities reads them without an
+// index (a search that matches most of them is read whole by any sound plan).
 //
 // It needs the PostgreSQL server the test fixture uses: ./scripts/bench starts one.
 
@@ -18,13 +20,25 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <iterator>
+#include <string>
 
 namespace {
 
 constexpr int kCities = 50000;
 constexpr double kGoalMs = 50.0;
-// Part of one city's name, as a user looks a city up.
-const QString kSearched = QStringLiteral("encarna");
+struct SearchCase
+{
+    const char *name;
+    QString text;
+    bool needsIndex;
+};
+// Part of one city's name, as a user looks a city up; a common piece; one letter.
+const SearchCase kCases[] = {
+    {"one_city", QStringLiteral("encarna"), true},
+    {"common_text", QStringLiteral("santa"), false},
+    {"one_letter", QStringLiteral("a"), false},
+};
 
 struct SearchOutcome
 {
@@ -62,10 +76,10 @@ SearchOutcome searchOnServer(QSqlDatabase &db, const QString &cityText)
     return outcome;
 }
 
-void citySearch(benchmark::State &state, QSqlDatabase *db, SearchOutcome *worst)
+void citySearch(benchmark::State &state, QSqlDatabase *db, const QString &text, SearchOutcome *worst)
 {
     for (auto _ : state) {
-        const SearchOutcome outcome = searchOnServer(*db, kSearched);
+        const SearchOutcome outcome = searchOnServer(*db, text);
         if (!outcome.error.isEmpty()) {
             state.SkipWithError(outcome.error.toStdString().c_str());
             return;
@@ -124,13 +138,23 @@ int main(int argc, char **argv)
         return 2;
     }
 
-    SearchOutcome worst;
-    benchmark::RegisterBenchmark("CountryBrowse/CitySearch/50000", citySearch, &db, &worst)->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
+    SearchOutcome worst[std::size(kCases)];
+    for (std::size_t i = 0; i < std::size(kCases); ++i) {
+        benchmark::RegisterBenchmark((std::string("CountryBrowse/CitySearch/") + kCases[i].name).c_str(), citySearch, &db,
+                                     kCases[i].text, &worst[i])
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    std::printf("slowest search on the server: %.2f ms (under %.0f), index used: %s\n", worst.serverMs, kGoalMs,
-                worst.usesIndex ? "yes" : "no");
-    return worst.serverMs < kGoalMs && worst.usesIndex ? 0 : 1;
+    int failed = 0;
+    for (std::size_t i = 0; i < std::size(kCases); ++i) {
+        const bool met = worst[i].serverMs < kGoalMs && (worst[i].usesIndex || !kCases[i].needsIndex);
+        failed += met ? 0 : 1;
+        std::printf("%-12s \"%s\": slowest search on the server %.2f ms (under %.0f), index used: %s: %s\n", kCases[i].name,
+                    qPrintable(kCases[i].text), worst[i].serverMs, kGoalMs, worst[i].usesIndex ? "yes" : "no",
+                    met ? "met" : "MISSED");
+    }
+    return failed == 0 ? 0 : 1;
 }

@@ -1,5 +1,7 @@
 // Opening a grid on 100,000 rows: its retrieve plus the first paint, side by side with the same
-// retrieve into a bare data store. Fails when the grid takes more than 1.2 times the retrieve.
+// retrieve into a bare data store, both warmed alike by one untimed round and then timed in turn
+// over several rounds (the medians are judged). Fails when the grid takes more than 1.2 times the
+// retrieve.
 // Needs the throwaway server of ./scripts/bench.
 #include "runtime/datagrid/datagrid.h"
 #include "runtime/datastore/dataobject.h"
@@ -7,13 +9,15 @@
 #include "support/database.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QSqlQuery>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <map>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -21,6 +25,13 @@ namespace {
 
 constexpr int kRows = 100'000;
 constexpr double kGoal = 1.2;
+constexpr int kRounds = 9;
+
+struct Medians
+{
+    double aloneMs = -1;
+    double gridMs = -1;
+};
 
 void registerLayout()
 {
@@ -58,45 +69,64 @@ void connect(rt::Transaction &tx, const QString &database)
     tx.connect();
 }
 
-void retrieveAlone(benchmark::State &state, rt::Transaction *tx)
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Rounds of both sides taken in turn (which goes first alternates, so the machine's drift falls
+// on both alike); each side starts from an empty store while the other holds no rows.
+void sideBySide(benchmark::State &state, rt::Transaction *tx, Medians *medians)
 {
     rt::DataStore store(u"bench_apertura"_s);
     store.SetTransObject(tx);
-    for (auto _ : state) {
-        if (store.Retrieve() != kRows)
-            state.SkipWithError("retrieve failed");
-    }
-}
-
-void openGrid(benchmark::State &state, rt::Transaction *tx)
-{
     rt::DataGrid grid;
     grid.resize(1024, 700);
     grid.setDataObject(u"bench_apertura"_s);
     grid.SetTransObject(tx);
     grid.show();
     QImage image(grid.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
-        if (grid.Retrieve() != kRows)
-            state.SkipWithError("retrieve failed");
+    QElapsedTimer timer;
+    const auto alone = [&] {
+        timer.start();
+        const long rows = store.Retrieve();
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        store.Reset();
+        return rows == kRows ? ms : -1.0;
+    };
+    const auto open = [&] {
+        timer.start();
+        const long rows = grid.Retrieve();
         grid.viewport()->render(&image);
-        benchmark::ClobberMemory();
-    }
-}
-
-class RecordingReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                secondsPerIteration[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        grid.Reset();
+        return rows == kRows ? ms : -1.0;
+    };
+    alone();   // warm both alike: the server's cache and the client's allocator
+    open();
+    std::vector<double> aloneMs, gridMs;
+    bool gridFirst = false;
+    for (auto _ : state) {
+        const double early = gridFirst ? open() : 0;
+        const double a = alone();
+        const double g = gridFirst ? early : open();
+        gridFirst = !gridFirst;
+        if (a < 0 || g < 0) {
+            state.SkipWithError("retrieve failed");
+            return;
         }
-        ConsoleReporter::ReportRuns(runs);
+        aloneMs.push_back(a);
+        gridMs.push_back(g);
+        state.SetIterationTime(g / 1000.0);
     }
-    std::map<std::string, double> secondsPerIteration;
-};
+    medians->aloneMs = median(aloneMs);
+    medians->gridMs = median(gridMs);
+    state.counters["alone_ms"] = medians->aloneMs;
+    state.counters["grid_ms"] = medians->gridMs;
+}
 
 } // namespace
 
@@ -130,17 +160,18 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(tx.sqlerrtext()));
         return 2;
     }
-    benchmark::RegisterBenchmark("Open/retrieve_alone", retrieveAlone, &tx)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Open/grid_retrieve_and_paint", openGrid, &tx)->Unit(benchmark::kMillisecond);
-    RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    Medians medians;
+    benchmark::RegisterBenchmark("Open/grid_beside_retrieve_alone", sideBySide, &tx, &medians)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(kRounds)
+        ->UseManualTime();
+    benchmark::RunSpecifiedBenchmarks();
 
-    int status = 0;
-    const auto alone = reporter.secondsPerIteration.find("Open/retrieve_alone");
-    const auto grid = reporter.secondsPerIteration.find("Open/grid_retrieve_and_paint");
-    if (alone != reporter.secondsPerIteration.end() && grid != reporter.secondsPerIteration.end()) {
-        const double ratio = grid->second / alone->second;
-        std::printf("grid open / retrieve alone = %.2f (at most %.1f)\n", ratio, kGoal);
+    int status = 1;
+    if (medians.aloneMs > 0 && medians.gridMs > 0) {
+        const double ratio = medians.gridMs / medians.aloneMs;
+        std::printf("grid open %.1f ms / retrieve alone %.1f ms (medians of %d rounds each) = %.2f (at most %.1f)\n",
+                    medians.gridMs, medians.aloneMs, kRounds, ratio, kGoal);
         status = ratio > kGoal ? 1 : 0;
     }
     benchmark::Shutdown();

@@ -9,14 +9,10 @@ namespace {
 
 constexpr std::int64_t kMillisPerDay = 86400000;
 
-// A packed decimal: its count of units times 32 plus its places (0..kMaxPlaces); kWidePlaces in
-// the low bits marks an index into the column's wide decimals instead.
-constexpr int kPlaceBits = 5;
-constexpr std::int64_t kPlaceMask = (1 << kPlaceBits) - 1;
-constexpr int kWidePlaces = int(kPlaceMask);
+// A decimal is kept as a count of units below 10^17 at its column's places (0..kMaxPlaces).
 constexpr int kMaxPlaces = 18;
-// Counts of units below 10^17 fit the 59 bits left beside the places.
 constexpr int kMaxUnitsOrder = 16;
+constexpr std::int64_t kUnitsLimit = 100000000000000000LL;   // 10^17
 
 const std::array<std::int64_t, kMaxPlaces + 1> &powersOfTen()
 {
@@ -88,6 +84,13 @@ std::int32_t int32Of(ValueType type, const Value &v)
 
 } // namespace
 
+std::uint32_t CellStore::textCodeOf(Column &c, const Value &v)
+{
+    if (v.type() == ValueType::String)
+        return c.texts.add(v.textView());
+    return c.texts.add(v.toString());
+}
+
 CellStore::CellStore(const QVector<ValueType> &types)
 {
     m_columns.resize(std::size_t(types.size()));
@@ -131,13 +134,10 @@ void CellStore::reserve(std::size_t rows)
 {
     for (Column &c : m_columns) {
         c.nulls.reserve(rows / 64 + 1);
-        switch (c.storage) {
-        case Storage::Int32: c.i32.reserve(rows); break;
-        case Storage::Int64: c.i64.reserve(rows); break;
-        case Storage::Double: c.f64.reserve(rows); break;
-        case Storage::Decimal: c.i64.reserve(rows); break;
-        case Storage::Text: c.offset.reserve(rows); c.length.reserve(rows); break;
-        }
+        if (c.storage == Storage::Double)
+            c.f64.reserve(rows);
+        else
+            c.ints.reserve(rows);
     }
 }
 
@@ -157,14 +157,11 @@ void CellStore::shrinkToFit()
 {
     for (Column &c : m_columns) {
         c.nulls.shrink_to_fit();
-        c.i32.shrink_to_fit();
-        c.i64.shrink_to_fit();
+        c.ints.shrinkToFit();
         c.f64.shrink_to_fit();
         c.wide.shrink_to_fit();
-        c.longLengths.shrink_to_fit();
-        c.chars.shrink_to_fit();
-        c.offset.shrink_to_fit();
-        c.length.shrink_to_fit();
+        c.texts.stopLookingUp();
+        c.texts.shrinkToFit();
     }
 }
 
@@ -178,96 +175,87 @@ RowId CellStore::appendRow()
 void CellStore::appendNull(Column &c)
 {
     setBit(c.nulls, m_rows, true);
-    switch (c.storage) {
-    case Storage::Int32: c.i32.push_back(0); break;
-    case Storage::Int64: c.i64.push_back(0); break;
-    case Storage::Double: c.f64.push_back(0.0); break;
-    case Storage::Decimal: c.i64.push_back(0); break;
-    case Storage::Text:
-        c.offset.push_back(std::uint32_t(c.chars.size()));
-        c.length.push_back(0);
-        break;
-    }
+    if (c.storage == Storage::Double)
+        c.f64.push_back(0.0);
+    else
+        c.ints.pushFiller();
 }
 
-std::int64_t CellStore::packDecimal(Column &c, const Decimal &d)
+bool CellStore::raisePlaces(Column &c, int places)
 {
-    // the places of the column's last value first: a column's values mostly share them
-    const int last = c.i64.empty() ? 0 : int(c.i64.back() & kPlaceMask);
-    const int first = last == kWidePlaces ? 0 : last;
-    std::int64_t units = 0;
-    if ((d.backend().isfinite)()) {
-        if (unitsAt(d, first, units))
-            return units * (kPlaceMask + 1) + first;
-        for (int places = 0; places <= kMaxPlaces; ++places) {
-            if (places != first && unitsAt(d, places, units))
-                return units * (kPlaceMask + 1) + places;
-        }
+    const std::int64_t factor = powersOfTen()[std::size_t(places - c.places)];
+    for (std::size_t i = 0; i < c.ints.size(); ++i) {
+        const std::int64_t units = c.ints[i];
+        if (units != 0 && (units >= kUnitsLimit / factor || units <= -kUnitsLimit / factor))
+            return false;
     }
-    c.wide.push_back(d);
-    return std::int64_t(c.wide.size() - 1) * (kPlaceMask + 1) + kWidePlaces;
+    c.ints.scale(factor);
+    c.places = places;
+    return true;
 }
 
-Decimal CellStore::unpackDecimal(const Column &c, std::int64_t packed)
+bool CellStore::unitsOf(Column &c, const Decimal &d, std::int64_t &units)
 {
-    const int places = int(packed & kPlaceMask);
-    const std::int64_t units = packed >> kPlaceBits;
-    if (places == kWidePlaces)
-        return c.wide[std::size_t(units)];
-    Decimal d(static_cast<long long>(units));
-    if (places > 0)
-        d *= fractionsOfTen()[std::size_t(places)];
+    if (!(d.backend().isfinite)())
+        return false;
+    if (unitsAt(d, c.places, units))
+        return true;
+    for (int places = c.places + 1; places <= kMaxPlaces; ++places) {
+        if (unitsAt(d, places, units))
+            return raisePlaces(c, places);
+    }
+    return false;
+}
+
+Decimal CellStore::decimalAt(const Column &c, RowId row)
+{
+    if (!c.wide.empty()) {
+        const auto at = std::lower_bound(c.wide.begin(), c.wide.end(), row,
+                                         [](const std::pair<RowId, Decimal> &w, RowId r) { return w.first < r; });
+        if (at != c.wide.end() && at->first == row)
+            return at->second;
+    }
+    Decimal d(static_cast<long long>(c.ints[row]));
+    if (c.places > 0)
+        d *= fractionsOfTen()[std::size_t(c.places)];
     return d;
 }
 
-void CellStore::setLength(Column &c, RowId row, std::size_t length)
+// Keeps `d` for the row apart from the counts, or with a null `d` forgets the row's.
+void CellStore::setWide(Column &c, RowId row, const Decimal *d)
 {
-    const auto at = std::lower_bound(c.longLengths.begin(), c.longLengths.end(), std::pair<RowId, std::uint32_t>(row, 0));
-    const bool listed = at != c.longLengths.end() && at->first == row;
-    if (length < kLongText) {
-        c.length[row] = std::uint16_t(length);
+    const auto at = std::lower_bound(c.wide.begin(), c.wide.end(), row,
+                                     [](const std::pair<RowId, Decimal> &w, RowId r) { return w.first < r; });
+    const bool listed = at != c.wide.end() && at->first == row;
+    if (!d) {
         if (listed)
-            c.longLengths.erase(at);
+            c.wide.erase(at);
         return;
     }
-    c.length[row] = kLongText;
     if (listed)
-        at->second = std::uint32_t(length);
+        at->second = *d;
     else
-        c.longLengths.insert(at, {row, std::uint32_t(length)});
+        c.wide.insert(at, {row, *d});
 }
 
-std::uint32_t CellStore::lengthOf(const Column &c, RowId row)
-{
-    const std::uint16_t length = c.length[row];
-    if (length != kLongText)
-        return length;
-    const auto at = std::lower_bound(c.longLengths.begin(), c.longLengths.end(), std::pair<RowId, std::uint32_t>(row, 0));
-    return at->second;
-}
-
-void CellStore::appendText(Column &c, const QString &s)
-{
-    const RowId row = RowId(c.offset.size());
-    c.offset.push_back(std::uint32_t(c.chars.size()));
-    c.length.push_back(0);
-    setLength(c, row, std::size_t(s.size()));
-    const char16_t *data = reinterpret_cast<const char16_t *>(s.constData());
-    c.chars.insert(c.chars.end(), data, data + s.size());
-}
-
-void CellStore::appendConverted(Column &c, const Value &v)
+void CellStore::appendConverted(Column &c, RowId row, const Value &v)
 {
     switch (c.storage) {
-    case Storage::Text: appendText(c, v.toString()); return;
+    case Storage::Text: c.ints.push_back(textCodeOf(c, v)); return;
     case Storage::Decimal: {
-        const std::int64_t packed = packDecimal(c, v.toDecimal());
-        c.i64.push_back(packed);
+        const Decimal d = v.toDecimal();
+        std::int64_t units = 0;
+        if (unitsOf(c, d, units)) {
+            c.ints.push_back(units);
+        } else {
+            c.ints.pushFiller();
+            c.wide.emplace_back(row, d);
+        }
         return;
     }
     case Storage::Double: c.f64.push_back(v.toDouble()); return;
-    case Storage::Int64: c.i64.push_back(packDateTime(v.toDateTime())); return;
-    case Storage::Int32: c.i32.push_back(int32Of(c.type, v)); return;
+    case Storage::Int64: c.ints.push_back(packDateTime(v.toDateTime())); return;
+    case Storage::Int32: c.ints.push_back(int32Of(c.type, v)); return;
     }
 }
 
@@ -281,7 +269,7 @@ void CellStore::appendValue(int column, const Value &v)
         return;
     }
     setBit(c.nulls, m_rows, false);
-    appendConverted(c, converted);
+    appendConverted(c, m_rows, converted);
 }
 
 bool CellStore::isNull(RowId row, int column) const
@@ -298,15 +286,7 @@ QString CellStore::text(RowId row, int column) const
         return value(row, column).toString();
     if (isNull(row, column))
         return QString();
-    return QString(reinterpret_cast<const QChar *>(c.chars.data() + c.offset[row]), qsizetype(lengthOf(c, row)));
-}
-
-QStringView CellStore::textView(RowId row, int column) const
-{
-    const Column &c = m_columns[std::size_t(column)];
-    if (isNull(row, column))
-        return QStringView();
-    return QStringView(c.chars.data() + c.offset[row], qsizetype(lengthOf(c, row)));
+    return c.texts.text(std::uint32_t(c.ints[row]));
 }
 
 Value CellStore::value(RowId row, int column) const
@@ -315,13 +295,13 @@ Value CellStore::value(RowId row, int column) const
     if (isNull(row, column))
         return Value::null(c.type);
     switch (c.storage) {
-    case Storage::Text: return Value(text(row, column));
+    case Storage::Text: return Value(c.texts.text(std::uint32_t(c.ints[row])));
     case Storage::Double: return Value(c.f64[row]);
-    case Storage::Int64: return Value(unpackDateTime(c.i64[row]));
-    case Storage::Decimal: return Value(unpackDecimal(c, c.i64[row]));
+    case Storage::Int64: return Value(unpackDateTime(c.ints[row]));
+    case Storage::Decimal: return Value(decimalAt(c, row));
     case Storage::Int32: break;
     }
-    const std::int32_t i = c.i32[row];
+    const std::int32_t i = std::int32_t(c.ints[row]);
     switch (c.type) {
     case ValueType::Integer: return Value(std::int16_t(i));
     case ValueType::ULong: return Value(std::uint32_t(i));
@@ -329,30 +309,6 @@ Value CellStore::value(RowId row, int column) const
     case ValueType::Date: return Value(QDate::fromJulianDay(i));
     case ValueType::Time: return Value(QTime::fromMSecsSinceStartOfDay(i));
     default: return Value(i);
-    }
-}
-
-void CellStore::writeValue(Column &c, RowId row, const Value &v)
-{
-    switch (c.storage) {
-    case Storage::Text: {
-        // the old text stays in the arena unused until the rows are cleared
-        const QString s = v.toString();
-        c.offset[row] = std::uint32_t(c.chars.size());
-        setLength(c, row, std::size_t(s.size()));
-        const char16_t *data = reinterpret_cast<const char16_t *>(s.constData());
-        c.chars.insert(c.chars.end(), data, data + s.size());
-        return;
-    }
-    case Storage::Double: c.f64[row] = v.toDouble(); return;
-    case Storage::Int64: c.i64[row] = packDateTime(v.toDateTime()); return;
-    case Storage::Decimal: {
-        // a wide value replaced stays unused until the rows are cleared, as an old text does
-        const std::int64_t packed = packDecimal(c, v.toDecimal());
-        c.i64[row] = packed;
-        return;
-    }
-    case Storage::Int32: c.i32[row] = int32Of(c.type, v); return;
     }
 }
 
@@ -364,7 +320,24 @@ void CellStore::setValue(RowId row, int column, const Value &v)
         setBit(c.nulls, row, true);
         return;
     }
-    writeValue(c, row, converted);
+    switch (c.storage) {
+    // a text replaced stays in the pool unused until the rows are cleared
+    case Storage::Text: c.ints.set(row, textCodeOf(c, converted)); break;
+    case Storage::Double: c.f64[row] = converted.toDouble(); break;
+    case Storage::Int64: c.ints.set(row, packDateTime(converted.toDateTime())); break;
+    case Storage::Int32: c.ints.set(row, int32Of(c.type, converted)); break;
+    case Storage::Decimal: {
+        const Decimal d = converted.toDecimal();
+        std::int64_t units = 0;
+        if (unitsOf(c, d, units)) {
+            c.ints.set(row, units);
+            setWide(c, row, nullptr);
+        } else {
+            setWide(c, row, &d);
+        }
+        break;
+    }
+    }
     setBit(c.nulls, row, false);
 }
 
@@ -372,41 +345,20 @@ bool CellStore::orderKeys(const std::vector<RowId> &rows, int column, std::vecto
                           std::vector<bool> &nulls) const
 {
     const Column &c = m_columns[std::size_t(column)];
+    // a date's day, a time's milliseconds, a whole number, a decimal's count of units at the
+    // column's places: ordered as they are; unsigned numbers were kept in 32 bits and come back
+    // unsigned
+    if (c.type == ValueType::Boolean || (c.storage != Storage::Int32 && c.storage != Storage::Decimal))
+        return false;
+    if (c.storage == Storage::Decimal && !c.wide.empty())
+        return false;
     keys.assign(rows.size(), 0);
     nulls.assign(rows.size(), false);
-    for (std::size_t i = 0; i < rows.size(); ++i)
+    const bool unsignedNumbers = c.type == ValueType::ULong;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
         nulls[i] = isNull(rows[i], column);
-    if (c.storage == Storage::Int32) {
-        // a date's day, a time's milliseconds, a whole number: ordered as they are; unsigned
-        // numbers were kept in 32 bits and come back unsigned
-        if (c.type == ValueType::Boolean)
-            return false;
-        const bool unsignedNumbers = c.type == ValueType::ULong;
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            const std::int32_t v = c.i32[rows[i]];
-            keys[i] = unsignedNumbers ? std::int64_t(std::uint32_t(v)) : std::int64_t(v);
-        }
-        return true;
-    }
-    if (c.storage != Storage::Decimal)
-        return false;
-    // decimals compare as their counts of units at the most places any of them has
-    int places = 0;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (nulls[i])
-            continue;
-        const int p = int(c.i64[rows[i]] & kPlaceMask);
-        if (p == kWidePlaces)
-            return false;
-        places = std::max(places, p);
-    }
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (nulls[i])
-            continue;
-        const std::int64_t packed = c.i64[rows[i]];
-        const std::int64_t factor = powersOfTen()[std::size_t(places - int(packed & kPlaceMask))];
-        if (__builtin_mul_overflow(packed >> kPlaceBits, factor, &keys[i]))
-            return false;
+        const std::int64_t v = c.ints[rows[i]];
+        keys[i] = unsignedNumbers ? std::int64_t(std::uint32_t(std::int32_t(v))) : v;
     }
     return true;
 }
@@ -415,11 +367,8 @@ std::size_t CellStore::memoryUsage() const
 {
     std::size_t total = sizeof(*this) + m_columns.capacity() * sizeof(Column);
     for (const Column &c : m_columns) {
-        total += c.nulls.capacity() * sizeof(std::uint64_t) + c.i32.capacity() * sizeof(std::int32_t)
-            + c.i64.capacity() * sizeof(std::int64_t) + c.f64.capacity() * sizeof(double)
-            + c.wide.capacity() * sizeof(Decimal) + c.chars.capacity() * sizeof(char16_t)
-            + c.offset.capacity() * sizeof(std::uint32_t) + c.length.capacity() * sizeof(std::uint16_t)
-            + c.longLengths.capacity() * sizeof(std::pair<RowId, std::uint32_t>);
+        total += c.nulls.capacity() * sizeof(std::uint64_t) + c.ints.memoryUsage() + c.f64.capacity() * sizeof(double)
+            + c.wide.capacity() * sizeof(std::pair<RowId, Decimal>) + c.texts.memoryUsage();
     }
     return total;
 }

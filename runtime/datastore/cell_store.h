@@ -5,16 +5,19 @@
 
 #include <QVector>
 
+#include "runtime/datastore/packed_ints.h"
+#include "runtime/datastore/text_pool.h"
 #include "runtime/value/value.h"
 
 namespace rt {
 
 using RowId = std::uint32_t;
 
-// The cells of a data store, column by column, in compact typed arrays: texts in one character
-// arena per column, exact decimals as a count of units and its places packed in 64 bits (the
-// rare decimal no such count holds apart), dates as day numbers, date-times as packed wall-clock
-// milliseconds, nulls as bits. No heap allocation per cell. Rows are addressed by a RowId that
+// The cells of a data store, column by column, in compact typed arrays: a text as the number of
+// its distinct text in the column's pool, exact decimals as a count of units at the column's
+// places (the rare decimal no such count holds apart), dates as day numbers, date-times as packed
+// wall-clock milliseconds, all of them packed in as few bytes as the column's values need; nulls
+// as bits. No heap allocation per cell. Rows are addressed by a RowId that
 // stays valid until clear(); the buffers of a data store hold RowIds.
 class CellStore
 {
@@ -39,9 +42,12 @@ public:
     bool isNull(RowId row, int column) const;
     Value value(RowId row, int column) const;
     QString text(RowId row, int column) const;           // a text cell without building a Value
-    // A text cell in place, valid until the next change of the store; empty for a null cell.
-    QStringView textView(RowId row, int column) const;
     bool isText(int column) const { return m_columns[std::size_t(column)].storage == Storage::Text; }
+    // A text column's cells as numbers of its distinct texts: equal numbers, equal texts (a
+    // text may also be kept under several numbers). The number of a null cell means nothing.
+    std::uint32_t textCode(RowId row, int column) const { return std::uint32_t(m_columns[std::size_t(column)].ints[row]); }
+    std::uint32_t textCodeCount(int column) const { return m_columns[std::size_t(column)].texts.size(); }
+    QString textOfCode(int column, std::uint32_t code) const { return m_columns[std::size_t(column)].texts.text(code); }
     // Stores the value converted to the column's type; a null stays null.
     void setValue(RowId row, int column, const Value &v);
 
@@ -61,27 +67,27 @@ private:
         ValueType type = ValueType::String;
         Storage storage = Storage::Text;
         std::vector<std::uint64_t> nulls;       // bit per row
-        std::vector<std::int32_t> i32;          // Integer, Long, ULong, Boolean, Date, Time
-        std::vector<std::int64_t> i64;          // DateTime; Decimal, packed (see packDecimal)
+        // Int32: the value; Int64: packed date and time; Decimal: count of units at `places`;
+        // Text: number in `texts`
+        PackedInts ints;
         std::vector<double> f64;                // Double
-        std::vector<Decimal> wide;              // Decimal: the values a packed count cannot hold
-        std::vector<char16_t> chars;            // Text arena
-        std::vector<std::uint32_t> offset;      // Text
-        std::vector<std::uint16_t> length;      // Text; kLongText: the length is in longLengths
-        std::vector<std::pair<RowId, std::uint32_t>> longLengths;   // Text, by row, sorted
+        int places = 0;                         // Decimal
+        std::vector<std::pair<RowId, Decimal>> wide;   // Decimal: values no count holds, by row, sorted
+        TextPool texts;                         // Text
     };
 
     static Storage storageFor(ValueType type);
-    static constexpr std::uint16_t kLongText = 0xFFFF;
 
     static void setBit(std::vector<std::uint64_t> &bits, RowId row, bool on);
-    static std::int64_t packDecimal(Column &c, const Decimal &d);
-    static Decimal unpackDecimal(const Column &c, std::int64_t packed);
-    static void setLength(Column &c, RowId row, std::size_t length);
-    static std::uint32_t lengthOf(const Column &c, RowId row);
+    // The count of units of `d` at the column's places, raising them (the stored counts along)
+    // when `d` needs more; false when no count holds `d`.
+    static bool unitsOf(Column &c, const Decimal &d, std::int64_t &units);
+    static bool raisePlaces(Column &c, int places);
+    static Decimal decimalAt(const Column &c, RowId row);
+    static void setWide(Column &c, RowId row, const Decimal *d);
+    static std::uint32_t textCodeOf(Column &c, const Value &v);
     void appendNull(Column &c);
-    static void appendText(Column &c, const QString &s);
-    static void appendConverted(Column &c, const Value &v);
+    static void appendConverted(Column &c, RowId row, const Value &v);
     static void writeValue(Column &c, RowId row, const Value &v);
 
     std::vector<Column> m_columns;

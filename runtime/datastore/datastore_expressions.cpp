@@ -159,8 +159,8 @@ void DataStore::applySort()
     primary = std::move(sorted);
 }
 
-// The two keys the grids sort by most, a text column and LookUpDisplay of a text column, read in
-// place: the same order as evaluating them, without a value per row.
+// The two keys the grids sort by most, a text column and LookUpDisplay of a text column, made once
+// per distinct text of the column: the same order as evaluating them, without a value per row.
 bool DataStore::addTextSortKey(SortKeys &keys, const QString &expression, bool descending) const
 {
     static const QRegularExpression lookup(QStringLiteral("^lookupdisplay\\s*\\(\\s*([A-Za-z_][A-Za-z0-9_]*)\\s*\\)$"),
@@ -170,37 +170,36 @@ bool DataStore::addTextSortKey(SortKeys &keys, const QString &expression, bool d
     const int column = columnNumber(match.hasMatch() ? match.captured(1) : text) - 1;
     if (column < 0 || !m_rows.cells().isText(column))
         return false;
+    const CellStore &cells = m_rows.cells();
     const std::vector<RowId> &primary = m_rows.buffer(Buffer::Primary);
+    // each distinct text the rows hold is made once; the keys point into them
+    std::vector<QString> distinct(cells.textCodeCount(column));
+    std::vector<bool> made(distinct.size(), false);
     std::vector<QStringView> texts(primary.size());
     std::vector<bool> nulls(primary.size(), false);
-    if (!match.hasMatch()) {
-        for (std::size_t i = 0; i < primary.size(); ++i) {
-            nulls[i] = m_rows.cells().isNull(primary[i], column);
-            texts[i] = m_rows.cells().textView(primary[i], column);
-        }
-        keys.addTexts(std::move(texts), std::move(nulls), descending);
-        return true;
-    }
     // the display text of each row, as LookUpDisplay gives it: never null, the stored text when
     // the list does not hold the value; looked up once per distinct stored text
-    const int control = m_columnControls.value(column, -1);
+    const int control = match.hasMatch() ? m_columnControls.value(column, -1) : -1;
     const Lookup *table = control >= 0 ? lookupOf(control) : nullptr;
-    std::unordered_map<QStringView, QStringView, TextHash, TextEqual> shown;
     for (std::size_t i = 0; i < primary.size(); ++i) {
-        const QStringView stored = m_rows.cells().textView(primary[i], column);
-        texts[i] = stored;
-        if (!table || stored.isNull())
-            continue;
-        const auto known = shown.find(stored);
-        if (known != shown.end()) {
-            texts[i] = known->second;
+        if (cells.isNull(primary[i], column)) {
+            nulls[i] = !match.hasMatch();
             continue;
         }
-        const Value value = m_rows.cells().value(primary[i], column);
-        const auto found = table->displayByKey.find(lookupKey(value.convertedTo(table->keyType)));
-        if (found != table->displayByKey.end())
-            texts[i] = found->second;
-        shown.emplace(stored, texts[i]);
+        const std::uint32_t code = cells.textCode(primary[i], column);
+        if (!made[code]) {
+            made[code] = true;
+            distinct[code] = cells.textOfCode(column, code);
+            if (distinct[code].isNull())
+                distinct[code] = QLatin1String("");
+            if (table) {
+                const Value value(distinct[code]);
+                const auto found = table->displayByKey.find(lookupKey(value.convertedTo(table->keyType)));
+                if (found != table->displayByKey.end())
+                    distinct[code] = found->second;
+            }
+        }
+        texts[i] = distinct[code];
     }
     keys.addTexts(std::move(texts), std::move(nulls), descending);
     return true;

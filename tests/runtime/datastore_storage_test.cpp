@@ -84,6 +84,74 @@ TEST(CellStore, ConvertsAValueToTheColumnTypeAndAnImpossibleDateToNull)
     EXPECT_EQ(cells.value(0, 2).toString(), QStringLiteral("42"));
 }
 
+// Each column's cells packed in as few bytes as its values need: a later value that needs more
+// (a wider number, more decimal places, a text beyond Latin-1, a decimal no count holds) must
+// leave every earlier cell as it was, whether it came by a retrieve or was set afterwards.
+TEST(CellStore, KeepsEveryValueWhenALaterOneNeedsMoreRoom)
+{
+    struct Case
+    {
+        const char *name;
+        ValueType type;
+        std::vector<Value> values;   // appended in this order, nulls between them
+    };
+    const auto decimal = [](const char *text) { return Value(rt::Decimal(text)); };
+    const std::vector<Case> cases = {
+        {"whole numbers over every width", ValueType::Long,
+         {std::int32_t(5), std::int32_t(5), std::int32_t(-100), std::int32_t(30000), std::int32_t(-2147483647 - 1),
+          std::int32_t(2147483647), std::int32_t(0)}},
+        {"decimals gaining places", ValueType::Decimal,
+         {decimal("150"), decimal("12.5"), decimal("-0.001"), decimal("99999999999.99"), decimal("0"), decimal("7.25")}},
+        {"decimals no count holds", ValueType::Decimal,
+         {decimal("1.5"), decimal("123456789012345678901234.5"), decimal("0.0000000000000000001"), decimal("-2.75")}},
+        {"dates and a far one", ValueType::Date,
+         {Value(QDate(2025, 1, 1)), Value(QDate(2025, 1, 2)), Value(QDate(1900, 1, 1)), Value(QDate(9999, 12, 31))}},
+        {"date-times", ValueType::DateTime,
+         {Value(QDateTime(QDate(2025, 1, 1), QTime(8, 0))), Value(QDateTime(QDate(1970, 1, 1), QTime(0, 0, 0, 1))),
+          Value(QDateTime(QDate(2025, 6, 30), QTime(23, 59, 59, 999)))}},
+        {"texts repeated, empty, then beyond Latin-1", ValueType::String,
+         {Value(QStringLiteral("Asunción")), Value(QStringLiteral("Asunción")), Value(QString(QLatin1String(""))),
+          Value(QStringLiteral("Łódź")), Value(QStringLiteral("Asunción")), Value(QStringLiteral("東京"))}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        rt::CellStore cells({c.type});
+        for (const Value &v : c.values) {
+            cells.appendValue(0, v);
+            cells.finishRow();
+            cells.appendValue(0, Value());
+            cells.finishRow();
+        }
+        cells.shrinkToFit();   // as after a retrieve
+        const auto expectAll = [&](const std::vector<Value> &expected) {
+            for (std::size_t i = 0; i < expected.size(); ++i) {
+                SCOPED_TRACE(i);
+                EXPECT_EQ(cells.value(rt::RowId(2 * i), 0), expected[i]);
+                EXPECT_TRUE(cells.value(rt::RowId(2 * i + 1), 0).isNull());
+            }
+        };
+        expectAll(c.values);
+        // set afterwards, in the opposite order, each value onto another row: the widest arrives first
+        std::vector<Value> reversed(c.values.rbegin(), c.values.rend());
+        for (std::size_t i = 0; i < reversed.size(); ++i)
+            cells.setValue(rt::RowId(2 * i), 0, reversed[i]);
+        expectAll(reversed);
+    }
+}
+
+TEST(CellStore, ATextColumnNumbersEqualTextsAlike)
+{
+    rt::CellStore cells({ValueType::String});
+    for (const char *text : {"E", "I", "E", "D", "I"}) {
+        cells.appendValue(0, Value(QString::fromLatin1(text)));
+        cells.finishRow();
+    }
+    EXPECT_EQ(cells.textCodeCount(0), 3u);
+    EXPECT_EQ(cells.textCode(0, 0), cells.textCode(2, 0));
+    EXPECT_NE(cells.textCode(0, 0), cells.textCode(1, 0));
+    EXPECT_EQ(cells.textOfCode(0, cells.textCode(3, 0)), QStringLiteral("D"));
+}
+
 TEST(DataStoreRows, InsertRowAppliesInitialValuesAndInsertsBeforeARow)
 {
     DataStore ds;

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <QString>
+#include <QStringView>
+
+namespace rt {
+
+// The distinct texts of one column, each kept once and numbered in the order they came: a cell
+// holds the number. Characters are kept one byte each while every text of the column is Latin-1
+// (Spanish names, addresses, codes), two bytes from the first text that is not.
+class TextPool
+{
+public:
+    TextPool() = default;
+
+    // The number of `text`: an equal text added before gives its number back while the pool
+    // still looks them up (during a retrieve), otherwise the text is kept anew.
+    std::uint32_t add(QStringView text);
+    std::uint32_t size() const { return std::uint32_t(m_offsets.size() - 1); }
+    QString text(std::uint32_t code) const;
+    std::uint32_t length(std::uint32_t code) const { return m_offsets[code + 1] - m_offsets[code]; }
+    // Stops looking texts up and gives back the table: after a retrieve, texts set one by one
+    // are few and kept as they come.
+    void stopLookingUp();
+    void shrinkToFit();
+    void clear();
+    std::size_t memoryUsage() const;
+
+private:
+    bool equals(std::uint32_t code, QStringView text) const;
+    void append(QStringView text);
+    void widen();
+    void growTable();
+
+    std::vector<char> m_latin1;           // while every text is Latin-1
+    std::vector<char16_t> m_utf16;        // from the first text that is not
+    bool m_wide = false;
+    std::vector<std::uint32_t> m_offsets{0};   // text k is [m_offsets[k], m_offsets[k + 1])
+    std::vector<std::uint32_t> m_table;   // open addressing: code + 1, 0 for a free slot
+    bool m_lookingUp = true;
+};
+
+} // namespace rt

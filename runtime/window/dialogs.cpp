@@ -9,13 +9,17 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
-
 
 namespace rt {
 
 namespace {
+
+// Each dialog below is owned by the window in front. That window may be destroyed while the
+// dialog is open (closed by a timer, or the program halting) and takes the dialog with it: so the
+// dialog lives on the heap behind a guard, never on the stack, where it would be freed twice.
 
 QMessageBox::Icon qtIcon(MessageIcon icon)
 {
@@ -55,21 +59,22 @@ int escapeButton(MessageButtons buttons)
 
 int showMessageBox(const MessageBoxRequest &request)
 {
-    QMessageBox box(qtIcon(request.icon), request.title, request.text, QMessageBox::NoButton,
-                    QApplication::activeWindow());
+    const QPointer<QMessageBox> box = new QMessageBox(qtIcon(request.icon), request.title, request.text,
+                                                                     QMessageBox::NoButton, QApplication::activeWindow());
     const QStringList captions = messageButtonCaptions(request.buttons);
     QList<QPushButton *> buttons;
     for (const QString &caption : captions)
-        buttons.append(box.addButton(caption, QMessageBox::ActionRole));
-    box.setDefaultButton(buttons.at(request.defaultButton - 1));
+        buttons.append(box->addButton(caption, QMessageBox::ActionRole));
+    box->setDefaultButton(buttons.at(request.defaultButton - 1));
     const int escape = escapeButton(request.buttons);
     if (escape > 0)
-        box.setEscapeButton(buttons.at(escape - 1));
+        box->setEscapeButton(buttons.at(escape - 1));
     {
         ModalLoopScope modal;
-        box.exec();
+        box->exec();
     }
-    const int pressed = static_cast<int>(buttons.indexOf(box.clickedButton())) + 1;
+    const int pressed = box ? static_cast<int>(buttons.indexOf(box->clickedButton())) + 1 : 0;
+    delete box;
     if (pressed > 0)
         return pressed;
     return escape > 0 ? escape : static_cast<int>(buttons.size());
@@ -80,25 +85,28 @@ SaveFileResult showSaveDialog(const SaveFileRequest &request)
     const QString folder = QDir(request.initialFolder).exists() && !request.initialFolder.isEmpty()
                                ? request.initialFolder
                                : QDir::homePath();
-    QFileDialog dialog(QApplication::activeWindow(), request.title, folder, qtFileFilter(request.filter));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(request.extension);
+    const QPointer<QFileDialog> dialog = new QFileDialog(QApplication::activeWindow(), request.title, folder,
+                                                                        qtFileFilter(request.filter));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setDefaultSuffix(request.extension);
     if (!request.fileName.isEmpty())
-        dialog.selectFile(request.fileName);
+        dialog->selectFile(request.fileName);
     constexpr int kOverwritePrompt = 0x2;
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, !(request.flags & kOverwritePrompt));
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, !(request.flags & kOverwritePrompt));
     int accepted = 0;
     {
         ModalLoopScope modal;
-        accepted = dialog.exec();
+        accepted = dialog->exec();
     }
+    const QStringList chosen = dialog ? dialog->selectedFiles() : QStringList();
+    delete dialog;
     SaveFileResult result;
-    if (accepted != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (accepted != QDialog::Accepted || chosen.isEmpty())
         return result;
     result.code = 1;
-    result.path = QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
-    result.fileName = QFileInfo(dialog.selectedFiles().constFirst()).fileName();
+    result.path = QDir::toNativeSeparators(chosen.constFirst());
+    result.fileName = QFileInfo(chosen.constFirst()).fileName();
     return result;
 }
 
@@ -178,9 +186,14 @@ int printSetup()
 {
     if (InteractionSeam *seam = interactionSeam())
         return seam->printSetup();
-    QPrintDialog dialog(&defaultPrinter(), QApplication::activeWindow());
-    ModalLoopScope modal;
-    return dialog.exec() == QDialog::Accepted ? 1 : -1;
+    const QPointer<QPrintDialog> dialog = new QPrintDialog(&defaultPrinter(), QApplication::activeWindow());
+    int accepted = 0;
+    {
+        ModalLoopScope modal;
+        accepted = dialog->exec();
+    }
+    delete dialog;
+    return accepted == QDialog::Accepted ? 1 : -1;
 }
 
 } // namespace rt

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
@@ -92,6 +93,26 @@ TEST(MessageBox, RealBoxAnswersTheNumberOfTheButtonPressed)
                                  c.buttons),
                   c.expected);
     }
+    rt::installInteractionSeam(previous);
+}
+
+// The window in front owns the box; when that window is destroyed while the box is open, the box
+// goes with it and the call answers as if Esc had been pressed.
+TEST(MessageBox, AnOwnerDestroyedWhileTheBoxIsOpenEndsTheBox)
+{
+    rt::InteractionSeam *previous = rt::installInteractionSeam(nullptr);
+    auto *owner = new QWidget;
+    owner->show();
+    owner->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(owner));
+    QTimer::singleShot(0, qApp, [owner] {
+        EXPECT_TRUE(QTest::qWaitFor(
+            [] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()) != nullptr; }, 2000));
+        delete owner;
+    });
+    EXPECT_EQ(rt::messageBox(QStringLiteral("Atencion"), QStringLiteral("Esta seguro?"), MessageIcon::Question,
+                             MessageButtons::OKCancel),
+              2);
     rt::installInteractionSeam(previous);
 }
 

@@ -18,14 +18,17 @@
 
 namespace {
 
-constexpr int kGridGap = 18;
+using maintenance_layout::kMasterDetailWindow;
+// The master's height: a one-row record above the detail.
+constexpr int kMasterHeight = 400;
 
 } // namespace
 
-w_abm_doble::w_abm_doble() : MaintenanceWindow(QSize(2800, 1900))
+w_abm_doble::w_abm_doble() : MaintenanceWindow(kMasterDetailWindow)
 {
     setWindowTitle(QStringLiteral("Untitled"));
     createControls();
+    placeControls();
 }
 
 void w_abm_doble::createControls()
@@ -60,27 +63,25 @@ void w_abm_doble::createControls()
     rt::connectEvent(cb_5, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { cb_5_clicked(); });
 }
 
-void w_abm_doble::resize(unsigned sizeType, int newWidth, int newHeight)
+void w_abm_doble::placeControls()
 {
-    rt::Window::resize(sizeType, newWidth, newHeight);
     using namespace maintenance_layout;
-    const int gridsHeight = maintenance_layout::gridsHeight(newHeight);
-    const int masterHeight = (gridsHeight - kGridGap) / 3;
-    rt::setUnitGeometry(dw_datos, QRect(0, 0, newWidth, masterHeight));
-    rt::setUnitGeometry(dw_detalles, QRect(0, masterHeight + kGridGap, newWidth, gridsHeight - masterHeight - kGridGap));
-    QPushButton *const fromLeft[] = {cb_1, cb_2, cb_3, cb_4};
-    for (int n = 0; n < 4; ++n)
-        rt::setUnitGeometry(fromLeft[n], buttonFromLeft(n, newHeight));
-    rt::setUnitGeometry(cb_5, buttonAtRight(newWidth, newHeight));
-    if (m_threeButtons) {
-        const QRect middle((newWidth - kButtonWidth) / 2, buttonTop(newHeight), kButtonWidth, kButtonHeight);
-        rt::setUnitGeometry(cb_3, middle);
-    }
+    const struct
+    {
+        QPushButton *button;
+        int x;
+    } row[] = {{cb_1, 247}, {cb_2, 686}, {cb_3, 1138}, {cb_4, 1609}, {cb_5, 3099}};
+    for (const auto &place : row)
+        rt::setUnitGeometry(place.button, QRect(QPoint(place.x, kMasterDetailButtonTop), kFormButton));
+    const int width = formRight(kMasterDetailWindow.width()) - kMargin;
+    rt::setUnitGeometry(dw_datos, QRect(kMargin, kMargin, width, kMasterHeight));
+    const int detailTop = kMargin + kMasterHeight + kGridGap;
+    const int detailHeight = formGridsBottom(kMasterDetailWindow.height()) - detailTop;
+    rt::setUnitGeometry(dw_detalles, QRect(kMargin, detailTop, width, detailHeight));
 }
 
 void w_abm_doble::offerThreeButtons()
 {
-    m_threeButtons = true;
     cb_2->hide();
     cb_4->hide();
     applyTabOrder({{dw_datos, 1}, {dw_detalles, 2}, {cb_1, 3}, {cb_3, 4}, {cb_5, 5}, {cb_2, 0}, {cb_4, 0}});

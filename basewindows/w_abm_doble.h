@@ -29,8 +29,6 @@ public:
 
 protected:
     void open() override;
-    // Keeps the master over the detail (half its height) and the buttons along the bottom.
-    void resize(unsigned sizeType, int newWidth, int newHeight) override;
 
     // The detail grid's key-down user event.
     virtual long dw_detalles_ue_nuevo_item(int key, unsigned keyflags);
@@ -64,12 +62,12 @@ protected:
     // caret goes to `column`.
     void removeDetailRow(const QString &column);
     // For the forms that offer only Aceptar, Eliminar Item and Cerrar: Eliminar and Cancelar are
-    // hidden and out of the Tab chain (master, detail, Aceptar, Eliminar Item, Cerrar), and the
-    // three buttons stand at the left, in the middle and at the right.
+    // hidden and out of the Tab chain (master, detail, Aceptar, Eliminar Item, Cerrar).
     void offerThreeButtons();
 
 private:
     void createControls();
-
-    bool m_threeButtons = false;
+    // The window is 3771 by 2548 units: the master at the top, the detail below it, the five
+    // buttons in one row near the bottom. A form that changes its size places what it shows.
+    void placeControls();
 };

@@ -20,11 +20,14 @@ namespace {
 const QString kHighlight = QString::number(colours::kFocusGrey);
 const QString kNormal = QString::number(colours::kWhite);
 
+constexpr QSize kWindow(2500, 1600);
+
 } // namespace
 
-w_abm_simple::w_abm_simple() : MaintenanceWindow(QSize(2500, 1600))
+w_abm_simple::w_abm_simple() : MaintenanceWindow(kWindow)
 {
     createControls();
+    placeControls(kWindow);
 }
 
 void w_abm_simple::createControls()
@@ -43,17 +46,20 @@ void w_abm_simple::createControls()
     rt::connectEvent(cb_4, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { cb_4_clicked(); });
 }
 
-void w_abm_simple::resize(unsigned sizeType, int newWidth, int newHeight)
+void w_abm_simple::setFormSize(const QSize &units)
 {
-    rt::Window::resize(sizeType, newWidth, newHeight);
+    setUnitGeometry(0, 0, units.width(), units.height());
+    placeControls(units);
+}
+
+void w_abm_simple::placeControls(const QSize &window)
+{
     using namespace maintenance_layout;
-    rt::setUnitGeometry(dw_datos, QRect(0, 0, newWidth, gridsHeight(newHeight)));
-    const QRect aceptar = buttonFromLeft(0, newHeight);
-    const QRect cerrar = buttonAtRight(newWidth, newHeight);
-    rt::setUnitGeometry(cb_1, aceptar);
-    rt::setUnitGeometry(cb_4, cerrar);
-    // the skin control sits between the two buttons
-    rt::setUnitGeometry(ole_skin, QRect((aceptar.right() + cerrar.left()) / 2 - 73, aceptar.top(), 146, 100));
+    rt::setUnitGeometry(dw_datos, QRect(kMargin, kMargin, formRight(window.width()) - kMargin,
+                                        formGridsBottom(window.height()) - kMargin));
+    rt::setUnitGeometry(cb_1, formButtonFromRight(1, window));
+    rt::setUnitGeometry(cb_4, formButtonFromRight(0, window));
+    rt::setUnitGeometry(ole_skin, QRect(kMargin, formButtonTop(window.height()), 146, 128));
 }
 
 void w_abm_simple::open()

@@ -9,7 +9,8 @@ class QPushButton;
 // record carrying that key when nothing is on file. Aceptar saves with COMMIT (or ROLLBACK and a
 // message) and starts afresh; Cerrar closes.
 //
-// A descendant gives dw_datos its data object and window size, and extends or replaces the user
+// A descendant gives dw_datos its data object and window size (with its own places, or the
+// ancestor's arrangement through setFormSize), and extends or replaces the user
 // events, the buttons' cb_*_clicked and the grid's dw_datos_* handlers by overriding them; every
 // call between them reaches the most derived version.
 class w_abm_simple : public MaintenanceWindow
@@ -33,8 +34,10 @@ public:
 
 protected:
     void open() override;
-    // Keeps the grid over the upper part and the buttons along the bottom.
-    void resize(unsigned sizeType, int newWidth, int newHeight) override;
+    // The window at this size in layout units, arranged as the ancestor arranges its own: the grid
+    // over the upper part, Aceptar and Cerrar side by side at the bottom right, the skin control
+    // at the bottom left. A form whose places are given one by one sets them itself instead.
+    void setFormSize(const QSize &units);
 
     // Highlights the current column while it is an edit or a masked edit.
     void dw_datos_itemfocuschanged(long row, const rt::GridObject &dwo) override;
@@ -48,4 +51,5 @@ protected:
 
 private:
     void createControls();
+    void placeControls(const QSize &window);
 };

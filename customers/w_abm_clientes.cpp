@@ -4,6 +4,7 @@
 #include <QTime>
 
 #include "basewindows/key_column.h"
+#include "basewindows/maintenance_layout.h"
 #include "basewindows/maintenance_messages.h"
 #include "basewindows/sqlca_commands.h"
 #include "basewindows/window_grid.h"
@@ -65,6 +66,10 @@ w_abm_clientes::w_abm_clientes()
 {
     setWindowTitle(QStringLiteral("Clientes"));
     setUnitGeometry(0, 0, 2857, 2056);
+    rt::setUnitGeometry(ole_skin, QRect(105, 1572, 146, 128));
+    rt::setUnitGeometry(cb_4, QRect(QPoint(2295, 1788), maintenance_layout::kFormButton));
+    rt::setUnitGeometry(cb_1, QRect(QPoint(1861, 1788), maintenance_layout::kFormButton));
+    rt::setUnitGeometry(dw_datos, QRect(105, 36, 2587, 1688));
     dw_datos->setDataObject(kDwAbmClientes);
     dwc = dw_datos->GetChild(kCiudad);
     if (dwc)

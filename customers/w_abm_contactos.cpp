@@ -57,7 +57,7 @@ bool phoneIsNumber(const rt::Value &telefono)
 w_abm_contactos::w_abm_contactos()
 {
     setWindowTitle(QStringLiteral("Contactos"));
-    setUnitGeometry(0, 0, 2600, 1500);
+    setFormSize(QSize(2600, 1500));
     dw_datos->setDataObject(kDwAbmContactos);
     dwc = dw_datos->GetChild(QStringLiteral("ciudad"));
     if (dwc)

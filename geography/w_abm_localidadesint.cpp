@@ -34,7 +34,6 @@ LocalityParameter parseLocalityParameter(const QString &parameter)
 w_abm_localidadesint::w_abm_localidadesint()
 {
     setWindowTitle(QStringLiteral("Localidades Zevadizoduvov"));
-    setUnitGeometry(0, 0, 1710, 1164);
     dw_datos->setDataObject(kDwExtPaisesCiudint);
     dw_detalles->setDataObject(kDwAbmLocalidadesint);
     dw_detalles->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

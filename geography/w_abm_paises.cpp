@@ -1,12 +1,16 @@
 #include "geography/w_abm_paises.h"
 
+#include <QPushButton>
+
 #include "basewindows/blank_value.h"
+#include "basewindows/maintenance_layout.h"
 #include "basewindows/maintenance_messages.h"
 #include "basewindows/sqlca_commands.h"
 #include "basewindows/window_grid.h"
 #include "geography/country_dataobjects.h"
 #include "runtime/window/dialogs.h"
 #include "runtime/window/event_dispatch.h"
+#include "runtime/window/layout_units.h"
 #include "runtime/sql/transaction.h"
 #include "runtime/window/virtual_keys.h"
 #include "globals/globals.h"
@@ -14,6 +18,8 @@
 namespace {
 
 constexpr int kCodeLength = 3;
+constexpr QSize kWindow(1710, 1164);
+constexpr int kMasterHeight = 300;
 
 void showError(const QString &text)
 {
@@ -38,11 +44,27 @@ QString paddedCountryCode(const QString &code)
 w_abm_paises::w_abm_paises()
 {
     setWindowTitle(QStringLiteral("Paises - Ciudades"));
-    setUnitGeometry(0, 0, 1710, 1164);
+    setUnitGeometry(0, 0, kWindow.width(), kWindow.height());
     dw_datos->setDataObject(kDwAbmPaises);
     dw_detalles->setDataObject(kDwAbmCiudadesInt);
     dw_detalles->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     offerThreeButtons();
+    placeControls();
+}
+
+void w_abm_paises::placeControls()
+{
+    // the country over its cities, one width; Aceptar, Eliminar Item and Cerrar at the left, in
+    // the middle and at the right of the row
+    using namespace maintenance_layout;
+    const int width = formRight(kWindow.width()) - kMargin;
+    rt::setUnitGeometry(dw_datos, QRect(kMargin, kMargin, width, kMasterHeight));
+    const int citiesTop = kMargin + kMasterHeight + kGridGap;
+    rt::setUnitGeometry(dw_detalles, QRect(kMargin, citiesTop, width, formGridsBottom(kWindow.height()) - citiesTop));
+    const QRect right = formButtonFromRight(0, kWindow);
+    rt::setUnitGeometry(cb_1, formButtonAt(kMargin, kWindow.height()));
+    rt::setUnitGeometry(cb_3, formButtonAt((kMargin + right.x()) / 2, kWindow.height()));
+    rt::setUnitGeometry(cb_5, right);
 }
 
 void w_abm_paises::open()

@@ -24,6 +24,7 @@ protected:
     void cb_1_clicked() override;
 
 private:
+    void placeControls();
     // Numbers the cities without a number; false when the highest stored number cannot be read.
     bool numberNewCities();
 

@@ -24,7 +24,6 @@
 namespace {
 
 const QString kCitiesWindow = QStringLiteral("w_abm_ciudades_zonas");
-constexpr int kGridGap = 18;
 
 rt::Value zoneBind(std::int64_t zone)
 {
@@ -75,7 +74,6 @@ long rowOfCountry(WindowGrid *grid, const QString &pais)
 w_abm_zonas_int::w_abm_zonas_int()
 {
     setWindowTitle(QStringLiteral("Zonas"));
-    setUnitGeometry(0, 0, 3700, 1800);
     dw_datos->setDataObject(kDwAbmZonasInt);
     dw_detalles->setDataObject(kDwAbmPaisesXZonas);
     createOwnControls();
@@ -104,23 +102,29 @@ void w_abm_zonas_int::createOwnControls()
                    {ole_skin, 0}});
 
     rt::connectEvent(cb_6, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { cb_6_clicked(); });
+    placeControls();
 }
 
-void w_abm_zonas_int::resize(unsigned sizeType, int newWidth, int newHeight)
+void w_abm_zonas_int::placeControls()
 {
-    w_abm_doble::resize(sizeType, newWidth, newHeight);
+    // The ancestor's window and button row: the zone over the tariff on the left, the countries
+    // on the right; Aceptar (where the ancestor has it) and Cerrar at the left of the row, an
+    // Eliminar Item under the right end of each detail grid.
     using namespace maintenance_layout;
-    const int gridsHeight = maintenance_layout::gridsHeight(newHeight);
-    const int leftWidth = newWidth * 3 / 5;
-    const int zoneHeight = 300;
-    rt::setUnitGeometry(dw_datos, QRect(0, 0, leftWidth, zoneHeight));
-    rt::setUnitGeometry(dw_1, QRect(0, zoneHeight + kGridGap, leftWidth, gridsHeight - zoneHeight - kGridGap));
-    rt::setUnitGeometry(dw_detalles, QRect(leftWidth + kGridGap, 0, newWidth - leftWidth - kGridGap, gridsHeight));
-    const QRect button = buttonFromLeft(0, newHeight);
-    rt::setUnitGeometry(cb_1, button);
-    rt::setUnitGeometry(cb_5, button.translated(button.width() + kGridGap, 0));
-    rt::setUnitGeometry(cb_6, QRect(leftWidth - button.width(), button.y(), button.width(), button.height()));
-    rt::setUnitGeometry(cb_3, QRect(newWidth - button.width(), button.y(), button.width(), button.height()));
+    constexpr int leftWidth = 2200;
+    constexpr int zoneHeight = 300;
+    constexpr int gridsBottom = formGridsBottom(kMasterDetailWindow.height());
+    constexpr int tariffTop = kMargin + zoneHeight + kGridGap;
+    constexpr int countriesLeft = kMargin + leftWidth + kGridGap;
+    constexpr int countriesWidth = formRight(kMasterDetailWindow.width()) - countriesLeft;
+    rt::setUnitGeometry(dw_datos, QRect(kMargin, kMargin, leftWidth, zoneHeight));
+    rt::setUnitGeometry(dw_1, QRect(kMargin, tariffTop, leftWidth, gridsBottom - tariffTop));
+    rt::setUnitGeometry(dw_detalles, QRect(countriesLeft, kMargin, countriesWidth, gridsBottom - kMargin));
+    const QRect aceptar = rt::unitGeometry(cb_1);
+    rt::setUnitGeometry(cb_5, aceptar.translated(kFormButton.width() + kButtonGap, 0));
+    const int rowTop = aceptar.y();
+    rt::setUnitGeometry(cb_6, QRect(QPoint(kMargin + leftWidth - kFormButton.width(), rowTop), kFormButton));
+    rt::setUnitGeometry(cb_3, QRect(QPoint(countriesLeft + countriesWidth - kFormButton.width(), rowTop), kFormButton));
 }
 
 void w_abm_zonas_int::open()

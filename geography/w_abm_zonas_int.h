@@ -27,13 +27,13 @@ public:
 
 protected:
     void open() override;
-    void resize(unsigned sizeType, int newWidth, int newHeight) override;
     long dw_detalles_ue_nuevo_item(int key, unsigned keyflags) override;
     void dw_detalles_buttonclicked(long row, long actionreturncode, const rt::GridObject &dwo) override;
     void cb_1_clicked() override;
 
 private:
     void createOwnControls();
+    void placeControls();
     void cb_6_clicked();
     long dw_1_ue_tecla_pulsada(int key, unsigned keyflags);
     // Gives a new zone the highest stored number + 1; false when that number cannot be read.

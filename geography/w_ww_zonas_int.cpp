@@ -88,7 +88,6 @@ void w_ww_zonas_int::createControls()
     applyTabOrder({{em_like, 10}, {dw_1, 20}, {cb_2, 30}, {cb_modificar, 40}, {cb_eliminar, 50}, {cb_5, 60},
                    {st_1, 0}});
 
-    connect(dw_1, &rt::DataGrid::rowsChanged, this, [this] { updateButtons(); });
     rt::connectEvent(cb_5, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { closeWindow(); });
     rt::connectEvent(cb_2, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { cb_2_clicked(); });
     rt::connectEvent(cb_modificar, &QPushButton::clicked, this, QStringLiteral("clicked"),
@@ -114,6 +113,28 @@ void w_ww_zonas_int::open()
 {
     globals::skinBlock(this);
     retrieveZones();
+    // Modificar and Borrar keep the state they were made with (enabled, even over an empty list)
+    // until something reaches the grid after this first retrieve; from then on they follow its
+    // row count: a later retrieve, a filter, a delete, or the user's mouse or keys in the grid.
+    connect(dw_1, &rt::DataGrid::rowsChanged, this, [this] { updateButtons(); });
+    dw_1->installEventFilter(this);
+    dw_1->viewport()->installEventFilter(this);
+}
+
+bool w_ww_zonas_int::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Enter:
+    case QEvent::MouseButtonPress:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::FocusIn:
+        updateButtons();
+        break;
+    default:
+        break;
+    }
+    return rt::Window::eventFilter(watched, event);
 }
 
 void w_ww_zonas_int::activate()
@@ -131,7 +152,6 @@ void w_ww_zonas_int::retrieveZones()
 {
     dw_1->Retrieve();
     dw_1->SelectRow(1, true);
-    updateButtons();
 }
 
 void w_ww_zonas_int::updateButtons()

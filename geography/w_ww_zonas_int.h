@@ -33,6 +33,8 @@ protected:
     void open() override;
     void activate() override;
     void resize(unsigned sizeType, int newWidth, int newHeight) override;
+    // The grid's catch-all event: what reaches the grid re-checks Modificar and Borrar.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     friend class w_ww_zonas_int_dw_1;

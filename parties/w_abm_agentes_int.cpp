@@ -42,14 +42,6 @@ w_abm_agentes_int::w_abm_agentes_int()
     }
     cb_2->hide();
     cb_4->hide();
-    // the zones grid and Eliminar Item stay in the Tab chain although they lie outside the window
-    applyTabOrder({{dw_datos, 10}, {dw_detalles, 20}, {cb_1, 30}, {cb_3, 40}, {cb_5, 50}, {cb_2, 0}, {cb_4, 0},
-                   {ole_skin, 0}});
-}
-
-void w_abm_agentes_int::resize(unsigned sizeType, int newWidth, int newHeight)
-{
-    w_abm_doble::resize(sizeType, newWidth, newHeight);
     rt::setUnitGeometry(ole_skin, QRect(178, 24, 146, 128));
     rt::setUnitGeometry(cb_5, QRect(1106, 364, 402, 112));
     rt::setUnitGeometry(cb_4, QRect(1239, 1820, 448, 112));
@@ -58,6 +50,9 @@ void w_abm_agentes_int::resize(unsigned sizeType, int newWidth, int newHeight)
     rt::setUnitGeometry(cb_1, QRect(686, 364, 402, 112));
     rt::setUnitGeometry(dw_detalles, QRect(1728, 1344, 1422, 592));
     rt::setUnitGeometry(dw_datos, QRect(69, 84, 1445, 240));
+    // the zones grid and Eliminar Item stay in the Tab chain although they lie outside the window
+    applyTabOrder({{dw_datos, 10}, {dw_detalles, 20}, {cb_1, 30}, {cb_3, 40}, {cb_5, 50}, {cb_2, 0}, {cb_4, 0},
+                   {ole_skin, 0}});
 }
 
 void w_abm_agentes_int::open()

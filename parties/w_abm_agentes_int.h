@@ -19,7 +19,6 @@ public:
 
 protected:
     void open() override;
-    void resize(unsigned sizeType, int newWidth, int newHeight) override;
     long dw_detalles_ue_nuevo_item(int key, unsigned keyflags) override;
     void dw_detalles_getfocus() override;
     void cb_1_clicked() override;

@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 
+#include "basewindows/maintenance_layout.h"
 #include "basewindows/maintenance_messages.h"
 #include "basewindows/sqlca_commands.h"
 #include "basewindows/window_grid.h"
@@ -14,6 +15,8 @@
 RateZoneForm::RateZoneForm(QStringList deleteZoneDetails) : m_deleteZoneDetails(std::move(deleteZoneDetails))
 {
     cb_3->hide();
+    rt::setUnitGeometry(cb_3, QRect(891, 1908, 402, 112));
+    rt::setUnitGeometry(ole_skin, QRect(0, 1880, 146, 128));
 }
 
 WindowGrid *RateZoneForm::addDetailGrid(const QString &name, const QString &dataObject, const QRect &at)
@@ -61,7 +64,7 @@ void RateZoneForm::placeBottomButtons(int aceptarX, int eliminarX, int nuevoX, i
         int x;
     } bottom[] = {{cb_1, aceptarX}, {cb_2, eliminarX}, {cb_4, nuevoX}, {cb_5, salirX}};
     for (const auto &b : bottom)
-        rt::setUnitGeometry(b.button, QRect(b.x, 1696, 402, 112));
+        rt::setUnitGeometry(b.button, QRect(QPoint(b.x, 1696), maintenance_layout::kFormButton));
 }
 
 QList<WindowGrid *> RateZoneForm::details() const

@@ -27,7 +27,7 @@ protected:
     QPushButton *rowButton(const QString &name, const QString &text, int x, int y);
     // "+" and "-" buttons of a grid (either may be null); Enter in the grid appends a row.
     void connectRowButtons(QPushButton *add, QPushButton *remove, WindowGrid *grid);
-    // The bottom buttons Aceptar, Eliminar, Nuevo and Salir at their places along the bottom edge.
+    // The bottom buttons Aceptar, Eliminar, Cancelar and Cerrar at their places along the bottom edge.
     void placeBottomButtons(int aceptarX, int eliminarX, int nuevoX, int salirX);
 
     // dw_detalles and the grids added, in the order they are saved.

@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "basewindows/blank_value.h"
+#include "basewindows/maintenance_layout.h"
 #include "basewindows/maintenance_messages.h"
 #include "basewindows/sqlca_commands.h"
 #include "basewindows/window_grid.h"
@@ -24,17 +25,12 @@ bool emptyOrZero(const rt::Value &key)
 ReferenceForm::ReferenceForm(ReferenceFormConfig config) : m_config(std::move(config))
 {
     setWindowTitle(m_config.title);
+    // the skin control keeps the ancestor's place, below the bottom edge of these smaller windows
     setUnitGeometry(0, 0, m_config.size.width(), m_config.size.height());
     dw_datos->setDataObject(m_config.dataObject);
-}
-
-void ReferenceForm::resize(unsigned sizeType, int newWidth, int newHeight)
-{
-    w_abm_simple::resize(sizeType, newWidth, newHeight);
     rt::setUnitGeometry(dw_datos, m_config.grid);
-    rt::setUnitGeometry(cb_1, QRect(m_config.aceptar, QSize(402, 112)));
-    rt::setUnitGeometry(cb_4, QRect(m_config.cerrar, QSize(402, 112)));
-    rt::setUnitGeometry(ole_skin, QRect(0, newHeight + 100, 146, 128));   // below the edge, as always
+    rt::setUnitGeometry(cb_1, QRect(m_config.aceptar, maintenance_layout::kFormButton));
+    rt::setUnitGeometry(cb_4, QRect(m_config.cerrar, maintenance_layout::kFormButton));
 }
 
 void ReferenceForm::open()

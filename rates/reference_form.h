@@ -48,7 +48,6 @@ public:
 
 protected:
     void open() override;
-    void resize(unsigned sizeType, int newWidth, int newHeight) override;
     // Aceptar checks the required fields first and closes only after a good save.
     void cb_1_clicked() override;
 

@@ -38,6 +38,9 @@ w_abm_tarifas_exportacion::w_abm_tarifas_exportacion() : RateZoneForm(kDeleteZon
     // bound again now that they have their data objects, so that their drop-down lists fill
     dw_datos->SetTransObject(sqlcaTransaction());
     dw_detalles->SetTransObject(sqlcaTransaction());
+    rt::setUnitGeometry(dw_datos, QRect(69, 60, 1577, 288));
+    rt::setUnitGeometry(dw_detalles, QRect(64, 380, 1467, 1180));
+    placeBottomButtons(2839, 3273, 3707, 4142);
     createOwnControls();
 }
 
@@ -82,14 +85,6 @@ void w_abm_tarifas_exportacion::createOwnControls()
 
     applyTabOrder({{dw_datos, 10}, {dw_detalles, 20}, {dw_detalles2, 30}, {dw_detalles3, 40}, {dw_detalles4, 50},
                    {cb_1, 60}, {cb_2, 70}, {cb_4, 80}, {cb_5, 90}});
-}
-
-void w_abm_tarifas_exportacion::resize(unsigned sizeType, int newWidth, int newHeight)
-{
-    w_abm_doble::resize(sizeType, newWidth, newHeight);
-    rt::setUnitGeometry(dw_datos, QRect(69, 60, 1577, 288));
-    rt::setUnitGeometry(dw_detalles, QRect(64, 380, 1467, 1180));
-    placeBottomButtons(2839, 3273, 3707, 4142);
 }
 
 void w_abm_tarifas_exportacion::reloadCities(const QString &pais)

@@ -23,7 +23,6 @@ public:
     void ue_asigna_clave() override;
 
 protected:
-    void resize(unsigned sizeType, int newWidth, int newHeight) override;
     // The city list starts again on the first country's cities.
     void reloadLists() override;
     // Every detail grid starts with an empty row.

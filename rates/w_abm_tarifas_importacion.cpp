@@ -23,6 +23,9 @@ w_abm_tarifas_importacion::w_abm_tarifas_importacion() : RateZoneForm(kDeleteZon
     setUnitGeometry(0, 0, 4256, 1928);
     dw_datos->setDataObject(kDwAbmZonasImp);
     dw_detalles->setDataObject(kDwAbmPaisImportacion);
+    rt::setUnitGeometry(dw_datos, QRect(69, 60, 1481, 288));
+    rt::setUnitGeometry(dw_detalles, QRect(64, 380, 1285, 1180));
+    placeBottomButtons(2496, 2930, 3365, 3799);
     createOwnControls();
 }
 
@@ -42,14 +45,6 @@ void w_abm_tarifas_importacion::createOwnControls()
         connectRowButtons(nullptr, m.button, m.grid);
     applyTabOrder({{dw_detalles, 10}, {dw_detalles2, 20}, {cb_6, 20}, {cb_7, 30}, {cb_8, 30}, {dw_datos, 60},
                    {dw_detalles3, 70}});
-}
-
-void w_abm_tarifas_importacion::resize(unsigned sizeType, int newWidth, int newHeight)
-{
-    w_abm_doble::resize(sizeType, newWidth, newHeight);
-    rt::setUnitGeometry(dw_datos, QRect(69, 60, 1481, 288));
-    rt::setUnitGeometry(dw_detalles, QRect(64, 380, 1285, 1180));
-    placeBottomButtons(2496, 2930, 3365, 3799);
 }
 
 void w_abm_tarifas_importacion::ue_asigna_clave()

@@ -14,9 +14,6 @@ public:
 
     void ue_asigna_clave() override;
 
-protected:
-    void resize(unsigned sizeType, int newWidth, int newHeight) override;
-
 private:
     void createOwnControls();
 

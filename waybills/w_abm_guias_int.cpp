@@ -22,6 +22,7 @@
 
 namespace {
 
+constexpr QSize kWindow(3186, 2440);
 const QString kGuia = QStringLiteral("guias_internacionales_guia");
 // The parameter with which a browse opened from the form writes its choice back into it.
 const QString kPickMode = QStringLiteral("GINT");
@@ -52,7 +53,11 @@ bool isNullOr(const rt::Value &v, const QString &text)
 w_abm_guias_int::w_abm_guias_int()
 {
     setWindowTitle(QStringLiteral("Guias Zevadizoduvoves"));
-    setUnitGeometry(0, 0, 3186, 2440);
+    // the grid where the form's own places put it; the buttons in the ancestor's row, at the
+    // bottom right for Aceptar and Cerrar, at the bottom left for the hidden Migrar
+    setFormSize(kWindow);
+    rt::setUnitGeometry(dw_datos, QRect(69, 68, 2994, 1936));
+    rt::setUnitGeometry(ole_skin, QRect(0, 0, 146, 128));
     dw_datos->setDataObject(kDwAbmGuiasInt);
     dwciudad = dw_datos->GetChild(QStringLiteral("ciudad"));
     dwcontacto = dw_datos->GetChild(QStringLiteral("remi_contacto_1"));
@@ -64,15 +69,9 @@ w_abm_guias_int::w_abm_guias_int()
     cb_2 = new QPushButton(QStringLiteral("Migrar"), this);
     cb_2->setObjectName(QStringLiteral("cb_2"));
     cb_2->setVisible(false);
+    rt::setUnitGeometry(cb_2, maintenance_layout::formButtonAt(69, kWindow.height()));
     applyTabOrder({{dw_datos, 10}, {cb_1, 20}, {cb_4, 30}, {cb_2, 40}, {ole_skin, 0}});
     rt::connectEvent(cb_2, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { cb_2_clicked(); });
-}
-
-void w_abm_guias_int::resize(unsigned sizeType, int newWidth, int newHeight)
-{
-    w_abm_simple::resize(sizeType, newWidth, newHeight);
-    rt::setUnitGeometry(dw_datos, QRect(69, 68, 2994, 1936));
-    rt::setUnitGeometry(cb_2, QRect(69, maintenance_layout::buttonTop(newHeight), 402, 112));
 }
 
 void w_abm_guias_int::open()

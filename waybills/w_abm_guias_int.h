@@ -45,7 +45,6 @@ public:
 
 protected:
     void open() override;
-    void resize(unsigned sizeType, int newWidth, int newHeight) override;
     long dw_datos_itemchanged(long row, const rt::GridObject &dwo, const QString &data) override;
     long dw_datos_dberror(long sqldbcode, const QString &sqlerrtext, const QString &sqlsyntax, rt::Buffer buffer,
                           long row) override;

@@ -7,6 +7,7 @@
 #include "maintenance_fixture.h"
 #include "runtime/datastore/dataobject.h"
 #include "runtime/transaction_paths.h"
+#include "runtime/window/layout_units.h"
 #include "runtime/window/virtual_keys.h"
 #include "runtime/window/window_registry.h"
 #include "support/dialog_script.h"
@@ -97,6 +98,30 @@ protected:
         return scalar(QStringLiteral("select count(*) from abm_detalle where codigo = ?"), {codigo}).toInt();
     }
 };
+
+TEST_F(MasterDetailFormTest, StandsAtItsSizeWithTheMasterOverTheDetailAndOneRowOfButtons)
+{
+    w_abm_prueba_doble *form = openForm();
+    EXPECT_EQ(rt::unitGeometry(form).size(), QSize(3771, 2548));
+    const struct
+    {
+        const char *button;
+        const char *caption;
+        int x;
+    } row[] = {{"cb_1", "Aceptar", 247}, {"cb_2", "Eliminar", 686}, {"cb_3", "Eliminar Item", 1138},
+               {"cb_4", "Cancelar", 1609}, {"cb_5", "Cerrar", 3099}};
+    for (const auto &b : row) {
+        SCOPED_TRACE(b.button);
+        const QString name = QString::fromLatin1(b.button);
+        EXPECT_EQ(rt::unitGeometry(driver().control(name)), QRect(b.x, 2204, 402, 112));
+        EXPECT_EQ(driver().text(name), QString::fromUtf8(b.caption));
+    }
+    const QRect master = rt::unitGeometry(driver().control(kMaster));
+    const QRect detail = rt::unitGeometry(driver().control(kDetail));
+    EXPECT_EQ(master.left(), detail.left());
+    EXPECT_LT(master.bottom(), detail.top());
+    EXPECT_LT(detail.bottom(), 2204);
+}
 
 TEST_F(MasterDetailFormTest, SavesMasterAndFilledDetailsTogetherSkippingTheEmptyRow)
 {

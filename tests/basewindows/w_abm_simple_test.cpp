@@ -9,6 +9,7 @@
 #include "maintenance_fixture.h"
 #include "runtime/datastore/dataobject.h"
 #include "runtime/transaction_paths.h"
+#include "runtime/window/layout_units.h"
 #include "runtime/window/virtual_keys.h"
 #include "runtime/window/window_registry.h"
 #include "support/dialog_script.h"
@@ -232,6 +233,23 @@ TEST_F(SingleGridFormTest, AFailedReadIsReportedAndRolledBack)
     admin(QStringLiteral("ALTER TABLE abm_prueba_fuera RENAME TO abm_prueba"));
     EXPECT_FALSE(transactionOpen());
     EXPECT_EQ(form->grid()->RowCount(), 0);   // no new record is started after a failed read
+}
+
+TEST_F(SingleGridFormTest, PutsAceptarAndCerrarSideBySideUnderTheGrid)
+{
+    w_abm_prueba *form = openForm();
+    const QRect window(QPoint(0, 0), rt::unitGeometry(form).size());
+    const QRect grid = rt::unitGeometry(driver().control(kGrid));
+    const QRect aceptar = rt::unitGeometry(driver().control(QStringLiteral("cb_1")));
+    const QRect cerrar = rt::unitGeometry(driver().control(QStringLiteral("cb_4")));
+    EXPECT_EQ(aceptar.size(), QSize(402, 112));
+    EXPECT_EQ(cerrar.size(), QSize(402, 112));
+    EXPECT_EQ(aceptar.top(), cerrar.top());
+    EXPECT_LT(aceptar.right(), cerrar.left());
+    EXPECT_LT(cerrar.left() - aceptar.right(), 100);   // beside each other, not at both ends
+    EXPECT_LT(grid.bottom(), aceptar.top());
+    EXPECT_TRUE(window.contains(grid));
+    EXPECT_TRUE(window.contains(cerrar));
 }
 
 TEST_F(SingleGridFormTest, AChangeOutsideTheKeyColumnLoadsNothing)

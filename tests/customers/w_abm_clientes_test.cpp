@@ -7,6 +7,7 @@
 #include "customers_fixture.h"
 #include "runtime/datagrid/datagrid.h"
 #include "runtime/datastore/datastore.h"
+#include "runtime/window/layout_units.h"
 #include "runtime/window/virtual_keys.h"
 #include "runtime/window/window_registry.h"
 #include "support/dialog_script.h"
@@ -49,6 +50,24 @@ protected:
             .toLongLong();
     }
 };
+
+TEST_F(CustomerFormTest, StandsAtItsOwnSizeWithItsControlsAtTheirPlaces)
+{
+    rt::Window *window = openForm();
+    EXPECT_EQ(rt::unitGeometry(window).size(), QSize(2857, 2056));
+    const struct
+    {
+        const char *control;
+        QRect place;
+    } places[] = {
+        {"dw_datos", {105, 36, 2587, 1688}},
+        {"cb_1", {1861, 1788, 402, 112}},
+        {"cb_4", {2295, 1788, 402, 112}},
+        {"ole_skin", {105, 1572, 146, 128}},
+    };
+    for (const auto &p : places)
+        EXPECT_EQ(rt::unitGeometry(driver().control(QString::fromLatin1(p.control))), p.place) << p.control;
+}
 
 TEST_F(CustomerFormTest, ANewCorporateCustomerPassesEveryCheckAndIsSavedWithItsBillingType)
 {

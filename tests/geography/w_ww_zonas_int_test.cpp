@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "geography/w_ww_zonas_int.h"
 #include "runtime/datagrid/datagrid.h"
 #include "runtime/window/virtual_keys.h"
@@ -47,10 +49,23 @@ protected:
             "INSERT INTO paises_x_zonas (pais, zona, resto) VALUES ('BRA', 1, 'S'), ('ARG', 1, 'S'), ('CHL', 2, 'N');"
             "INSERT INTO ciudades_x_zonas (zona, pais, ciudad) VALUES (2, 'CHL', '1'), (2, 'CHL', '2');"
             "INSERT INTO tarifario_x_zona (zona, tipo, peso_base, monto_base) VALUES (2, 1, 0.5, 10), (2, 2, 1, 20);"));
+        openBrowse();
+    }
+
+    void openBrowse()
+    {
         const rt::OpenResult result = rt::WindowRegistry::open(kBrowse);
         ASSERT_TRUE(result.ok()) << result.message.toStdString();
         ASSERT_TRUE(QTest::qWaitForWindowActive(result.window.data()));
         m_driver = std::make_unique<WindowDriver>(result.window);
+    }
+    // The browse opened again over a table without zones.
+    void reopenWithoutZones()
+    {
+        driver().window()->closeWindow();
+        WindowDriver::settle();
+        admin(QStringLiteral("TRUNCATE zonas_int, paises_x_zonas, ciudades_x_zonas, tarifario_x_zona"));
+        openBrowse();
     }
 
     WindowDriver &driver() { return *m_driver; }
@@ -121,6 +136,35 @@ TEST_F(ZoneBrowseTest, NarrowsByTheBeginningOfTheDescriptionAsTheUserTypes)
         EXPECT_EQ(rows(), c.expected);
         EXPECT_EQ(list()->GetSelectedRow(0), c.expected.isEmpty() ? 0 : 1);
         EXPECT_EQ(buttonsEnabled(), !c.expected.isEmpty());
+    }
+}
+
+TEST_F(ZoneBrowseTest, OverAnEmptyListModificarAndBorrarStayEnabledUntilTheGridIsTouched)
+{
+    const struct
+    {
+        const char *touch;
+        std::function<void()> act;
+    } cases[] = {
+        {"a click in the grid",
+         [this] {
+             QWidget *area = list()->viewport();
+             WindowDriver::clickAt(area, QPoint(area->width() / 2, area->height() - 10));
+         }},
+        {"a search", [this] { search(QStringLiteral("nor")); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.touch);
+        reopenWithoutZones();
+        ASSERT_EQ(list()->RowCount(), 0);
+        // made enabled, and the opening's retrieve checks nothing
+        EXPECT_TRUE(buttonsEnabled());
+        // with no zone selected they do nothing (an unscripted question would fail the test)
+        driver().click(QStringLiteral("cb_modificar"));
+        driver().click(QStringLiteral("cb_eliminar"));
+        EXPECT_TRUE(ZoneFormProbe::openedWith.isEmpty());
+        c.act();
+        EXPECT_FALSE(buttonsEnabled());
     }
 }
 

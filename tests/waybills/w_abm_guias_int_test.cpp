@@ -9,6 +9,7 @@
 #include "runtime/datagrid/datagrid.h"
 #include "runtime/datastore/datastore.h"
 #include "runtime/window/virtual_keys.h"
+#include "runtime/window/layout_units.h"
 #include "runtime/window/window_registry.h"
 #include "support/dialog_script.h"
 #include "support/screenshots.h"
@@ -81,6 +82,30 @@ protected:
 private:
     std::unique_ptr<WindowDriver> m_driver;
 };
+
+TEST_F(WaybillFormTest, ShowsTheGridAtItsPlaceAndTheButtonsBelowIt)
+{
+    w_abm_guias_int *form = openForm();
+    const QRect window(QPoint(0, 0), rt::unitGeometry(form).size());
+    EXPECT_EQ(window.size(), QSize(3186, 2440));
+    const auto place = [this](const char *control) {
+        return rt::unitGeometry(driver().control(QString::fromLatin1(control)));
+    };
+    EXPECT_EQ(place("dw_datos"), QRect(69, 68, 2994, 1936));
+    const QRect aceptar = place("cb_1");
+    const QRect cerrar = place("cb_4");
+    const QRect migrar = rt::unitGeometry(form->findChild<QWidget *>(QStringLiteral("cb_2")));   // hidden
+    for (const QRect &button : {aceptar, cerrar, migrar}) {
+        EXPECT_EQ(button.size(), QSize(402, 112));
+        EXPECT_GT(button.top(), place("dw_datos").bottom());
+        EXPECT_TRUE(window.contains(button));
+    }
+    // Migrar at the bottom left, Aceptar and Cerrar beside each other at the bottom right
+    EXPECT_EQ(migrar.left(), 69);
+    EXPECT_EQ(aceptar.top(), cerrar.top());
+    EXPECT_LT(aceptar.right(), cerrar.left());
+    EXPECT_GT(aceptar.left(), window.width() / 2);
+}
 
 TEST_F(WaybillFormTest, OpensOnANewWaybillWithTodaysPercentagesAndLockedCharges)
 {

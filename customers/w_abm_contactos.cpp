@@ -57,7 +57,7 @@ bool phoneIsNumber(const rt::Value &telefono)
 w_abm_contactos::w_abm_contactos()
 {
     setWindowTitle(QStringLiteral("Contactos"));
-    setFormSize(QSize(2600, 1500));
+    setFormSize(QSize(2600, 1650));   // the whole contact record shows above the buttons
     dw_datos->setDataObject(kDwAbmContactos);
     dwc = dw_datos->GetChild(QStringLiteral("ciudad"));
     if (dwc)

@@ -33,7 +33,6 @@ constexpr short kPaisColumn = 8;
 w_abm_destinatarios_int::w_abm_destinatarios_int()
 {
     setWindowTitle(QStringLiteral("Destinatarios"));
-    setFormSize(QSize(2200, 1100));
     dw_datos->setDataObject(kDwAbmDestinatariosInt);
     if (rt::DataStore *countries = dw_datos->GetChild(kPais)) {
         countries->SetTransObject(sqlcaTransaction());

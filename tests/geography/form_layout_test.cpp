@@ -1,12 +1,9 @@
-#include <QTest>
-
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "country_fixture.h"
 #include "runtime/window/layout_units.h"
-#include "runtime/window/window_registry.h"
 #include "support/window_driver.h"
 
 using intl::test::WindowDriver;
@@ -21,10 +18,8 @@ class GeographyFormLayoutTest : public geography_test::CountrySuite
 protected:
     void open(const QString &form)
     {
-        const rt::OpenResult result = rt::WindowRegistry::open(form);
-        ASSERT_TRUE(result.ok()) << result.message.toStdString();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(result.window.data()));
-        m_driver = std::make_unique<WindowDriver>(result.window);
+        m_driver = WindowDriver::open(form);
+        ASSERT_TRUE(m_driver);
     }
     QSize windowSize() const { return rt::unitGeometry(m_driver->window()).size(); }
     QRect place(const char *control) const
@@ -45,7 +40,7 @@ private:
 
 TEST_F(GeographyFormLayoutTest, TheZoneFormKeepsTheAncestorsWindowAndButtonRow)
 {
-    open(QStringLiteral("w_abm_zonas_int"));
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("w_abm_zonas_int")));
     EXPECT_EQ(windowSize(), QSize(3771, 2548));
     for (const char *button : {"cb_1", "cb_5", "cb_6", "cb_3"}) {
         EXPECT_EQ(place(button).size(), kButton) << button;
@@ -67,7 +62,7 @@ TEST_F(GeographyFormLayoutTest, TheZoneFormKeepsTheAncestorsWindowAndButtonRow)
 
 TEST_F(GeographyFormLayoutTest, TheLocalityFormTakesTheAncestorsSizeAndPlaces)
 {
-    open(QStringLiteral("w_abm_localidadesint"));
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("w_abm_localidadesint")));
     EXPECT_EQ(windowSize(), QSize(3771, 2548));
     EXPECT_EQ(place("cb_1"), QRect(247, 2204, 402, 112));
     EXPECT_EQ(place("cb_3"), QRect(1138, 2204, 402, 112));
@@ -78,7 +73,7 @@ TEST_F(GeographyFormLayoutTest, TheLocalityFormTakesTheAncestorsSizeAndPlaces)
 
 TEST_F(GeographyFormLayoutTest, TheCountryFormPlacesItsThreeButtonsInItsOwnSmallerWindow)
 {
-    open(QStringLiteral("w_abm_paises"));
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("w_abm_paises")));
     EXPECT_EQ(windowSize(), QSize(1710, 1164));
     const QRect aceptar = place("cb_1");
     const QRect eliminarItem = place("cb_3");

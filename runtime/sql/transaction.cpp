@@ -23,8 +23,6 @@ const QString undoToSavepoint = QStringLiteral("ROLLBACK TO SAVEPOINT rt_stateme
 // A statement that may only read, run where no transaction is open, goes in a read-only
 // transaction of its own that ends with it, all in one round trip: the server refuses (25006)
 // whatever in it would write, and then it runs again the usual way.
-const QStringList openReadOnly = {QStringLiteral("BEGIN READ ONLY")};
-const QStringList closeReadOnly = {QStringLiteral("COMMIT")};
 const QString readOnlyRefused = QStringLiteral("25006");
 // Without savepoints a transaction opens with its first statement and nothing moves after each.
 const QStringList openPlain = {QStringLiteral("BEGIN")};
@@ -333,17 +331,14 @@ StatementOutcome Transaction::runUnderSavepoint(const HostSql &statement, const 
 
 StatementOutcome Transaction::runReadOnly(const HostSql &statement, const QList<Value> &values)
 {
-    // An interface that plans a text of several statements afresh at every run sends the
-    // statement alone, prepared once, in a session whose transactions read only unless they open
-    // READ WRITE: the server ends it as the one-statement transaction it is.
-    const bool alone = m_connection->plansStatementGroupsEachTime() && setSessionReadOnly(true);
+    // The statement goes alone, prepared once, in a session whose transactions read only unless
+    // they open READ WRITE: the server ends it as the one-statement transaction it is, and a
+    // function that tries to write is refused.
+    // (again after a reconnection: a new session reads and writes by default)
     const auto attempt = [&] {
-        if (alone)
-            return m_connection->run({}, statement, values, {}, ResultUse::Transient);
-        StatementOutcome outcome = m_connection->run(openReadOnly, statement, values, closeReadOnly, ResultUse::Transient);
-        if (!outcome.result)
-            m_connection->control(QStringLiteral("ROLLBACK")); // the failed transaction ends with it
-        return outcome;
+        if (!setSessionReadOnly(true))
+            return StatementOutcome{std::nullopt, runtimeFailure(readOnlyRefused, QStringLiteral("La sesión no admite solo lectura"))};
+        return m_connection->run({}, statement, values, {}, ResultUse::Transient);
     };
     StatementOutcome outcome = attempt();
     if (!outcome.result && isStalePreparedStatement(outcome.failure))

@@ -29,7 +29,9 @@ namespace rt {
 // With autocommit off every statement runs under a savepoint, so a failed statement is undone
 // alone and the work done before it stays until commit() or rollback(), as the legacy databases
 // behaved; a transaction in which only reading was done ends at once (a query run where no
-// transaction is open goes in a read-only one that ends with it, in the same round trip). A
+// transaction is open goes alone, prepared once, in a session whose transactions read only
+// unless opened READ WRITE, so the server ends it with the statement; one whose function tries
+// to write is refused there and runs again as the first statement of a transaction). A
 // singleton select asks the server for its first row only. With autocommit on each statement
 // commits by itself. A session the server lost is opened again at the next statement.
 //

@@ -8,12 +8,12 @@
 #include <QSize>
 
 #include "basewindows/record_delete.h"
+#include "grid/u_base_datagrid.h"
 #include "runtime/value/value.h"
 #include "runtime/window/window.h"
 
 class QLabel;
 class QPushButton;
-class u_base_datagrid;
 
 namespace rt {
 class DataGrid;

@@ -129,9 +129,11 @@ rt::SearchBox *RecordBrowse::createSearchBox(const QString &name)
 
 void RecordBrowse::cb_2_clicked()
 {
+    // what the form gets is worked out first, also when the step then stops
+    const rt::WindowParm parm = newRecordParm();
     if (stepStopped(Step::Add))
         return;
-    openWindow(formClass(), this, newRecordParm());
+    openWindow(formClass(), this, parm);
     formOpened(Step::Add);
 }
 

@@ -14,6 +14,7 @@
 #include "runtime/window/event_dispatch.h"
 #include "runtime/window/layout_units.h"
 #include "runtime/window/legacy_color.h"
+#include "runtime/window/virtual_keys.h"
 #include "runtime/window/window_registry.h"
 #include "startup/f_captura_error.h"
 #include "startup/open_window.h"
@@ -215,6 +216,29 @@ std::optional<std::int64_t> RecordBrowse::selectedNumber(const QString &column) 
     if (number.isNull())
         return std::nullopt;
     return rt::truncateToPlaces(number.toDecimal(), 0).convert_to<long long>();
+}
+
+std::optional<rt::WindowParm> RecordBrowse::selectedNumberParm(const QString &column) const
+{
+    const std::optional<std::int64_t> number = selectedNumber(column);
+    if (!number)
+        return std::nullopt;
+    return rt::WindowParm::fromNumber(double(*number));
+}
+
+std::optional<RecordDeletion> RecordBrowse::selectedNumberDeletion(const QString &table, const QString &keyColumn,
+                                                                   const QString &listColumn) const
+{
+    const std::optional<std::int64_t> key = selectedNumber(listColumn);
+    if (!key)
+        return std::nullopt;
+    return RecordDeletion{QStringLiteral("delete from %1 where %2 = :clave").arg(table, keyColumn),
+                          {{QStringLiteral("clave"), rt::Value(rt::Decimal(static_cast<long long>(*key)))}}};
+}
+
+bool RecordBrowse::keyLeavesFilter(int virtualKey)
+{
+    return virtualKey == rt::vk::Up || virtualKey == rt::vk::Down || virtualKey == rt::vk::Tab;
 }
 
 long RecordBrowse::listErrordb() const

@@ -104,6 +104,15 @@ protected:
     // The whole number (any fraction dropped) in `column` of the selected row; none when no row
     // is selected or the number is empty.
     std::optional<std::int64_t> selectedNumber(const QString &column) const;
+    // What Modificar passes for a list whose record is the whole number in `column`: that number.
+    std::optional<rt::WindowParm> selectedNumberParm(const QString &column) const;
+    // Borrar of a record of `table` whose key `keyColumn` is the whole number in the list's
+    // `listColumn`; none when no row is selected. The names are the program's own.
+    std::optional<RecordDeletion> selectedNumberDeletion(const QString &table, const QString &keyColumn,
+                                                         const QString &listColumn) const;
+    // Whether a key released in a search box leaves the type-ahead filter alone: the arrows moved
+    // the selection when they went down, and Tab only leaves the box.
+    static bool keyLeavesFilter(int virtualKey);
     // 1 once the list, a base grid, has reported a database error; nothing sets it back.
     long listErrordb() const;
     // After the list was filtered or rows left it: the selection goes back to row 1.

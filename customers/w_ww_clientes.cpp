@@ -128,10 +128,7 @@ QString w_ww_clientes::formClass() const
 
 std::optional<rt::WindowParm> w_ww_clientes::selectedRecordParm() const
 {
-    const std::optional<std::int64_t> code = selectedNumber(kCode);
-    if (!code)
-        return std::nullopt;
-    return rt::WindowParm::fromNumber(double(*code));
+    return selectedNumberParm(kCode);
 }
 
 void w_ww_clientes::formOpened(Step step)

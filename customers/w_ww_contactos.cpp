@@ -10,7 +10,6 @@
 #include "runtime/window/dialogs.h"
 #include "runtime/window/event_dispatch.h"
 #include "runtime/window/layout_units.h"
-#include "runtime/window/virtual_keys.h"
 #include "globals/globals.h"
 
 namespace {
@@ -87,8 +86,7 @@ void w_ww_contactos::enableButtons()
 
 void w_ww_contactos::digitando(int key)
 {
-    // the arrows moved the highlight as they went down; Tab only leaves the box
-    if (key == rt::vk::Up || key == rt::vk::Down || key == rt::vk::Tab)
+    if (keyLeavesFilter(key))
         return;
     // a filter the grid refuses leaves the previous one in force
     filterAndSort(contactFilter(em_like->text(), em_apellido->text()), QStringLiteral("nombres asc,apellidos asc"));

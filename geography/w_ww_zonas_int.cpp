@@ -12,7 +12,6 @@
 #include "runtime/window/dialogs.h"
 #include "runtime/window/event_dispatch.h"
 #include "runtime/window/layout_units.h"
-#include "runtime/window/virtual_keys.h"
 
 namespace {
 
@@ -102,8 +101,7 @@ void w_ww_zonas_int::retrieveZones()
 
 long w_ww_zonas_int::digitando(int key, unsigned)
 {
-    // the arrows move the selection on key-down, and tabbing in changes nothing
-    if (key == rt::vk::Up || key == rt::vk::Down || key == rt::vk::Tab)
+    if (keyLeavesFilter(key))
         return 0;
     filterAndSort(zonePrefixFilter(em_like->text()), QStringLiteral("zonas_int_descripcion A, paises_descripcion A"));
     enableButtons();
@@ -118,10 +116,7 @@ QString w_ww_zonas_int::formClass() const
 std::optional<rt::WindowParm> w_ww_zonas_int::selectedRecordParm() const
 {
     // with no selected row (a pop-up filter can hide it) there is no zone to open
-    const std::optional<std::int64_t> zone = selectedNumber(kZoneNumber);
-    if (!zone)
-        return std::nullopt;
-    return rt::WindowParm::fromNumber(double(*zone));
+    return selectedNumberParm(kZoneNumber);
 }
 
 void w_ww_zonas_int::formOpened(Step)

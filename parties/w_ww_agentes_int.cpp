@@ -86,10 +86,7 @@ QString w_ww_agentes_int::formClass() const
 
 std::optional<rt::WindowParm> w_ww_agentes_int::selectedRecordParm() const
 {
-    const std::optional<std::int64_t> agent = selectedNumber(kAgentNumber);
-    if (!agent)
-        return std::nullopt;
-    return rt::WindowParm::fromNumber(double(*agent));
+    return selectedNumberParm(kAgentNumber);
 }
 
 void w_ww_agentes_int::formOpened(Step step)
@@ -100,12 +97,8 @@ void w_ww_agentes_int::formOpened(Step step)
 
 std::optional<RecordDeletion> w_ww_agentes_int::selectedDeletion() const
 {
-    const std::optional<std::int64_t> agent = selectedNumber(kAgentNumber);
-    if (!agent)
-        return std::nullopt;
     // the agent's rows in zonas_x_agentes stay, as they always have
-    return RecordDeletion{QStringLiteral("delete from agentes_int where agente = :agente"),
-                          {{QStringLiteral("agente"), rt::Value(rt::Decimal(static_cast<long long>(*agent)))}}};
+    return selectedNumberDeletion(QStringLiteral("agentes_int"), QStringLiteral("agente"), kAgentNumber);
 }
 
 void w_ww_agentes_int::recordDeleted(long row, DeleteOutcome outcome)

@@ -117,10 +117,7 @@ QString w_ww_destinatarios_int::formClass() const
 
 std::optional<rt::WindowParm> w_ww_destinatarios_int::selectedRecordParm() const
 {
-    const std::optional<std::int64_t> key = selectedNumber(kRecipientNumber);
-    if (!key)
-        return std::nullopt;
-    return rt::WindowParm::fromNumber(double(*key));
+    return selectedNumberParm(kRecipientNumber);
 }
 
 void w_ww_destinatarios_int::formOpened(Step step)
@@ -144,11 +141,7 @@ void w_ww_destinatarios_int::cb_1_clicked()
 
 std::optional<RecordDeletion> w_ww_destinatarios_int::selectedDeletion() const
 {
-    const std::optional<std::int64_t> key = selectedNumber(kRecipientNumber);
-    if (!key)
-        return std::nullopt;
-    return RecordDeletion{QStringLiteral("delete from destinatarios_int where destinatario = :destinatario"),
-                          {{QStringLiteral("destinatario"), rt::Value(rt::Decimal(static_cast<long long>(*key)))}}};
+    return selectedNumberDeletion(QStringLiteral("destinatarios_int"), kRecipientNumber, kRecipientNumber);
 }
 
 void w_ww_destinatarios_int::recordDeleted(long row, DeleteOutcome outcome)

@@ -18,12 +18,6 @@ bool sameKey(const rt::Value &a, const rt::Value &b)
 
 } // namespace
 
-RecordDeletion keyDeletion(const QString &table, const QString &keyColumn, std::int64_t key)
-{
-    return {QStringLiteral("delete from %1 where %2 = :clave").arg(table, keyColumn),
-            {{QStringLiteral("clave"), rt::Value(rt::Decimal(static_cast<long long>(key)))}}};
-}
-
 ReferenceBrowse::ReferenceBrowse(ReferenceBrowseConfig config)
     : RecordBrowse(config.title, {2519, 1336}), m_config(std::move(config))
 {
@@ -94,10 +88,7 @@ QString ReferenceBrowse::formClass() const
 
 std::optional<rt::WindowParm> ReferenceBrowse::selectedRecordParm() const
 {
-    const std::optional<std::int64_t> key = selectedNumber(m_config.keyColumn);
-    if (!key)
-        return std::nullopt;
-    return rt::WindowParm::fromNumber(double(*key));
+    return selectedNumberParm(m_config.keyColumn);
 }
 
 void ReferenceBrowse::formOpened(Step step)
@@ -114,10 +105,7 @@ bool ReferenceBrowse::stepStopped(Step step) const
 
 std::optional<RecordDeletion> ReferenceBrowse::selectedDeletion() const
 {
-    const std::optional<std::int64_t> key = selectedNumber(m_config.keyColumn);
-    if (!key)
-        return std::nullopt;
-    return keyDeletion(m_config.table, m_config.keyColumn, *key);
+    return selectedNumberDeletion(m_config.table, m_config.keyColumn, m_config.keyColumn);
 }
 
 void ReferenceBrowse::recordDeleted(long row, DeleteOutcome outcome)

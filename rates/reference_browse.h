@@ -46,6 +46,3 @@ private:
 
     ReferenceBrowseConfig m_config;
 };
-
-// The deletion of the record of `table` whose `keyColumn` is `key`; the names are the program's own.
-RecordDeletion keyDeletion(const QString &table, const QString &keyColumn, std::int64_t key);

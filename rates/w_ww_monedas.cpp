@@ -5,7 +5,6 @@
 
 #include "basewindows/colours.h"
 #include "grid/u_base_datagrid.h"
-#include "rates/reference_browse.h"
 #include "rates/reference_dataobjects.h"
 #include "runtime/datagrid/search_box.h"
 #include "runtime/expr/expression.h"
@@ -13,7 +12,6 @@
 #include "runtime/window/event_dispatch.h"
 #include "runtime/window/layout_units.h"
 #include "runtime/window/legacy_color.h"
-#include "runtime/window/virtual_keys.h"
 #include "globals/globals.h"
 
 namespace {
@@ -83,8 +81,7 @@ void w_ww_monedas::activate()
 
 long w_ww_monedas::digitando(int key, unsigned)
 {
-    // the arrows move the selection on key-down, and tabbing in changes nothing
-    if (key == rt::vk::Up || key == rt::vk::Down || key == rt::vk::Tab)
+    if (keyLeavesFilter(key))
         return 0;
     filterAndSort(currencyNameFilter(em_like->text()), QStringLiteral("descripcion asc"));
     return 0;
@@ -97,10 +94,7 @@ QString w_ww_monedas::formClass() const
 
 std::optional<rt::WindowParm> w_ww_monedas::selectedRecordParm() const
 {
-    const std::optional<std::int64_t> moneda = selectedNumber(kMoneda);
-    if (!moneda)
-        return std::nullopt;
-    return rt::WindowParm::fromNumber(double(*moneda));
+    return selectedNumberParm(kMoneda);
 }
 
 void w_ww_monedas::formOpened(Step step)
@@ -116,10 +110,7 @@ bool w_ww_monedas::stepStopped(Step) const
 
 std::optional<RecordDeletion> w_ww_monedas::selectedDeletion() const
 {
-    const std::optional<std::int64_t> moneda = selectedNumber(kMoneda);
-    if (!moneda)
-        return std::nullopt;
-    return keyDeletion(QStringLiteral("monedas"), kMoneda, *moneda);
+    return selectedNumberDeletion(QStringLiteral("monedas"), kMoneda, kMoneda);
 }
 
 void w_ww_monedas::recordDeleted(long row, DeleteOutcome outcome)

@@ -82,7 +82,8 @@ rt::DataGrid *openFormGrid(const QString &formClass)
     return form ? form->findChild<rt::DataGrid *>(QStringLiteral("dw_datos")) : nullptr;
 }
 
-RecordBrowse::RecordBrowse(const QString &title, const QSize &units) : rt::Window(Kind::Main)
+RecordBrowse::RecordBrowse(const QString &title, const QSize &units, const QString &formClass)
+    : rt::Window(Kind::Main), m_formClass(formClass)
 {
     setWindowTitle(title);
     setWindowIcon(style()->standardIcon(QStyle::SP_DesktopIcon));
@@ -134,7 +135,7 @@ void RecordBrowse::cb_2_clicked()
     const rt::WindowParm parm = newRecordParm();
     if (stepStopped(Step::Add))
         return;
-    openWindow(formClass(), this, parm);
+    openWindow(m_formClass, this, parm);
     formOpened(Step::Add);
 }
 
@@ -143,7 +144,7 @@ void RecordBrowse::cb_modificar_clicked()
     const std::optional<rt::WindowParm> parm = selectedRecordParm();
     if (!parm || stepStopped(Step::Change))
         return;
-    openWindow(formClass(), this, *parm);
+    openWindow(m_formClass, this, *parm);
     formOpened(Step::Change);
 }
 

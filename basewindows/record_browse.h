@@ -47,8 +47,8 @@ protected:
     enum class Step { Add, Change, Delete };
 
     // The window's frame: titled, the application icon, title bar, control menu and minimize box,
-    // grey, centred, `units` in layout units.
-    RecordBrowse(const QString &title, const QSize &units);
+    // grey, centred, `units` in layout units. Agregar and Modificar open the window class `formClass`.
+    RecordBrowse(const QString &title, const QSize &units, const QString &formClass);
 
     // The list dw_1: a base grid over the data object, bound to sqlca by the base grid. A double
     // click on a data row selects it and runs dw_1_doubleclicked.
@@ -68,8 +68,6 @@ protected:
 
     // --- hooks ---
 
-    // The form Agregar and Modificar open.
-    virtual QString formClass() const = 0;
     // What Agregar passes to the form: none unless overridden.
     virtual rt::WindowParm newRecordParm();
     // What Modificar passes to the form for the selected record; none when no record is selected
@@ -126,6 +124,9 @@ protected:
     QPushButton *cb_eliminar = nullptr;
     QPushButton *cb_modificar = nullptr;
     QPushButton *cb_2 = nullptr;
+
+private:
+    QString m_formClass;
 };
 
 // A button of a browse: the name, the caption, Tahoma 10.

@@ -49,7 +49,7 @@ QString containsPattern(const QString &text)
     return QLatin1Char('%') + escaped + QLatin1Char('%');
 }
 
-w_ww_simple::w_ww_simple() : RecordBrowse(QStringLiteral("Clientes"), {2900, 1700})
+w_ww_simple::w_ww_simple() : RecordBrowse(QStringLiteral("Clientes"), {2900, 1700}, QStringLiteral("w_abm_clientes"))
 {
     createControls();
 }
@@ -139,11 +139,6 @@ void w_ww_simple::cb_1_clicked()
 {
     if (errordb != 1)
         runCustomerQuery();
-}
-
-QString w_ww_simple::formClass() const
-{
-    return QStringLiteral("w_abm_clientes");
 }
 
 rt::WindowParm w_ww_simple::newRecordParm()

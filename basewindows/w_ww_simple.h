@@ -35,7 +35,6 @@ protected:
     void activate() override;
     void resize(unsigned sizeType, int newWidth, int newHeight) override;
 
-    QString formClass() const override;
     // The highest customer number plus one (1 when there is none).
     rt::WindowParm newRecordParm() override;
     std::optional<rt::WindowParm> selectedRecordParm() const override;

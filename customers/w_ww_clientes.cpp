@@ -34,7 +34,8 @@ QPushButton *sideButton(QWidget *parent, const QString &name, const QString &tex
 
 } // namespace
 
-w_ww_clientes::w_ww_clientes() : RecordBrowse(QStringLiteral("Clientes"), {2976, 1580})
+w_ww_clientes::w_ww_clientes()
+    : RecordBrowse(QStringLiteral("Clientes"), {2976, 1580}, QStringLiteral("w_abm_clientes"))
 {
     createControls();
 }
@@ -119,11 +120,6 @@ void w_ww_clientes::cb_1_clicked()
     if (!pickCustomerIntoWaybill(long(*code)))
         return;
     closeWindow();
-}
-
-QString w_ww_clientes::formClass() const
-{
-    return QStringLiteral("w_abm_clientes");
 }
 
 std::optional<rt::WindowParm> w_ww_clientes::selectedRecordParm() const

@@ -32,7 +32,6 @@ protected:
     // server; an empty box reads nothing.
     virtual void modified();
 
-    QString formClass() const override;
     std::optional<rt::WindowParm> selectedRecordParm() const override;
     void formOpened(Step step) override;
     bool stepStopped(Step step) const override;

@@ -22,7 +22,7 @@ const QString kContacto = QStringLiteral("contacto");
 w_ww_contactos::w_ww_contactos() : w_ww_contactos(kWwContactos, kLabelBack) {}
 
 w_ww_contactos::w_ww_contactos(const QString &dataObject, std::int64_t labelBack)
-    : RecordBrowse(QStringLiteral("Contactos"), {2821, 1536})
+    : RecordBrowse(QStringLiteral("Contactos"), {2821, 1536}, QStringLiteral("w_abm_contactos"))
 {
     createControls(dataObject, labelBack);
 }
@@ -111,11 +111,6 @@ void w_ww_contactos::cb_1_clicked()
         return;
     if (callop == QLatin1String("GUIAS") || callop == QLatin1String("GUIAS_NEW"))
         closeWindow();
-}
-
-QString w_ww_contactos::formClass() const
-{
-    return QStringLiteral("w_abm_contactos");
 }
 
 rt::WindowParm w_ww_contactos::newRecordParm()

@@ -37,7 +37,6 @@ protected:
     // The contact number of the highlighted row; none when no row is highlighted.
     std::optional<long> selectedContact() const;
 
-    QString formClass() const override;
     rt::WindowParm newRecordParm() override;
     std::optional<rt::WindowParm> selectedRecordParm() const override;
     void formOpened(Step step) override;

@@ -14,7 +14,7 @@
 #include "startup/f_captura_error.h"
 #include "globals/globals.h"
 
-w_ww_paises::w_ww_paises() : RecordBrowse(QStringLiteral("Paises"), {2487, 1532})
+w_ww_paises::w_ww_paises() : RecordBrowse(QStringLiteral("Paises"), {2487, 1532}, QStringLiteral("w_abm_paises"))
 {
     createControls();
 }
@@ -73,11 +73,6 @@ void w_ww_paises::activate()
 void w_ww_paises::modified()
 {
     dw_1->Retrieve(rt::Value(em_like->text()), rt::Value(em_ciudad->text()));
-}
-
-QString w_ww_paises::formClass() const
-{
-    return QStringLiteral("w_abm_paises");
 }
 
 std::optional<rt::WindowParm> w_ww_paises::selectedRecordParm() const

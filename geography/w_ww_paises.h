@@ -27,7 +27,6 @@ protected:
     void activate() override;
     void resize(unsigned sizeType, int newWidth, int newHeight) override;
 
-    QString formClass() const override;
     std::optional<rt::WindowParm> selectedRecordParm() const override;
     std::optional<RecordDeletion> selectedDeletion() const override;
     // A city another user added meanwhile keeps the country: said in words of its own.

@@ -34,7 +34,8 @@ QString zonePrefixFilter(const QString &text)
     return QStringLiteral("upper(zonas_int_descripcion) like %1").arg(rt::expr::quoted(text.toUpper() + QLatin1Char('%')));
 }
 
-w_ww_zonas_int::w_ww_zonas_int() : RecordBrowse(QStringLiteral("Zonas"), {2900, 1700})
+w_ww_zonas_int::w_ww_zonas_int()
+    : RecordBrowse(QStringLiteral("Zonas"), {2900, 1700}, QStringLiteral("w_abm_zonas_int"))
 {
     createControls();
 }
@@ -106,11 +107,6 @@ long w_ww_zonas_int::digitando(int key, unsigned)
     filterAndSort(zonePrefixFilter(em_like->text()), QStringLiteral("zonas_int_descripcion A, paises_descripcion A"));
     enableButtons();
     return 0;
-}
-
-QString w_ww_zonas_int::formClass() const
-{
-    return QStringLiteral("w_abm_zonas_int");
 }
 
 std::optional<rt::WindowParm> w_ww_zonas_int::selectedRecordParm() const

@@ -31,7 +31,6 @@ protected:
     void activate() override;
     void resize(unsigned sizeType, int newWidth, int newHeight) override;
 
-    QString formClass() const override;
     std::optional<rt::WindowParm> selectedRecordParm() const override;
     void formOpened(Step step) override;
     std::optional<RecordDeletion> selectedDeletion() const override;

@@ -19,7 +19,8 @@ const QString kAgentNumber = QStringLiteral("agentes_int_agente");
 
 } // namespace
 
-w_ww_agentes_int::w_ww_agentes_int() : RecordBrowse(QStringLiteral("Agentes"), {2487, 1532})
+w_ww_agentes_int::w_ww_agentes_int()
+    : RecordBrowse(QStringLiteral("Agentes"), {2487, 1532}, QStringLiteral("w_abm_agentes_int"))
 {
     createControls();
 }
@@ -77,11 +78,6 @@ long w_ww_agentes_int::digitando(int key, unsigned)
         return 0;
     filterAndSort(agentFilter(em_like->text()), QStringLiteral("agentes_int_agente asc"));
     return 0;
-}
-
-QString w_ww_agentes_int::formClass() const
-{
-    return QStringLiteral("w_abm_agentes_int");
 }
 
 std::optional<rt::WindowParm> w_ww_agentes_int::selectedRecordParm() const

@@ -21,7 +21,8 @@ const QString kRecipientNumber = QStringLiteral("destinatario");
 
 } // namespace
 
-w_ww_destinatarios_int::w_ww_destinatarios_int() : RecordBrowse(QStringLiteral("Destinatarios"), {2976, 1576})
+w_ww_destinatarios_int::w_ww_destinatarios_int()
+    : RecordBrowse(QStringLiteral("Destinatarios"), {2976, 1576}, QStringLiteral("w_abm_destinatarios_int"))
 {
     createControls();
 }
@@ -108,11 +109,6 @@ long w_ww_destinatarios_int::digitando(int key, unsigned)
         return 0;
     filterAndSort(recipientFilter(em_like->text(), em_apellido->text()), QStringLiteral("nombres asc,apellidos asc"));
     return 0;
-}
-
-QString w_ww_destinatarios_int::formClass() const
-{
-    return QStringLiteral("w_abm_destinatarios_int");
 }
 
 std::optional<rt::WindowParm> w_ww_destinatarios_int::selectedRecordParm() const

@@ -19,7 +19,7 @@ bool sameKey(const rt::Value &a, const rt::Value &b)
 } // namespace
 
 ReferenceBrowse::ReferenceBrowse(ReferenceBrowseConfig config)
-    : RecordBrowse(config.title, {2519, 1336}), m_config(std::move(config))
+    : RecordBrowse(config.title, {2519, 1336}, config.formClass), m_config(std::move(config))
 {
     createControls();
 }
@@ -79,11 +79,6 @@ void ReferenceBrowse::highlight(long row)
 {
     dw_1->ScrollToRow(row);
     dw_1->SelectRow(row < 1 || dw_1->RowCount() < 1 ? 1 : row, true);
-}
-
-QString ReferenceBrowse::formClass() const
-{
-    return m_config.formClass;
 }
 
 std::optional<rt::WindowParm> ReferenceBrowse::selectedRecordParm() const

@@ -27,7 +27,7 @@ QString currencyNameFilter(const QString &typed)
     return QStringLiteral("upper(descripcion) like ") + rt::expr::quoted(typed.toUpper() + QLatin1Char('%'));
 }
 
-w_ww_monedas::w_ww_monedas() : RecordBrowse(QStringLiteral("Monedas"), {2491, 1528})
+w_ww_monedas::w_ww_monedas() : RecordBrowse(QStringLiteral("Monedas"), {2491, 1528}, QStringLiteral("w_abm_monedas"))
 {
     createControls();
 }
@@ -85,11 +85,6 @@ long w_ww_monedas::digitando(int key, unsigned)
         return 0;
     filterAndSort(currencyNameFilter(em_like->text()), QStringLiteral("descripcion asc"));
     return 0;
-}
-
-QString w_ww_monedas::formClass() const
-{
-    return QStringLiteral("w_abm_monedas");
 }
 
 std::optional<rt::WindowParm> w_ww_monedas::selectedRecordParm() const

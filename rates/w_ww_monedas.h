@@ -30,7 +30,6 @@ protected:
     void open() override;
     void activate() override;
 
-    QString formClass() const override;
     std::optional<rt::WindowParm> selectedRecordParm() const override;
     void formOpened(Step step) override;
     bool stepStopped(Step step) const override;

@@ -28,7 +28,7 @@ const QString kDetachAndDeleteWaybill = QStringLiteral("with detached as ( updat
 
 } // namespace
 
-w_ww_guias_int::w_ww_guias_int() : RecordBrowse(QStringLiteral("Guias Zevadizoduvoves"), {4215, 1560})
+w_ww_guias_int::w_ww_guias_int() : RecordBrowse(QStringLiteral("Guias Zevadizoduvoves"), {4215, 1560}, kWaybillForm)
 {
     createControls();
 }
@@ -93,11 +93,6 @@ std::optional<QString> w_ww_guias_int::selectedWaybill() const
     if (row < 1)
         return std::nullopt;
     return dw_1->GetItemString(row, kWaybillNumber).toString();
-}
-
-QString w_ww_guias_int::formClass() const
-{
-    return kWaybillForm;
 }
 
 std::optional<rt::WindowParm> w_ww_guias_int::selectedRecordParm() const

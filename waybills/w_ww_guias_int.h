@@ -31,7 +31,6 @@ protected:
     // The search: the waybills the box's text begins, read from the server.
     virtual void searchWaybills(const QString &text);
 
-    QString formClass() const override;
     std::optional<rt::WindowParm> selectedRecordParm() const override;
     void formOpened(Step step) override;
     std::optional<RecordDeletion> selectedDeletion() const override;

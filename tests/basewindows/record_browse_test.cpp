@@ -2,8 +2,6 @@
 // is selected, and a delete the database refuses is undone alone, keeping the work another window
 // has pending on the shared transaction. The browses' own tests cover the rest.
 
-#include <QTest>
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -92,13 +90,10 @@ protected:
         rt::WindowRegistry::registerClass<FormProbe>(QString::fromLatin1(GetParam().form));
         FormProbe::openings = 0;
         admin(QString::fromLatin1(GetParam().records));
-        const rt::OpenResult result =
-            rt::WindowRegistry::open(QString::fromLatin1(GetParam().browse), nullptr,
-                                     GetParam().openedWith ? rt::WindowParm::fromNumber(GetParam().openedWith)
-                                                           : rt::WindowParm());
-        ASSERT_TRUE(result.ok()) << result.message.toStdString();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(result.window.data()));
-        m_driver = std::make_unique<WindowDriver>(result.window);
+        m_driver = WindowDriver::open(QString::fromLatin1(GetParam().browse),
+                                      GetParam().openedWith ? rt::WindowParm::fromNumber(GetParam().openedWith)
+                                                            : rt::WindowParm());
+        ASSERT_TRUE(m_driver);
         if (GetParam().search) {
             m_driver->type(QStringLiteral("em_like"), QString::fromLatin1(GetParam().search));
             m_driver->pressIn(QStringLiteral("em_like"), rt::vk::Enter);

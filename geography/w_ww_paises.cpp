@@ -11,7 +11,6 @@
 #include "runtime/window/dialogs.h"
 #include "runtime/window/event_dispatch.h"
 #include "runtime/window/layout_units.h"
-#include "startup/f_captura_error.h"
 #include "globals/globals.h"
 
 w_ww_paises::w_ww_paises() : RecordBrowse(QStringLiteral("Paises"), {2487, 1532}, QStringLiteral("w_abm_paises"))

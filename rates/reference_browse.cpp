@@ -3,7 +3,6 @@
 #include <QPushButton>
 
 #include "basewindows/sqlca_commands.h"
-#include "grid/u_base_datagrid.h"
 #include "runtime/sql/transaction.h"
 #include "runtime/window/dialogs.h"
 #include "runtime/window/layout_units.h"

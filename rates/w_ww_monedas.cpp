@@ -4,7 +4,6 @@
 #include <QPushButton>
 
 #include "basewindows/colours.h"
-#include "grid/u_base_datagrid.h"
 #include "rates/reference_dataobjects.h"
 #include "runtime/datagrid/search_box.h"
 #include "runtime/expr/expression.h"

@@ -21,6 +21,7 @@ public:
     std::optional<SqlFailure> control(const QString &sql) override;
     StatementOutcome run(const QStringList &before, const HostSql &statement, const QList<Value> &values,
                          const QStringList &after, ResultUse use) override;
+    bool plansStatementGroupsEachTime() const override { return true; }
     bool letDriverOpenTransactions() override;
 
 private:

@@ -53,6 +53,9 @@ public:
     // Lets the driver open a transaction before the first statement after each commit or
     // rollback, so that no BEGIN travels with it; false when the interface cannot.
     virtual bool letDriverOpenTransactions() { return false; }
+    // Whether a text of several statements is parsed and planned afresh at every run, where a
+    // statement sent alone is prepared once.
+    virtual bool plansStatementGroupsEachTime() const { return false; }
 
 protected:
     // Registers a QtSql connection of the given driver under a name of its own.

@@ -15,7 +15,8 @@ constexpr qsizetype kParsedStatements = 256;
 
 // One savepoint, set when the transaction opens and moved past each statement that succeeds:
 // the stack never grows, and a failure rolls back to just before the failed statement.
-const QStringList openWithSavepoint = {QStringLiteral("BEGIN"), QStringLiteral("SAVEPOINT rt_statement")};
+// READ WRITE: a session may read alone by default (see runReadOnly).
+const QStringList openWithSavepoint = {QStringLiteral("BEGIN READ WRITE"), QStringLiteral("SAVEPOINT rt_statement")};
 const QStringList moveSavepoint = {QStringLiteral("RELEASE SAVEPOINT rt_statement"),
                                    QStringLiteral("SAVEPOINT rt_statement")};
 const QString undoToSavepoint = QStringLiteral("ROLLBACK TO SAVEPOINT rt_statement");
@@ -332,7 +333,13 @@ StatementOutcome Transaction::runUnderSavepoint(const HostSql &statement, const 
 
 StatementOutcome Transaction::runReadOnly(const HostSql &statement, const QList<Value> &values)
 {
+    // An interface that plans a text of several statements afresh at every run sends the
+    // statement alone, prepared once, in a session whose transactions read only unless they open
+    // READ WRITE: the server ends it as the one-statement transaction it is.
+    const bool alone = m_connection->plansStatementGroupsEachTime() && setSessionReadOnly(true);
     const auto attempt = [&] {
+        if (alone)
+            return m_connection->run({}, statement, values, {}, ResultUse::Transient);
         StatementOutcome outcome = m_connection->run(openReadOnly, statement, values, closeReadOnly, ResultUse::Transient);
         if (!outcome.result)
             m_connection->control(QStringLiteral("ROLLBACK")); // the failed transaction ends with it
@@ -344,6 +351,17 @@ StatementOutcome Transaction::runReadOnly(const HostSql &statement, const QList<
     if (!outcome.result && isConnectionLost(outcome.failure) && reconnect())
         outcome = attempt();
     return outcome;
+}
+
+bool Transaction::setSessionReadOnly(bool readOnly)
+{
+    if (m_sessionReadOnly == readOnly)
+        return true;
+    const QString characteristics = readOnly ? QStringLiteral("READ ONLY") : QStringLiteral("READ WRITE");
+    if (m_connection->control(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION ") + characteristics))
+        return false;
+    m_sessionReadOnly = readOnly;
+    return true;
 }
 
 std::optional<QueryResult> Transaction::runStatement(const HostSql &statement, const Binds &binds, bool transient)
@@ -365,6 +383,11 @@ std::optional<QueryResult> Transaction::runStatement(const HostSql &statement, c
                                                              .arg(statement.names().at(i))));
             return std::nullopt;
         }
+    }
+    // each statement of an autocommitted session writes what it may
+    if (m_autocommit && !m_inTransaction && !setSessionReadOnly(false)) {
+        fail(runtimeFailure(QStringLiteral("25006"), QStringLiteral("La sesión no admite escritura")));
+        return std::nullopt;
     }
     const ResultUse use = transient ? ResultUse::Transient : ResultUse::Held;
     const bool opensTransaction = !m_inTransaction && !m_autocommit;
@@ -412,6 +435,7 @@ bool Transaction::reconnect()
 void Transaction::adopt(std::unique_ptr<SqlConnection> connection)
 {
     m_connection = std::move(connection);
+    m_sessionReadOnly = false;
     m_driverOpensTransactions = !m_statementSavepoints && !m_autocommit && m_connection->letDriverOpenTransactions();
 }
 

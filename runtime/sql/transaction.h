@@ -123,6 +123,9 @@ private:
     bool beginTransaction();
     StatementOutcome runUnderSavepoint(const HostSql &statement, const QList<Value> &values, ResultUse use);
     StatementOutcome runReadOnly(const HostSql &statement, const QList<Value> &values);
+    // Makes the session's transactions read only (or read and write) unless they say otherwise;
+    // false when the server refused.
+    bool setSessionReadOnly(bool readOnly);
     bool undoToSavepointKeepingTransaction();
     int undoStatement(const SqlFailure &failure);
     void abandonTransaction();
@@ -156,6 +159,7 @@ private:
     QStringList m_secrets;       // passwords of the open connection, kept out of messages
     bool m_inTransaction = false; // BEGIN sent and the savepoint set
     bool m_driverOpensTransactions = false;
+    bool m_sessionReadOnly = false; // the session's transactions read only by default
     QHash<QString, HostSql> m_parsed;
     QHash<QString, HostSql> m_parsedFirstRow;
 };

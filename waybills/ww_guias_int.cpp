@@ -12,15 +12,24 @@ namespace {
 // matched, so each is listed once (the joins give one row per waybill), and the server orders the
 // whole by number: the first rows it sends are the first of the list, shown before the rest
 // arrive.
-const QString kFrom = QStringLiteral(
+const QString kColumns = QStringLiteral(
     "SELECT public.guias_internacionales.guia, public.guias_internacionales.remi_desc, "
     "public.guias_internacionales.cons_desc, public.paises.descripcion, public.ciudades_int.descripcion, "
-    "public.guias_internacionales.facturamd, public.guias_internacionales.total "
+    "public.guias_internacionales.facturamd, public.guias_internacionales.total ");
+const QString kFrom = kColumns + QStringLiteral(
     "FROM public.guias_internacionales "
     "LEFT JOIN public.paises ON public.guias_internacionales.pais = public.paises.pais "
     "LEFT JOIN public.ciudades_int ON public.ciudades_int.pais = public.paises.pais "
     "AND public.guias_internacionales.pais = public.ciudades_int.pais "
     "AND public.guias_internacionales.ciudad = public.ciudades_int.ciudad ");
+// The city branch starts from the cities and reaches their waybills by country and city at once
+// (a city's country always exists): the same rows as the joins above where the city matched.
+const QString kFromCities = kColumns + QStringLiteral(
+    "FROM public.ciudades_int "
+    "JOIN public.guias_internacionales ON public.guias_internacionales.pais = public.ciudades_int.pais "
+    "AND public.guias_internacionales.ciudad = public.ciudades_int.ciudad "
+    "JOIN public.paises ON public.paises.pais = public.ciudades_int.pais ");
+const char *const kCityColumn = "public.ciudades_int.descripcion";
 
 QString selectByPrefix()
 {
@@ -29,12 +38,12 @@ QString selectByPrefix()
     QStringList earlier;
     for (const char *column : {"public.guias_internacionales.guia", "public.guias_internacionales.remi_desc",
                                "public.guias_internacionales.facturamd", "public.guias_internacionales.cons_desc",
-                               "public.ciudades_int.descripcion"}) {
+                               kCityColumn}) {
         QString where = QStringLiteral("WHERE ") + matches(column);
         // a null column matches nothing: IS NOT TRUE keeps its row for the later branches
         for (const QString &match : std::as_const(earlier))
             where += QStringLiteral(" AND (%1) IS NOT TRUE").arg(match);
-        branches << kFrom + where;
+        branches << (qstrcmp(column, kCityColumn) == 0 ? kFromCities : kFrom) + where;
         earlier << matches(column);
     }
     return branches.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 1");

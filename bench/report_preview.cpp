@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QPrinter>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -86,8 +87,16 @@ struct Preview
         grid.show();
         grid.SetTransObject(tx);
     }
-    // What the screen shows now, painted.
-    void paint() { benchmark::DoNotOptimize(grid.grab()); }
+    // What the screen shows now, painted into one image kept from paint to paint, as the window's
+    // backing store is.
+    void paint()
+    {
+        if (screen.size() != grid.size())
+            screen = QImage(grid.size(), QImage::Format_ARGB32_Premultiplied);
+        grid.render(&screen);
+        benchmark::DoNotOptimize(screen.constBits());
+    }
+    QImage screen;
 };
 
 void firstPage(benchmark::State &state, rt::Transaction *tx)

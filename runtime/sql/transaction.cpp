@@ -16,15 +16,14 @@ constexpr qsizetype kParsedStatements = 256;
 
 // One savepoint, set when the transaction opens and moved past each statement that succeeds:
 // the stack never grows, and a failure rolls back to just before the failed statement.
-const QStringList openWithSavepoint = {QStringLiteral("BEGIN"), QStringLiteral("SAVEPOINT rt_statement")};
+// READ WRITE: a session may read alone by default (see runReadOnly).
+const QStringList openWithSavepoint = {QStringLiteral("BEGIN READ WRITE"), QStringLiteral("SAVEPOINT rt_statement")};
 const QStringList moveSavepoint = {QStringLiteral("RELEASE SAVEPOINT rt_statement"),
                                    QStringLiteral("SAVEPOINT rt_statement")};
 const QString undoToSavepoint = QStringLiteral("ROLLBACK TO SAVEPOINT rt_statement");
 // A statement that may only read, run where no transaction is open, goes in a read-only
 // transaction of its own that ends with it, all in one round trip: the server refuses (25006)
 // whatever in it would write, and then it runs again the usual way.
-const QStringList openReadOnly = {QStringLiteral("BEGIN READ ONLY")};
-const QStringList closeReadOnly = {QStringLiteral("COMMIT")};
 const QString readOnlyRefused = QStringLiteral("25006");
 // Without savepoints a transaction opens with its first statement and nothing moves after each.
 const QStringList openPlain = {QStringLiteral("BEGIN")};
@@ -337,11 +336,14 @@ StatementOutcome Transaction::runUnderSavepoint(const HostSql &statement, const 
 
 StatementOutcome Transaction::runReadOnly(const HostSql &statement, const QList<Value> &values)
 {
+    // The statement goes alone, prepared once, in a session whose transactions read only unless
+    // they open READ WRITE: the server ends it as the one-statement transaction it is, and a
+    // function that tries to write is refused.
+    // (again after a reconnection: a new session reads and writes by default)
     const auto attempt = [&] {
-        StatementOutcome outcome = m_connection->run(openReadOnly, statement, values, closeReadOnly, ResultUse::Transient);
-        if (!outcome.result)
-            m_connection->control(QStringLiteral("ROLLBACK")); // the failed transaction ends with it
-        return outcome;
+        if (!setSessionReadOnly(true))
+            return StatementOutcome{std::nullopt, runtimeFailure(readOnlyRefused, QStringLiteral("La sesión no admite solo lectura"))};
+        return m_connection->run({}, statement, values, {}, ResultUse::Transient);
     };
     StatementOutcome outcome = attempt();
     if (!outcome.result && isStalePreparedStatement(outcome.failure))
@@ -349,6 +351,17 @@ StatementOutcome Transaction::runReadOnly(const HostSql &statement, const QList<
     if (!outcome.result && isConnectionLost(outcome.failure) && reconnect())
         outcome = attempt();
     return outcome;
+}
+
+bool Transaction::setSessionReadOnly(bool readOnly)
+{
+    if (m_sessionReadOnly == readOnly)
+        return true;
+    const QString characteristics = readOnly ? QStringLiteral("READ ONLY") : QStringLiteral("READ WRITE");
+    if (m_connection->control(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION ") + characteristics))
+        return false;
+    m_sessionReadOnly = readOnly;
+    return true;
 }
 
 std::optional<QueryResult> Transaction::runStatement(const HostSql &statement, const Binds &binds, bool transient)
@@ -363,6 +376,11 @@ std::optional<QueryResult> Transaction::runStatement(const HostSql &statement, c
     if (!values)
         return std::nullopt;
     const QList<Value> &bound = *values;
+    // each statement of an autocommitted session writes what it may
+    if (m_autocommit && !m_inTransaction && !setSessionReadOnly(false)) {
+        fail(runtimeFailure(QStringLiteral("25006"), QStringLiteral("La sesión no admite escritura")));
+        return std::nullopt;
+    }
     const ResultUse use = transient ? ResultUse::Transient : ResultUse::Held;
     const bool opensTransaction = !m_inTransaction && !m_autocommit;
     // A result read at once needs no transaction left open behind it. Without savepoints the
@@ -434,6 +452,7 @@ bool Transaction::reconnect()
 void Transaction::adopt(std::unique_ptr<SqlConnection> connection)
 {
     m_connection = std::move(connection);
+    m_sessionReadOnly = false;
     m_driverOpensTransactions = !m_statementSavepoints && !m_autocommit && m_connection->letDriverOpenTransactions();
 }
 

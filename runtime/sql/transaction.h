@@ -31,7 +31,9 @@ class ServerCursor;
 // With autocommit off every statement runs under a savepoint, so a failed statement is undone
 // alone and the work done before it stays until commit() or rollback(), as the legacy databases
 // behaved; a transaction in which only reading was done ends at once (a query run where no
-// transaction is open goes in a read-only one that ends with it, in the same round trip). A
+// transaction is open goes alone, prepared once, in a session whose transactions read only
+// unless opened READ WRITE, so the server ends it with the statement; one whose function tries
+// to write is refused there and runs again as the first statement of a transaction). A
 // singleton select asks the server for its first row only. With autocommit on each statement
 // commits by itself. A session the server lost is opened again at the next statement.
 //
@@ -126,6 +128,9 @@ private:
     bool beginTransaction();
     StatementOutcome runUnderSavepoint(const HostSql &statement, const QList<Value> &values, ResultUse use);
     StatementOutcome runReadOnly(const HostSql &statement, const QList<Value> &values);
+    // Makes the session's transactions read only (or read and write) unless they say otherwise;
+    // false when the server refused.
+    bool setSessionReadOnly(bool readOnly);
     bool undoToSavepointKeepingTransaction();
     int undoStatement(const SqlFailure &failure);
     void abandonTransaction();
@@ -165,6 +170,7 @@ private:
     QStringList m_secrets;       // passwords of the open connection, kept out of messages
     bool m_inTransaction = false; // BEGIN sent and the savepoint set
     bool m_driverOpensTransactions = false;
+    bool m_sessionReadOnly = false; // the session's transactions read only by default
     QHash<QString, HostSql> m_parsed;
     QHash<QString, HostSql> m_parsedFirstRow;
     ServerCursor *m_serverCursor = nullptr; // open on the session, not read to its end yet

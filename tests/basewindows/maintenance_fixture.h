@@ -23,11 +23,9 @@ protected:
     template <class Form>
     Form *openForm(const QString &className)
     {
-        const rt::OpenResult result = rt::WindowRegistry::open(className);
-        EXPECT_TRUE(result.ok()) << result.message.toStdString();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(result.window.data()));
-        m_driver = std::make_unique<intl::test::WindowDriver>(result.window);
-        return static_cast<Form *>(result.window.data());
+        m_driver = intl::test::WindowDriver::open(className);
+        EXPECT_TRUE(m_driver);
+        return static_cast<Form *>(m_driver ? m_driver->window() : nullptr);
     }
 
     intl::test::WindowDriver &driver() { return *m_driver; }

@@ -44,10 +44,8 @@ protected:
         // a number beyond 16 bits, without waybills
         admin(QStringLiteral("INSERT INTO clientes (clientes, descripcion, telefono, direccion) "
                              "VALUES (40000, 'Zeta Grande S.A.', '021 555 000', 'Mcal. López 1')"));
-        const rt::OpenResult result = rt::WindowRegistry::open(kBrowse);
-        ASSERT_TRUE(result.ok()) << result.message.toStdString();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(result.window.data()));
-        m_driver = std::make_unique<WindowDriver>(result.window);
+        m_driver = WindowDriver::open(kBrowse);
+        ASSERT_TRUE(m_driver);
     }
 
     WindowDriver &driver() { return *m_driver; }

@@ -48,11 +48,9 @@ void CustomerSuite::TearDown()
 
 rt::Window *CustomerSuite::openWindow(const QString &className, const rt::WindowParm &parm)
 {
-    const rt::OpenResult result = rt::WindowRegistry::open(className, nullptr, parm);
-    EXPECT_TRUE(result.ok()) << result.message.toStdString();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(result.window.data()));
-    m_driver = std::make_unique<intl::test::WindowDriver>(result.window);
-    return result.window.data();
+    m_driver = intl::test::WindowDriver::open(className, parm);
+    EXPECT_TRUE(m_driver);
+    return m_driver ? m_driver->window() : nullptr;
 }
 
 void CustomerSuite::enter(const QString &column, const QString &typed)

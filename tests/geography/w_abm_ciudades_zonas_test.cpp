@@ -31,10 +31,8 @@ protected:
             "INSERT INTO zonas_int (zona, descripcion) VALUES (1, 'Norte');"
             "INSERT INTO paises_x_zonas (pais, zona, resto) VALUES ('ARG', 1, 'S'), ('BRA', 1, 'S');"
             "INSERT INTO ciudades_x_zonas (zona, pais, ciudad) VALUES (1, 'BRA', '2'), (1, 'ARG', '9');"));
-        const rt::OpenResult result = rt::WindowRegistry::open(kForm, nullptr, rt::WindowParm::fromNumber(1));
-        ASSERT_TRUE(result.ok()) << result.message.toStdString();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(result.window.data()));
-        m_form = std::make_unique<WindowDriver>(result.window);
+        m_form = WindowDriver::open(kForm, rt::WindowParm::fromNumber(1));
+        ASSERT_TRUE(m_form);
     }
 
     w_abm_zonas_int *form() { return qobject_cast<w_abm_zonas_int *>(rt::WindowRegistry::find(kForm)); }

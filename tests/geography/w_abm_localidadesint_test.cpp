@@ -36,12 +36,9 @@ class LocalityFormTest : public geography_test::CountrySuite
 protected:
     rt::Window *openForm(const QString &parameter = {})
     {
-        const rt::OpenResult result = rt::WindowRegistry::open(
-            kForm, nullptr, parameter.isEmpty() ? rt::WindowParm{} : rt::WindowParm::fromText(parameter));
-        EXPECT_TRUE(result.ok()) << result.message.toStdString();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(result.window.data()));
-        m_driver = std::make_unique<WindowDriver>(result.window);
-        return result.window.data();
+        m_driver = WindowDriver::open(kForm, parameter.isEmpty() ? rt::WindowParm{} : rt::WindowParm::fromText(parameter));
+        EXPECT_TRUE(m_driver);
+        return m_driver ? m_driver->window() : nullptr;
     }
     rt::DataGrid *grid(const QString &name) { return m_driver->grid(name); }
     long code(long row) { return grid(kLocalities)->GetItemDecimal(row, QStringLiteral("localidad")).toLong(); }

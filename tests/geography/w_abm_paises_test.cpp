@@ -46,11 +46,9 @@ protected:
 
     rt::Window *openForm(const rt::WindowParm &parm = {})
     {
-        const rt::OpenResult result = rt::WindowRegistry::open(kForm, nullptr, parm);
-        EXPECT_TRUE(result.ok()) << result.message.toStdString();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(result.window.data()));
-        m_driver = std::make_unique<WindowDriver>(result.window);
-        return result.window.data();
+        m_driver = WindowDriver::open(kForm, parm);
+        EXPECT_TRUE(m_driver);
+        return m_driver ? m_driver->window() : nullptr;
     }
     void enter(const QString &grid, const QString &column, long row, const QString &text)
     {

@@ -49,10 +49,8 @@ protected:
 
     void openForm(const rt::WindowParm &parm = {})
     {
-        const rt::OpenResult result = rt::WindowRegistry::open(kForm, nullptr, parm);
-        ASSERT_TRUE(result.ok()) << result.message.toStdString();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(result.window.data()));
-        m_driver = std::make_unique<WindowDriver>(result.window);
+        m_driver = WindowDriver::open(kForm, parm);
+        ASSERT_TRUE(m_driver);
     }
     w_abm_zonas_int *form() { return qobject_cast<w_abm_zonas_int *>(rt::WindowRegistry::find(kForm)); }
     WindowDriver &driver() { return *m_driver; }

@@ -34,10 +34,8 @@ protected:
                              "('Q03', 'Zzlandia')"));
         admin(QStringLiteral("INSERT INTO ciudades_int VALUES ('Q01', 1, 'Beta Q'), ('Q01', 3, 'Alfa Q'), "
                              "('Q03', 1, 'Solitaria')"));
-        const rt::OpenResult result = rt::WindowRegistry::open(kBrowse);
-        ASSERT_TRUE(result.ok()) << result.message.toStdString();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(result.window.data()));
-        m_driver = std::make_unique<WindowDriver>(result.window);
+        m_driver = WindowDriver::open(kBrowse);
+        ASSERT_TRUE(m_driver);
     }
 
     WindowDriver &driver() { return *m_driver; }

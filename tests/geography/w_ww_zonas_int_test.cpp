@@ -47,10 +47,8 @@ protected:
             "INSERT INTO paises_x_zonas (pais, zona, resto) VALUES ('BRA', 1, 'S'), ('ARG', 1, 'S'), ('CHL', 2, 'N');"
             "INSERT INTO ciudades_x_zonas (zona, pais, ciudad) VALUES (2, 'CHL', '1'), (2, 'CHL', '2');"
             "INSERT INTO tarifario_x_zona (zona, tipo, peso_base, monto_base) VALUES (2, 1, 0.5, 10), (2, 2, 1, 20);"));
-        const rt::OpenResult result = rt::WindowRegistry::open(kBrowse);
-        ASSERT_TRUE(result.ok()) << result.message.toStdString();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(result.window.data()));
-        m_driver = std::make_unique<WindowDriver>(result.window);
+        m_driver = WindowDriver::open(kBrowse);
+        ASSERT_TRUE(m_driver);
     }
 
     WindowDriver &driver() { return *m_driver; }

@@ -25,11 +25,9 @@ class AgentFormTest : public parties_test::PartiesSuite
 protected:
     void openForm(const rt::WindowParm &parm = {})
     {
-        const rt::OpenResult result = rt::WindowRegistry::open(kForm, nullptr, parm);
-        ASSERT_TRUE(result.ok()) << result.message.toStdString();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(result.window.data()));
-        m_driver = std::make_unique<WindowDriver>(result.window);
-        m_form = result.window;
+        m_driver = WindowDriver::open(kForm, parm);
+        ASSERT_TRUE(m_driver);
+        m_form = m_driver ? m_driver->window() : nullptr;
     }
     WindowDriver &driver() { return *m_driver; }
     rt::DataGrid *agent() { return m_driver->grid(kAgent); }

@@ -65,12 +65,10 @@ class RecipientFormTest : public parties_test::PartiesSuite
 protected:
     rt::Window *openForm(const rt::WindowParm &parm = {})
     {
-        const rt::OpenResult result = rt::WindowRegistry::open(kForm, nullptr, parm);
-        EXPECT_TRUE(result.ok()) << result.message.toStdString();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(result.window.data()));
-        m_driver = std::make_unique<WindowDriver>(result.window);
-        m_form = result.window;
-        return result.window.data();
+        m_driver = WindowDriver::open(kForm, parm);
+        EXPECT_TRUE(m_driver);
+        m_form = m_driver ? m_driver->window() : nullptr;
+        return m_driver ? m_driver->window() : nullptr;
     }
     WindowDriver &driver() { return *m_driver; }
     rt::DataGrid *grid() { return m_driver->grid(kGrid); }

@@ -25,10 +25,8 @@ protected:
     void SetUp() override
     {
         PartiesSuite::SetUp();
-        const rt::OpenResult result = rt::WindowRegistry::open(kBrowse);
-        ASSERT_TRUE(result.ok()) << result.message.toStdString();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(result.window.data()));
-        m_driver = std::make_unique<WindowDriver>(result.window);
+        m_driver = WindowDriver::open(kBrowse);
+        ASSERT_TRUE(m_driver);
     }
     WindowDriver &driver() { return *m_driver; }
     rt::DataGrid *list() { return m_driver->grid(QStringLiteral("dw_1")); }

@@ -52,10 +52,8 @@ class RecipientBrowseTest : public parties_test::PartiesSuite
 protected:
     void openBrowse(const rt::WindowParm &parm = rt::WindowParm::fromText(QString()))
     {
-        const rt::OpenResult result = rt::WindowRegistry::open(kBrowse, nullptr, parm);
-        ASSERT_TRUE(result.ok()) << result.message.toStdString();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(result.window.data()));
-        m_driver = std::make_unique<WindowDriver>(result.window);
+        m_driver = WindowDriver::open(kBrowse, parm);
+        ASSERT_TRUE(m_driver);
     }
     WindowDriver &driver() { return *m_driver; }
     rt::DataGrid *list() { return m_driver->grid(QStringLiteral("dw_1")); }

@@ -28,10 +28,8 @@ protected:
     {
         RatesSuite::SetUp();
         admin(m_seed);
-        const rt::OpenResult result = rt::WindowRegistry::open(m_formClass);
-        ASSERT_TRUE(result.ok()) << result.message.toStdString();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(result.window.data()));
-        m_driver = std::make_unique<intl::test::WindowDriver>(result.window);
+        m_driver = intl::test::WindowDriver::open(m_formClass);
+        ASSERT_TRUE(m_driver);
     }
 
     intl::test::WindowDriver &driver() { return *m_driver; }

@@ -67,10 +67,8 @@ protected:
     {
         RatesSuite::SetUp();
         admin(QStringLiteral("INSERT INTO %1 VALUES %2").arg(table(), QString::fromLatin1(GetParam().rows)));
-        const rt::OpenResult result = rt::WindowRegistry::open(QString::fromLatin1(GetParam().browse));
-        ASSERT_TRUE(result.ok()) << result.message.toStdString();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(result.window.data()));
-        m_browse = std::make_unique<WindowDriver>(result.window);
+        m_browse = WindowDriver::open(QString::fromLatin1(GetParam().browse));
+        ASSERT_TRUE(m_browse);
     }
 
     QString table() const { return QString::fromLatin1(GetParam().table); }

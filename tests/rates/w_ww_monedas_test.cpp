@@ -26,10 +26,8 @@ protected:
         RatesSuite::SetUp();
         admin(QStringLiteral("INSERT INTO monedas VALUES (1, 'U$S', 'Dolar'), (2, '$', 'Peso'), "
                              "(3, 'DOR', 'Ducado d''Oro'), (4, 'E', 'Euro')"));
-        const rt::OpenResult result = rt::WindowRegistry::open(kBrowse);
-        ASSERT_TRUE(result.ok()) << result.message.toStdString();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(result.window.data()));
-        m_driver = std::make_unique<WindowDriver>(result.window);
+        m_driver = WindowDriver::open(kBrowse);
+        ASSERT_TRUE(m_driver);
     }
 
     WindowDriver &driver() { return *m_driver; }

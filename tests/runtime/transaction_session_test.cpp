@@ -246,6 +246,13 @@ TEST_P(TransactionSession, ASessionTheServerEndedIsOpenedAgainByTheNextStatement
     EXPECT_EQ(tx.selectInto(QStringLiteral("select name from tx_session where id = 1"), {}, {&name}), 0)
         << text(tx.sqlerrtext());
     EXPECT_EQ(name, Value(QStringLiteral("uno")));
+
+    // a read that writes, as the first statement on the new session, still waits for the commit
+    endSession(backend(tx));
+    EXPECT_EQ(tx.execute(QStringLiteral("select tx_session_touch()")), 0) << text(tx.sqlerrtext());
+    EXPECT_EQ(database().scalar(QStringLiteral("select name from tx_session where id = 1")).toString(), QStringLiteral("uno"));
+    ASSERT_EQ(tx.rollback(), 0);
+    EXPECT_EQ(database().scalar(QStringLiteral("select name from tx_session where id = 1")).toString(), QStringLiteral("uno"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, TransactionSession, ::testing::Values(Path::Odbc, Path::Native),

@@ -387,6 +387,30 @@ TEST_P(TransactionStatements, AutocommitCommitsEachStatement)
     EXPECT_EQ(committedCount(), 3);
 }
 
+// Reads outside a transaction may leave the session reading by default: whatever runs after
+// them, autocommitted statements or a transaction opened by text, still writes.
+TEST_P(TransactionStatements, WritesFollowReadsInEveryMode)
+{
+    Value count = Value::null(ValueType::Long);
+    const QString read = QStringLiteral("select count(*) from tx_items");
+    ASSERT_EQ(tx.selectInto(read, {}, {&count}), 0) << text(tx.sqlerrtext());
+    tx.setAutocommit(true);
+    EXPECT_EQ(tx.execute(QStringLiteral("insert into tx_items(id) values (1)")), 0) << text(tx.sqlerrtext());
+    EXPECT_EQ(committedCount(), 1);
+    tx.setAutocommit(false);
+    ASSERT_EQ(tx.selectInto(read, {}, {&count}), 0) << text(tx.sqlerrtext());
+    EXPECT_EQ(tx.execute(QStringLiteral("begin")), 0) << text(tx.sqlerrtext());
+    EXPECT_EQ(tx.execute(QStringLiteral("insert into tx_items(id) values (2)")), 0) << text(tx.sqlerrtext());
+    ASSERT_EQ(tx.selectInto(read, {}, {&count}), 0) << text(tx.sqlerrtext());
+    EXPECT_EQ(count, Value(2));   // the pending insert is seen inside its transaction
+    EXPECT_EQ(tx.commit(), 0);
+    EXPECT_EQ(committedCount(), 2);
+    ASSERT_EQ(tx.selectInto(read, {}, {&count}), 0) << text(tx.sqlerrtext());
+    EXPECT_EQ(tx.execute(QStringLiteral("insert into tx_items(id) values (3)")), 0) << text(tx.sqlerrtext());
+    EXPECT_EQ(tx.rollback(), 0);
+    EXPECT_EQ(committedCount(), 2);
+}
+
 TEST_P(TransactionStatements, RunHandsBackTypedRows)
 {
     transaction_test::adminExec(database(), QStringLiteral("insert into tx_items(id, name, amount) values (1, 'a', 1.5), (2, null, null)"));

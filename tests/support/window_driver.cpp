@@ -1,5 +1,7 @@
 #include "support/window_driver.h"
 
+#include "runtime/window/window_registry.h"
+
 #include "runtime/datagrid/datagrid.h"
 #include "runtime/window/virtual_keys.h"
 
@@ -103,6 +105,20 @@ WindowDriver::WindowDriver(rt::Window *window) : m_window(window)
 {
     if (!window)
         ADD_FAILURE() << "WindowDriver given no window";
+}
+
+std::unique_ptr<WindowDriver> WindowDriver::open(const QString &name, const rt::WindowParm &parm, rt::Window *opener)
+{
+    const rt::OpenResult result = rt::WindowRegistry::open(name, opener, parm);
+    if (!result.ok() || !result.window) {
+        ADD_FAILURE() << "could not open " << name.toStdString() << ": " << result.message.toStdString();
+        return nullptr;
+    }
+    if (!QTest::qWaitForWindowActive(result.window.data())) {
+        ADD_FAILURE() << name.toStdString() << " never became the active window";
+        return nullptr;
+    }
+    return std::make_unique<WindowDriver>(result.window);
 }
 
 // ---- the platform's input path ----

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QWindow;
 
@@ -26,6 +27,11 @@ class WindowDriver
 {
 public:
     explicit WindowDriver(rt::Window *window);
+
+    // Opens the window class `name` as its opener would and waits until it is the active window;
+    // its driver, or null after failing the test with the reason.
+    static std::unique_ptr<WindowDriver> open(const QString &name, const rt::WindowParm &parm = {},
+                                              rt::Window *opener = nullptr);
 
     rt::Window *window() const { return m_window; }
 

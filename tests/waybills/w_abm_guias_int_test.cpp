@@ -39,11 +39,9 @@ protected:
 
     w_abm_guias_int *openForm(const rt::WindowParm &parm = {})
     {
-        const rt::OpenResult result = rt::WindowRegistry::open(kWaybillForm, nullptr, parm);
-        EXPECT_TRUE(result.ok()) << result.message.toStdString();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(result.window.data()));
-        m_driver = std::make_unique<WindowDriver>(result.window);
-        return qobject_cast<w_abm_guias_int *>(result.window.data());
+        m_driver = WindowDriver::open(kWaybillForm, parm);
+        EXPECT_TRUE(m_driver);
+        return qobject_cast<w_abm_guias_int *>(m_driver ? m_driver->window() : nullptr);
     }
     // Types into a field and leaves it with Tab, as the user does.
     void enter(const QString &column, const QString &text)

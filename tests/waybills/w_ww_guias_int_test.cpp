@@ -47,11 +47,9 @@ protected:
 
     rt::Window *openBrowse()
     {
-        const rt::OpenResult result = rt::WindowRegistry::open(kBrowse);
-        EXPECT_TRUE(result.ok()) << result.message.toStdString();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(result.window.data()));
-        m_driver = std::make_unique<WindowDriver>(result.window);
-        return result.window.data();
+        m_driver = WindowDriver::open(kBrowse);
+        EXPECT_TRUE(m_driver);
+        return m_driver ? m_driver->window() : nullptr;
     }
     void search(const QString &text)
     {

@@ -1,39 +1,25 @@
 #include "basewindows/w_ww_simple.h"
 
-#include <QEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 
-#include "basewindows/colours.h"
 #include "basewindows/maintenance_layout.h"
-#include "basewindows/maintenance_messages.h"
 #include "basewindows/sqlca_commands.h"
 #include "basewindows/w_ww_simple_dw_1.h"
 #include "runtime/datagrid/mask_validator.h"
 #include "runtime/datagrid/search_box.h"
+#include "runtime/sql/transaction.h"
 #include "runtime/window/dialogs.h"
 #include "runtime/window/event_dispatch.h"
 #include "runtime/window/layout_units.h"
-#include "runtime/sql/transaction.h"
-#include "startup/f_captura_error.h"
-#include "startup/open_window.h"
 
 namespace {
 
-const QString kCustomerForm = QStringLiteral("w_abm_clientes");
+const QString kCustomerNumber = QStringLiteral("clientes");
 
 // The customer query. The search text travels as a bound value, never as SQL.
 const QString kCustomerQuery = QStringLiteral("select clientes, descripcion, telefono, direccion from clientes "
                                               "where descripcion like :patron order by descripcion asc");
-
-QPushButton *listButton(QWidget *parent, const QString &name, const QString &text)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    return button;
-}
 
 // A customer number as the database holds it (numeric(10,0)), whole and in 64 bits.
 std::optional<std::int64_t> wholeCustomerNumber(const rt::Value &value)
@@ -43,9 +29,9 @@ std::optional<std::int64_t> wholeCustomerNumber(const rt::Value &value)
     return value.toDecimal().convert_to<long long>();
 }
 
-rt::Value customerBind(std::int64_t number)
+rt::Binds customerBinds(std::int64_t number)
 {
-    return rt::Value(rt::Decimal(static_cast<long long>(number)));
+    return {{QStringLiteral("item"), rt::Value(rt::Decimal(static_cast<long long>(number)))}};
 }
 
 } // namespace
@@ -63,33 +49,24 @@ QString containsPattern(const QString &text)
     return QLatin1Char('%') + escaped + QLatin1Char('%');
 }
 
-w_ww_simple::w_ww_simple() : rt::Window(Kind::Main)
+w_ww_simple::w_ww_simple() : RecordBrowse(QStringLiteral("Clientes"), {2900, 1700}, QStringLiteral("w_abm_clientes"))
 {
-    setWindowTitle(QStringLiteral("Clientes"));
-    setWindowIcon(style()->standardIcon(QStyle::SP_DesktopIcon));
-    setFrameStyle({.titleBar = true, .controlMenu = true, .minimizeBox = true});
-    setBackColor(colours::kFormGrey);
-    setUnitGeometry(0, 0, 2900, 1700);
-    setCentered(true);
     createControls();
 }
 
 void w_ww_simple::createControls()
 {
-    cb_5 = listButton(this, QStringLiteral("cb_5"), QStringLiteral("Cerrar"));
-    cb_eliminar = listButton(this, QStringLiteral("cb_eliminar"), QStringLiteral("Borrar"));
-    cb_modificar = listButton(this, QStringLiteral("cb_modificar"), QStringLiteral("Modificar"));
-    cb_2 = listButton(this, QStringLiteral("cb_2"), QStringLiteral("Agregar"));
-    cb_1 = listButton(this, QStringLiteral("cb_1"), QStringLiteral("Renovar"));
+    // bound to sqlca and made read-only by its constructor
+    m_list = new w_ww_simple_dw_1(this);
+    adoptList(m_list);
+    createButtons();
+    cb_1 = browseButton(this, QStringLiteral("cb_1"), QStringLiteral("Renovar"));
 
     st_1 = new QLabel(QStringLiteral("Descripcion:"), this);
     st_1->setObjectName(QStringLiteral("st_1"));
     QFont bold = st_1->font();
     bold.setBold(true);
     st_1->setFont(bold);
-
-    // bound to sqlca and made read-only by the base grid's constructor
-    dw_1 = new w_ww_simple_dw_1(this);
 
     em_like = new rt::SearchBox(this);
     em_like->setObjectName(QStringLiteral("em_like"));
@@ -104,13 +81,7 @@ void w_ww_simple::createControls()
     applyTabOrder({{dw_1, 10}, {cb_1, 20}, {cb_2, 30}, {cb_modificar, 40}, {cb_eliminar, 50}, {cb_5, 60},
                    {em_like, 70}, {st_1, 0}});
 
-    rt::connectEvent(cb_5, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { closeWindow(); });
     rt::connectEvent(cb_1, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { cb_1_clicked(); });
-    rt::connectEvent(cb_2, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { cb_2_clicked(); });
-    rt::connectEvent(cb_modificar, &QPushButton::clicked, this, QStringLiteral("clicked"),
-                     [this] { cb_modificar_clicked(); });
-    rt::connectEvent(cb_eliminar, &QPushButton::clicked, this, QStringLiteral("clicked"),
-                     [this] { cb_eliminar_clicked(); });
 }
 
 void w_ww_simple::resize(unsigned sizeType, int newWidth, int newHeight)
@@ -158,10 +129,10 @@ void w_ww_simple::em_like_losefocus()
 
 std::optional<std::int64_t> w_ww_simple::selectedCustomer() const
 {
-    const long row = dw_1->GetSelectedRow(0);
+    const long row = selectedRow();
     if (row < 1)
         return std::nullopt;
-    return wholeCustomerNumber(dw_1->GetItemDecimal(row, QStringLiteral("clientes")));
+    return wholeCustomerNumber(dw_1->GetItemDecimal(row, kCustomerNumber));
 }
 
 void w_ww_simple::cb_1_clicked()
@@ -170,67 +141,61 @@ void w_ww_simple::cb_1_clicked()
         runCustomerQuery();
 }
 
-void w_ww_simple::cb_2_clicked()
+rt::WindowParm w_ww_simple::newRecordParm()
 {
     rt::Value max = rt::Value::null(rt::ValueType::Decimal);
     if (rt::Transaction *sqlca = sqlcaTransaction())
         sqlca->selectInto(QStringLiteral("select max ( clientes ) from clientes"), {}, {&max});
-    if (errordb == 1)
-        return;
     const std::optional<std::int64_t> highest = wholeCustomerNumber(max);
     const std::int64_t proposed = (!highest || *highest < 1) ? 1 : *highest + 1;
-    openWindow(kCustomerForm, this, rt::WindowParm::fromNumber(double(proposed)));
+    return rt::WindowParm::fromNumber(double(proposed));
 }
 
-void w_ww_simple::cb_modificar_clicked()
+std::optional<rt::WindowParm> w_ww_simple::selectedRecordParm() const
 {
     const std::optional<std::int64_t> item = selectedCustomer();
     if (!item)
-        return;
-    openWindow(kCustomerForm, this, rt::WindowParm::fromNumber(double(*item)));
+        return std::nullopt;
+    return rt::WindowParm::fromNumber(double(*item));
 }
 
-void w_ww_simple::cb_eliminar_clicked()
+bool w_ww_simple::stepStopped(Step step) const
+{
+    // after the grid's database error Agregar opens nothing; Modificar and Borrar still act
+    return step == Step::Add && errordb == 1;
+}
+
+std::optional<RecordDeletion> w_ww_simple::selectedDeletion() const
 {
     const std::optional<std::int64_t> item = selectedCustomer();
-    rt::Transaction *sqlca = sqlcaTransaction();
-    if (!item || !sqlca || !confirmDelete())
-        return;
+    if (!item)
+        return std::nullopt;
     // The schema keeps no foreign keys, so the statement itself refuses a customer that waybills
-    // refer to; only a row really deleted counts as done. A failed statement is undone alone by
-    // the transaction's savepoint: the other windows' pending work stays.
-    const rt::Binds binds{{QStringLiteral("item"), customerBind(*item)}};
-    sqlca->execute(QStringLiteral("delete from clientes where clientes = :item and not exists "
-                                  "(select 1 from guias_internacionales where clientes = :item)"),
-                   binds);
-    if (sqlca->sqlcode() == rt::Transaction::failure) {
-        // the database's own reason: the customer may well have no waybill
-        f_captura_error(sqlca->sqlerrtext());
-        return;
-    }
-    if (sqlca->sqlcode() == rt::Transaction::success && sqlca->sqlnrows() > 0) {
-        if (sqlca->commit() != rt::Transaction::success) {
-            f_captura_error(sqlca->sqlerrtext());
-            return;
-        }
+    // refer to; only a row really deleted counts as done.
+    return RecordDeletion{QStringLiteral("delete from clientes where clientes = :item and not exists "
+                                         "(select 1 from guias_internacionales where clientes = :item)"),
+                          customerBinds(*item)};
+}
+
+void w_ww_simple::recordDeleted(long, DeleteOutcome outcome)
+{
+    if (outcome == DeleteOutcome::Deleted) {
         rt::messageBox(QStringLiteral("Suceso"), QStringLiteral("El cliente ha sido borrado"));
         runCustomerQuery();
         return;
     }
+    rt::Transaction *sqlca = sqlcaTransaction();
+    const std::optional<std::int64_t> item = selectedCustomer();
+    if (!sqlca || !item)
+        return;
     rt::Value item2 = rt::Value::null(rt::ValueType::Decimal);
-    sqlca->selectInto(QStringLiteral("select clientes from clientes where clientes = :item"), binds, {&item2});
+    sqlca->selectInto(QStringLiteral("select clientes from clientes where clientes = :item"), customerBinds(*item),
+                      {&item2});
     if (sqlca->sqlcode() == rt::Transaction::success)
         rt::messageBox(QStringLiteral("Error"), QStringLiteral("El cliente estaba referenciado en una transaccion"),
                        rt::MessageIcon::StopSign);
     else
         runCustomerQuery();   // someone else removed it meanwhile: the list follows
-}
-
-void w_ww_simple::dw_1_retrieveend()
-{
-    const bool hasRows = dw_1->RowCount() >= 1;
-    cb_modificar->setEnabled(hasRows);
-    cb_eliminar->setEnabled(hasRows);
 }
 
 long w_ww_simple::dw_1_dberror()

@@ -3,11 +3,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "runtime/datagrid/datagrid.h"
-#include "runtime/window/window.h"
+#include "basewindows/record_browse.h"
 
 class QLabel;
-class QPushButton;
 
 namespace rt {
 class SearchBox;
@@ -15,10 +13,10 @@ class SearchBox;
 class w_ww_simple_dw_1;
 
 // The customer browse: the customers whose description contains the search box's text, fetched
-// again at every key released in the box, in a base grid (header sort, pop-up menu). Agregar opens the customer form proposing the next
-// free number, Modificar opens it on the selected customer, Borrar deletes the selected customer
-// when no waybill refers to it.
-class w_ww_simple : public rt::Window
+// again at every key released in the box, in the runtime's plain grid. Agregar opens the customer
+// form proposing the next free number, Modificar opens it on the selected customer, Borrar deletes
+// the selected customer when no waybill refers to it.
+class w_ww_simple : public RecordBrowse
 {
     Q_OBJECT
 public:
@@ -37,6 +35,13 @@ protected:
     void activate() override;
     void resize(unsigned sizeType, int newWidth, int newHeight) override;
 
+    // The highest customer number plus one (1 when there is none).
+    rt::WindowParm newRecordParm() override;
+    std::optional<rt::WindowParm> selectedRecordParm() const override;
+    bool stepStopped(Step step) const override;
+    std::optional<RecordDeletion> selectedDeletion() const override;
+    void recordDeleted(long row, DeleteOutcome outcome) override;
+
 private:
     friend class w_ww_simple_dw_1;
 
@@ -46,20 +51,12 @@ private:
     std::optional<std::int64_t> selectedCustomer() const;
 
     void cb_1_clicked();
-    void cb_2_clicked();
-    void cb_modificar_clicked();
-    void cb_eliminar_clicked();
-    void dw_1_retrieveend();
     long dw_1_dberror();
 
-    QPushButton *cb_5 = nullptr;
-    QPushButton *cb_eliminar = nullptr;
-    QPushButton *cb_modificar = nullptr;
-    QPushButton *cb_2 = nullptr;
     QPushButton *cb_1 = nullptr;
     QLabel *st_1 = nullptr;
     rt::SearchBox *em_like = nullptr;
-    w_ww_simple_dw_1 *dw_1 = nullptr;
+    w_ww_simple_dw_1 *m_list = nullptr;
 };
 
 // The pattern of the customer query: the text contained anywhere, with LIKE's own characters

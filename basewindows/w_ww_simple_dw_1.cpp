@@ -47,7 +47,7 @@ void w_ww_simple_dw_1::doubleclicked(int, int, long, const rt::GridObject &)
 
 void w_ww_simple_dw_1::retrieveend(long)
 {
-    m_window.dw_1_retrieveend();
+    m_window.enableButtons();
 }
 
 long w_ww_simple_dw_1::dberror(long, const QString &, const QString &, rt::Buffer, long)

@@ -7,13 +7,11 @@
 //
 // It needs the PostgreSQL server the test fixture uses: ./scripts/bench starts one.
 
+#include "bench/support/server_plan.h"
 #include "geography/dw_ww_paises.h"
 #include "support/database.h"
 
 #include <QCoreApplication>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -40,53 +38,23 @@ const SearchCase kCases[] = {
     {"one_letter", QStringLiteral("a"), false},
 };
 
-struct SearchOutcome
+// The browse sends the country text blank and the city text as typed, both bound.
+bench::ServerRun searchOnServer(QSqlDatabase &db, const QString &cityText)
 {
-    double serverMs = 0;
-    bool usesIndex = false;
-    QString error;
-};
-
-bool planUsesIndex(const QJsonObject &node)
-{
-    if (node.value(QStringLiteral("Node Type")).toString().contains(QStringLiteral("Index")))
-        return true;
-    for (const QJsonValue child : node.value(QStringLiteral("Plans")).toArray()) {
-        if (planUsesIndex(child.toObject()))
-            return true;
-    }
-    return false;
+    return bench::explainExecute(db, QStringLiteral("country_search"), QStringList{QString(), cityText});
 }
 
-SearchOutcome searchOnServer(QSqlDatabase &db, const QString &cityText)
-{
-    QSqlQuery query(db);
-    SearchOutcome outcome;
-    // The browse sends the country text blank and the city text as typed, both bound.
-    if (!query.exec(QStringLiteral("EXPLAIN (ANALYZE, FORMAT JSON) EXECUTE country_search('', '%1')")
-                        .arg(QString(cityText).replace(QLatin1Char('\''), QStringLiteral("''"))))
-        || !query.next()) {
-        outcome.error = query.lastError().text();
-        return outcome;
-    }
-    const QJsonObject plan = QJsonDocument::fromJson(query.value(0).toString().toUtf8()).array().at(0).toObject();
-    outcome.serverMs = plan.value(QStringLiteral("Planning Time")).toDouble()
-        + plan.value(QStringLiteral("Execution Time")).toDouble();
-    outcome.usesIndex = planUsesIndex(plan.value(QStringLiteral("Plan")).toObject());
-    return outcome;
-}
-
-void citySearch(benchmark::State &state, QSqlDatabase *db, const QString &text, SearchOutcome *worst)
+void citySearch(benchmark::State &state, QSqlDatabase *db, const QString &text, bench::ServerRun *worst)
 {
     for (auto _ : state) {
-        const SearchOutcome outcome = searchOnServer(*db, text);
+        const bench::ServerRun outcome = searchOnServer(*db, text);
         if (!outcome.error.isEmpty()) {
             state.SkipWithError(outcome.error.toStdString().c_str());
             return;
         }
-        state.SetIterationTime(outcome.serverMs / 1000.0);
-        if (outcome.serverMs > worst->serverMs)
-            worst->serverMs = outcome.serverMs;
+        state.SetIterationTime(outcome.ms / 1000.0);
+        if (outcome.ms > worst->ms)
+            worst->ms = outcome.ms;
         worst->usesIndex = outcome.usesIndex;
     }
 }
@@ -138,7 +106,7 @@ int main(int argc, char **argv)
         return 2;
     }
 
-    SearchOutcome worst[std::size(kCases)];
+    bench::ServerRun worst[std::size(kCases)];
     for (std::size_t i = 0; i < std::size(kCases); ++i) {
         benchmark::RegisterBenchmark((std::string("CountryBrowse/CitySearch/") + kCases[i].name).c_str(), citySearch, &db,
                                      kCases[i].text, &worst[i])
@@ -150,10 +118,10 @@ int main(int argc, char **argv)
 
     int failed = 0;
     for (std::size_t i = 0; i < std::size(kCases); ++i) {
-        const bool met = worst[i].serverMs < kGoalMs && (worst[i].usesIndex || !kCases[i].needsIndex);
+        const bool met = worst[i].ms < kGoalMs && (worst[i].usesIndex || !kCases[i].needsIndex);
         failed += met ? 0 : 1;
         std::printf("%-12s \"%s\": slowest search on the server %.2f ms (under %.0f), index used: %s: %s\n", kCases[i].name,
-                    qPrintable(kCases[i].text), worst[i].serverMs, kGoalMs, worst[i].usesIndex ? "yes" : "no",
+                    qPrintable(kCases[i].text), worst[i].ms, kGoalMs, worst[i].usesIndex ? "yes" : "no",
                     met ? "met" : "MISSED");
     }
     return failed == 0 ? 0 : 1;

@@ -2,64 +2,57 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 
 #include "basewindows/colours.h"
-#include "basewindows/maintenance_messages.h"
 #include "basewindows/sqlca_commands.h"
-#include "customers/browse_controls.h"
-#include "customers/browse_list.h"
 #include "customers/customer_dataobjects.h"
 #include "customers/customer_rules.h"
-#include "runtime/datagrid/search_box.h"
 #include "customers/waybill_pick.h"
+#include "runtime/datagrid/datagrid.h"
+#include "runtime/datagrid/search_box.h"
+#include "runtime/sql/transaction.h"
 #include "runtime/window/dialogs.h"
 #include "runtime/window/event_dispatch.h"
 #include "runtime/window/layout_units.h"
-#include "runtime/sql/transaction.h"
 #include "globals/globals.h"
-#include "startup/f_captura_error.h"
 #include "startup/open_window.h"
 
 namespace {
 
-const QString kCustomerForm = QStringLiteral("w_abm_clientes");
 const QString kContactBrowse = QStringLiteral("w_ww_contactos");
 const QString kPickMode = QStringLiteral("GINT");
 const QString kCode = QStringLiteral("clientes_clientes");
 
+// The buttons left of the list, smaller than the browse's own: Arial 8.
+QPushButton *sideButton(QWidget *parent, const QString &name, const QString &text, int top)
+{
+    QPushButton *button = browseButton(parent, name, text);
+    button->setFont(QFont(QStringLiteral("Arial"), 8));
+    rt::setUnitGeometry(button, QRect(55, top, 443, 112));
+    return button;
+}
+
 } // namespace
 
-w_ww_clientes::w_ww_clientes() : rt::Window(Kind::Main)
+w_ww_clientes::w_ww_clientes()
+    : RecordBrowse(QStringLiteral("Clientes"), {2976, 1580}, QStringLiteral("w_abm_clientes"))
 {
-    setWindowTitle(QStringLiteral("Clientes"));
-    setWindowIcon(style()->standardIcon(QStyle::SP_DesktopIcon));
-    setFrameStyle({.titleBar = true, .controlMenu = true, .minimizeBox = true});
-    setBackColor(colours::kFormGrey);
-    setUnitGeometry(0, 0, 2976, 1580);
-    setCentered(true);
     createControls();
 }
 
 void w_ww_clientes::createControls()
 {
-    dw_1 = new BrowseList(this, kWwClientes);
-    rt::setUnitGeometry(dw_1, QRect(549, 236, 2304, 1000));
+    rt::setUnitGeometry(createList(kWwClientes), QRect(549, 236, 2304, 1000));
     ole_skin = globals::addSkinControl(this, QRect(55, 1228, 146, 128));
-    cb_3 = browseButton(this, QStringLiteral("cb_3"), QStringLiteral("Tarifas Urbano"), QRect(55, 496, 443, 112), true);
-    cb_tarifas = browseButton(this, QStringLiteral("cb_tarifas"), QStringLiteral("Tarifas Nacional"),
-                              QRect(55, 368, 443, 112), true);
-    cb_contactos = browseButton(this, QStringLiteral("cb_contactos"), QStringLiteral("Contactos"),
-                                QRect(55, 240, 443, 112), true);
-    cb_5 = browseButton(this, QStringLiteral("cb_5"), QStringLiteral("Cerrar"), QRect(2414, 1296, 439, 104));
-    cb_eliminar = browseButton(this, QStringLiteral("cb_eliminar"), QStringLiteral("Borrar"), QRect(1947, 1296, 439, 104));
-    cb_modificar = browseButton(this, QStringLiteral("cb_modificar"), QStringLiteral("Modificar"),
-                                QRect(1481, 1296, 439, 104));
-    cb_2 = browseButton(this, QStringLiteral("cb_2"), QStringLiteral("Agregar"), QRect(1015, 1296, 439, 104));
-    cb_1 = browseButton(this, QStringLiteral("cb_1"), QStringLiteral("Seleccionar"), QRect(549, 1296, 439, 104));
-    st_1 = boxLabel(this, QStringLiteral("st_1"), QStringLiteral("Empresa/Nombre:"), QRect(69, 80, 530, 64),
-                    colours::kCompanyRed);
-    em_like = rt::SearchBox::anyText(this, QStringLiteral("em_like"), kSearchLength);
+    cb_3 = sideButton(this, QStringLiteral("cb_3"), QStringLiteral("Tarifas Urbano"), 496);
+    cb_tarifas = sideButton(this, QStringLiteral("cb_tarifas"), QStringLiteral("Tarifas Nacional"), 368);
+    cb_contactos = sideButton(this, QStringLiteral("cb_contactos"), QStringLiteral("Contactos"), 240);
+    createButtons();
+    cb_1 = browseButton(this, QStringLiteral("cb_1"), QStringLiteral("Seleccionar"));
+    placeButtons({{cb_1, 549}, {cb_2, 1015}, {cb_modificar, 1481}, {cb_eliminar, 1947}, {cb_5, 2414}}, 1296);
+    st_1 = searchLabel(this, QStringLiteral("st_1"), QStringLiteral("Empresa/Nombre:"), colours::kCompanyRed);
+    rt::setUnitGeometry(st_1, QRect(69, 80, 530, 64));
+    em_like = createSearchBox(QStringLiteral("em_like"));
     rt::setUnitGeometry(em_like, QRect(622, 64, 2194, 96));
     for (QPushButton *onTop : {cb_3, cb_tarifas, cb_contactos})
         onTop->raise();
@@ -69,19 +62,10 @@ void w_ww_clientes::createControls()
     applyTabOrder({{em_like, 10}, {dw_1, 20}, {cb_1, 30}, {cb_2, 40}, {cb_modificar, 50}, {cb_eliminar, 60},
                    {cb_5, 70}, {cb_contactos, 80}, {cb_tarifas, 110}, {cb_3, 120}, {st_1, 0}, {ole_skin, 0}});
 
-    em_like->setSelectionGrid(dw_1);   // Up and Down move the list's highlight
     rt::connectEvent(em_like, &rt::SearchBox::modified, this, QStringLiteral("modified"), [this] { modified(); });
-    dw_1->onRowDoubleClicked = [this] { cb_modificar_clicked(); };
-    connect(dw_1, &rt::DataGrid::rowsChanged, this, [this] { enableButtons(); });
     rt::connectEvent(cb_1, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { cb_1_clicked(); });
-    rt::connectEvent(cb_2, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { cb_2_clicked(); });
-    rt::connectEvent(cb_modificar, &QPushButton::clicked, this, QStringLiteral("clicked"),
-                     [this] { cb_modificar_clicked(); });
-    rt::connectEvent(cb_eliminar, &QPushButton::clicked, this, QStringLiteral("clicked"),
-                     [this] { cb_eliminar_clicked(); });
     rt::connectEvent(cb_contactos, &QPushButton::clicked, this, QStringLiteral("clicked"),
                      [this] { cb_contactos_clicked(); });
-    rt::connectEvent(cb_5, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { closeWindow(); });
 }
 
 void w_ww_clientes::open()
@@ -105,14 +89,14 @@ void w_ww_clientes::wf_retrieve() {}
 
 void w_ww_clientes::enableButtons()
 {
-    const bool hasRows = dw_1->RowCount() > 0;
+    const bool rows = hasRows();
     const CustomerRights rights = customerRights(globals::usuario_tipo);
-    cb_modificar->setEnabled(hasRows);
-    cb_contactos->setEnabled(hasRows);
-    cb_tarifas->setEnabled(hasRows);
-    cb_3->setEnabled(hasRows && rights.remove);
-    cb_eliminar->setEnabled(hasRows && rights.remove);
-    if (!hasRows)
+    cb_modificar->setEnabled(rows);
+    cb_contactos->setEnabled(rows);
+    cb_tarifas->setEnabled(rows);
+    cb_3->setEnabled(rows && rights.remove);
+    cb_eliminar->setEnabled(rows && rights.remove);
+    if (!rows)
         cb_1->setEnabled(false);
     else if (!callop.isEmpty())
         cb_1->setEnabled(true);
@@ -127,98 +111,72 @@ void w_ww_clientes::modified()
     dw_1->SelectRow(1, true);
 }
 
-std::optional<long> w_ww_clientes::selectedCustomer() const
-{
-    const long row = dw_1->selectedRow();
-    if (row < 1)
-        return std::nullopt;
-    const rt::Value code = dw_1->GetItemNumber(row, kCode);
-    if (code.isNull())
-        return std::nullopt;
-    return code.toLong();
-}
-
 void w_ww_clientes::cb_1_clicked()
 {
-    const std::optional<long> code = selectedCustomer();
+    const std::optional<std::int64_t> code = selectedNumber(kCode);
     if (!code || callop != kPickMode)
         return;
     // the waybill form may have been closed meanwhile: then there is nothing to fill
-    if (!pickCustomerIntoWaybill(*code))
+    if (!pickCustomerIntoWaybill(long(*code)))
         return;
     closeWindow();
 }
 
-void w_ww_clientes::cb_2_clicked()
+std::optional<rt::WindowParm> w_ww_clientes::selectedRecordParm() const
 {
-    if (errordb == 1)
-        return;
-    openWindow(kCustomerForm, this);
-    max1 = 1;
+    return selectedNumberParm(kCode);
 }
 
-void w_ww_clientes::cb_modificar_clicked()
+void w_ww_clientes::formOpened(Step step)
 {
-    const std::optional<long> code = selectedCustomer();
-    if (!code || errordb == 1)
-        return;
-    openWindow(kCustomerForm, this, rt::WindowParm::fromNumber(double(*code)));
+    if (step == Step::Add)
+        max1 = 1;
+}
+
+bool w_ww_clientes::stepStopped(Step) const
+{
+    return errordb == 1;
 }
 
 void w_ww_clientes::cb_contactos_clicked()
 {
-    const std::optional<long> code = selectedCustomer();
+    const std::optional<rt::WindowParm> customer = selectedRecordParm();
+    if (!customer)
+        return;
+    openWindow(kContactBrowse, this, *customer);
+}
+
+std::optional<RecordDeletion> w_ww_clientes::selectedDeletion() const
+{
+    const std::optional<std::int64_t> code = selectedNumber(kCode);
     if (!code)
-        return;
-    openWindow(kContactBrowse, this, rt::WindowParm::fromNumber(double(*code)));
-}
-
-void w_ww_clientes::cb_eliminar_clicked()
-{
-    const long row = dw_1->selectedRow();
-    const std::optional<long> code = selectedCustomer();
-    if (!code || errordb == 1)
-        return;
-    if (!confirmDelete())
-        return;
-    if (!deleteCustomer(*code))
-        return;
-    dw_1->DeleteRow(row);
-    rt::messageBox(QStringLiteral("Suceso"), QStringLiteral("El cliente ha sido borrado"));
-    dw_1->SelectRow(dw_1->selectedRow(), false);
-    dw_1->SelectRow(1, true);
-    em_like->clearText();
-    em_like->setFocus();
-}
-
-bool w_ww_clientes::deleteCustomer(long code)
-{
-    rt::Transaction *sqlca = sqlcaTransaction();
-    if (!sqlca)
-        return false;
-    const rt::Binds binds{{QStringLiteral("clientes"), rt::Value::fromLong(code)}};
+        return std::nullopt;
     // The waybill test and the delete are one statement, so a waybill recorded meanwhile cannot
-    // slip between them. A failed statement is undone alone by the transaction's savepoint; the
-    // other windows' pending work stays.
-    sqlca->execute(QStringLiteral("delete from clientes where clientes = :clientes and not exists "
-                                  "( select 1 from guias_internacionales where guias_internacionales.clientes = :clientes )"),
-                   binds);
-    if (sqlca->sqlcode() == rt::Transaction::failure) {
-        f_captura_error(sqlca->sqlerrtext());
-        return false;
-    }
-    if (sqlca->sqlcode() == rt::Transaction::notFound) {
-        if (anyFound(*sqlca, QStringLiteral("select 1 from guias_internacionales where clientes = :clientes limit 1"),
-                     binds))
+    // slip between them.
+    return RecordDeletion{QStringLiteral("delete from clientes where clientes = :clientes and not exists "
+                                         "( select 1 from guias_internacionales "
+                                         "where guias_internacionales.clientes = :clientes )"),
+                          {{QStringLiteral("clientes"), rt::Value::fromLong(long(*code))}}};
+}
+
+void w_ww_clientes::recordDeleted(long row, DeleteOutcome outcome)
+{
+    if (outcome == DeleteOutcome::NotFound) {
+        // refused for its waybills, or gone already: the list stays as it is
+        rt::Transaction *sqlca = sqlcaTransaction();
+        const std::optional<std::int64_t> code = selectedNumber(kCode);
+        if (sqlca && code
+            && anyFound(*sqlca, QStringLiteral("select 1 from guias_internacionales where clientes = :clientes limit 1"),
+                        {{QStringLiteral("clientes"), rt::Value::fromLong(long(*code))}}))
             rt::messageBox(QStringLiteral("Atención"),
                            QStringLiteral("No se puede borrar el cliente porque tiene guías asociadas."));
         else
             rt::messageBox(QStringLiteral("Atención"), QStringLiteral("El cliente ya no existe."));
-        return false;
+        return;
     }
-    if (sqlca->commit() != rt::Transaction::success) {
-        f_captura_error(sqlca->sqlerrtext());
-        return false;
-    }
-    return true;
+    dw_1->DeleteRow(row);
+    rt::messageBox(QStringLiteral("Suceso"), QStringLiteral("El cliente ha sido borrado"));
+    selectFirstRow();
+    em_like->clearText();
+    em_like->setFocus();
 }

@@ -1,12 +1,8 @@
 #pragma once
 
-#include <optional>
+#include "basewindows/record_browse.h"
 
-#include "runtime/window/window.h"
-
-class BrowseList;
 class QLabel;
-class QPushButton;
 
 namespace rt {
 class SearchBox;
@@ -15,7 +11,7 @@ class SearchBox;
 // The customer browse: customers found on the server by part of their name, added, changed,
 // deleted (only without waybills) and their contacts opened. Opened with "GINT" by the waybill
 // form it also hands the chosen customer to that form ("Seleccionar").
-class w_ww_clientes : public rt::Window
+class w_ww_clientes : public RecordBrowse
 {
     Q_OBJECT
 public:
@@ -32,29 +28,28 @@ protected:
     void open() override;
     void activate() override;
 
+    // The search: the text confirmed in the box (Enter, or leaving it) reads the list from the
+    // server; an empty box reads nothing.
+    virtual void modified();
+
+    std::optional<rt::WindowParm> selectedRecordParm() const override;
+    void formOpened(Step step) override;
+    bool stepStopped(Step step) const override;
+    std::optional<RecordDeletion> selectedDeletion() const override;
+    void recordDeleted(long row, DeleteOutcome outcome) override;
+    // Contactos, the two rate buttons and Seleccionar follow the rows too; Borrar and Tarifas
+    // Urbano only for a user who may delete.
+    void enableButtons() override;
+
 private:
     void createControls();
-    void enableButtons();
-    void modified();
     void cb_1_clicked();
-    void cb_2_clicked();
-    void cb_modificar_clicked();
-    void cb_eliminar_clicked();
     void cb_contactos_clicked();
-    // The customer number of the highlighted row; none when no row is highlighted.
-    std::optional<long> selectedCustomer() const;
-    // Deletes the customer unless waybills refer to it; false (after telling the user) otherwise.
-    bool deleteCustomer(long code);
 
-    BrowseList *dw_1 = nullptr;
     QWidget *ole_skin = nullptr;
     QPushButton *cb_3 = nullptr;
     QPushButton *cb_tarifas = nullptr;
     QPushButton *cb_contactos = nullptr;
-    QPushButton *cb_5 = nullptr;
-    QPushButton *cb_eliminar = nullptr;
-    QPushButton *cb_modificar = nullptr;
-    QPushButton *cb_2 = nullptr;
     QPushButton *cb_1 = nullptr;
     QLabel *st_1 = nullptr;
     rt::SearchBox *em_like = nullptr;

@@ -1,13 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
-#include "runtime/window/window.h"
+#include "basewindows/record_browse.h"
 
-class BrowseList;
 class QLabel;
-class QPushButton;
 
 namespace rt {
 class SearchBox;
@@ -16,7 +13,7 @@ class SearchBox;
 // The contacts of one customer (the number the window is opened with): narrowed by name and
 // surname as the user types, opened in the contact form, added and deleted. The list is read
 // again at the next activation after Agregar.
-class w_ww_contactos : public rt::Window
+class w_ww_contactos : public RecordBrowse
 {
     Q_OBJECT
 public:
@@ -40,26 +37,24 @@ protected:
     // The contact number of the highlighted row; none when no row is highlighted.
     std::optional<long> selectedContact() const;
 
+    rt::WindowParm newRecordParm() override;
+    std::optional<rt::WindowParm> selectedRecordParm() const override;
+    void formOpened(Step step) override;
+    bool stepStopped(Step step) const override;
+    std::optional<RecordDeletion> selectedDeletion() const override;
+    void recordDeleted(long row, DeleteOutcome outcome) override;
+    // Seleccionar follows the rows too, in a call mode only.
+    void enableButtons() override;
+
 private:
     void createControls(const QString &dataObject, std::int64_t labelBack);
-    void enableButtons();
     void digitando(int key);
-    void cb_2_clicked();
-    void cb_modificar_clicked();
-    void cb_eliminar_clicked();
-    // Deletes the contact; false (after telling the user) when nothing was deleted and committed.
-    bool deleteContact(long contacto);
     QString customerText() const;
 
-    BrowseList *dw_1 = nullptr;
     QPushButton *cb_1 = nullptr;
     rt::SearchBox *em_like = nullptr;
     QLabel *st_1 = nullptr;
     QLabel *st_2 = nullptr;
     rt::SearchBox *em_apellido = nullptr;
     QWidget *ole_skin = nullptr;
-    QPushButton *cb_5 = nullptr;
-    QPushButton *cb_eliminar = nullptr;
-    QPushButton *cb_modificar = nullptr;
-    QPushButton *cb_2 = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "customers/waybill_pick.h"
 
+#include "basewindows/record_browse.h"
 #include "runtime/datagrid/datagrid.h"
 #include "runtime/window/event_dispatch.h"
 #include "runtime/window/window.h"
@@ -9,11 +10,6 @@ namespace {
 
 const QString kWaybillForm = QStringLiteral("w_abm_guias_int");
 
-rt::DataGrid *waybillGrid(rt::Window *form)
-{
-    return form->findChild<rt::DataGrid *>(QStringLiteral("dw_datos"));
-}
-
 } // namespace
 
 bool pickCustomerIntoWaybill(long customer)
@@ -22,17 +18,16 @@ bool pickCustomerIntoWaybill(long customer)
     if (!form)
         return false;
     rt::triggerEvent(form, QStringLiteral("datosclientes"), {QVariant::fromValue(customer)});
-    if (rt::DataGrid *grid = waybillGrid(form))
+    if (rt::DataGrid *grid = openFormGrid(kWaybillForm))
         grid->SetColumn(QStringLiteral("remi_desc"));
     return true;
 }
 
 bool pickContactIntoWaybill(long contact)
 {
-    rt::Window *form = rt::WindowRegistry::find(kWaybillForm);
-    if (!form)
+    if (!rt::WindowRegistry::find(kWaybillForm))
         return false;
-    if (rt::DataGrid *grid = waybillGrid(form)) {
+    if (rt::DataGrid *grid = openFormGrid(kWaybillForm)) {
         grid->SetText(QString::number(contact));
         grid->SetColumn(QStringLiteral("cons_direccion"));
     }

@@ -1,22 +1,19 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
-#include "runtime/window/window.h"
+#include "basewindows/record_browse.h"
 
 class QLabel;
-class QPushButton;
 
 namespace rt {
 class SearchBox;
 }
-class w_ww_zonas_int_dw_1;
 
 // The general zones browse: every zone with each of its countries, narrowed in memory to the
 // zones whose description begins with the search box's text. Agregar and Modificar open the zone
 // form beside the browse; Borrar deletes the selected zone with its countries, cities and tariff.
-class w_ww_zonas_int : public rt::Window
+class w_ww_zonas_int : public RecordBrowse
 {
     Q_OBJECT
 public:
@@ -34,25 +31,17 @@ protected:
     void activate() override;
     void resize(unsigned sizeType, int newWidth, int newHeight) override;
 
-private:
-    friend class w_ww_zonas_int_dw_1;
+    std::optional<rt::WindowParm> selectedRecordParm() const override;
+    void formOpened(Step step) override;
+    std::optional<RecordDeletion> selectedDeletion() const override;
+    void recordDeleted(long row, DeleteOutcome outcome) override;
 
+private:
     void createControls();
     void retrieveZones();
-    void updateButtons();
-    std::optional<std::int64_t> selectedZone() const;
 
-    void cb_2_clicked();
-    void cb_modificar_clicked();
-    void cb_eliminar_clicked();
-
-    w_ww_zonas_int_dw_1 *dw_1 = nullptr;
     rt::SearchBox *em_like = nullptr;
     QLabel *st_1 = nullptr;
-    QPushButton *cb_5 = nullptr;
-    QPushButton *cb_eliminar = nullptr;
-    QPushButton *cb_modificar = nullptr;
-    QPushButton *cb_2 = nullptr;
 };
 
 // The filter that keeps the rows whose zone description begins with the text, case-insensitively;

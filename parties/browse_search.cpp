@@ -2,7 +2,6 @@
 
 #include "runtime/value/builtins.h"
 #include "runtime/expr/expression.h"
-#include "runtime/window/virtual_keys.h"
 
 namespace {
 
@@ -31,9 +30,4 @@ QString recipientFilter(const QString &nombres, const QString &apellidos)
 QString agentFilter(const QString &descripcion)
 {
     return descripcion.isEmpty() ? QString() : beginsWith(QStringLiteral("agentes_int_descripcion"), descripcion);
-}
-
-bool keyLeavesFilter(int virtualKey)
-{
-    return virtualKey == rt::vk::Up || virtualKey == rt::vk::Down || virtualKey == rt::vk::Tab;
 }

@@ -12,7 +12,3 @@ class DataGrid;
 // meaning (any run of characters, any one character). An empty box filters nothing.
 QString recipientFilter(const QString &nombres, const QString &apellidos);
 QString agentFilter(const QString &descripcion);
-
-// A box's key release runs the filter unless it is one of these (the arrows already moved the
-// selection on the key-down, and Tab only leaves the box).
-bool keyLeavesFilter(int virtualKey);

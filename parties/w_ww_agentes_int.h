@@ -1,13 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
-#include "runtime/window/window.h"
+#include "basewindows/record_browse.h"
 
 class QLabel;
-class QPushButton;
-class party_list;
 
 namespace rt {
 class SearchBox;
@@ -16,7 +13,7 @@ class SearchBox;
 // The agent browse: every agent by number, narrowed in memory to the agents whose description
 // begins with the search box's text. Agregar and Modificar open the agent form, Borrar deletes
 // the selected agent (its zones stay on file).
-class w_ww_agentes_int : public rt::Window
+class w_ww_agentes_int : public RecordBrowse
 {
     Q_OBJECT
 public:
@@ -33,21 +30,15 @@ protected:
     void activate() override;
     void resize(unsigned sizeType, int newWidth, int newHeight) override;
 
+    std::optional<rt::WindowParm> selectedRecordParm() const override;
+    void formOpened(Step step) override;
+    std::optional<RecordDeletion> selectedDeletion() const override;
+    void recordDeleted(long row, DeleteOutcome outcome) override;
+
 private:
     void createControls();
-    void enableRowButtons();
-    std::optional<std::int64_t> selectedAgent() const;
 
-    void cb_2_clicked();
-    void cb_modificar_clicked();
-    void cb_eliminar_clicked();
-
-    party_list *dw_1 = nullptr;
     rt::SearchBox *em_like = nullptr;
     QLabel *st_1 = nullptr;
     QWidget *ole_skin = nullptr;
-    QPushButton *cb_5 = nullptr;
-    QPushButton *cb_eliminar = nullptr;
-    QPushButton *cb_modificar = nullptr;
-    QPushButton *cb_2 = nullptr;
 };

@@ -1,13 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
-#include "runtime/window/window.h"
+#include "basewindows/record_browse.h"
 
 class QLabel;
-class QPushButton;
-class party_list;
 
 namespace rt {
 class SearchBox;
@@ -17,7 +14,7 @@ class SearchBox;
 // typed into the two search boxes. Agregar and Modificar open the recipient form, Borrar deletes
 // the selected recipient, and in the call mode "GINT" Seleccionar writes the selected recipient's
 // number into the open waybill form and closes the browse.
-class w_ww_destinatarios_int : public rt::Window
+class w_ww_destinatarios_int : public RecordBrowse
 {
     Q_OBJECT
 public:
@@ -38,27 +35,24 @@ protected:
     void activate() override;
     void resize(unsigned sizeType, int newWidth, int newHeight) override;
 
+    std::optional<rt::WindowParm> selectedRecordParm() const override;
+    void formOpened(Step step) override;
+    std::optional<RecordDeletion> selectedDeletion() const override;
+    void recordDeleted(long row, DeleteOutcome outcome) override;
+    // Seleccionar follows the rows too, in a call mode only.
+    void enableButtons() override;
+
 private:
     void createControls();
-    void enableRowButtons();
     void retrieveList();
     void clearSearch();
-    std::optional<std::int64_t> selectedRecipient() const;
 
     void cb_1_clicked();
-    void cb_2_clicked();
-    void cb_modificar_clicked();
-    void cb_eliminar_clicked();
 
     rt::SearchBox *em_like = nullptr;
     QLabel *st_1 = nullptr;
     QLabel *st_2 = nullptr;
     rt::SearchBox *em_apellido = nullptr;
-    party_list *dw_1 = nullptr;
     QWidget *ole_skin = nullptr;
-    QPushButton *cb_5 = nullptr;
-    QPushButton *cb_eliminar = nullptr;
-    QPushButton *cb_modificar = nullptr;
-    QPushButton *cb_2 = nullptr;
     QPushButton *cb_1 = nullptr;
 };

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "rates/record_browse.h"
+#include "basewindows/record_browse.h"
 
 // What tells the period and shipment-type browses apart.
 struct ReferenceBrowseConfig
@@ -28,13 +28,15 @@ public:
     // 1 from Agregar until an activation has looked for the new record.
     std::int32_t max1 = 0;
 
-    void cb_2_clicked() override;
-    void cb_modificar_clicked() override;
-    void cb_eliminar_clicked() override;
-
 protected:
     void open() override;
     void activate() override;
+
+    std::optional<rt::WindowParm> selectedRecordParm() const override;
+    void formOpened(Step step) override;
+    bool stepStopped(Step step) const override;
+    std::optional<RecordDeletion> selectedDeletion() const override;
+    void recordDeleted(long row, DeleteOutcome outcome) override;
 
 private:
     void createControls();

@@ -4,26 +4,18 @@
 #include <QPushButton>
 
 #include "basewindows/colours.h"
-#include "basewindows/maintenance_messages.h"
-#include "basewindows/sqlca_commands.h"
-#include "grid/u_base_datagrid.h"
 #include "rates/reference_dataobjects.h"
-#include "rates/reference_delete.h"
 #include "runtime/datagrid/search_box.h"
+#include "runtime/expr/expression.h"
 #include "runtime/window/dialogs.h"
 #include "runtime/window/event_dispatch.h"
-#include "runtime/expr/expression.h"
 #include "runtime/window/layout_units.h"
 #include "runtime/window/legacy_color.h"
-#include "runtime/sql/transaction.h"
-#include "runtime/window/virtual_keys.h"
 #include "globals/globals.h"
-#include "startup/f_captura_error.h"
-#include "startup/open_window.h"
 
 namespace {
 
-const QString kCurrencyForm = QStringLiteral("w_abm_monedas");
+const QString kMoneda = QStringLiteral("moneda");
 
 } // namespace
 
@@ -34,14 +26,14 @@ QString currencyNameFilter(const QString &typed)
     return QStringLiteral("upper(descripcion) like ") + rt::expr::quoted(typed.toUpper() + QLatin1Char('%'));
 }
 
-w_ww_monedas::w_ww_monedas() : RecordBrowse(QStringLiteral("Monedas"), {2491, 1528})
+w_ww_monedas::w_ww_monedas() : RecordBrowse(QStringLiteral("Monedas"), {2491, 1528}, QStringLiteral("w_abm_monedas"))
 {
     createControls();
 }
 
 void w_ww_monedas::createControls()
 {
-    createList(kDwWwMonedaas, QRect(96, 252, 2304, 1012));
+    rt::setUnitGeometry(createList(kDwWwMonedaas), QRect(96, 252, 2304, 1012));
 
     em_like = rt::SearchBox::anyText(this, QStringLiteral("em_like"), 26);
     rt::setUnitGeometry(em_like, QRect(480, 64, 1211, 96));
@@ -57,7 +49,10 @@ void w_ww_monedas::createControls()
     rt::setUnitGeometry(st_1, QRect(69, 80, 398, 64));
 
     globals::addSkinControl(this, QRect(2039, 84, 146, 128));
-    createButtons(1296);
+    createButtons();
+    placeButtons({{cb_2, 549}, {cb_modificar, 1015}, {cb_eliminar, 1481}, {cb_5, 1947}}, 1296);
+    setDefaultButton(cb_modificar);
+    setCancelButton(cb_5);
     applyTabOrder({{em_like, 10}, {dw_1, 20}, {cb_2, 30}, {cb_modificar, 40}, {cb_eliminar, 50}, {cb_5, 60},
                    {st_1, 0}});
 }
@@ -65,7 +60,7 @@ void w_ww_monedas::createControls()
 void w_ww_monedas::open()
 {
     globals::skinBlock(this);
-    if (errordb() == 1)
+    if (listErrordb() == 1)
         return;
     dw_1->Retrieve();
     dw_1->SelectRow(1, true);
@@ -85,58 +80,39 @@ void w_ww_monedas::activate()
 
 long w_ww_monedas::digitando(int key, unsigned)
 {
-    // the arrows move the selection on key-down, and tabbing in changes nothing
-    if (key == rt::vk::Up || key == rt::vk::Down || key == rt::vk::Tab)
+    if (keyLeavesFilter(key))
         return 0;
-    dw_1->SelectRow(dw_1->GetSelectedRow(0), false);
-    dw_1->SetFilter(currencyNameFilter(em_like->text()));
-    dw_1->Filter();
-    dw_1->SetSort(QStringLiteral("descripcion asc"));
-    dw_1->Sort();
-    dw_1->SelectRow(1, true);
+    filterAndSort(currencyNameFilter(em_like->text()), QStringLiteral("descripcion asc"));
     return 0;
 }
 
-
-std::optional<rt::Value> w_ww_monedas::selectedCurrency() const
+std::optional<rt::WindowParm> w_ww_monedas::selectedRecordParm() const
 {
-    return recordNumber(dw_1->GetSelectedRow(0), QStringLiteral("moneda"));
+    return selectedNumberParm(kMoneda);
 }
 
-void w_ww_monedas::cb_2_clicked()
+void w_ww_monedas::formOpened(Step step)
 {
-    if (errordb() == 1)
-        return;
-    openWindow(kCurrencyForm, this);
-    max1 = 1;
+    if (step == Step::Add)
+        max1 = 1;
 }
 
-void w_ww_monedas::cb_modificar_clicked()
+bool w_ww_monedas::stepStopped(Step) const
 {
-    // with no selected row there is no currency to open
-    const std::optional<rt::Value> moneda = selectedCurrency();
-    if (!moneda || errordb() == 1)
-        return;
-    openWindow(kCurrencyForm, this, rt::WindowParm::fromNumber(moneda->toDouble()));
+    return listErrordb() == 1;
 }
 
-void w_ww_monedas::cb_eliminar_clicked()
+std::optional<RecordDeletion> w_ww_monedas::selectedDeletion() const
 {
-    const long row = dw_1->GetSelectedRow(0);
-    const std::optional<rt::Value> moneda = selectedCurrency();
-    rt::Transaction *sqlca = sqlcaTransaction();
-    if (!moneda || !sqlca || errordb() == 1 || !confirmDelete())
-        return;
-    const DeleteResult result = deleteRecord(*sqlca, QStringLiteral("monedas"), QStringLiteral("moneda"), *moneda);
-    if (result.outcome == DeleteOutcome::Failed) {
-        f_captura_error(result.error);
-        return;
-    }
+    return selectedNumberDeletion(QStringLiteral("monedas"), kMoneda, kMoneda);
+}
+
+void w_ww_monedas::recordDeleted(long row, DeleteOutcome outcome)
+{
     dw_1->DeleteRow(row);
-    if (result.outcome == DeleteOutcome::Deleted)
+    if (outcome == DeleteOutcome::Deleted)
         rt::messageBox(QStringLiteral("Suceso"), QStringLiteral("La moneda ha sido borrada"));
-    dw_1->SelectRow(dw_1->GetSelectedRow(0), false);
-    dw_1->SelectRow(1, true);
+    selectFirstRow();
     em_like->clearText();
     em_like->setFocus();
 }

@@ -1,9 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
-#include "rates/record_browse.h"
+#include "basewindows/record_browse.h"
 
 class QLabel;
 
@@ -27,17 +26,18 @@ public:
     // The search box's key released filters the list (its Up and Down move the selection).
     Q_INVOKABLE virtual long digitando(int key, unsigned keyflags);
 
-    void cb_2_clicked() override;
-    void cb_modificar_clicked() override;
-    void cb_eliminar_clicked() override;
-
 protected:
     void open() override;
     void activate() override;
 
+    std::optional<rt::WindowParm> selectedRecordParm() const override;
+    void formOpened(Step step) override;
+    bool stepStopped(Step step) const override;
+    std::optional<RecordDeletion> selectedDeletion() const override;
+    void recordDeleted(long row, DeleteOutcome outcome) override;
+
 private:
     void createControls();
-    std::optional<rt::Value> selectedCurrency() const;
 
     rt::SearchBox *em_like = nullptr;
     QLabel *st_1 = nullptr;

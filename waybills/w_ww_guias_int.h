@@ -1,10 +1,8 @@
 #pragma once
 
-#include "runtime/window/window.h"
+#include "basewindows/record_browse.h"
 
 class QLabel;
-class QPushButton;
-class w_ww_guias_int_dw_1;
 
 namespace rt {
 class SearchBox;
@@ -13,7 +11,7 @@ class SearchBox;
 // The waybill browse: lists the waybills whose number, sender, invoice, consignee or city begins
 // with the text searched (on Enter), opens the waybill form for a new or the selected waybill,
 // and deletes the selected waybill, detaching it from its cargo manifest when the user agrees.
-class w_ww_guias_int : public rt::Window
+class w_ww_guias_int : public RecordBrowse
 {
     Q_OBJECT
 public:
@@ -30,26 +28,21 @@ protected:
     void activate() override;
     void resize(unsigned sizeType, int newWidth, int newHeight) override;
 
+    // The search: the waybills the box's text begins, read from the server.
+    virtual void searchWaybills(const QString &text);
+
+    std::optional<rt::WindowParm> selectedRecordParm() const override;
+    void formOpened(Step step) override;
+    std::optional<RecordDeletion> selectedDeletion() const override;
+    // No "Esta seguro?": only a waybill in a cargo manifest asks, whether to leave the manifest.
+    bool confirmDeletion(RecordDeletion &deletion) override;
+    void recordDeleted(long row, DeleteOutcome outcome) override;
+
 private:
-    friend class w_ww_guias_int_dw_1;
-
-    enum class DeleteCheck { Refused, Plain, Detach };
-
     void createControls();
-    void enableRowButtons();
-    void cb_2_clicked();
-    void cb_modificar_clicked();
-    void cb_eliminar_clicked();
-    // Whether the waybill may go, and whether it must leave its cargo manifest first.
-    DeleteCheck wf_validapreborrar(const QString &v_guia);
-    // Detaches (when asked) and deletes in one statement, then commits; false after a reported failure.
-    bool deleteWaybill(const QString &guia, bool detach);
+    // The waybill number of the selected row, as listed; none when no row is selected.
+    std::optional<QString> selectedWaybill() const;
 
-    w_ww_guias_int_dw_1 *dw_1 = nullptr;
-    QPushButton *cb_5 = nullptr;
-    QPushButton *cb_eliminar = nullptr;
-    QPushButton *cb_modificar = nullptr;
-    QPushButton *cb_2 = nullptr;
     QLabel *st_1 = nullptr;
     rt::SearchBox *em_like = nullptr;
 };

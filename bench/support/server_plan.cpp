@@ -45,9 +45,18 @@ QString quotedLiteral(const QString &text)
 
 ServerRun explainExecute(QSqlDatabase &db, const QString &statement, const QString &text)
 {
+    return explainExecute(db, statement, QStringList{text});
+}
+
+ServerRun explainExecute(QSqlDatabase &db, const QString &statement, const QStringList &texts)
+{
+    QStringList literals;
+    for (const QString &text : texts)
+        literals << quotedLiteral(text);
     QSqlQuery query(db);
     ServerRun run;
-    if (!query.exec(QStringLiteral("EXPLAIN (ANALYZE, FORMAT JSON) EXECUTE %1(%2)").arg(statement, quotedLiteral(text)))
+    if (!query.exec(QStringLiteral("EXPLAIN (ANALYZE, FORMAT JSON) EXECUTE %1(%2)")
+                        .arg(statement, literals.join(QStringLiteral(", "))))
         || !query.next()) {
         run.error = query.lastError().text();
         return run;

@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 namespace bench {
 
@@ -16,6 +17,8 @@ struct ServerRun
 
 // Runs EXECUTE statement(text) under EXPLAIN ANALYZE; the statement takes one text parameter.
 ServerRun explainExecute(QSqlDatabase &db, const QString &statement, const QString &text);
+// The same for a statement taking one text parameter per entry of `texts`, in order.
+ServerRun explainExecute(QSqlDatabase &db, const QString &statement, const QStringList &texts);
 
 // Prints the plan of EXECUTE statement(text), as run, under a title.
 void printPlan(QSqlDatabase &db, const QString &statement, const QString &text);

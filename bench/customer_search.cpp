@@ -1,10 +1,11 @@
 // The customer browse's search by part of the name over 200,000 customers (the large data set):
-// the statement of ww_clientes as the browse binds it, prepared once and executed again and again
-// as the runtime does, timed on the server with EXPLAIN ANALYZE, beside the same statement over an
+// the statement of ww_clientes read as the browse reads it, from a cursor, its first screen timed
+// on the server, with the whole answer through the same cursor beside it, and the same over an
 // unindexed copy of the same customers on the same connection. Every prefix of a few names is
-// searched as if typed, one letter included. Fails when a search takes 50 ms or more on average,
-// or when its plan reads the customers without an index. Prints the plans of a short and a long
-// text.
+// searched as if typed, one letter included. Fails when a first screen takes 50 ms or more on
+// average, or when its plan reads the customers without an index. Prints the plans of a short and
+// a long text, then the client's time from the search to the first screen held in the browse's
+// data store, beside the time to every row.
 //
 // It needs the PostgreSQL server the test fixture uses: ./scripts/bench starts one. The first
 // program of a run builds the large data set (a few minutes).
@@ -13,7 +14,9 @@
 #include "bench/support/large_data.h"
 #include "bench/support/search_comparison.h"
 #include "bench/support/server_plan.h"
+#include "bench/support/store_search.h"
 #include "customers/customer_dataobjects.h"
+#include "runtime/sql/transaction.h"
 #include "support/database.h"
 
 #include <QCoreApplication>
@@ -28,18 +31,18 @@ namespace {
 
 constexpr double kGoalMs = 50.0;
 constexpr int kIterations = 5;
+constexpr int kFirstScreenRows = 100;   // what the browse's data store asks for first
 // Names as typed, letter by letter: short common texts match most customers.
 const QStringList kTyped = {QStringLiteral("Rolón"), QStringLiteral("Comercial"), QStringLiteral("Lapacho"),
                             QStringLiteral("González")};
 
-// The browse's statement with its text as the first parameter, over `table`.
-bool prepare(QSqlDatabase &db, const QString &name, const QString &table)
+// The browse's statement with its text as $1, over `table`.
+QString statementOver(const QString &table)
 {
     QString statement = ww_clientes().select;
     statement.replace(QStringLiteral(":texto"), QStringLiteral("$1"));
     statement.replace(QStringLiteral("public.clientes"), QStringLiteral("public.") + table);
-    QSqlQuery q(db);
-    return q.exec(QStringLiteral("PREPARE %1(text) AS %2").arg(name, statement));
+    return statement;
 }
 
 // The same customers without any index, vacuumed like the indexed table.
@@ -59,8 +62,7 @@ int main(int argc, char **argv)
     if (!scratch)
         return 2;
     QSqlDatabase db = scratch->admin();
-    if (!copyWithoutIndexes(db) || !prepare(db, QStringLiteral("indexed"), QStringLiteral("clientes"))
-        || !prepare(db, QStringLiteral("unindexed"), QStringLiteral("clientes_sin_indices")))
+    if (!copyWithoutIndexes(db))
         return bench::setupFailed(QSqlQuery(db).lastError().text());
 
     QStringList texts;
@@ -68,12 +70,20 @@ int main(int argc, char **argv)
         for (qsizetype length = 1; length <= name.size(); ++length)
             texts << name.left(length);
     }
+    const QString indexed = statementOver(QStringLiteral("clientes"));
     const bool met = bench::runSearchComparison(db, QStringLiteral("CustomerSearch"), texts,
-                                                {QStringLiteral("indexed"), QStringLiteral("indexed"), {}, {}},
-                                                {QStringLiteral("unindexed"), QStringLiteral("unindexed"), {}, {}},
-                                                kGoalMs, kIterations);
+                                                {QStringLiteral("indexed"), indexed, {}, {}},
+                                                {QStringLiteral("unindexed"), statementOver(QStringLiteral("clientes_sin_indices")), {}, {}},
+                                                kGoalMs, kIterations, kFirstScreenRows);
     benchmark::Shutdown();
-    bench::printPlan(db, QStringLiteral("indexed"), QStringLiteral("Ro"));
-    bench::printPlan(db, QStringLiteral("indexed"), QStringLiteral("Lapacho"));
+    bench::printCursorPlan(db, indexed, QStringLiteral("Ro"));
+    bench::printCursorPlan(db, indexed, QStringLiteral("Lapacho"));
+
+    rt::Transaction tx;
+    if (!bench::connectAdmin(tx, *scratch))
+        return bench::setupFailed(tx.sqlerrtext());
+    bench::timeStoreSearch(tx, ww_clientes(), QStringLiteral("CustomerSearch"),
+                           {QStringLiteral("R"), QStringLiteral("Ro"), QStringLiteral("Comercial"), QStringLiteral("Lapacho")},
+                           kIterations);
     return met ? 0 : 1;
 }

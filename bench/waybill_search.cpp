@@ -1,10 +1,11 @@
 // The waybill browse's search over 1,000,000 waybills (the large data set): the statement of
-// ww_guias_int as the browse binds it, prepared once and executed again and again as the runtime
-// does, timed on the server with EXPLAIN ANALYZE, beside the same statement on the same rows and
+// ww_guias_int read as the browse reads it, from a cursor, its first screen timed on the server,
+// with the whole answer through the same cursor beside it, and the same on the same rows and
 // connection with the planner kept off every index. The texts are what a counter clerk types: a
 // waybill number, the first digits of a thousand numbers, an invoice, a sender, a consignee and a
-// city. Fails when a search takes 50 ms or more on average, or when its plan reads without an
-// index. Prints the plans of a number and of a city.
+// city. Fails when a first screen takes 50 ms or more on average, or when its plan reads without
+// an index. Prints the plans of a number and of a city, then the client's time from the search to
+// the first screen held in the browse's data store, beside the time to every row.
 //
 // It needs the PostgreSQL server the test fixture uses: ./scripts/bench starts one. The first
 // program of a run builds the large data set (a few minutes).
@@ -13,6 +14,8 @@
 #include "bench/support/large_data.h"
 #include "bench/support/search_comparison.h"
 #include "bench/support/server_plan.h"
+#include "bench/support/store_search.h"
+#include "runtime/sql/transaction.h"
 #include "support/database.h"
 #include "waybills/ww_guias_int.h"
 
@@ -28,15 +31,16 @@ namespace {
 
 constexpr double kGoalMs = 50.0;
 constexpr int kIterations = 5;
+constexpr int kFirstScreenRows = 100;   // what the browse's data store asks for first
 const QStringList kTexts = {QStringLiteral("7000848629"), QStringLiteral("7000848"), QStringLiteral("001236497"),
                             QStringLiteral("Comercial Tajy S.A."), QStringLiteral("Müller, Anna"), QStringLiteral("Oporto")};
 
-bool prepare(QSqlDatabase &db)
+// The browse's statement with its text as $1.
+QString statement()
 {
     QString statement = ww_guias_int().select;
     statement.replace(QStringLiteral(":texto"), QStringLiteral("$1"));
-    QSqlQuery q(db);
-    return q.exec(QStringLiteral("PREPARE waybill_search(text) AS ") + statement);
+    return statement;
 }
 
 } // namespace
@@ -48,19 +52,20 @@ int main(int argc, char **argv)
     if (!scratch)
         return 2;
     QSqlDatabase db = scratch->admin();
-    if (!prepare(db))
-        return bench::setupFailed(QSqlQuery(db).lastError().text());
-
-    const QString statement = QStringLiteral("waybill_search");
-    const bench::SearchSide indexed{QStringLiteral("indexed"), statement, {}, {}};
+    const bench::SearchSide indexed{QStringLiteral("indexed"), statement(), {}, {}};
     const bench::SearchSide unindexed{
-        QStringLiteral("no index"), statement,
+        QStringLiteral("no index"), statement(),
         QStringLiteral("SET enable_indexscan = off; SET enable_indexonlyscan = off; SET enable_bitmapscan = off"),
         QStringLiteral("RESET enable_indexscan; RESET enable_indexonlyscan; RESET enable_bitmapscan")};
     const bool met = bench::runSearchComparison(db, QStringLiteral("WaybillSearch"), kTexts, indexed, unindexed, kGoalMs,
-                                                kIterations);
+                                                kIterations, kFirstScreenRows);
     benchmark::Shutdown();
-    bench::printPlan(db, statement, kTexts.first());
-    bench::printPlan(db, statement, kTexts.last());
+    bench::printCursorPlan(db, statement(), kTexts.first());
+    bench::printCursorPlan(db, statement(), kTexts.last());
+
+    rt::Transaction tx;
+    if (!bench::connectAdmin(tx, *scratch))
+        return bench::setupFailed(tx.sqlerrtext());
+    bench::timeStoreSearch(tx, ww_guias_int(), QStringLiteral("WaybillSearch"), kTexts, kIterations);
     return met ? 0 : 1;
 }

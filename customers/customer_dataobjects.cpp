@@ -23,6 +23,8 @@ rt::DataObject ww_clientes()
     rt::DataObjectBuilder b(kWwClientes, rt::Presentation::Grid);
     b.select(kSelectByName)
         .argument(QStringLiteral("texto"), QStringLiteral("string"))
+        // one letter matches most customers: the first screen shows while the rest arrive
+        .property(QStringLiteral("retrieve.asneeded"), QStringLiteral("yes"))
         .band(QStringLiteral("header"), 72, QString::number(colours::kHeaderBlue))
         .band(QStringLiteral("detail"), 68);
     const auto shown = [&b](rt::ColumnBuilder column, const QString &name, const QString &header, int x, int width) {

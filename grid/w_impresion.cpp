@@ -296,6 +296,8 @@ void w_impresion::cb_4_clicked()
     request.flags = kSaveFlags;
     const rt::SaveFileResult chosen = rt::getSaveFileName(request);
     QDir::setCurrent(globals::vg_folder);
+    if (chosen.code == 1)
+        grid().store().readAllRows(); // the workbook holds the whole answer
     if (chosen.code == 1 && rt::uf_save_dw_as_excel(grid().store(), chosen.path) != 1)
         reportFailure(kExportTitle, QStringLiteral("No se pudo exportar a Excel el archivo ") + chosen.path + QLatin1Char('.'));
     closeWindow();

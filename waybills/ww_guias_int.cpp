@@ -8,26 +8,45 @@ namespace {
 // The text travels as a bound value. A waybill is listed when its number, sender, invoice,
 // consignee or city begins with the text. Each of the five is its own branch, so that each reads
 // its own prefix index (the city through its waybills' destination index): one OR over a joined
-// table's column would read every waybill. A waybill matched twice is listed once, as the joins
-// give one row per waybill.
-const QString kFrom = QStringLiteral(
+// table's column would read every waybill. A branch leaves out the waybills an earlier one
+// matched, so each is listed once (the joins give one row per waybill), and the server orders the
+// whole by number: the first rows it sends are the first of the list, shown before the rest
+// arrive.
+const QString kColumns = QStringLiteral(
     "SELECT public.guias_internacionales.guia, public.guias_internacionales.remi_desc, "
     "public.guias_internacionales.cons_desc, public.paises.descripcion, public.ciudades_int.descripcion, "
-    "public.guias_internacionales.facturamd, public.guias_internacionales.total "
+    "public.guias_internacionales.facturamd, public.guias_internacionales.total ");
+const QString kFrom = kColumns + QStringLiteral(
     "FROM public.guias_internacionales "
     "LEFT JOIN public.paises ON public.guias_internacionales.pais = public.paises.pais "
     "LEFT JOIN public.ciudades_int ON public.ciudades_int.pais = public.paises.pais "
     "AND public.guias_internacionales.pais = public.ciudades_int.pais "
     "AND public.guias_internacionales.ciudad = public.ciudades_int.ciudad ");
+// The city branch starts from the cities and reaches their waybills by country and city at once
+// (a city's country always exists): the same rows as the joins above where the city matched.
+const QString kFromCities = kColumns + QStringLiteral(
+    "FROM public.ciudades_int "
+    "JOIN public.guias_internacionales ON public.guias_internacionales.pais = public.ciudades_int.pais "
+    "AND public.guias_internacionales.ciudad = public.ciudades_int.ciudad "
+    "JOIN public.paises ON public.paises.pais = public.ciudades_int.pais ");
+const char *const kCityColumn = "public.ciudades_int.descripcion";
 
 QString selectByPrefix()
 {
+    const auto matches = [](const char *column) { return QStringLiteral("%1 LIKE (:texto || '%')").arg(QLatin1String(column)); };
     QStringList branches;
+    QStringList earlier;
     for (const char *column : {"public.guias_internacionales.guia", "public.guias_internacionales.remi_desc",
                                "public.guias_internacionales.facturamd", "public.guias_internacionales.cons_desc",
-                               "public.ciudades_int.descripcion"})
-        branches << kFrom + QStringLiteral("WHERE %1 LIKE (:texto || '%')").arg(QLatin1String(column));
-    return branches.join(QStringLiteral(" UNION "));
+                               kCityColumn}) {
+        QString where = QStringLiteral("WHERE ") + matches(column);
+        // a null column matches nothing: IS NOT TRUE keeps its row for the later branches
+        for (const QString &match : std::as_const(earlier))
+            where += QStringLiteral(" AND (%1) IS NOT TRUE").arg(match);
+        branches << (qstrcmp(column, kCityColumn) == 0 ? kFromCities : kFrom) + where;
+        earlier << matches(column);
+    }
+    return branches.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 1");
 }
 
 } // namespace
@@ -37,7 +56,8 @@ rt::DataObject ww_guias_int()
     rt::DataObjectBuilder b(kWwGuiasInt, rt::Presentation::Grid);
     b.select(selectByPrefix())
         .argument(QStringLiteral("texto"), QStringLiteral("string"))
-        .sort(QStringLiteral("guias_internacionales_guia A"))
+        // a city or a short prefix matches thousands: the first screen shows while the rest arrive
+        .property(QStringLiteral("retrieve.asneeded"), QStringLiteral("yes"))
         .band(QStringLiteral("header"), 72, QString::number(colours::kCompanyRed))
         .band(QStringLiteral("detail"), 68);
     int x = 9;

@@ -16,10 +16,12 @@ namespace {
 
 struct Figures
 {
-    double totalMs = 0;
+    double firstTotalMs = 0;
+    double wholeTotalMs = 0;
     int runs = 0;
     bool usesIndex = true;
-    double meanMs() const { return runs ? totalMs / runs : 0; }
+    double firstMs() const { return runs ? firstTotalMs / runs : 0; }
+    double wholeMs() const { return runs ? wholeTotalMs / runs : 0; }
 };
 
 struct Run
@@ -27,6 +29,7 @@ struct Run
     QSqlDatabase *db;
     SearchSide side;
     QString text;
+    int firstRows;
     Figures *figures;
 };
 
@@ -36,31 +39,36 @@ void timeSearch(benchmark::State &state, Run run)
     for (auto _ : state) {
         if (!run.side.before.isEmpty())
             around.exec(run.side.before);
-        const ServerRun outcome = explainExecute(*run.db, run.side.statement, run.text);
+        const ServerRun first = firstScreen(*run.db, run.side.statement, run.text, run.firstRows);
+        const ServerRun whole = wholeThroughCursor(*run.db, run.side.statement, run.text);
         if (!run.side.after.isEmpty())
             around.exec(run.side.after);
-        if (!outcome.error.isEmpty()) {
-            state.SkipWithError(outcome.error.toStdString().c_str());
-            return;
+        for (const ServerRun *outcome : {&first, &whole}) {
+            if (!outcome->error.isEmpty()) {
+                state.SkipWithError(outcome->error.toStdString().c_str());
+                return;
+            }
         }
-        state.SetIterationTime(outcome.ms / 1000.0);
-        run.figures->totalMs += outcome.ms;
+        state.SetIterationTime(first.ms / 1000.0);
+        run.figures->firstTotalMs += first.ms;
+        run.figures->wholeTotalMs += whole.ms;
         ++run.figures->runs;
-        run.figures->usesIndex = run.figures->usesIndex && outcome.usesIndex;
+        run.figures->usesIndex = run.figures->usesIndex && whole.usesIndex;
     }
 }
 
 } // namespace
 
 bool runSearchComparison(QSqlDatabase &db, const QString &title, const QStringList &texts, const SearchSide &measured,
-                         const SearchSide &baseline, double goalMs, int iterations)
+                         const SearchSide &baseline, double goalMs, int iterations, int firstRows)
 {
     // side label -> text -> figures; std::map keeps the addresses the runs write to
     std::map<QString, std::map<QString, Figures>> results;
     for (const QString &text : texts) {
         for (const SearchSide *side : {&measured, &baseline}) {
             const std::string name = QStringLiteral("%1/%2/%3").arg(title, side->label, text).toStdString();
-            benchmark::RegisterBenchmark(name.c_str(), timeSearch, Run{&db, *side, text, &results[side->label][text]})
+            benchmark::RegisterBenchmark(name.c_str(), timeSearch,
+                                         Run{&db, *side, text, firstRows, &results[side->label][text]})
                 ->UseManualTime()
                 ->Iterations(iterations)
                 ->Unit(benchmark::kMillisecond);
@@ -69,19 +77,24 @@ bool runSearchComparison(QSqlDatabase &db, const QString &title, const QStringLi
     benchmark::RunSpecifiedBenchmarks();
 
     bool met = true;
-    std::printf("\n%-22s %12s %12s  %s\n", "text", qPrintable(measured.label + QStringLiteral(" ms")),
-                qPrintable(baseline.label + QStringLiteral(" ms")), "index used");
+    const auto heading = [firstRows](const SearchSide &side, const char *what) {
+        return QStringLiteral("%1 %2").arg(side.label, what == std::string("first") ? QStringLiteral("%1 rows").arg(firstRows)
+                                                                                     : QStringLiteral("all rows"));
+    };
+    std::printf("\nserver ms, read from a cursor as the browse reads it\n%-22s %18s %18s %18s %18s  %s\n", "text",
+                qPrintable(heading(measured, "first")), qPrintable(heading(measured, "whole")),
+                qPrintable(heading(baseline, "first")), qPrintable(heading(baseline, "whole")), "index used");
     for (const QString &text : texts) {
         const Figures &m = results[measured.label][text];
         const Figures &b = results[baseline.label][text];
         if (m.runs == 0)
             continue;
-        const bool ok = m.meanMs() < goalMs && m.usesIndex;
+        const bool ok = m.firstMs() < goalMs && m.usesIndex;
         met = met && ok;
-        std::printf("%-22s %12.2f %12.2f  %s%s\n", qPrintable(text), m.meanMs(), b.meanMs(), m.usesIndex ? "yes" : "no",
-                    ok ? "" : "   <- goal missed");
+        std::printf("%-22s %18.2f %18.2f %18.2f %18.2f  %s%s\n", qPrintable(text), m.firstMs(), m.wholeMs(), b.firstMs(),
+                    b.wholeMs(), m.usesIndex ? "yes" : "no", ok ? "" : "   <- goal missed");
     }
-    std::printf("every search under %.0f ms on the server with an index: %s\n", goalMs, met ? "yes" : "no");
+    std::printf("every first screen under %.0f ms on the server with an index: %s\n", goalMs, met ? "yes" : "no");
     return met;
 }
 

@@ -6,9 +6,9 @@
 
 namespace bench {
 
-// One side of a search comparison: a statement prepared on the connection, taking the searched
-// text as its one parameter, and what the connection runs around each execution (the baseline's
-// planner settings, for instance; empty for nothing).
+// One side of a search comparison: a query taking the searched text as $1, and what the
+// connection runs around each execution (the baseline's planner settings, for instance; empty for
+// nothing).
 struct SearchSide
 {
     QString label;
@@ -17,11 +17,13 @@ struct SearchSide
     QString after;
 };
 
-// Times every text on both sides on the server, `iterations` times each, as Google Benchmark
-// runs (manual time: the server's planning and execution), then prints a table of the mean
-// times and whether the measured side's plans used an index. True when every text of the
-// measured side took under goalMs on average with an index in each plan.
+// Times every text on both sides on the server as the browse reads it, from a cursor, `iterations`
+// times each: its first screen of `firstRows` rows as Google Benchmark runs (manual time: the
+// server's planning and execution up to the last row of the screen), and beside it the whole
+// answer through the same cursor plan. Then prints a table of the mean times and whether the
+// measured side's plans used an index. True when every text's first screen on the measured side
+// took under goalMs on average with an index in each plan; the whole answer is reported only.
 bool runSearchComparison(QSqlDatabase &db, const QString &title, const QStringList &texts, const SearchSide &measured,
-                         const SearchSide &baseline, double goalMs, int iterations);
+                         const SearchSide &baseline, double goalMs, int iterations, int firstRows);
 
 } // namespace bench

@@ -4,7 +4,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSqlError>
+#include <QSqlDriver>
 #include <QSqlQuery>
+
+#include "runtime/sql/libpq.h"
 
 #include <cstdio>
 
@@ -21,6 +24,16 @@ bool planUsesIndex(const QJsonObject &node)
             return true;
     }
     return false;
+}
+
+QString withText(QString sql, const QString &text)
+{
+    return sql.replace(QStringLiteral("$1"), quotedLiteral(text));
+}
+
+QString declared(const QString &sql, const QString &text)
+{
+    return QStringLiteral("DECLARE bench_rows NO SCROLL CURSOR FOR ") + withText(sql, text);
 }
 
 } // namespace
@@ -64,6 +77,62 @@ void printPlan(QSqlDatabase &db, const QString &statement, const QString &text)
     std::printf("\nplan for \"%s\":\n", qPrintable(text));
     while (q.next())
         std::printf("  %s\n", qPrintable(q.value(0).toString()));
+}
+
+ServerRun firstScreen(QSqlDatabase &db, const QString &sql, const QString &text, int rows)
+{
+    ServerRun run;
+    const rt::LibPq *lib = rt::libPq();
+    const QVariant handle = db.driver()->handle();
+    if (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0) {
+        run.error = QStringLiteral("no libpq session");
+        return run;
+    }
+    auto *conn = *static_cast<rt::LibPq::Conn *const *>(handle.constData());
+    // one message: statement_timestamp() is its arrival for every statement in it, and the
+    // last result is the elapsed time
+    const QString message = QStringLiteral("BEGIN READ ONLY; %1; FETCH %2 FROM bench_rows; "
+                                           "SELECT extract(epoch FROM clock_timestamp() - statement_timestamp()) * 1000")
+                                .arg(declared(sql, text))
+                                .arg(rows);
+    rt::LibPq::Result *r = lib->exec(conn, message.toUtf8().constData());
+    if (lib->resultStatus(r) == rt::LibPq::tuplesOk && lib->ntuples(r) == 1)
+        run.ms = QByteArray(lib->getvalue(r, 0, 0)).toDouble();
+    else
+        run.error = QString::fromUtf8(lib->errorMessage(conn));
+    lib->clear(r);
+    lib->clear(lib->exec(conn, "COMMIT"));
+    return run;
+}
+
+ServerRun wholeThroughCursor(QSqlDatabase &db, const QString &sql, const QString &text)
+{
+    QSqlQuery query(db);
+    ServerRun run;
+    query.exec(QStringLiteral("BEGIN"));
+    if (!query.exec(QStringLiteral("EXPLAIN (ANALYZE, FORMAT JSON) ") + declared(sql, text)) || !query.next()) {
+        run.error = query.lastError().text();
+    } else {
+        const QJsonObject plan = QJsonDocument::fromJson(query.value(0).toString().toUtf8()).array().at(0).toObject();
+        run.ms = plan.value(QStringLiteral("Planning Time")).toDouble() + plan.value(QStringLiteral("Execution Time")).toDouble();
+        run.usesIndex = planUsesIndex(plan.value(QStringLiteral("Plan")).toObject());
+    }
+    query.exec(QStringLiteral("COMMIT"));
+    return run;
+}
+
+void printCursorPlan(QSqlDatabase &db, const QString &sql, const QString &text)
+{
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("BEGIN"));
+    if (!q.exec(QStringLiteral("EXPLAIN (ANALYZE, COSTS OFF) ") + declared(sql, text))) {
+        std::printf("\nno plan for \"%s\": %s\n", qPrintable(text), qPrintable(q.lastError().text()));
+    } else {
+        std::printf("\ncursor plan for \"%s\":\n", qPrintable(text));
+        while (q.next())
+            std::printf("  %s\n", qPrintable(q.value(0).toString()));
+    }
+    q.exec(QStringLiteral("COMMIT"));
 }
 
 } // namespace bench

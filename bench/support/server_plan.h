@@ -23,6 +23,19 @@ ServerRun explainExecute(QSqlDatabase &db, const QString &statement, const QStri
 // Prints the plan of EXECUTE statement(text), as run, under a title.
 void printPlan(QSqlDatabase &db, const QString &statement, const QString &text);
 
+// A query read as a browse reads it, from a cursor the server plans for a fast start. `sql` takes
+// the text as $1, put in as a literal: the server plans a cursor for the value bound just as for
+// the constant.
+//
+// The first `rows` rows: BEGIN READ ONLY, DECLARE and FETCH sent in one message and timed on the
+// server's clock from the message's arrival to the fetch's last row; its plan is that of
+// wholeThroughCursor.
+ServerRun firstScreen(QSqlDatabase &db, const QString &sql, const QString &text, int rows);
+// The whole answer through the same cursor plan: EXPLAIN ANALYZE of the DECLARE.
+ServerRun wholeThroughCursor(QSqlDatabase &db, const QString &sql, const QString &text);
+// Prints the cursor's plan for the text, as the whole answer ran.
+void printCursorPlan(QSqlDatabase &db, const QString &sql, const QString &text);
+
 // The text as an SQL literal (quotes doubled): the texts here are the benchmark's own.
 QString quotedLiteral(const QString &text);
 

@@ -93,10 +93,12 @@ CREATE TABLE IF NOT EXISTS guias_internacionales (
 -- leading wildcard turns it into a contains search on the names.
 CREATE INDEX IF NOT EXISTS guias_internacionales_guia_prefix_idx
     ON guias_internacionales (guia varchar_pattern_ops);
+-- A sender, consignee or city matches thousands of waybills, listed by number: their indexes hold
+-- every column the browse lists, so the matches are read and ordered without visiting the table.
 CREATE INDEX IF NOT EXISTS guias_internacionales_remi_desc_prefix_idx
-    ON guias_internacionales (remi_desc varchar_pattern_ops);
+    ON guias_internacionales (remi_desc varchar_pattern_ops) INCLUDE (guia, cons_desc, facturamd, total, pais, ciudad);
 CREATE INDEX IF NOT EXISTS guias_internacionales_cons_desc_prefix_idx
-    ON guias_internacionales (cons_desc varchar_pattern_ops);
+    ON guias_internacionales (cons_desc varchar_pattern_ops) INCLUDE (guia, remi_desc, facturamd, total, pais, ciudad);
 CREATE INDEX IF NOT EXISTS guias_internacionales_facturamd_prefix_idx
     ON guias_internacionales (facturamd varchar_pattern_ops);
 CREATE INDEX IF NOT EXISTS guias_internacionales_remi_desc_trgm_idx
@@ -105,7 +107,7 @@ CREATE INDEX IF NOT EXISTS guias_internacionales_cons_desc_trgm_idx
     ON guias_internacionales USING gin (cons_desc gin_trgm_ops);
 -- The browse's city branch reaches the waybills of the cities whose name begins with the text.
 CREATE INDEX IF NOT EXISTS guias_internacionales_destino_idx
-    ON guias_internacionales (pais, ciudad);
+    ON guias_internacionales (pais, ciudad) INCLUDE (guia, remi_desc, cons_desc, facturamd, total);
 -- The sender rule copies the sender of an earlier waybill with the same tax number.
 CREATE INDEX IF NOT EXISTS guias_internacionales_remi_ruc_idx
     ON guias_internacionales (remi_ruc);

@@ -52,6 +52,11 @@ void DataGrid::bindStore()
         if (m_rowsMoving == 0)
             afterRowsReplaced(0);
     });
+    // more rows of a retrieve still reading: the view and the scroll bar grow, nothing else moves
+    connect(m_store, &DataStore::rowsAppended, this, [this] {
+        refresh();
+        emit rowsChanged();
+    });
     connect(m_store, &DataStore::retrieveend, this, [this](long count) {
         runEvent(this, QStringLiteral("retrieveend"), [this, count] { retrieveend(count); });
     });

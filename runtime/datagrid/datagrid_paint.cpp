@@ -98,6 +98,9 @@ void DataGrid::resizeEvent(QResizeEvent *event)
 
 void DataGrid::scrollContentsBy(int, int)
 {
+    // a retrieve still reading: the rows a page past the view are fetched before they are shown
+    if (m_store->isRetrieving())
+        m_store->ensureRows(geometry().lastVisibleRow() + geometry().rowsPerPage());
     // live scroll: the rows follow the thumb while it is dragged
     if (m_editor->isOpen())
         placeEditor();

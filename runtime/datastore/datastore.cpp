@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "runtime/sql/server_cursor.h"
 #include "runtime/window/dialogs.h"
 
 namespace rt {
@@ -32,6 +33,7 @@ int DataStore::setDataObject(const QString &name)
 
 void DataStore::setDataObject(const DataObject &declaration)
 {
+    stopReading();
     m_object = declaration;
     m_sort = declaration.sort;
     m_filter = declaration.filter;
@@ -119,6 +121,8 @@ Value DataStore::initialValue(int column) const
 
 long DataStore::InsertRow(long row)
 {
+    // a row appended while rows are still to come would end up among them
+    readAllRows();
     std::vector<RowId> &primary = m_rows.buffer(Buffer::Primary);
     const long count = long(primary.size());
     if (row < 0 || row > count + 1 || m_object.columns.isEmpty())
@@ -163,6 +167,7 @@ int DataStore::DeleteRow(long row)
 int DataStore::Reset()
 {
     // the drop-down lists keep their rows: they belong to the columns, not to the rows
+    stopReading();
     m_rows.clear();
     m_currentRow = 0;
     touched();

@@ -9,16 +9,19 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 
 #include "runtime/datastore/dataobject.h"
 #include "runtime/datastore/row_table.h"
 #include "runtime/datastore/text_hash.h"
+#include "runtime/sql/hostvariables.h"
 #include "runtime/value/value.h"
 
 namespace rt {
 
 class Transaction;
 class QueryResult;
+class ServerCursor;
 class DataStoreRows;
 class SortKeys;
 struct SqlFailure;
@@ -92,6 +95,13 @@ public:
     // declared argument types; a null keeps its type), clears the delete buffer, applies the
     // filter and the sort in force and raises retrieveend. Returns the row count (primary
     // buffer), or -1 after dberror when the database refuses.
+    //
+    // A data object with the property "retrieve.asneeded" set to "yes" and no filter or sort of
+    // the store's own is read from a server cursor: Retrieve returns with the first screen of
+    // rows, the rest arrive on the event loop batch by batch (or at once when something needs
+    // them all: Filter, Sort, Find, InsertRow, Update, the XML export, another statement on the
+    // transaction), and retrieveend is raised when the last one is in. RowCount is the rows held
+    // so far. A batch that fails leaves the store empty after dberror, as a failed Retrieve does.
     long Retrieve(const QVector<Value> &arguments);
     template <typename... Args>
     long Retrieve(const Args &...arguments) { return Retrieve(QVector<Value>{asValue(arguments)...}); }
@@ -102,6 +112,13 @@ public:
     // stay pending so that a retry after a rollback sends them all again.
     int Update(bool accept = true, bool resetFlags = true);
     int ResetUpdate();
+
+    // Whether rows of the last Retrieve are still to come from the server.
+    bool isRetrieving() const { return m_cursor != nullptr; }
+    // Reads from the server until `count` rows are held or the last one is in.
+    void ensureRows(long count);
+    // Reads every row still to come.
+    void readAllRows();
 
     int SetSQLSelect(const QString &sql);
     // A new SELECT with the `:name` arguments it takes, so that a search text reaches the
@@ -193,6 +210,8 @@ public:
 
 signals:
     void retrieveend(long rowCount);
+    // Rows of a retrieve still reading arrived at the end of the primary buffer.
+    void rowsAppended();
     void dberror(rt::DbError &error);
     // After every retrieve, filter, sort, insert, delete and reset: the legacy catch-all event.
     void rowsChanged();
@@ -225,6 +244,13 @@ private:
 
     // Retrieve and Update (datastore_sql.cpp).
     void readRows(QueryResult &result);
+    void appendRows(QueryResult &result);
+    bool retrievesAsNeeded() const;
+    // Opens the cursor of a retrieve read as needed; false when this one is read whole.
+    bool startReading(Transaction &transaction, const Binds &binds);
+    void readNextBatch(int rows);
+    void takeHeldRows();
+    void stopReading();
     bool execute(Transaction &transaction, const SqlStatement &statement, Buffer buffer, long row);
     void reportFailure(const SqlFailure &failure, const QString &sql, Buffer buffer, long row,
                        Transaction *transaction = nullptr);
@@ -281,6 +307,9 @@ private:
     QVector<int> m_columnControls;                        // the control of each column, -1 when none
     mutable std::vector<Lookup> m_lookups;                // by layout object
     std::function<int()> m_acceptText;
+    std::unique_ptr<ServerCursor> m_cursor;               // open while a retrieve reads as needed
+    QTimer m_readTimer;                                   // the next batch, once events are handled
+    bool m_readingBatch = false;
 };
 
 } // namespace rt

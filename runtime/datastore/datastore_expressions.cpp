@@ -75,6 +75,7 @@ int DataStore::SetFilter(const QString &expression)
 
 int DataStore::Filter()
 {
+    readAllRows();
     applyFilter();
     clampCurrentRow();
     touched();
@@ -121,6 +122,7 @@ int DataStore::SetSort(const QString &spec)
 
 int DataStore::Sort()
 {
+    readAllRows();
     applySort();
     touched();
     emit rowsChanged();
@@ -212,6 +214,7 @@ long DataStore::Find(const QString &expression, long start, long end)
     const auto parsed = expressionOf(expression);
     if (!parsed)
         return -1;
+    readAllRows();
     const long count = RowCount();
     if (count == 0 || start < 1)
         start = std::max(start, 1L);

@@ -261,6 +261,8 @@ QString DataStore::assign(const QString &path, const QString &value)
 
 QString DataStore::exportXml() const
 {
+    // the export is of the whole answer: rows still to come are read first
+    const_cast<DataStore *>(this)->readAllRows();
     return rt::exportXml(m_object, m_rows);
 }
 

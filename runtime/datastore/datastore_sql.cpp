@@ -2,11 +2,19 @@
 #include "runtime/datastore/datastore.h"
 
 #include "runtime/datastore/update_statements.h"
+#include "runtime/sql/server_cursor.h"
 #include "runtime/sql/transaction.h"
+
+#include <QScopedValueRollback>
 
 namespace rt {
 
 namespace {
+
+// A retrieve read as needed holds this many rows when Retrieve returns: more than a grid shows,
+// few enough for the server to send them at once. The rest come in larger batches.
+constexpr int kFirstScreenRows = 100;
+constexpr int kBatchRows = 2000;
 
 // The tail every failed save carries; the maintenance windows' error function cuts the text there.
 const QString noChangesMade = QStringLiteral("\r\nNo changes made to database.");
@@ -67,6 +75,7 @@ int DataStore::SetSQLSelect(const QString &sql, const QVector<ArgumentDef> &argu
 long DataStore::Retrieve(const QVector<Value> &arguments)
 {
     Transaction *t = transObject();
+    stopReading();
     // the rows go first: a failed retrieve leaves the store empty
     m_rows.clear();
     m_currentRow = 0;
@@ -89,6 +98,25 @@ long DataStore::Retrieve(const QVector<Value> &arguments)
         reportFailure(runtimeFailure(QStringLiteral("42000"), QStringLiteral("El objeto de datos %1 no tiene sentencia SELECT")
                                                                   .arg(m_object.name)),
                       QString(), Buffer::Primary, 0);
+    } else if (startReading(*t, binds)) {
+        if (m_cursor->failed()) {
+            m_cursor.reset();
+            reportFailure(failureOf(*t), m_object.select, Buffer::Primary, 0, t);
+            emit rowsChanged();
+            return -1;
+        }
+        takeHeldRows();
+        clampCurrentRow();
+        touched();
+        if (m_cursor->atEnd()) {
+            stopReading();
+            m_rows.cells().shrinkToFit();
+            emit retrieveend(RowCount());
+        } else {
+            m_readTimer.start();
+        }
+        emit rowsChanged();
+        return RowCount();
     } else {
         result = t->run(m_object.select, binds);
         if (!result)
@@ -111,8 +139,15 @@ long DataStore::Retrieve(const QVector<Value> &arguments)
 
 void DataStore::readRows(QueryResult &result)
 {
+    appendRows(result);
+    m_rows.cells().shrinkToFit();
+}
+
+void DataStore::appendRows(QueryResult &result)
+{
     const int columns = std::min(result.columnCount(), columnCount());
     CellStore &cells = m_rows.cells();
+    const RowId first = cells.rowCount();
     // room for every row at once: the arrays are neither moved while growing nor copied to shrink
     if (const int known = result.knownRowCount(); known > 0)
         cells.reserve(std::size_t(cells.rowCount()) + std::size_t(known));
@@ -123,14 +158,106 @@ void DataStore::readRows(QueryResult &result)
             cells.appendValue(c, Value());
         cells.finishRow();
     }
-    cells.shrinkToFit();
-    m_rows.adoptRetrieved(0);
+    m_rows.adoptRetrieved(first);
+}
+
+bool DataStore::retrievesAsNeeded() const
+{
+    // the store's own filter or sort needs every row before the first one can be shown
+    return m_object.properties.value(QStringLiteral("retrieve.asneeded")).compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0
+        && !m_filterExpression && !m_sortSpec;
+}
+
+bool DataStore::startReading(Transaction &t, const Binds &binds)
+{
+    if (!retrievesAsNeeded())
+        return false;
+    // the lists read first: a statement of theirs would read the whole answer before they ran
+    retrieveChildren();
+    auto cursor = std::make_unique<ServerCursor>(t, m_object.select, binds);
+    if (cursor->open(kFirstScreenRows) == ServerCursor::Opened::NotHere)
+        return false;
+    m_cursor = std::move(cursor);
+    if (!m_readTimer.isSingleShot()) {
+        m_readTimer.setSingleShot(true);
+        m_readTimer.setInterval(0);
+        connect(&m_readTimer, &QTimer::timeout, this, [this] { readNextBatch(kBatchRows); });
+    }
+    return true;
+}
+
+void DataStore::takeHeldRows()
+{
+    while (std::optional<QueryResult> batch = m_cursor->takeRows())
+        appendRows(*batch);
+}
+
+void DataStore::readNextBatch(int rows)
+{
+    if (!m_cursor || m_readingBatch)
+        return;
+    m_readTimer.stop();
+    const RowId before = m_rows.cells().rowCount();
+    {
+        // a handler of the signals below may ask for rows again: it does after this batch is in
+        const QScopedValueRollback reading(m_readingBatch, true);
+        // the rows may be waiting already: another statement on the transaction read them
+        const bool ok = m_cursor->fetch(rows);
+        takeHeldRows();
+        if (!ok) {
+            const SqlFailure failure = m_cursor->failure();
+            stopReading();
+            // as a failed retrieve: no rows, and the error told
+            m_rows.clear();
+            m_currentRow = 0;
+            touched();
+            reportFailure(failure, m_object.select, Buffer::Primary, 0, transObject());
+            emit rowsChanged();
+            return;
+        }
+    }
+    const bool arrived = m_rows.cells().rowCount() != before;
+    if (arrived) {
+        clampCurrentRow();
+        touched();
+    }
+    const bool last = m_cursor->atEnd();
+    if (last) {
+        stopReading();
+        m_rows.cells().shrinkToFit();
+    } else {
+        m_readTimer.start();
+    }
+    if (arrived)
+        emit rowsAppended();
+    if (last)
+        emit retrieveend(RowCount());
+}
+
+void DataStore::ensureRows(long count)
+{
+    while (m_cursor && !m_readingBatch && RowCount() < count)
+        readNextBatch(kBatchRows);
+}
+
+void DataStore::readAllRows()
+{
+    while (m_cursor && !m_readingBatch)
+        readNextBatch(0);
+}
+
+void DataStore::stopReading()
+{
+    m_readTimer.stop();
+    // closes the cursor on the server when rows were still to come
+    m_cursor.reset();
 }
 
 int DataStore::Update(bool accept, bool resetFlags)
 {
     if (accept && m_acceptText && m_acceptText() != 1)
         return -1;
+    readAllRows();
     Transaction *t = transObject();
     const std::vector<RowId> &deleted = m_rows.buffer(Buffer::Delete);
     const bool anyChange = !deleted.empty() || ModifiedCount() > 0;

@@ -9,6 +9,8 @@ namespace rt::print {
 PrintedPages::PrintedPages(DataStore &store, const QSize &printable)
     : m_store(store), m_painter(store), m_printable(printable)
 {
+    // the pages are of the whole answer
+    store.readAllRows();
     m_pages = paginate(store, m_painter, printable.height());
 }
 

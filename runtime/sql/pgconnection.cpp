@@ -348,6 +348,18 @@ StatementOutcome PgConnection::run(const QStringList &before, const HostSql &sta
     return runPipeline(before, core.toUtf8(), values, after);
 }
 
+StatementOutcome PgConnection::declareAndFetch(const QStringList &before, const HostSql &declare,
+                                               const QList<Value> &values, const QString &fetch)
+{
+    if (m_stalled)
+        return StatementOutcome{std::nullopt, lostSession()};
+    const QString core = declare.render([](int n) { return QLatin1Char('$') + QString::number(n); });
+    // the fetch's result is the last one: nothing comes after it
+    if (values.isEmpty())
+        return runText((before + QStringList{core, fetch}).join(QStringLiteral("; ")), 0);
+    return runPipeline(before, core.toUtf8(), values, {fetch}, true);
+}
+
 StatementOutcome PgConnection::runText(const QString &text, qsizetype afterCount)
 {
     auto *conn = static_cast<LibPq::Conn *>(m_handle);
@@ -370,7 +382,7 @@ StatementOutcome PgConnection::runText(const QString &text, qsizetype afterCount
 }
 
 StatementOutcome PgConnection::runPipeline(const QStringList &before, const QByteArray &statement,
-                                           const QList<Value> &values, const QStringList &after)
+                                           const QList<Value> &values, const QStringList &after, bool resultOfLast)
 {
     auto *conn = static_cast<LibPq::Conn *>(m_handle);
     forgetPreparedIfFull();
@@ -384,11 +396,11 @@ StatementOutcome PgConnection::runPipeline(const QStringList &before, const QByt
         QByteArray key;
         QByteArray name;
         bool prepares; // the Parse of a statement not prepared yet; its execution follows
-        bool isStatement;
+        bool givesResult;
     };
     std::vector<Sent> sent;
     bool sentAll = true;
-    const auto send = [&](const QByteArray &text, const std::vector<pgtext::Parameter> &parameters, bool isStatement) {
+    const auto send = [&](const QByteArray &text, const std::vector<pgtext::Parameter> &parameters, bool givesResult) {
         std::vector<unsigned int> types;
         std::vector<const char *> texts;
         for (const pgtext::Parameter &p : parameters) {
@@ -402,17 +414,17 @@ StatementOutcome PgConnection::runPipeline(const QStringList &before, const QByt
         if (name.isEmpty()) {
             name = "rt_" + QByteArray::number(++m_preparedCount);
             sentAll = sentAll && m_libpq->sendPrepare(conn, name.constData(), text.constData(), int(types.size()), types.data());
-            sent.push_back({key, name, true, isStatement});
+            sent.push_back({key, name, true, givesResult});
         }
         sentAll = sentAll && m_libpq->sendQueryPrepared(conn, name.constData(), int(texts.size()), texts.data(), nullptr,
                                                         nullptr, 0);
-        sent.push_back({key, name, false, isStatement});
+        sent.push_back({key, name, false, givesResult});
     };
     for (const QString &control : before)
         send(control.toUtf8(), {}, false);
-    send(statement, parametersOf(values), true);
-    for (const QString &control : after)
-        send(control.toUtf8(), {}, false);
+    send(statement, parametersOf(values), !resultOfLast || after.isEmpty());
+    for (qsizetype i = 0; i < after.size(); ++i)
+        send(after.at(i).toUtf8(), {}, resultOfLast && i == after.size() - 1);
     sentAll = m_libpq->pipelineSync(conn) && sentAll;
     Results results = collectPipeline(m_libpq, conn, qsizetype(sent.size()), Server{m_server, m_stalled});
     if (m_stalled)
@@ -436,7 +448,7 @@ StatementOutcome PgConnection::runPipeline(const QStringList &before, const QByt
             if (failure->state == QLatin1String("0A000") || failure->state == QLatin1String("26000"))
                 m_prepared.remove(item.key);
         }
-        if (item.isStatement && !item.prepares)
+        if (item.givesResult && !item.prepares)
             statementResult = std::move(results[i]);
     }
     if (!failure && statementResult)

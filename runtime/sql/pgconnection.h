@@ -26,12 +26,15 @@ public:
     std::optional<SqlFailure> control(const QString &sql) override;
     StatementOutcome run(const QStringList &before, const HostSql &statement, const QList<Value> &values,
                          const QStringList &after, ResultUse use) override;
+    StatementOutcome declareAndFetch(const QStringList &before, const HostSql &declare, const QList<Value> &values,
+                                     const QString &fetch) override;
 
 private:
     PgConnection();
     StatementOutcome runText(const QString &text, qsizetype afterCount);
+    // The outcome is the statement's, or with resultOfLast that of the last statement after it.
     StatementOutcome runPipeline(const QStringList &before, const QByteArray &statement, const QList<Value> &values,
-                                 const QStringList &after);
+                                 const QStringList &after, bool resultOfLast = false);
     void forgetPreparedIfFull();
 
     const LibPq *m_libpq = nullptr;

@@ -26,6 +26,15 @@ SqlConnection::~SqlConnection()
     QSqlDatabase::removeDatabase(m_name);
 }
 
+StatementOutcome SqlConnection::declareAndFetch(const QStringList &before, const HostSql &declare,
+                                                const QList<Value> &values, const QString &fetch)
+{
+    StatementOutcome declared = run(before, declare, values, {}, ResultUse::Held);
+    if (!declared.result)
+        return declared;
+    return run({}, HostSql(fetch), {}, {}, ResultUse::Held);
+}
+
 bool SqlConnection::isOpen() const
 {
     return QSqlDatabase::database(m_name, false).isOpen();

@@ -53,6 +53,11 @@ public:
     // Lets the driver open a transaction before the first statement after each commit or
     // rollback, so that no BEGIN travels with it; false when the interface cannot.
     virtual bool letDriverOpenTransactions() { return false; }
+    // Opens a server cursor and reads its first rows: `before`, then `declare` with its values,
+    // then `fetch` (no values), in one round trip where the interface allows. The outcome holds
+    // the fetch's rows, or the first failure.
+    virtual StatementOutcome declareAndFetch(const QStringList &before, const HostSql &declare, const QList<Value> &values,
+                                             const QString &fetch);
 
 protected:
     // Registers a QtSql connection of the given driver under a name of its own.

@@ -4,6 +4,7 @@
 #include "runtime/sql/connectparams.h"
 #include "runtime/sql/odbcconnection.h"
 #include "runtime/sql/pgconnection.h"
+#include "runtime/sql/server_cursor.h"
 
 #include <QRegularExpression>
 
@@ -142,6 +143,8 @@ Transaction::Transaction(QObject *parent) : QObject(parent) {}
 
 Transaction::~Transaction()
 {
+    if (m_serverCursor)
+        m_serverCursor->forgetTransaction();
     if (m_connection && m_inTransaction)
         m_connection->control(QStringLiteral("ROLLBACK"));
 }
@@ -242,6 +245,7 @@ int Transaction::disconnect()
     clearStatus();
     if (!m_connection)
         return fail(notConnected());
+    finishServerCursor();
     if (m_inTransaction)
         m_connection->control(QStringLiteral("ROLLBACK"));
     m_connection.reset();
@@ -265,6 +269,7 @@ int Transaction::endTransaction(const QString &command)
     clearStatus();
     if (!m_connection)
         return fail(notConnected());
+    finishServerCursor();
     if (!m_inTransaction)
         return success;
     // A failed COMMIT ends the transaction on the server too.
@@ -366,19 +371,11 @@ std::optional<QueryResult> Transaction::runStatement(const HostSql &statement, c
         fail(notConnected());
         return std::nullopt;
     }
-    const auto values = statement.values(binds);
-    if (const QString *missing = std::get_if<QString>(&values)) {
-        fail(runtimeFailure(QStringLiteral("07002"), QStringLiteral("Falta el valor de la variable :") + *missing));
+    finishServerCursor();
+    const std::optional<QList<Value>> values = boundValues(statement, binds);
+    if (!values)
         return std::nullopt;
-    }
-    const QList<Value> &bound = std::get<QList<Value>>(values);
-    for (qsizetype i = 0; i < bound.size(); ++i) {
-        if (bound.at(i).type() == ValueType::Object) {
-            fail(runtimeFailure(QStringLiteral("HY105"), QStringLiteral("La variable :%1 lleva un objeto, no un valor")
-                                                             .arg(statement.names().at(i))));
-            return std::nullopt;
-        }
-    }
+    const QList<Value> &bound = *values;
     // each statement of an autocommitted session writes what it may
     if (m_autocommit && !m_inTransaction && !setSessionReadOnly(false)) {
         fail(runtimeFailure(QStringLiteral("25006"), QStringLiteral("La sesión no admite escritura")));
@@ -414,6 +411,31 @@ std::optional<QueryResult> Transaction::runStatement(const HostSql &statement, c
     if (opensTransaction && !surelyWrote(statement, *outcome.result))
         endTransactionIfNothingWritten();
     return std::move(outcome.result);
+}
+
+std::optional<QList<Value>> Transaction::boundValues(const HostSql &statement, const Binds &binds)
+{
+    const auto values = statement.values(binds);
+    if (const QString *missing = std::get_if<QString>(&values)) {
+        fail(runtimeFailure(QStringLiteral("07002"), QStringLiteral("Falta el valor de la variable :") + *missing));
+        return std::nullopt;
+    }
+    const QList<Value> &bound = std::get<QList<Value>>(values);
+    for (qsizetype i = 0; i < bound.size(); ++i) {
+        if (bound.at(i).type() == ValueType::Object) {
+            fail(runtimeFailure(QStringLiteral("HY105"), QStringLiteral("La variable :%1 lleva un objeto, no un valor")
+                                                             .arg(statement.names().at(i))));
+            return std::nullopt;
+        }
+    }
+    return bound;
+}
+
+void Transaction::finishServerCursor()
+{
+    // the rows wait in the cursor for the store that reads it; a failure stays there for it too
+    if (m_serverCursor)
+        m_serverCursor->readToEnd();
 }
 
 bool Transaction::reconnect()
@@ -493,6 +515,7 @@ int Transaction::execute(const QString &sql, const Binds &binds)
         clearStatus();
         if (!m_connection)
             return fail(notConnected());
+        finishServerCursor();
         return m_inTransaction || beginTransaction() ? success : m_sqlcode;
     case TransactionCommand::None: break;
     }

@@ -16,6 +16,8 @@
 
 namespace rt {
 
+class ServerCursor;
+
 // A database connection as the system's scripts use it: set dbms, dbparm (and for JDBC logid
 // and logpass) and autocommit, connect, run embedded SQL, commit or roll back, disconnect. After
 // every operation sqlcode is 0 (success), 100 (no row) or -1 (failure), with sqldbcode and
@@ -118,6 +120,7 @@ public:
 
 private:
     friend class Cursor;
+    friend class ServerCursor;
 
     void clearStatus();
     int fail(const SqlFailure &failure);
@@ -139,6 +142,12 @@ private:
     void adopt(std::unique_ptr<SqlConnection> connection);
     void endTransactionIfNothingWritten();
     int readRow(QueryResult &result, const QList<Value *> &outs);
+    // The values of the statement's host variables from the binds; none, with the failure set,
+    // when one is missing or holds an object.
+    std::optional<QList<Value>> boundValues(const HostSql &statement, const Binds &binds);
+    // Reads the open server cursor, if any, to its end and closes it, so that the next statement
+    // runs alone on the session.
+    void finishServerCursor();
     // A statement's text split at its host variables; a singleton select's as firstRowOnly()
     // gives it. The system sends the same few texts over and over: each is parsed once.
     HostSql parsed(const QString &sql, bool firstRowOnly);
@@ -164,6 +173,7 @@ private:
     bool m_sessionReadOnly = false; // the session's transactions read only by default
     QHash<QString, HostSql> m_parsed;
     QHash<QString, HostSql> m_parsedFirstRow;
+    ServerCursor *m_serverCursor = nullptr; // open on the session, not read to its end yet
 };
 
 } // namespace rt

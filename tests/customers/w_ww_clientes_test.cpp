@@ -100,6 +100,28 @@ TEST_F(CustomerBrowseTest, SearchesThePartOfANameTypedOnTheServer)
     EXPECT_EQ(list()->RowCount(), 3);
 }
 
+TEST_F(CustomerBrowseTest, ALongAnswerIsListedWholeAndTheArrowKeysReachItsLastRow)
+{
+    // more customers than the first screen the list is given at once
+    constexpr int kMany = 250;
+    admin(QStringLiteral("INSERT INTO clientes (clientes, descripcion, nombres, estado) SELECT 900100 + n, "
+                         "'Qzx Lista ' || lpad(n::text, 3, '0'), 'Qzx Lista', 'A' FROM generate_series(0, %1) n")
+              .arg(kMany - 1));
+    openBrowse();
+    search(QStringLiteral("qzx lista"));
+    EXPECT_EQ(list()->GetSelectedRow(0), 1);
+    EXPECT_EQ(list()->GetItemNumber(1, kCode).toLong(), 900100);
+    for (int step = 1; step < kMany; ++step)
+        driver().pressIn(kBox, rt::vk::Down);
+    EXPECT_EQ(list()->GetSelectedRow(0), kMany);
+    driver().pressIn(kBox, rt::vk::Down);   // the last row of the answer is the last one
+    EXPECT_EQ(list()->GetSelectedRow(0), kMany);
+    QList<long> expected;
+    for (long code = 900100; code < 900100 + kMany; ++code)
+        expected << code;
+    EXPECT_EQ(listed(), expected);
+}
+
 TEST_F(CustomerBrowseTest, TheBoxTakesAtMost26Characters)
 {
     openBrowse();

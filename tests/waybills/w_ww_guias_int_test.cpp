@@ -1,3 +1,5 @@
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -106,6 +108,31 @@ TEST_F(WaybillBrowseTest, AWaybillMatchedByMoreThanOneFieldIsListedOnce)
     openBrowse();
     search(QStringLiteral("Cedro"));
     EXPECT_EQ(listed(), (QStringList{"4000004", "4000005"}));
+}
+
+TEST_F(WaybillBrowseTest, ALongAnswerFromSeveralFieldsIsListedInNumberOrder)
+{
+    // more waybills than the first screen, matched by sender, consignee or invoice in turn and
+    // stored in the reverse of their numbers' order
+    admin(QStringLiteral("INSERT INTO guias_internacionales (guia, remi_desc, cons_desc, facturamd, pais, ciudad, total) "
+                         "SELECT '41' || lpad(n::text, 5, '0'), CASE WHEN n % 3 = 0 THEN 'Zorzal ' || n END, "
+                         "CASE WHEN n % 3 = 1 THEN 'Zorzal ' || n END, CASE WHEN n % 3 = 2 THEN 'Zorzal' END, "
+                         "'901', 1, n FROM generate_series(250, 1, -1) n"));
+    openBrowse();
+    search(QStringLiteral("Zorzal"));
+    EXPECT_EQ(selected(), 1);
+    EXPECT_EQ(driver().grid(kList)->GetItemString(1, QStringLiteral("guias_internacionales_guia")).toString(),
+              QStringLiteral("4100001"));
+    // the rest arrives while the user looks at the first screen
+    rt::DataGrid *list = driver().grid(kList);
+    QElapsedTimer waited;
+    waited.start();
+    while (list->store().isRetrieving() && waited.elapsed() < 10000)
+        QCoreApplication::processEvents();
+    QStringList expected;
+    for (int n = 1; n <= 250; ++n)
+        expected << QStringLiteral("41%1").arg(n, 5, 10, QLatin1Char('0'));
+    EXPECT_EQ(listed(), expected);
 }
 
 TEST_F(WaybillBrowseTest, ArrowKeysMoveTheSelectedRowWithinTheList)

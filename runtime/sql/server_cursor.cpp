@@ -1,0 +1,185 @@
+#include "runtime/sql/server_cursor.h"
+
+#include "runtime/sql/transaction.h"
+
+namespace rt {
+
+namespace {
+
+// One cursor at a time per transaction: a second one reads the first to its end before it opens.
+const QString kCursorName = QStringLiteral("rt_rows");
+const QString kReadOnlyRefused = QStringLiteral("25006");
+
+QString fetchCommand(int rows)
+{
+    return rows > 0 ? QStringLiteral("FETCH %1 FROM %2").arg(rows).arg(kCursorName)
+                    : QStringLiteral("FETCH ALL FROM %1").arg(kCursorName);
+}
+
+// The query as the body of a DECLARE, or empty when it cannot be one: only a single query is.
+QString cursorBody(const QString &sql)
+{
+    QString body = sql.trimmed();
+    while (body.endsWith(QLatin1Char(';')))
+        body = body.chopped(1).trimmed();
+    static const QStringList queries = {QStringLiteral("select"), QStringLiteral("with"), QStringLiteral("values"),
+                                        QStringLiteral("table")};
+    if (body.contains(QLatin1Char(';')) || !queries.contains(HostSql(body).firstKeyword()))
+        return QString();
+    return body;
+}
+
+bool isStale(const SqlFailure &failure)
+{
+    return failure.state == QLatin1String("26000")
+        || (failure.state == QLatin1String("0A000") && failure.message.contains(QLatin1String("cached plan")));
+}
+
+} // namespace
+
+ServerCursor::ServerCursor(Transaction &transaction, const QString &sql, const Binds &binds)
+    : m_transaction(&transaction), m_sql(sql), m_binds(binds)
+{
+}
+
+ServerCursor::~ServerCursor()
+{
+    if (m_state == State::Open && m_transaction)
+        close();
+    if (m_transaction && m_transaction->m_serverCursor == this)
+        m_transaction->m_serverCursor = nullptr;
+}
+
+ServerCursor::Opened ServerCursor::open(int rows)
+{
+    Transaction *t = m_transaction.data();
+    if (!t || m_state != State::New)
+        return Opened::NotHere;
+    t->finishServerCursor();
+    t->clearStatus();
+    const QString body = cursorBody(m_sql);
+    if (!t->m_connection || !t->m_statementSavepoints || body.isEmpty())
+        return Opened::NotHere;
+    const HostSql declare = t->parsed(QStringLiteral("DECLARE %1 NO SCROLL CURSOR FOR ").arg(kCursorName) + body, false);
+    const std::optional<QList<Value>> values = t->boundValues(declare, m_binds);
+    if (!values) {
+        m_state = State::Failed;
+        return Opened::Failed;
+    }
+    const QString firstFetch = fetchCommand(std::max(rows, 1));
+    // Where no transaction is open the cursor gets a read-only one: the server refuses whatever
+    // in it would write, and the query is then read whole the usual way.
+    m_ownTransaction = !t->m_inTransaction;
+    const QStringList before = m_ownTransaction ? QStringList{QStringLiteral("BEGIN READ ONLY")} : QStringList();
+    const auto attempt = [&] { return t->m_connection->declareAndFetch(before, declare, *values, firstFetch); };
+    StatementOutcome outcome = attempt();
+    if (!outcome.result && isStale(outcome.failure)) {
+        abandon(outcome.failure);
+        m_state = State::New;
+        if (m_ownTransaction || t->m_inTransaction)
+            outcome = attempt();
+    }
+    if (!outcome.result) {
+        abandon(outcome.failure);
+        if (m_ownTransaction && outcome.failure.state == kReadOnlyRefused) {
+            m_state = State::New;
+            return Opened::NotHere;
+        }
+        t->fail(outcome.failure);
+        return Opened::Failed;
+    }
+    m_state = State::Open;
+    t->m_serverCursor = this;
+    if (keep(std::move(*outcome.result), std::max(rows, 1)))
+        close();
+    if (m_state == State::Failed) {
+        t->fail(m_failure);
+        return Opened::Failed;
+    }
+    return Opened::Yes;
+}
+
+bool ServerCursor::fetch(int rows)
+{
+    if (m_state != State::Open)
+        return m_state != State::Failed;
+    Transaction *t = m_transaction.data();
+    if (!t || !t->m_connection) {
+        abandon(runtimeFailure(QStringLiteral("08003"), QStringLiteral("La transacción del cursor ya no está conectada")));
+        return false;
+    }
+    StatementOutcome outcome = t->m_connection->run({}, HostSql(fetchCommand(rows)), {}, {}, ResultUse::Held);
+    if (!outcome.result) {
+        abandon(outcome.failure);
+        return false;
+    }
+    if (keep(std::move(*outcome.result), rows))
+        close();
+    return m_state != State::Failed;
+}
+
+bool ServerCursor::keep(QueryResult batch, int asked)
+{
+    const int count = batch.knownRowCount();
+    // an interface that does not tell the count learns of the end from an empty batch
+    const bool last = asked <= 0 || (count >= 0 && count < asked);
+    if (count != 0)
+        m_batches.push_back(std::move(batch));
+    return last;
+}
+
+std::optional<QueryResult> ServerCursor::takeRows()
+{
+    if (m_batches.empty())
+        return std::nullopt;
+    QueryResult batch = std::move(m_batches.front());
+    m_batches.pop_front();
+    return batch;
+}
+
+void ServerCursor::close()
+{
+    Transaction *t = m_transaction.data();
+    if (t && t->m_serverCursor == this)
+        t->m_serverCursor = nullptr;
+    if (!t || !t->m_connection) {
+        m_state = State::Done;
+        return;
+    }
+    // The cursor's own transaction ends with it; inside another, the savepoint moves past it as
+    // past any statement that succeeded.
+    const QString end = m_ownTransaction ? QStringLiteral("COMMIT")
+                                         : QStringLiteral("CLOSE %1; RELEASE SAVEPOINT rt_statement; SAVEPOINT rt_statement")
+                                               .arg(kCursorName);
+    if (const std::optional<SqlFailure> failure = t->m_connection->control(end)) {
+        abandon(*failure);
+        return;
+    }
+    m_state = State::Done;
+}
+
+void ServerCursor::abandon(const SqlFailure &failure)
+{
+    Transaction *t = m_transaction.data();
+    if (t && t->m_serverCursor == this)
+        t->m_serverCursor = nullptr;
+    if (t && t->m_connection) {
+        if (m_ownTransaction)
+            t->m_connection->control(QStringLiteral("ROLLBACK"));
+        else
+            t->undoToSavepointKeepingTransaction();
+    }
+    m_state = State::Failed;
+    m_failure = failure;
+    if (t)
+        m_failure.message = withoutSecrets(m_failure.message, t->m_secrets);
+}
+
+void ServerCursor::forgetTransaction()
+{
+    if (m_state == State::Open)
+        abandon(runtimeFailure(QStringLiteral("08003"), QStringLiteral("La transacción del cursor ya no está conectada")));
+    m_transaction = nullptr;
+}
+
+} // namespace rt

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "runtime/sql/hostvariables.h"
+#include "runtime/sql/queryresult.h"
+#include "runtime/sql/sqlfailure.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <deque>
+#include <optional>
+
+namespace rt {
+
+class Transaction;
+
+// A query read from a cursor on the server in batches, so that its first rows can be shown
+// before the last ones arrive:
+//   rt::ServerCursor rows(sqlca, "select ... order by ...", binds);
+//   if (rows.open(100) == rt::ServerCursor::Opened::Yes) { take rows, later fetch(1000)... }
+//
+// The connection is shared by every window, so the cursor never leaves anything behind it:
+// before any other statement, commit or rollback runs on the transaction, the transaction reads
+// the rest of the cursor into the batches held and closes it. Opened where no transaction is
+// open, the cursor lives in a read-only transaction of its own that ends with it; inside one, it
+// lives under the transaction's savepoint, and a failure undoes to that savepoint: the pending
+// work of other windows is kept. A failed batch leaves the cursor failed with the rows it had.
+class ServerCursor
+{
+public:
+    enum class Opened {
+        Yes,
+        Failed,  // the transaction's status tells why, as after a failed run()
+        NotHere, // this statement or connection is not read by a cursor: nothing of it was kept
+    };
+
+    ServerCursor(Transaction &transaction, const QString &sql, const Binds &binds = {});
+    ~ServerCursor();   // closes the cursor if it is still open
+    ServerCursor(const ServerCursor &) = delete;
+    ServerCursor &operator=(const ServerCursor &) = delete;
+
+    // Opens the cursor and reads its first `rows` rows (at least one). Any other open cursor of
+    // the transaction is read to its end first.
+    Opened open(int rows);
+    // Reads the next `rows` rows (0: all the rest) into the batches held. False when it failed,
+    // now or earlier; nothing is read once at the end.
+    bool fetch(int rows);
+    bool readToEnd() { return fetch(0); }
+
+    bool isOpen() const { return m_state == State::Open; }
+    // Every row is read (held or taken), the cursor is closed on the server.
+    bool atEnd() const { return m_state == State::Done; }
+    bool failed() const { return m_state == State::Failed; }
+    const SqlFailure &failure() const { return m_failure; }
+
+    // The oldest batch read and not taken yet; none when every batch read was taken.
+    std::optional<QueryResult> takeRows();
+    bool holdsRows() const { return !m_batches.empty(); }
+
+private:
+    friend class Transaction;
+    enum class State { New, Open, Done, Failed };
+
+    // Holds a batch; true when it was the last (fewer rows than asked for).
+    bool keep(QueryResult batch, int asked);
+    // Ends the cursor on the server after its last row.
+    void close();
+    // Undoes the cursor's statements and keeps the failure.
+    void abandon(const SqlFailure &failure);
+    // The transaction goes away: its session ends the cursor with it.
+    void forgetTransaction();
+
+    QPointer<Transaction> m_transaction;
+    QString m_sql;
+    Binds m_binds;
+    State m_state = State::New;
+    bool m_ownTransaction = false;   // opened in a read-only transaction of its own
+    std::deque<QueryResult> m_batches;
+    SqlFailure m_failure;
+};
+
+} // namespace rt

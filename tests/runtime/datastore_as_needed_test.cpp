@@ -1,0 +1,285 @@
+// Data stores that read a large answer from a server cursor: the first screen at once, the rest
+// on the event loop, over the connection every window shares.
+#include "runtime/datastore/datastore.h"
+#include "runtime/sql/transaction.h"
+#include "transaction_paths.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using rt::DataStore;
+using rt::Transaction;
+using rt::Value;
+using transaction_test::Path;
+
+namespace {
+
+constexpr int kFirstScreen = 100;   // rows Retrieve returns with
+
+// Rows 1..5000; every 7th label and every 5th amount null.
+const QString kSelect = QStringLiteral("SELECT n, label, amount FROM asn_rows WHERE n <= :upto ORDER BY n");
+// Raises on row 300: the first screen reads, a later batch fails. The series is produced
+// before any row goes out, the check runs as each row is sent.
+const QString kFailingSelect = QStringLiteral(
+    "SELECT g.n, 'row ' || g.n, asn_check(g.n) FROM generate_series(1, :upto) AS g(n)");
+
+rt::DataObject rowsObject(const QString &select, bool asNeeded)
+{
+    rt::DataObjectBuilder b(asNeeded ? QStringLiteral("d_asn_as_needed") : QStringLiteral("d_asn_whole"),
+                            rt::Presentation::Grid);
+    b.select(select).argument(QStringLiteral("upto"), QStringLiteral("number"));
+    if (asNeeded)
+        b.property(QStringLiteral("retrieve.asneeded"), QStringLiteral("yes"));
+    b.column(QStringLiteral("n"), QStringLiteral("long"));
+    b.column(QStringLiteral("label"), QStringLiteral("char(20)"));
+    b.column(QStringLiteral("amount"), QStringLiteral("decimal(2)"));
+    return b.build();
+}
+
+class RetrieveAsNeeded : public transaction_test::PathSuite
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        define({QStringLiteral("create table asn_rows (n integer primary key, label text, amount numeric(10,2))"),
+                QStringLiteral("insert into asn_rows select n, case when n % 7 = 0 then null else 'row ' || n end,"
+                               " case when n % 5 = 0 then null else n * 1.25 end from generate_series(1, 5000) n"),
+                QStringLiteral("create table asn_log (note text)"),
+                QStringLiteral("create function asn_check(n integer) returns integer language plpgsql as $$ begin "
+                               "if n = 300 then raise exception 'fila 300 rechazada'; end if; return n; end $$")});
+    }
+
+    void SetUp() override
+    {
+        DatabaseSuite::SetUp();
+        transaction_test::adminExec(database(), QStringLiteral("truncate asn_log"));
+        connectAdmin();
+    }
+
+    void TearDown() override { tx.disconnect(); }
+
+    // A store over `select` in the transaction under test, its errors and retrieveends counted.
+    std::unique_ptr<DataStore> store(const QString &select = kSelect, bool asNeeded = true)
+    {
+        auto ds = std::make_unique<DataStore>();
+        ds->setDataObject(rowsObject(select, asNeeded));
+        ds->SetTransObject(&tx);
+        QObject::connect(ds.get(), &DataStore::dberror, ds.get(), [this](rt::DbError &e) {
+            errors.append(e.sqlerrtext);
+            e.returnValue = 1;
+        });
+        QObject::connect(ds.get(), &DataStore::retrieveend, ds.get(), [this](long count) { retrieveEnds.append(count); });
+        return ds;
+    }
+
+    // Lets the event loop run until the store holds its whole answer.
+    static void settle(DataStore &ds)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (ds.isRetrieving() && waited.elapsed() < 20000)
+            QCoreApplication::processEvents();
+        ASSERT_FALSE(ds.isRetrieving());
+    }
+
+    static QStringList rowsOf(const DataStore &ds)
+    {
+        QStringList rows;
+        for (long r = 1; r <= ds.RowCount(); ++r) {
+            QStringList cells;
+            for (int c = 1; c <= 3; ++c) {
+                const Value v = ds.GetItem(r, c);
+                cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+            }
+            rows << cells.join(QLatin1Char('|'));
+        }
+        return rows;
+    }
+
+    // The session of the transaction under test as the server sees it: idle, no transaction
+    // left open behind the read.
+    QString sessionState()
+    {
+        Value pid;
+        EXPECT_EQ(tx.selectInto(QStringLiteral("select pg_backend_pid()"), {}, {&pid}), Transaction::success);
+        return database()
+            .scalar(QStringLiteral("select state from pg_stat_activity where pid = ?"), {QVariant::fromValue(pid.toLong())})
+            .toString();
+    }
+
+    int logged(const QString &note)
+    {
+        return database().scalar(QStringLiteral("select count(*) from asn_log where note = ?"), {note}).toInt();
+    }
+
+    QStringList errors;
+    QList<long> retrieveEnds;
+};
+
+struct AnswerCase
+{
+    const char *name;
+    int rows;
+};
+
+TEST_P(RetrieveAsNeeded, TheRowsTheirOrderAndValuesAreThoseOfAWholeRead)
+{
+    // none, less than a screen, exactly one screen, a screen and a batch, many batches
+    const AnswerCase cases[] = {{"none", 0}, {"few", 7}, {"one screen", kFirstScreen},
+                                {"screen and batch", kFirstScreen + 2000}, {"many batches", 5000}};
+    for (const AnswerCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        retrieveEnds.clear();
+        auto whole = store(kSelect, false);
+        ASSERT_EQ(whole->Retrieve(Value(c.rows)), c.rows);
+        auto asNeeded = store();
+        const long first = asNeeded->Retrieve(Value(c.rows));
+        EXPECT_EQ(first, std::min(c.rows, kFirstScreen));
+        // a result shorter than a screen is whole at once
+        EXPECT_EQ(asNeeded->isRetrieving(), c.rows >= kFirstScreen);
+        settle(*asNeeded);
+        EXPECT_EQ(rowsOf(*asNeeded), rowsOf(*whole));
+        EXPECT_EQ(retrieveEnds, (QList<long>{long(c.rows), long(c.rows)}));
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(sessionState(), QStringLiteral("idle"));
+    }
+}
+
+TEST_P(RetrieveAsNeeded, WhatNeedsEveryRowReadsTheRestFirst)
+{
+    auto ds = store();
+    ASSERT_EQ(ds->Retrieve(Value(5000)), kFirstScreen);
+    EXPECT_EQ(ds->Find(QStringLiteral("n = 4999"), 1, 5000), 4999);
+    EXPECT_FALSE(ds->isRetrieving());
+    EXPECT_EQ(ds->RowCount(), 5000);
+
+    ASSERT_EQ(ds->Retrieve(Value(5000)), kFirstScreen);
+    ASSERT_EQ(ds->SetSort(QStringLiteral("n D")), 1);
+    ASSERT_EQ(ds->Sort(), 1);
+    EXPECT_EQ(ds->GetItem(1, 1), Value::fromLong(5000));
+    // with a sort of its own the store reads the whole answer before Retrieve returns
+    EXPECT_EQ(ds->Retrieve(Value(5000)), 5000);
+    EXPECT_EQ(ds->GetItem(1, 1), Value::fromLong(5000));
+}
+
+// Another window's statement, commit or rollback while a store is still reading.
+TEST_P(RetrieveAsNeeded, AnotherWindowsWorkWaitsForTheReadAndIsKept)
+{
+    enum class Then { Statement, Commit, Rollback };
+    const struct
+    {
+        const char *name;
+        bool pendingBefore;   // the other window has unsaved work when the read starts
+        Then then;
+        int committedAfter;   // rows of the other window committed in the end
+    } cases[] = {{"statement, no transaction", false, Then::Statement, 1},
+                 {"statement, pending work", true, Then::Statement, 2},
+                 {"commit of pending work", true, Then::Commit, 1},
+                 {"rollback of pending work", true, Then::Rollback, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString note = QString::fromUtf8(c.name);
+        auto ds = store();
+        if (c.pendingBefore) {
+            ASSERT_EQ(tx.execute(QStringLiteral("insert into asn_log values (:note)"), {{QStringLiteral("note"), Value(note)}}),
+                      Transaction::success);
+        }
+        ASSERT_EQ(ds->Retrieve(Value(5000)), kFirstScreen);
+        switch (c.then) {
+        case Then::Statement:
+            EXPECT_EQ(tx.execute(QStringLiteral("insert into asn_log values (:note)"), {{QStringLiteral("note"), Value(note)}}),
+                      Transaction::success);
+            EXPECT_EQ(tx.commit(), Transaction::success);
+            break;
+        case Then::Commit: EXPECT_EQ(tx.commit(), Transaction::success); break;
+        case Then::Rollback: EXPECT_EQ(tx.rollback(), Transaction::success); break;
+        }
+        settle(*ds);
+        EXPECT_EQ(ds->RowCount(), 5000);
+        EXPECT_EQ(ds->GetItem(5000, 1), Value::fromLong(5000));
+        EXPECT_EQ(logged(note), c.committedAfter);
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(sessionState(), QStringLiteral("idle"));
+    }
+}
+
+TEST_P(RetrieveAsNeeded, AFailedBatchEmptiesTheStoreAndUndoesOnlyItsOwnStatements)
+{
+    for (const bool pending : {false, true}) {
+        SCOPED_TRACE(pending ? "other window's work pending" : "no transaction open");
+        errors.clear();
+        retrieveEnds.clear();
+        if (pending) {
+            ASSERT_EQ(tx.execute(QStringLiteral("insert into asn_log values ('pendiente')")), Transaction::success);
+        }
+        auto ds = store(kFailingSelect);
+        ASSERT_EQ(ds->Retrieve(Value(1000)), kFirstScreen) << errors.join(QLatin1Char('\n')).toStdString();
+        settle(*ds);
+        EXPECT_EQ(ds->RowCount(), 0);
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors.first().contains(QStringLiteral("fila 300 rechazada"))) << errors.first().toStdString();
+        EXPECT_TRUE(retrieveEnds.isEmpty());
+        EXPECT_EQ(tx.sqlcode(), Transaction::failure);
+        // the session goes on: the other window's work commits, nothing is left open
+        ASSERT_EQ(tx.commit(), Transaction::success);
+        EXPECT_EQ(logged(QStringLiteral("pendiente")), pending ? 1 : 0);
+        EXPECT_EQ(sessionState(), QStringLiteral("idle"));
+        transaction_test::adminExec(database(), QStringLiteral("truncate asn_log"));
+    }
+}
+
+TEST_P(RetrieveAsNeeded, ANewRetrieveAResetOrAClosedWindowEndsTheReadCleanly)
+{
+    enum class Action { Retrieve, Reset, Destroy };
+    const struct
+    {
+        const char *name;
+        Action action;
+    } cases[] = {{"new retrieve", Action::Retrieve}, {"reset", Action::Reset}, {"store destroyed", Action::Destroy}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool pending : {false, true}) {
+            SCOPED_TRACE(pending ? "inside a transaction" : "no transaction open");
+            retrieveEnds.clear();
+            if (pending) {
+                ASSERT_EQ(tx.execute(QStringLiteral("insert into asn_log values ('pendiente')")), Transaction::success);
+            }
+            auto ds = store();
+            ASSERT_EQ(ds->Retrieve(Value(5000)), kFirstScreen);
+            switch (c.action) {
+            case Action::Retrieve:
+                EXPECT_EQ(ds->Retrieve(Value(150)), kFirstScreen);
+                settle(*ds);
+                EXPECT_EQ(ds->RowCount(), 150);
+                EXPECT_EQ(retrieveEnds, QList<long>{150});
+                break;
+            case Action::Reset:
+                EXPECT_EQ(ds->Reset(), 1);
+                EXPECT_FALSE(ds->isRetrieving());
+                EXPECT_EQ(ds->RowCount(), 0);
+                break;
+            case Action::Destroy: ds.reset(); break;
+            }
+            for (int i = 0; i < 5; ++i)
+                QCoreApplication::processEvents();
+            if (ds) {
+                EXPECT_EQ(ds->RowCount(), c.action == Action::Reset ? 0 : 150);
+            }
+            Value count;
+            EXPECT_EQ(tx.selectInto(QStringLiteral("select count(*) from asn_rows"), {}, {&count}), Transaction::success);
+            EXPECT_EQ(count, Value::fromLong(5000));
+            ASSERT_EQ(tx.commit(), Transaction::success);
+            EXPECT_EQ(logged(QStringLiteral("pendiente")), pending ? 1 : 0);
+            EXPECT_EQ(sessionState(), QStringLiteral("idle"));
+            transaction_test::adminExec(database(), QStringLiteral("truncate asn_log"));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, RetrieveAsNeeded, ::testing::Values(Path::Odbc, Path::Native), transaction_test::pathName);
+
+} // namespace

@@ -21,9 +21,9 @@ const QStringList openWithSavepoint = {QStringLiteral("BEGIN READ WRITE"), QStri
 const QStringList moveSavepoint = {QStringLiteral("RELEASE SAVEPOINT rt_statement"),
                                    QStringLiteral("SAVEPOINT rt_statement")};
 const QString undoToSavepoint = QStringLiteral("ROLLBACK TO SAVEPOINT rt_statement");
-// A statement that may only read, run where no transaction is open, goes in a read-only
-// transaction of its own that ends with it, all in one round trip: the server refuses (25006)
-// whatever in it would write, and then it runs again the usual way.
+// A statement that may only read, run where no transaction is open, goes alone in a session
+// whose transactions read only by default: the server refuses (25006) whatever in it would
+// write, and then it runs again the usual way.
 const QString readOnlyRefused = QStringLiteral("25006");
 // Without savepoints a transaction opens with its first statement and nothing moves after each.
 const QStringList openPlain = {QStringLiteral("BEGIN")};
@@ -378,7 +378,7 @@ std::optional<QueryResult> Transaction::runStatement(const HostSql &statement, c
     const QList<Value> &bound = *values;
     // each statement of an autocommitted session writes what it may
     if (m_autocommit && !m_inTransaction && !setSessionReadOnly(false)) {
-        fail(runtimeFailure(QStringLiteral("25006"), QStringLiteral("La sesión no admite escritura")));
+        fail(runtimeFailure(readOnlyRefused, QStringLiteral("La sesión no admite escritura")));
         return std::nullopt;
     }
     const ResultUse use = transient ? ResultUse::Transient : ResultUse::Held;

@@ -8,7 +8,6 @@ namespace {
 
 // One cursor at a time per transaction: a second one reads the first to its end before it opens.
 const QString kCursorName = QStringLiteral("rt_rows");
-const QString kReadOnlyRefused = QStringLiteral("25006");
 
 QString fetchCommand(int rows)
 {
@@ -27,12 +26,6 @@ QString cursorBody(const QString &sql)
     if (body.contains(QLatin1Char(';')) || !queries.contains(HostSql(body).firstKeyword()))
         return QString();
     return body;
-}
-
-bool isStale(const SqlFailure &failure)
-{
-    return failure.state == QLatin1String("26000")
-        || (failure.state == QLatin1String("0A000") && failure.message.contains(QLatin1String("cached plan")));
 }
 
 } // namespace
@@ -73,7 +66,7 @@ ServerCursor::Opened ServerCursor::open(int rows)
     const QStringList before = m_ownTransaction ? QStringList{QStringLiteral("BEGIN READ ONLY")} : QStringList();
     const auto attempt = [&] { return t->m_connection->declareAndFetch(before, declare, *values, firstFetch); };
     StatementOutcome outcome = attempt();
-    if (!outcome.result && isStale(outcome.failure)) {
+    if (!outcome.result && isStalePreparedStatement(outcome.failure)) {
         abandon(outcome.failure);
         m_state = State::New;
         if (m_ownTransaction || t->m_inTransaction)
@@ -81,7 +74,7 @@ ServerCursor::Opened ServerCursor::open(int rows)
     }
     if (!outcome.result) {
         abandon(outcome.failure);
-        if (m_ownTransaction && outcome.failure.state == kReadOnlyRefused) {
+        if (m_ownTransaction && isReadOnlyRefusal(outcome.failure)) {
             m_state = State::New;
             return Opened::NotHere;
         }

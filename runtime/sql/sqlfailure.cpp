@@ -107,4 +107,15 @@ SqlFailure unreadableValueFailure(const QString &column, int row, const QString 
                               .arg(what));
 }
 
+bool isStalePreparedStatement(const SqlFailure &failure)
+{
+    return failure.state == QLatin1String("26000")
+        || (failure.state == QLatin1String("0A000") && failure.message.contains(QLatin1String("cached plan")));
+}
+
+bool isReadOnlyRefusal(const SqlFailure &failure)
+{
+    return failure.state == QLatin1String("25006");
+}
+
 } // namespace rt

@@ -49,4 +49,11 @@ QString normalizedServerMessage(const QString &driverText);
 // Secrets shorter than four characters are left alone: replacing them would garble the text.
 QString withoutSecrets(QString text, const QStringList &secrets);
 
+// A statement prepared before its tables changed, or a prepared statement the session lost: it
+// runs again once prepared anew.
+bool isStalePreparedStatement(const SqlFailure &failure);
+
+// The server refused a write in a read-only transaction.
+bool isReadOnlyRefusal(const SqlFailure &failure);
+
 } // namespace rt

@@ -116,12 +116,6 @@ const QString kOnlyRead = QStringLiteral(
     "SELECT CASE WHEN txid_current_if_assigned() IS NULL AND NOT EXISTS (SELECT 1 FROM pg_locks "
     "WHERE pid = pg_backend_pid() AND locktype <> 'virtualxid' AND mode <> 'AccessShareLock') THEN 1 ELSE 0 END");
 
-bool isStalePreparedStatement(const SqlFailure &failure)
-{
-    return failure.state == QLatin1String("26000")
-        || (failure.state == QLatin1String("0A000") && failure.message.contains(QLatin1String("cached plan")));
-}
-
 SqlFailure notConnected()
 {
     return runtimeFailure(QStringLiteral("08003"), QStringLiteral("La transacción no está conectada a la base de datos"));
@@ -389,7 +383,7 @@ std::optional<QueryResult> Transaction::runStatement(const HostSql &statement, c
         StatementOutcome outcome = runReadOnly(statement, bound);
         if (outcome.result)
             return std::move(outcome.result);
-        if (outcome.failure.state != readOnlyRefused) {
+        if (!isReadOnlyRefusal(outcome.failure)) {
             fail(outcome.failure);
             return std::nullopt;
         }

@@ -11,6 +11,7 @@
 
 #include "basewindows/register.h"
 #include "migration/register.h"
+#include "runtime/desktop/desktop_look.h"
 #include "runtime/desktop/toolkit_translations.h"
 #include "shell/register.h"
 #include "shell/zevadizoduvov.h"
@@ -80,6 +81,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quorvane"));
     rt::installToolkitTranslations();
+    rt::installDesktopLook();
     if (timing)
         app.installEventFilter(timing.get());
 

@@ -5,12 +5,13 @@
 
 #include "basewindows/sqlca_commands.h"
 #include "basewindows/window_grid.h"
+#include "runtime/window/desktop_font.h"
 
 QPushButton *formButton(QWidget *parent, const QString &name, const QString &text)
 {
     auto *button = new QPushButton(text, parent);
     button->setObjectName(name);
-    button->setFont(QFont(QStringLiteral("Arial"), 10));
+    button->setFont(rt::desktopFont(QStringLiteral("Arial"), 10));
     return button;
 }
 

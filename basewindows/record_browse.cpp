@@ -11,6 +11,7 @@
 #include "runtime/datagrid/datagrid.h"
 #include "runtime/datagrid/search_box.h"
 #include "runtime/sql/transaction.h"
+#include "runtime/window/desktop_font.h"
 #include "runtime/window/event_dispatch.h"
 #include "runtime/window/layout_units.h"
 #include "runtime/window/legacy_color.h"
@@ -51,7 +52,7 @@ QPushButton *browseButton(QWidget *parent, const QString &name, const QString &t
 {
     auto *button = new QPushButton(text, parent);
     button->setObjectName(name);
-    button->setFont(QFont(QStringLiteral("Tahoma"), 10));
+    button->setFont(rt::desktopFont(QStringLiteral("Tahoma"), 10));
     return button;
 }
 
@@ -65,8 +66,7 @@ QLabel *searchLabel(QWidget *parent, const QString &name, const QString &text, s
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(name);
-    QFont font(QStringLiteral("Arial"), 10);
-    font.setBold(true);
+    QFont font = rt::desktopFont(QStringLiteral("Arial"), 10, QFont::Bold);
     label->setFont(font);
     label->setAutoFillBackground(true);
     QPalette palette = label->palette();

@@ -13,6 +13,7 @@
 #include "runtime/window/legacy_color.h"
 #include "runtime/window/virtual_keys.h"
 #include "globals/globals.h"
+#include "runtime/window/desktop_font.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ QPushButton *w_calculador::keypadButton(const QString &name, const QString &capt
 {
     auto *button = new QPushButton(caption, this);
     button->setObjectName(name);
-    button->setFont(QFont(QStringLiteral("Arial"), 10, QFont::Bold));
+    button->setFont(rt::desktopFont(QStringLiteral("Arial"), 10, QFont::Bold));
     rt::setUnitGeometry(button, units);
     // mouse and keyboard run the same script: the key map clicks the button
     rt::connectEvent(button, &QPushButton::clicked, this, QStringLiteral("clicked"),
@@ -64,7 +65,7 @@ void w_calculador::createControls()
 
     sle_1 = new QLineEdit(this);
     sle_1->setObjectName(QStringLiteral("sle_1"));
-    sle_1->setFont(QFont(QStringLiteral("Arial"), 12, QFont::Bold));
+    sle_1->setFont(rt::desktopFont(QStringLiteral("Arial"), 12, QFont::Bold));
     sle_1->setReadOnly(true);
     sle_1->setEnabled(false);
     rt::setUnitGeometry(sle_1, QRect(32, 776, 1563, 140));
@@ -75,7 +76,7 @@ void w_calculador::createControls()
 
     st_display = new QLabel(this);
     st_display->setObjectName(QStringLiteral("st_display"));
-    st_display->setFont(QFont(QStringLiteral("Arial"), 14, QFont::Bold));
+    st_display->setFont(rt::desktopFont(QStringLiteral("Arial"), 14, QFont::Bold));
     st_display->setAlignment(Qt::AlignCenter);
     st_display->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     rt::setBackColor(st_display, colours::kWhite);

@@ -16,6 +16,7 @@
 
 #include "bench/support/bench_run.h"
 #include "runtime/datastore/datastore.h"
+#include "runtime/desktop/desktop_look.h"
 #include "runtime/format/format.h"
 #include "runtime/print/print_job.h"
 #include "runtime/print/printed_pages.h"
@@ -166,6 +167,7 @@ int main(int argc, char **argv)
     // fonts and the layout painter's styles need a GUI application, without a display
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    rt::installDesktopLook();
     benchmark::Initialize(&argc, argv);
     bench::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -15,6 +15,7 @@
 #include "runtime/datastore/datastore.h"
 #include "runtime/print/print_job.h"
 #include "runtime/print/print_preview.h"
+#include "runtime/desktop/desktop_look.h"
 #include "runtime/sql/transaction.h"
 #include "support/database.h"
 
@@ -153,6 +154,7 @@ int main(int argc, char **argv)
     // fonts and the preview's painting need a GUI application, without a display
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    rt::installDesktopLook();
     const std::unique_ptr<intl::test::ScratchDatabase> scratch = bench::start(argc, argv, bench::kLargeDataTemplate);
     if (!scratch)
         return 2;

@@ -18,6 +18,7 @@
 #include "runtime/sql/transaction.h"
 #include "shell/fn_limpia_ruc.h"
 #include "globals/globals.h"
+#include "runtime/window/desktop_font.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ w_abm_clientes::w_abm_clientes()
 
     cb_2 = new QPushButton(QStringLiteral("Migrar"), this);
     cb_2->setObjectName(QStringLiteral("cb_2"));
-    cb_2->setFont(QFont(QStringLiteral("Tahoma"), 10));
+    cb_2->setFont(rt::desktopFont(QStringLiteral("Tahoma"), 10));
     rt::setUnitGeometry(cb_2, QRect(119, 1780, 402, 112));
     cb_2->raise();
     // no script of the system shows it: the push stays out of the users' reach

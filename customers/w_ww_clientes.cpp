@@ -16,6 +16,7 @@
 #include "runtime/window/layout_units.h"
 #include "globals/globals.h"
 #include "startup/open_window.h"
+#include "runtime/window/desktop_font.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ const QString kCode = QStringLiteral("clientes_clientes");
 QPushButton *sideButton(QWidget *parent, const QString &name, const QString &text, int top)
 {
     QPushButton *button = browseButton(parent, name, text);
-    button->setFont(QFont(QStringLiteral("Arial"), 8));
+    button->setFont(rt::desktopFont(QStringLiteral("Arial"), 8));
     rt::setUnitGeometry(button, QRect(55, top, 443, 112));
     return button;
 }

@@ -10,10 +10,10 @@
 #include "runtime/datagrid/datagrid.h"
 #include "runtime/window/layout_units.h"
 #include "runtime/window/window.h"
+#include "runtime/window/desktop_font.h"
 
 namespace {
 
-constexpr double kPixelsPerPoint = 96.0 / 72.0;
 constexpr int kMargin = 8;   // units added to a measured width
 
 std::int16_t toInt16(const QString &text)
@@ -39,7 +39,7 @@ QFont ColumnFont::toFont() const
 {
     QFont font(face);
     if (height < 0)
-        font.setPixelSize(std::max(1, int(std::lround(-height * kPixelsPerPoint))));
+        font.setPixelSize(rt::pixelsForPoints(-height));
     else
         font.setPixelSize(std::max<int>(1, height));
     font.setWeight(QFont::Weight(std::clamp<int>(weight, 100, 900)));

@@ -18,6 +18,7 @@
 #include "runtime/window/legacy_color.h"
 #include "runtime/window/window_registry.h"
 #include "globals/globals.h"
+#include "runtime/window/desktop_font.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ QLabel *caption(QWidget *parent, const QString &name, const QString &text, const
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(name);
-    label->setFont(QFont(QStringLiteral("Tahoma"), 8));
+    label->setFont(rt::desktopFont(QStringLiteral("Tahoma"), 8));
     rt::setTextColor(label, colours::kWhite);
     rt::setUnitGeometry(label, units);
     return label;
@@ -110,7 +111,7 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &text, c
 {
     auto *b = new QPushButton(text, parent);
     b->setObjectName(name);
-    b->setFont(QFont(QStringLiteral("Tahoma"), 8));
+    b->setFont(rt::desktopFont(QStringLiteral("Tahoma"), 8));
     rt::setUnitGeometry(b, units);
     return b;
 }

@@ -25,6 +25,7 @@
 #include "runtime/window/system_error.h"
 #include "runtime/print/workbook.h"
 #include "globals/globals.h"
+#include "runtime/window/desktop_font.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ template <typename W>
 W *place(W *control, const QString &name, const QRect &units)
 {
     control->setObjectName(name);
-    control->setFont(QFont(QStringLiteral("Arial"), 8));
+    control->setFont(rt::desktopFont(QStringLiteral("Arial"), 8));
     rt::setUnitGeometry(control, units);
     return control;
 }
@@ -49,7 +50,7 @@ W *place(W *control, const QString &name, const QRect &units)
 QLabel *caption(QWidget *parent, const QString &name, const QString &text, const QRect &units)
 {
     auto *label = place(new QLabel(text, parent), name, units);
-    label->setFont(QFont(QStringLiteral("Tahoma"), 8));
+    label->setFont(rt::desktopFont(QStringLiteral("Tahoma"), 8));
     label->setAlignment(Qt::AlignCenter);
     rt::setBackColor(label, colours::kHeaderBlue);
     rt::setTextColor(label, colours::kWhite);

@@ -12,6 +12,7 @@
 #include "runtime/window/legacy_color.h"
 #include "globals/globals.h"
 #include "startup/uo_transaction.h"
+#include "runtime/window/desktop_font.h"
 
 #include <QPushButton>
 
@@ -21,7 +22,7 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &text, c
 {
     auto *b = new QPushButton(text, parent);
     b->setObjectName(name);
-    b->setFont(QFont(QStringLiteral("Tahoma"), 10, QFont::Normal));
+    b->setFont(rt::desktopFont(QStringLiteral("Tahoma"), 10));
     rt::setUnitGeometry(b, units);
     return b;
 }

@@ -8,6 +8,7 @@
 #include "basewindows/window_grid.h"
 #include "rates/rate_form_support.h"
 #include "runtime/sql/transaction.h"
+#include "runtime/window/desktop_font.h"
 #include "runtime/window/event_dispatch.h"
 #include "runtime/window/layout_units.h"
 #include "startup/f_captura_error.h"
@@ -39,7 +40,7 @@ QPushButton *RateZoneForm::rowButton(const QString &name, const QString &text, i
 {
     auto *button = new QPushButton(text, this);
     button->setObjectName(name);
-    button->setFont(QFont(QStringLiteral("Arial"), 8));
+    button->setFont(rt::desktopFont(QStringLiteral("Arial"), 8));
     rt::setUnitGeometry(button, QRect(x, y, 119, 80));
     return button;
 }

@@ -8,6 +8,7 @@
 #include "rates/export_rate_dataobjects.h"
 #include "rates/rate_form_support.h"
 #include "runtime/datastore/datastore.h"
+#include "runtime/window/desktop_font.h"
 #include "runtime/window/dialogs.h"
 #include "runtime/window/layout_units.h"
 #include "runtime/window/legacy_color.h"
@@ -58,7 +59,7 @@ void w_abm_tarifas_exportacion::createOwnControls()
 
     auto *label = new QLabel(QStringLiteral("Excedentes"), this);
     label->setObjectName(QStringLiteral("st_1"));
-    label->setFont(QFont(QStringLiteral("Tahoma"), 10));
+    label->setFont(rt::desktopFont(QStringLiteral("Tahoma"), 10));
     rt::setTextColor(label, 16777215);
     rt::setBackColor(label, 19081182);
     rt::setUnitGeometry(label, QRect(3461, 932, 402, 64));

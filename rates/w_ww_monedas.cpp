@@ -12,6 +12,7 @@
 #include "runtime/window/layout_units.h"
 #include "runtime/window/legacy_color.h"
 #include "globals/globals.h"
+#include "runtime/window/desktop_font.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ void w_ww_monedas::createControls()
 
     st_1 = new QLabel(QStringLiteral("Descripcion:"), this);
     st_1->setObjectName(QStringLiteral("st_1"));
-    st_1->setFont(QFont(QStringLiteral("Arial"), 10, QFont::Bold));
+    st_1->setFont(rt::desktopFont(QStringLiteral("Arial"), 10, QFont::Bold));
     rt::setTextColor(st_1, colours::kWhite);
     rt::setBackColor(st_1, colours::kCompanyRed);
     rt::setUnitGeometry(st_1, QRect(69, 80, 398, 64));

@@ -19,6 +19,7 @@
 #include "runtime/window/legacy_color.h"
 #include "runtime/window/window_registry.h"
 #include "globals/globals.h"
+#include "runtime/window/desktop_font.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ constexpr int kZoomBelow = 200;
 
 const QFont &controlFont()
 {
-    static const QFont font(QStringLiteral("Tahoma"), 10);
+    static const QFont font = rt::desktopFont(QStringLiteral("Tahoma"), 10);
     return font;
 }
 

@@ -7,6 +7,7 @@
 #include "reports/rpt_guias_clientes.h"
 #include "runtime/datagrid/datagrid.h"
 #include "runtime/window/date_box.h"
+#include "runtime/window/desktop_font.h"
 #include "runtime/window/event_dispatch.h"
 #include "runtime/window/legacy_color.h"
 
@@ -78,7 +79,7 @@ QCheckBox *w_rpt_guias_clientes::checkBox(const QString &name, const QString &ca
 {
     auto *box = new QCheckBox(caption, this);
     box->setObjectName(name);
-    box->setFont(QFont(QStringLiteral("Tahoma"), 10));
+    box->setFont(rt::desktopFont(QStringLiteral("Tahoma"), 10));
     box->setChecked(ticked);
     rt::setTextColor(box, rt::kColorWindowText);
     rt::setBackColor(box, rt::kColorButtonFace);
@@ -90,7 +91,7 @@ QGroupBox *w_rpt_guias_clientes::groupBox(const QString &name, const QString &ca
 {
     auto *box = new QGroupBox(caption, this);
     box->setObjectName(name);
-    box->setFont(QFont(QStringLiteral("Tahoma"), 10));
+    box->setFont(rt::desktopFont(QStringLiteral("Tahoma"), 10));
     placeOwn(box);
     box->lower();   // the frame stands behind the controls it groups
     return box;

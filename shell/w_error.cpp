@@ -1,6 +1,7 @@
 #include "shell/w_error.h"
 
 #include "runtime/desktop/desktop.h"
+#include "runtime/window/desktop_font.h"
 #include "runtime/window/event_dispatch.h"
 #include "runtime/window/layout_units.h"
 #include "runtime/window/picture.h"
@@ -27,7 +28,7 @@ w_error::w_error() : rt::Window(Kind::Response)
 
     cb_1 = new QPushButton(QStringLiteral("OK"), this);
     cb_1->setObjectName(QStringLiteral("cb_1"));
-    cb_1->setFont(QFont(QStringLiteral("Tahoma"), 10, QFont::Normal));
+    cb_1->setFont(rt::desktopFont(QStringLiteral("Tahoma"), 10));
     rt::setUnitGeometry(cb_1, QRect(1175, 316, 402, 112));
 
     p_1 = new rt::Picture(this);

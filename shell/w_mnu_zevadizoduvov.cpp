@@ -14,6 +14,7 @@
 #include "startup/open_window.h"
 #include "startup/standalone_read.h"
 #include "startup/uo_transaction.h"
+#include "runtime/window/desktop_font.h"
 
 namespace {
 
@@ -67,10 +68,7 @@ w_mnu_zevadizoduvov::w_mnu_zevadizoduvov() : rt::Window(Kind::Child)
     st_1 = new QLabel(this);
     st_1->setObjectName(QStringLiteral("st_1"));
     rt::setUnitGeometry(st_1, QRect(78, 0, 1394, 156));
-    QFont trebuchet(QStringLiteral("Trebuchet MS"));
-    trebuchet.setPointSize(16);
-    trebuchet.setBold(true);
-    st_1->setFont(trebuchet);
+    st_1->setFont(rt::desktopFont(QStringLiteral("Trebuchet MS"), 16, QFont::Bold));
     st_1->setAlignment(Qt::AlignRight | Qt::AlignTop);
     rt::setTextColor(st_1, colours::kWhite);
     rt::setBackColor(st_1, colours::kCompanyRed);
@@ -89,9 +87,7 @@ QPushButton *w_mnu_zevadizoduvov::addButton(const QString &name, const QString &
     auto *button = new QPushButton(caption, this);
     button->setObjectName(name);
     rt::setUnitGeometry(button, units);
-    QFont tahoma(QStringLiteral("Tahoma"));
-    tahoma.setPointSize(8);
-    button->setFont(tahoma);
+    button->setFont(rt::desktopFont(QStringLiteral("Tahoma"), 8));
     if (hand)
         button->setCursor(Qt::PointingHandCursor);
     rt::connectEvent(button, &QPushButton::clicked, this, QStringLiteral("clicked"),

@@ -12,6 +12,7 @@
 #include "globals/globals.h"
 #include "startup/f_verifica_version.h"
 #include "startup/open_window.h"
+#include "runtime/window/desktop_font.h"
 
 namespace {
 
@@ -41,9 +42,7 @@ w_principal_zevadizoduvov::w_principal_zevadizoduvov() : rt::Window(Kind::Main)
     sle_vers->setReadOnly(true);
     sle_vers->setFrame(false);
     sle_vers->setFocusPolicy(Qt::NoFocus);
-    QFont tahoma(QStringLiteral("Tahoma"));
-    tahoma.setPointSize(10);
-    sle_vers->setFont(tahoma);
+    sle_vers->setFont(rt::desktopFont(QStringLiteral("Tahoma"), 10));
     rt::setTextColor(sle_vers, colours::kWhite);
     QPalette palette = sle_vers->palette();
     palette.setColor(QPalette::Base, rt::legacyColor(colours::kCompanyRed));

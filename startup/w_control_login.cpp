@@ -16,6 +16,7 @@
 #include "startup/login_dbparm.h"
 #include "startup/open_window.h"
 #include "startup/uo_transaction.h"
+#include "runtime/window/desktop_font.h"
 
 namespace {
 
@@ -23,10 +24,7 @@ constexpr double kIdleAfterSeconds = 7;
 
 QFont tahoma10()
 {
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSize(10);
-    font.setWeight(QFont::Normal);
-    return font;
+    return rt::desktopFont(QStringLiteral("Tahoma"), 10);
 }
 
 QLineEdit *createBox(QWidget *window, const QString &name, const QRect &units)

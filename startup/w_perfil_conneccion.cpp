@@ -10,6 +10,7 @@
 #include "runtime/window/legacy_color.h"
 #include "runtime/desktop/registry.h"
 #include "globals/globals.h"
+#include "runtime/window/desktop_font.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -27,7 +28,7 @@ template <typename W>
 W *place(W *control, const QString &name, const QRect &units, int pointSize)
 {
     control->setObjectName(name);
-    control->setFont(QFont(QStringLiteral("Arial"), pointSize));
+    control->setFont(rt::desktopFont(QStringLiteral("Arial"), pointSize));
     rt::setUnitGeometry(control, units);
     return control;
 }

@@ -7,6 +7,7 @@
 #include "runtime/window/legacy_color.h"
 #include "runtime/window/picture.h"
 #include "globals/globals.h"
+#include "runtime/window/desktop_font.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -19,7 +20,7 @@ QLabel *smallText(QWidget *parent, const QString &name, const QString &text, con
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(name);
-    label->setFont(QFont(QStringLiteral("Verdana"), 7));
+    label->setFont(rt::desktopFont(QStringLiteral("Verdana"), 7));
     rt::setBackColor(label, colours::kWhite);
     rt::setUnitGeometry(label, units);
     return label;

@@ -11,6 +11,7 @@
 #include "globals/globals.h"
 #include "startup/open_window.h"
 #include "startup/uo_transaction.h"
+#include "runtime/window/desktop_font.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &text, c
 {
     auto *b = new QPushButton(text, parent);
     b->setObjectName(name);
-    b->setFont(QFont(QStringLiteral("Tahoma"), 10, QFont::Normal));
+    b->setFont(rt::desktopFont(QStringLiteral("Tahoma"), 10));
     rt::setUnitGeometry(b, units);
     return b;
 }

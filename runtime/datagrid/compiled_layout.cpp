@@ -1,6 +1,7 @@
 #include "runtime/datagrid/compiled_layout.h"
 
 #include "runtime/datastore/modify_parser.h"
+#include "runtime/window/desktop_font.h"
 #include "runtime/window/layout_units.h"
 
 #include <QFontMetrics>
@@ -11,9 +12,6 @@
 namespace rt {
 
 namespace {
-
-// Screens and printed pages are laid out at 96 pixels an inch; printing scales the painter.
-constexpr double kPixelsPerPoint = 96.0 / 72.0;
 
 // Header, group headers, detail, group trailers, summary, footer.
 int bandRank(const QString &band)
@@ -54,7 +52,7 @@ QFont fontOf(const LayoutObject &o)
         font.setFamily(face);
     // the legacy height is negative for points, positive for pixels
     const int height = number(o, QStringLiteral("font.height"), -10);
-    font.setPixelSize(height < 0 ? int(std::lround(-height * kPixelsPerPoint)) : std::max(height, 1));
+    font.setPixelSize(height < 0 ? pixelsForPoints(-height) : std::max(height, 1));
     const int weight = number(o, QStringLiteral("font.weight"), 400);
     font.setWeight(QFont::Weight(std::clamp(weight, 100, 900)));
     font.setItalic(o.prop(QStringLiteral("font.italic")) == QLatin1String("1"));

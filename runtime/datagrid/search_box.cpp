@@ -1,6 +1,7 @@
 #include "runtime/datagrid/search_box.h"
 
 #include "runtime/datagrid/datagrid.h"
+#include "runtime/window/desktop_font.h"
 #include "runtime/window/virtual_keys.h"
 
 #include <QFocusEvent>
@@ -19,7 +20,7 @@ SearchBox *SearchBox::anyText(QWidget *parent, const QString &name, int length)
 {
     auto *box = new SearchBox(parent);
     box->setObjectName(name);
-    box->setFont(QFont(QStringLiteral("Arial"), 10));
+    box->setFont(rt::desktopFont(QStringLiteral("Arial"), 10));
     box->setMask(Mask(QString(length, QLatin1Char('x')), ValueType::String));
     return box;
 }

@@ -1,10 +1,11 @@
 #include "runtime/window/date_box.h"
 
-#include <QAction>
 #include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QStyle>
+#include <QStyleOptionFrame>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace rt {
@@ -19,10 +20,29 @@ DateBox::DateBox(QWidget *parent) : QLineEdit(parent), m_mask(maskPattern(), Val
 {
     // every digit position of the mask, with its slashes shown in place as the user types
     setInputMask(QStringLiteral("99/99/9999"));
-    QAction *drop = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
-    drop->setObjectName(QStringLiteral("calendario"));
-    drop->setToolTip(QStringLiteral("Calendario"));
-    connect(drop, &QAction::triggered, this, &DateBox::showCalendar);
+    // a narrow drop button of its own, as wide as the desktop's: the edit's own action buttons
+    // take half as much again, and a date box sized for the desktop then scrolls its date
+    m_drop = new QToolButton(this);
+    m_drop->setObjectName(QStringLiteral("calendario"));
+    m_drop->setToolTip(QStringLiteral("Calendario"));
+    m_drop->setArrowType(Qt::DownArrow);
+    m_drop->setFocusPolicy(Qt::NoFocus);
+    m_drop->setCursor(Qt::ArrowCursor);
+    m_drop->setAutoRaise(false);
+    setTextMargins(0, 0, kDropWidth, 0);
+    connect(m_drop, &QToolButton::clicked, this, [this] {
+        if (!isReadOnly())
+            showCalendar();
+    });
+}
+
+void DateBox::resizeEvent(QResizeEvent *event)
+{
+    QLineEdit::resizeEvent(event);
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
+    m_drop->setGeometry(width() - frame - kDropWidth, frame, kDropWidth, height() - 2 * frame);
 }
 
 void DateBox::setDate(const QDate &date)

@@ -8,14 +8,15 @@
 #include "runtime/format/format.h"
 
 class QCalendarWidget;
+class QToolButton;
 
 namespace rt {
 
 // A date edit with a drop-down calendar. It holds a date value: the text is always written and
 // read through the "dd/mm/yyyy" edit mask, so neither the machine's locale nor its short-date
 // setting changes what the user sees or what the program reads. Only digits go in, between the
-// mask's slashes. F4, Alt+Down or the button at
-// its right end opens the calendar; Enter or a click there picks the date; Esc closes it leaving the date as it was.
+// mask's slashes. F4, Alt+Down or the button at its right end opens the calendar; Enter or a
+// click there picks the date; Esc closes it leaving the date as it was.
 class DateBox : public QLineEdit
 {
     Q_OBJECT
@@ -39,12 +40,16 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void pick(const QDate &date);
     void closeCalendar();
 
+    static constexpr int kDropWidth = 16;
+
     Mask m_mask;
+    QToolButton *m_drop = nullptr;
     QWidget *m_popup = nullptr;
     QCalendarWidget *m_calendar = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "grid/n_dwautowidth.h"
 #include "runtime/datagrid/datagrid.h"
 #include "runtime/datastore/dataobject.h"
+#include "runtime/window/desktop_font.h"
 #include "runtime/window/layout_units.h"
 #include "runtime/window/window.h"
 #include "support/qt_printers.h"
@@ -42,7 +43,7 @@ void registerWidthObject()
 int unitsOf(const QString &text, const QString &face, int points, int weight = 400, bool italic = false)
 {
     QFont font(face);
-    font.setPixelSize(int(std::lround(points * 96.0 / 72.0)));
+    font.setPixelSize(rt::pixelsForPoints(points));
     font.setWeight(QFont::Weight(weight));
     font.setItalic(italic);
     return rt::pixelsToUnitsX(QFontMetrics(font).horizontalAdvance(text));

@@ -11,6 +11,7 @@
 #include "runtime/window/virtual_keys.h"
 #include "runtime/window/window_registry.h"
 #include "shell/register.h"
+#include "support/cut_texts.h"
 #include "support/dialog_script.h"
 
 using intl::test::DialogScript;
@@ -111,6 +112,20 @@ TEST_F(ReportFrameTest, OpensWithTodayAnEmptyPreviewAndTheControlsWhereTheRulePu
         m_driver->click(QStringLiteral("cb_1"));
         WindowDriver::settle();
         EXPECT_EQ(rt::WindowRegistry::find(QString::fromLatin1(f.className)), nullptr);
+    }
+}
+
+TEST_F(ReportFrameTest, EveryCaptionAndBothDatesAreSeenWhole)
+{
+    for (const Frame &f : kFrames) {
+        SCOPED_TRACE(f.className);
+        m_driver = openReport(QString::fromLatin1(f.className));
+        ASSERT_TRUE(m_driver);
+        typeRange(kMonthStart, kMonthEnd);
+        const QStringList cut = intl::test::cutTexts(window());
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("; ")).toStdString();
+        window()->closeWindow();
+        WindowDriver::settle();
     }
 }
 

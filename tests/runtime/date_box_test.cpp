@@ -4,6 +4,7 @@
 #include <QCalendarWidget>
 #include <QLocale>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -133,6 +134,23 @@ TEST_F(DateBoxTest, EscapeClosesTheCalendarLeavingTheDate)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_EQ(box->calendar(), nullptr);
     EXPECT_EQ(box->date(), QDate(2001, 3, 5));
+}
+
+TEST_F(DateBoxTest, TheDropButtonOpensTheCalendarUnlessTheBoxIsReadOnly)
+{
+    box->setDate(QDate(2001, 3, 5));
+    auto *drop = box->findChild<QToolButton *>(u"calendario"_s);
+    ASSERT_NE(drop, nullptr);
+    // at the box's right end, inside its frame
+    EXPECT_GE(drop->geometry().left(), box->width() - 20);
+    EXPECT_LE(drop->geometry().right(), box->width() - 1);
+    box->setReadOnly(true);
+    QTest::mouseClick(drop, Qt::LeftButton);
+    EXPECT_EQ(box->calendar(), nullptr);
+    box->setReadOnly(false);
+    QTest::mouseClick(drop, Qt::LeftButton);
+    ASSERT_NE(box->calendar(), nullptr);
+    EXPECT_EQ(box->calendar()->selectedDate(), QDate(2001, 3, 5));
 }
 
 TEST_F(DateBoxTest, AnEmptyBoxOpensTheCalendarOnToday)

@@ -7,12 +7,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEnterEvent>
+#include <QPointer>
 #include <QSqlQuery>
 
 #include "runtime/window/window_registry.h"
 #include "shell/register.h"
 #include "shell/zevadizoduvov.h"
 #include "startup/register.h"
+#include "startup/w_splash.h"
 #include "startup/startup_environment.h"
 #include "support/dialog_script.h"
 #include "support/window_driver.h"
@@ -72,7 +74,14 @@ protected:
 
 TEST_F(Screenshots, LoginAndMenu)
 {
+    const auto savedTime = w_splash::displayTime();
+    w_splash::setDisplayTime(std::chrono::milliseconds(30));
     DialogScript script;
+    // the splash closes itself before the login asks for the password
+    script.driveResponse(QStringLiteral("w_splash"), [](rt::Window *splash) {
+        const QPointer<rt::Window> watched(splash);
+        WindowDriver::waitFor([&watched] { return !watched || !watched->isOpen(); }, 3000);
+    });
     script.driveResponse(QStringLiteral("w_control_login"), [](rt::Window *window) {
         WindowDriver login(window);
         save(window, QStringLiteral("w_control_login_idle.png"));
@@ -88,4 +97,5 @@ TEST_F(Screenshots, LoginAndMenu)
     ASSERT_NE(main, nullptr);
     // the main window with the menu window inside it
     save(main, QStringLiteral("w_mnu_zevadizoduvov.png"));
+    w_splash::setDisplayTime(savedTime);
 }

@@ -2,6 +2,7 @@
 // because windows, grids and SQL drivers need one.
 #include "support/dialog_script.h"
 #include "support/missing_events.h"
+#include "runtime/desktop/desktop_look.h"
 
 #include <QApplication>
 
@@ -12,6 +13,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    rt::installDesktopLook();
     // Tests open and close windows without running the application's loop; closing the last
     // one must not stop the modal loops that later tests start.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -1,8 +1,13 @@
 #include "support/screenshots.h"
+#include "support/cut_texts.h"
+
+#include "runtime/datagrid/datagrid.h"
 
 #include <QDir>
 #include <QTest>
 #include <QWidget>
+
+#include <gtest/gtest.h>
 
 namespace intl::test {
 
@@ -18,6 +23,14 @@ bool saveScreenshot(QWidget *window, const QString &fileName)
         return false;
     // the window paints its controls and lists after the events now queued
     QTest::qWait(150);
+    // a picture for the docs shows every caption whole
+    QStringList cut = cutTexts(window);
+    for (const rt::DataGrid *grid : window->findChildren<rt::DataGrid *>())
+        if (grid->isVisibleTo(window))
+            for (const QString &text : cutLayoutTexts(grid))
+                cut << grid->objectName() + QLatin1Char('.') + text;
+    if (!cut.isEmpty())
+        ADD_FAILURE() << qPrintable(fileName) << ": " << qPrintable(cut.join(QStringLiteral("; ")));
     QDir().mkpath(folder);
     return window->grab().save(QDir(folder).filePath(fileName));
 }

@@ -13,7 +13,7 @@ namespace intl::test {
 QString screenshotFolder();
 
 // Lets the window paint, then saves its picture as `fileName` in that folder; false when it
-// could not be saved.
+// could not be saved. A caption or text cut short in the window fails the test.
 bool saveScreenshot(QWidget *window, const QString &fileName);
 
 } // namespace intl::test

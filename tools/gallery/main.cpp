@@ -10,6 +10,7 @@
 #include "gallery_window.h"
 
 #include "runtime/sql/transaction.h"
+#include "runtime/desktop/desktop_look.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -45,6 +46,7 @@ bool connect(rt::Transaction &tx, const QString &database)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    rt::installDesktopLook();
     QCommandLineParser options;
     options.addHelpOption();
     const QCommandLineOption databaseOption(u"database"_s, u"Base de datos"_s, u"nombre"_s);

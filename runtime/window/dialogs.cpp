@@ -2,6 +2,7 @@
 
 #include "runtime/window/event_dispatch.h"
 #include "runtime/window/interaction_seam.h"
+#include "runtime/window/window.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,6 +21,19 @@ namespace {
 // Each dialog below is owned by the window in front. That window may be destroyed while the
 // dialog is open (closed by a timer, or the program halting) and takes the dialog with it: so the
 // dialog lives on the heap behind a guard, never on the stack, where it would be freed twice.
+
+// The window in front, unless it has already closed: a window that has just closed (a splash
+// before the login) stays the active window until it is deleted, and a box it owned would vanish
+// with it, answering as if the user had pressed Esc.
+QWidget *dialogOwner()
+{
+    QWidget *front = QApplication::activeWindow();
+    if (!front || !front->isVisible())
+        return nullptr;
+    if (const auto *window = qobject_cast<const Window *>(front); window && !window->isOpen())
+        return nullptr;
+    return front;
+}
 
 QMessageBox::Icon qtIcon(MessageIcon icon)
 {
@@ -60,7 +74,7 @@ int escapeButton(MessageButtons buttons)
 int showMessageBox(const MessageBoxRequest &request)
 {
     const QPointer<QMessageBox> box = new QMessageBox(qtIcon(request.icon), request.title, request.text,
-                                                                     QMessageBox::NoButton, QApplication::activeWindow());
+                                                                     QMessageBox::NoButton, dialogOwner());
     const QStringList captions = messageButtonCaptions(request.buttons);
     QList<QPushButton *> buttons;
     for (const QString &caption : captions)
@@ -85,7 +99,7 @@ SaveFileResult showSaveDialog(const SaveFileRequest &request)
     const QString folder = QDir(request.initialFolder).exists() && !request.initialFolder.isEmpty()
                                ? request.initialFolder
                                : QDir::homePath();
-    const QPointer<QFileDialog> dialog = new QFileDialog(QApplication::activeWindow(), request.title, folder,
+    const QPointer<QFileDialog> dialog = new QFileDialog(dialogOwner(), request.title, folder,
                                                                         qtFileFilter(request.filter));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
@@ -186,7 +200,7 @@ int printSetup()
 {
     if (InteractionSeam *seam = interactionSeam())
         return seam->printSetup();
-    const QPointer<QPrintDialog> dialog = new QPrintDialog(&defaultPrinter(), QApplication::activeWindow());
+    const QPointer<QPrintDialog> dialog = new QPrintDialog(&defaultPrinter(), dialogOwner());
     int accepted = 0;
     {
         ModalLoopScope modal;

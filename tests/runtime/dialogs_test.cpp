@@ -116,6 +116,29 @@ TEST(MessageBox, AnOwnerDestroyedWhileTheBoxIsOpenEndsTheBox)
     rt::installInteractionSeam(previous);
 }
 
+// A window that has just closed stays the active window until it is deleted (a splash before
+// the login); a box shown in between must not go with it.
+TEST(MessageBox, AWindowThatHasJustClosedDoesNotTakeTheBoxWithIt)
+{
+    class JustClosed : public rt::Window
+    {
+    public:
+        JustClosed() : rt::Window(Kind::Response) {}
+    };
+    rt::WindowRegistry::registerClass<JustClosed>(QStringLiteral("w_recien_cerrada"));
+    {
+        DialogScript script;
+        script.driveResponse(QStringLiteral("w_recien_cerrada"), [](rt::Window *) {});
+        rt::WindowRegistry::openResponse(QStringLiteral("w_recien_cerrada"));
+    }
+    rt::InteractionSeam *previous = rt::installInteractionSeam(nullptr);
+    pressOnNextBox(QStringLiteral("Aceptar"));
+    EXPECT_EQ(rt::messageBox(QStringLiteral("Atencion"), QStringLiteral("Esta seguro?"), MessageIcon::Question,
+                             MessageButtons::OKCancel),
+              1);
+    rt::installInteractionSeam(previous);
+}
+
 TEST(MessageBox, ButtonCaptionsAreSpanishAndNumberedInOrder)
 {
     const struct { MessageButtons buttons; QStringList captions; } cases[] = {

@@ -114,7 +114,8 @@ int fieldTop(int row)
 
 // The upper rows are two blocks side by side, sender and consignee, each a column of labels and
 // a column of fields. One label width serves both blocks: it holds the widest of their labels,
-// "Peso vol. (kg)" and "Medidas (cm)" (about 90 px), so every field of a block starts at one x.
+// "Peso vol. (kg)" (88 px, and the grid pads a text 2 px each side), so every field of a block
+// starts at one x. Every label width below is its text's width plus that padding, or more.
 constexpr int kMargin = 20;
 constexpr int kLabelGap = 10;
 constexpr int kBlockLabelWidth = 420;
@@ -126,7 +127,7 @@ constexpr int kConsigneeLabelX = kSenderFieldX + kBlockFieldWidth + kBlockGap;
 constexpr int kConsigneeFieldX = kConsigneeLabelX + kBlockLabelWidth + kLabelGap;
 
 // The three measures share a row, each after a short label ("An", "Al", "L").
-constexpr int kMeasureLabelWidth = 90;
+constexpr int kMeasureLabelWidth = 110;
 constexpr int kMeasureFieldWidth = 160;
 
 // The charges below are groups of a switch and its amount under one label; a group is as wide
@@ -135,7 +136,7 @@ constexpr int kMeasureFieldWidth = 160;
 constexpr int kSwitchWidth = 60;
 constexpr int kAmountWidth = 300;
 constexpr int kChargeColumn2 = 900;
-constexpr int kChargeColumn3 = 1660;
+constexpr int kChargeColumn3 = 1680;
 
 const QString kAmountMask = QStringLiteral("###,##0.##0");
 const QString kAmountFormat = QStringLiteral("###,##0.#0");
@@ -235,8 +236,8 @@ void placeHead(Layout &l)
 void placeSenderAndConsignee(rt::DataObjectBuilder &b, Layout &l)
 {
     constexpr int x = kSenderFieldX, w = kBlockFieldWidth;
-    l.field(QStringLiteral("remi_ruc"), QStringLiteral("Cliente"), 3, x, 340).edit(15);
-    l.field(QStringLiteral("remi_desc"), QString(), 3, x + 350, w - 350).edit(150);
+    l.field(QStringLiteral("remi_ruc"), QStringLiteral("Cliente"), 3, x, 400).edit(15);
+    l.field(QStringLiteral("remi_desc"), QString(), 3, x + 410, w - 410).edit(150);
     l.field(QStringLiteral("remi_direccion"), QStringLiteral("Direccion"), 4, x, w).edit(150);
     l.field(QStringLiteral("remi_telefono"), QStringLiteral("Telefono"), 5, x, w).edit(100);
     l.field(QStringLiteral("remi_contacto"), QStringLiteral("Contacto"), 6, x, w).edit(150);
@@ -293,20 +294,20 @@ void placeShipment(Layout &l)
                {QStringLiteral("IMPORT FD"), QStringLiteral("B")},
                {QStringLiteral("EXPORT FC"), QStringLiteral("C")},
                {QStringLiteral("EXPORT FD"), QStringLiteral("D")}});
-    l.field(QStringLiteral("piezas"), QStringLiteral("Piezas"), 10, 420, 200).edit().initial(QStringLiteral("1"));
-    l.field(QStringLiteral("pago"), QStringLiteral("Pago"), 10, 640, 300)
+    l.field(QStringLiteral("piezas"), QStringLiteral("Piezas"), 10, 440, 220).edit().initial(QStringLiteral("1"));
+    l.field(QStringLiteral("pago"), QStringLiteral("Pago"), 10, 700, 300)
         .ddlb({{QStringLiteral("Ventanilla"), QStringLiteral("1")}, {QStringLiteral("Credito"), QStringLiteral("2")}});
-    l.field(QStringLiteral("tipo"), QStringLiteral("Envio"), 10, 960, 250)
+    l.field(QStringLiteral("tipo"), QStringLiteral("Envio"), 10, 1040, 250)
         .dddw(QStringLiteral("dddw_tipo_envio"), QStringLiteral("tipo"), QStringLiteral("sigla"))
         .initial(QStringLiteral("1"));
-    l.field(QStringLiteral("peso"), QStringLiteral("Peso (kg)"), 10, 1230, 300)
+    l.field(QStringLiteral("peso"), QStringLiteral("Peso (kg)"), 10, 1330, 300)
         .editMask(QStringLiteral("#,##0.##0"))
         .format(QStringLiteral("#,##0.##0"));
-    l.field(QStringLiteral("fuel_porc"), QStringLiteral("Fuel %"), 10, 1550, 210)
+    l.field(QStringLiteral("fuel_porc"), QStringLiteral("Fuel %"), 10, 1670, 230)
         .editMask(QStringLiteral("#0.##0"))
         .format(QStringLiteral("#0.#0"))
         .tab(0);
-    l.field(QStringLiteral("fuel_total"), QStringLiteral("Fuel"), 10, 1780, 300)
+    l.field(QStringLiteral("fuel_total"), QStringLiteral("Fuel"), 10, 1940, 300)
         .editMask(kAmountMask)
         .format(kAmountFormat)
         .tab(0);

@@ -20,12 +20,12 @@ inline rt::DataObject zoneForm(const QString &name, const QString &table)
         .band(kDetail, 260);
     b.column(QStringLiteral("zona"), QStringLiteral("decimal(0)"))
         .key()
-        .label(QStringLiteral("Zona:"), 37, 28, 320, 64)
+        .label(QStringLiteral("Zona:"), 37, 28, 338, 64)
         .at(375, 20, 329, 76)
         .edit()
         .tab(10);
     b.column(QStringLiteral("descripcion"), QStringLiteral("char(150)"))
-        .label(QStringLiteral("Descripcion:"), 37, 164, 320, 64)
+        .label(QStringLiteral("Descripcion:"), 37, 164, 338, 64)
         .at(375, 156, 1006, 76)
         .edit(150)
         .tab(20);

@@ -1,5 +1,6 @@
 #include "runtime/datagrid/compiled_layout.h"
 
+#include "runtime/datastore/layout_properties.h"
 #include "runtime/datastore/modify_parser.h"
 #include "runtime/window/desktop_font.h"
 #include "runtime/window/layout_units.h"
@@ -46,10 +47,11 @@ int number(const LayoutObject &o, const QString &path, int fallback = 0)
 
 QFont fontOf(const LayoutObject &o)
 {
-    QFont font;
-    const QString face = o.prop(QStringLiteral("font.face"));
-    if (!face.isEmpty())
-        font.setFamily(face);
+    // the face Describe answers, so what is painted is what a caller reads back
+    QString face = o.prop(QStringLiteral("font.face"));
+    if (face.isEmpty())
+        face = layout::commonDefault(QStringLiteral("font.face"));
+    QFont font(face);
     // the legacy height is negative for points, positive for pixels
     const int height = number(o, QStringLiteral("font.height"), -10);
     font.setPixelSize(height < 0 ? pixelsForPoints(-height) : std::max(height, 1));

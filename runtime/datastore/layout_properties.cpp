@@ -219,6 +219,11 @@ QString modify(DataObject &d, int object, const QString &property, const QString
     return QString();
 }
 
+QString commonDefault(const QString &property)
+{
+    return commonDefaults().value(property);
+}
+
 QString create(DataObject &d, const ModifyStatement &statement)
 {
     const auto kind = kindFromName(statement.objectType);

@@ -23,6 +23,10 @@ std::optional<QString> describe(const DataObject &d, int object, int column, con
 // Sets a property; "" on success, else the error text Modify answers.
 QString modify(DataObject &d, int object, const QString &property, const QString &value);
 
+// What an object answers for a property every object has when its declaration leaves it unset
+// ("Tahoma" for "font.face"); empty for any other property.
+QString commonDefault(const QString &property);
+
 QString create(DataObject &d, const ModifyStatement &statement);
 QString destroy(DataObject &d, const QString &name);
 

@@ -3,10 +3,11 @@
 //   xvfb-run -a scripts/with-test-cluster env QT_QPA_PLATFORM=xcb
 //       INTL_SCREENSHOT_DIR=$PWD/docs/screenshots build/tests/test_geography --gtest_filter='CountryScreenshots.*'
 // (one command line).
-#include <QDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include "support/screenshots.h"
 
 #include "country_fixture.h"
 #include "runtime/window/virtual_keys.h"
@@ -20,20 +21,15 @@ class CountryScreenshots : public geography_test::CountrySuite
 protected:
     void SetUp() override
     {
-        m_folder = qEnvironmentVariable("INTL_SCREENSHOT_DIR");
-        if (m_folder.isEmpty())
+        if (intl::test::screenshotFolder().isEmpty())
             GTEST_SKIP() << "INTL_SCREENSHOT_DIR is not set";
         CountrySuite::SetUp();
     }
 
     void save(rt::Window *window, const QString &name) const
     {
-        QTest::qWait(150);
-        QDir().mkpath(m_folder);
-        EXPECT_TRUE(window->grab().save(QDir(m_folder).filePath(name)));
+        EXPECT_TRUE(intl::test::saveScreenshot(window, name)) << name.toStdString();
     }
-
-    QString m_folder;
 };
 
 TEST_F(CountryScreenshots, CountryBrowseAndForm)

@@ -3,10 +3,11 @@
 //   xvfb-run -a scripts/with-test-cluster env QT_QPA_PLATFORM=xcb
 //       INTL_SCREENSHOT_DIR=$PWD/docs/screenshots build/tests/test_geography --gtest_filter='ZoneScreenshots.*'
 // (one command line).
-#include <QDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include "support/screenshots.h"
 
 #include "runtime/window/window.h"
 #include "runtime/window/window_registry.h"
@@ -22,13 +23,10 @@ protected:
 
     void SetUp() override
     {
-        m_folder = qEnvironmentVariable("INTL_SCREENSHOT_DIR");
-        if (m_folder.isEmpty())
+        if (intl::test::screenshotFolder().isEmpty())
             GTEST_SKIP() << "INTL_SCREENSHOT_DIR is not set";
         ZonesSuite::SetUp();
     }
-
-    QString m_folder;
 };
 
 TEST_F(ZoneScreenshots, ZoneForm)
@@ -40,9 +38,7 @@ TEST_F(ZoneScreenshots, ZoneForm)
         rt::WindowRegistry::open(QStringLiteral("w_abm_zonas_int"), nullptr, rt::WindowParm::fromNumber(zone));
     ASSERT_TRUE(form.ok());
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.window.data()));
-    QTest::qWait(150);
-    QDir().mkpath(m_folder);
-    EXPECT_TRUE(form.window->grab().save(QDir(m_folder).filePath(QStringLiteral("w_abm_zonas_int.png"))));
+    EXPECT_TRUE(intl::test::saveScreenshot(form.window, QStringLiteral("w_abm_zonas_int.png")));
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "runtime/transaction_paths.h"
 #include "support/database.h"
 #include "support/dialog_script.h"
+#include "support/screenshots.h"
 #include "support/pdf_text.h"
 #include "support/window_driver.h"
 
@@ -448,18 +449,16 @@ TEST_F(PrintDialogTest, OpenedWithoutAGridIsANullReference)
 //       INTL_SCREENSHOT_DIR=$PWD/docs/screenshots build/tests/test_grid --gtest_filter='PrintDialogTest.Screenshot'
 TEST_F(PrintDialogTest, Screenshot)
 {
-    const QString folder = qEnvironmentVariable("INTL_SCREENSHOT_DIR");
-    if (folder.isEmpty())
+    if (intl::test::screenshotFolder().isEmpty())
         GTEST_SKIP() << "INTL_SCREENSHOT_DIR is not set";
     globals::skinbackcolor = u"19081182"_s;   // the application's default back colour
     ASSERT_EQ(grid->Modify(u"DataGrid.Print.Copies = 2 DataGrid.Print.Orientation = 2"_s), QString());
     DialogScript script;
-    openDialog(script, [&folder](WindowDriver &d) {
+    openDialog(script, [](WindowDriver &d) {
         d.click(u"rb_2"_s);
         d.type(u"em_2"_s, u"1,3-4"_s);
         WindowDriver::waitFor([] { return false; }, 200);
-        QDir().mkpath(folder);
-        EXPECT_TRUE(d.window()->grab().save(folder + u"/w_impresion.png"_s));
+        EXPECT_TRUE(intl::test::saveScreenshot(d.window(), u"w_impresion.png"_s));
         d.click(u"cb_2"_s);
     });
     run();

@@ -3,10 +3,11 @@
 //   xvfb-run -a scripts/with-test-cluster env QT_QPA_PLATFORM=xcb
 //       INTL_SCREENSHOT_DIR=$PWD/docs/screenshots build/tests/test_migration --gtest_filter='MigrationScreenshots.*'
 // (one command line).
-#include <QDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include "support/screenshots.h"
 
 #include "back_office_fixture.h"
 #include "runtime/datagrid/datagrid.h"
@@ -20,13 +21,10 @@ class MigrationScreenshots : public migration_test::BackOfficeSuite
 protected:
     void SetUp() override
     {
-        m_folder = qEnvironmentVariable("INTL_SCREENSHOT_DIR");
-        if (m_folder.isEmpty())
+        if (intl::test::screenshotFolder().isEmpty())
             GTEST_SKIP() << "INTL_SCREENSHOT_DIR is not set";
         BackOfficeSuite::SetUp();
     }
-
-    QString m_folder;
 };
 
 TEST_F(MigrationScreenshots, MigrationWindow)
@@ -42,9 +40,7 @@ TEST_F(MigrationScreenshots, MigrationWindow)
     driver.typeInGrid(QStringLiteral("dw_1"), QStringLiteral("01/05/2031"));
     driver.clickCell(QStringLiteral("dw_1"), QStringLiteral("fin"), 1);
     driver.typeInGrid(QStringLiteral("dw_1"), QStringLiteral("31/05/2031"));
-    QTest::qWait(150);
-    QDir().mkpath(m_folder);
-    EXPECT_TRUE(opened.window->grab().save(QDir(m_folder).filePath(QStringLiteral("w_exp_clientes.png"))));
+    EXPECT_TRUE(intl::test::saveScreenshot(opened.window, QStringLiteral("w_exp_clientes.png")));
 }
 
 } // namespace

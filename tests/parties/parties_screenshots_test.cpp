@@ -4,10 +4,11 @@
 //   xvfb-run -a scripts/with-test-cluster env QT_QPA_PLATFORM=xcb
 //       INTL_SCREENSHOT_DIR=$PWD/docs/screenshots build/tests/test_parties --gtest_filter='PartiesScreenshots.*'
 // (one command line).
-#include <QDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include "support/screenshots.h"
 
 #include "parties_fixture.h"
 #include "runtime/window/window_registry.h"
@@ -20,8 +21,7 @@ class PartiesScreenshots : public parties_test::PartiesSuite
 protected:
     void SetUp() override
     {
-        m_folder = qEnvironmentVariable("INTL_SCREENSHOT_DIR");
-        if (m_folder.isEmpty())
+        if (intl::test::screenshotFolder().isEmpty())
             GTEST_SKIP() << "INTL_SCREENSHOT_DIR is not set";
         PartiesSuite::SetUp();
     }
@@ -36,12 +36,8 @@ protected:
 
     void save(rt::Window *window, const QString &name) const
     {
-        QTest::qWait(150);
-        QDir().mkpath(m_folder);
-        EXPECT_TRUE(window->grab().save(QDir(m_folder).filePath(name)));
+        EXPECT_TRUE(intl::test::saveScreenshot(window, name)) << name.toStdString();
     }
-
-    QString m_folder;
 };
 
 TEST_F(PartiesScreenshots, RecipientBrowseAndFormAndAgentBrowse)

@@ -3,10 +3,11 @@
 //   xvfb-run -a scripts/with-test-cluster env QT_QPA_PLATFORM=xcb
 //       INTL_SCREENSHOT_DIR=$PWD/docs/screenshots build/tests/test_rates --gtest_filter='RateScreenshots.*'
 // (one command line).
-#include <QDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include "support/screenshots.h"
 
 #include "rate_form_driver.h"
 #include "rates_fixture.h"
@@ -23,20 +24,15 @@ protected:
 
     void SetUp() override
     {
-        m_folder = qEnvironmentVariable("INTL_SCREENSHOT_DIR");
-        if (m_folder.isEmpty())
+        if (intl::test::screenshotFolder().isEmpty())
             GTEST_SKIP() << "INTL_SCREENSHOT_DIR is not set";
         RatesSuite::SetUp();
     }
 
     void save(rt::Window *window, const QString &name)
     {
-        QTest::qWait(150);
-        QDir().mkpath(m_folder);
-        EXPECT_TRUE(window->grab().save(QDir(m_folder).filePath(name)));
+        EXPECT_TRUE(intl::test::saveScreenshot(window, name)) << name.toStdString();
     }
-
-    QString m_folder;
 };
 
 TEST_F(RateScreenshots, ExportRateForm)

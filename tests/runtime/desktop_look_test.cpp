@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QFontInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QStyleOptionButton>
 
@@ -66,6 +67,9 @@ TEST(CutTexts, FindsCaptionsLabelsAndEditsThatNeedMoreRoom)
     auto *box = new rt::DateBox(&window);
     box->setObjectName(u"em"_s);
     box->setDate(QDate(2001, 3, 31));
+    // free text longer than its box scrolls, as it should: not reported
+    auto *note = new QLineEdit(u"Zona 1 - Mercosur, Bolivia y Chile"_s, &window);
+    note->setObjectName(u"sle"_s);
     for (QWidget *w : {static_cast<QWidget *>(check), static_cast<QWidget *>(label), static_cast<QWidget *>(box)})
         w->setFont(rt::desktopFont(u"Tahoma"_s, 10));
     window.show();
@@ -74,6 +78,7 @@ TEST(CutTexts, FindsCaptionsLabelsAndEditsThatNeedMoreRoom)
         check->setGeometry(0, 0, width, 22);
         label->setGeometry(0, 40, width, 22);
         box->setGeometry(0, 80, width, 22);
+        note->setGeometry(0, 120, width, 22);
     };
     place(40);
     const QStringList cut = intl::test::cutTexts(&window);

@@ -17,6 +17,7 @@
 #include "startup/w_splash.h"
 #include "startup/startup_environment.h"
 #include "support/dialog_script.h"
+#include "support/screenshots.h"
 #include "support/window_driver.h"
 
 using intl::test::DatabaseSuite;
@@ -63,8 +64,7 @@ protected:
     static void save(QWidget *window, const QString &name)
     {
         WindowDriver::settle();
-        const QString path = QDir(qEnvironmentVariable("INTL_SCREENSHOT_DIR")).filePath(name);
-        EXPECT_TRUE(window->grab().save(path)) << path.toStdString();
+        EXPECT_TRUE(intl::test::saveScreenshot(window, name)) << name.toStdString();
     }
 
     StartupEnvironment env{false};

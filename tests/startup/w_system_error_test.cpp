@@ -12,11 +12,11 @@
 #include "startup_environment.h"
 #include "support/database.h"
 #include "support/dialog_script.h"
+#include "support/screenshots.h"
 #include "support/window_driver.h"
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QDir>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
@@ -232,14 +232,12 @@ TEST_F(SystemErrorWindowTest, ImprimirHandsTheFormToThePrintDialogAndComesBack)
 //       INTL_SCREENSHOT_DIR=$PWD/docs/screenshots build/tests/test_startup --gtest_filter='SystemErrorWindowTest.Screenshot'
 TEST_F(SystemErrorWindowTest, Screenshot)
 {
-    const QString folder = qEnvironmentVariable("INTL_SCREENSHOT_DIR");
-    if (folder.isEmpty())
+    if (intl::test::screenshotFolder().isEmpty())
         GTEST_SKIP() << "INTL_SCREENSHOT_DIR is not set";
     DialogScript script;
-    failAndDrive(script, [&folder](WindowDriver &d) {
+    failAndDrive(script, [](WindowDriver &d) {
         WindowDriver::waitFor([] { return false; }, 200);
-        QDir().mkpath(folder);
-        EXPECT_TRUE(d.window()->grab().save(folder + u"/w_system_error.png"_s));
+        EXPECT_TRUE(intl::test::saveScreenshot(d.window(), u"w_system_error.png"_s));
         d.click(u"cb_2"_s);
     });
 }

@@ -70,7 +70,9 @@ int cursorX(QLineEdit *edit, int position)
 
 int editShortfall(const QLineEdit *constEdit)
 {
-    if (constEdit->displayText().isEmpty())
+    // free text longer than its box scrolls as it should; a masked value (a date, a code) is
+    // meant to be seen whole
+    if (constEdit->displayText().isEmpty() || constEdit->inputMask().isEmpty())
         return 0;
     // only the caret's place is public: the text is whole when the caret moves from its first
     // character to past its last by the text's full width, without the edit scrolling

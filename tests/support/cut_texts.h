@@ -12,7 +12,7 @@ namespace intl::test {
 
 // The visible controls inside `window` whose caption or text needs more room than the control
 // has, as "name: text (N px short)" — a check box whose caption runs past its edge, a label cut short, an
-// edit that must scroll to show what it holds — with the pixels it lacks. Empty when every
+// masked edit (a date) that must scroll to show what it holds — with the pixels it lacks. Empty when every
 // text is seen whole.
 QStringList cutTexts(const QWidget *window);
 

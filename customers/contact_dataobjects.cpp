@@ -64,8 +64,8 @@ rt::DataObject dw_abm_contactos()
         .argument(QStringLiteral("contacto"), QStringLiteral("number"))
         .update(QStringLiteral("public.contactos"))
         .band(QStringLiteral("detail"), 1200);
-    // The widest label, "Facturar aparte:", is about 104 px and the grid pads a text 2 px each side.
-    LabelledLines lines(500);
+    // The widest label, "Facturar aparte:", is about 95 px and the grid pads a text 2 px each side.
+    LabelledLines lines(460);
     lines.add(b.column(QStringLiteral("clientes"), QStringLiteral("decimal(0)")).key().edit(10).displayOnly(),
               QStringLiteral("Cliente:"), 400, false);
     lines.add(b.column(QStringLiteral("contacto"), QStringLiteral("decimal(0)")).key().edit(10),

@@ -61,9 +61,9 @@ rt::DataObject dw_abm_clientes()
         .argument(QStringLiteral("clientes"), QStringLiteral("number"))
         .update(QStringLiteral("public.clientes"))
         .band(QStringLiteral("detail"), 1620); // nineteen lines of the labelled form
-    // The widest label, "Vencimiento facturas (días):", is about 183 px and the grid pads a text 2 px
+    // The widest label, "Vencimiento facturas (días):", is about 165 px and the grid pads a text 2 px
     // each side.
-    LabelledLines lines(870);
+    LabelledLines lines(780);
     // One labelled field per line, in tab order; the widths follow the table's own limits.
     lines.add(b.column(QStringLiteral("clientes"), QStringLiteral("decimal(0)")).key().edit(10),
               QStringLiteral("Cliente:"), 400);

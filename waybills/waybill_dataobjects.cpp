@@ -114,12 +114,12 @@ int fieldTop(int row)
 
 // The upper rows are two blocks side by side, sender and consignee, each a column of labels and
 // a column of fields. One label width serves both blocks: it holds the widest of their labels,
-// "Peso vol. (kg)" (88 px, and the grid pads a text 2 px each side), so every field of a block
+// "Peso vol. (kg)" (about 80 px, and the grid pads a text 2 px each side), so every field of a block
 // starts at one x. Every label width below is its text's width plus that padding, or more.
 constexpr int kMargin = 20;
 constexpr int kLabelGap = 10;
-constexpr int kBlockLabelWidth = 420;
-constexpr int kBlockFieldWidth = 1000;
+constexpr int kBlockLabelWidth = 390;
+constexpr int kBlockFieldWidth = 1030;
 constexpr int kBlockGap = 40;
 constexpr int kSenderLabelX = kMargin;
 constexpr int kSenderFieldX = kSenderLabelX + kBlockLabelWidth + kLabelGap;
@@ -136,7 +136,7 @@ constexpr int kMeasureFieldWidth = 160;
 constexpr int kSwitchWidth = 60;
 constexpr int kAmountWidth = 300;
 constexpr int kChargeColumn2 = 900;
-constexpr int kChargeColumn3 = 1680;
+constexpr int kChargeColumn3 = 1660;
 
 const QString kAmountMask = QStringLiteral("###,##0.##0");
 const QString kAmountFormat = QStringLiteral("###,##0.#0");

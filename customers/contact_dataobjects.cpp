@@ -2,6 +2,7 @@
 
 #include "basewindows/colours.h"
 #include "customers/domestic_lists.h"
+#include "customers/labelled_lines.h"
 
 namespace {
 
@@ -63,35 +64,32 @@ rt::DataObject dw_abm_contactos()
         .argument(QStringLiteral("contacto"), QStringLiteral("number"))
         .update(QStringLiteral("public.contactos"))
         .band(QStringLiteral("detail"), 1200);
-    constexpr int labelX = 40, labelW = 420, fieldX = 480, rowH = 76, step = 96;
-    int y = 24;
-    int tab = 10;
-    const auto field = [&](rt::ColumnBuilder column, const QString &caption, int width, bool typed = true) {
-        if (typed) {
-            column.tab(tab);
-            tab += 10;
-        }
-        column.label(caption, labelX, y + 4, labelW, rowH - 8).at(fieldX, y, width, rowH);
-        y += step;
-    };
-    field(b.column(QStringLiteral("clientes"), QStringLiteral("decimal(0)")).key().edit(10).displayOnly(),
-          QStringLiteral("Cliente:"), 400, false);
-    field(b.column(QStringLiteral("contacto"), QStringLiteral("decimal(0)")).key().edit(10), QStringLiteral("Contacto:"), 400);
-    field(b.column(QStringLiteral("nombres"), QStringLiteral("char(74)")).edit(74), QStringLiteral("Nombres:"), 1500);
-    field(b.column(QStringLiteral("apellidos"), QStringLiteral("char(74)")).edit(74), QStringLiteral("Apellidos:"), 1500);
-    field(b.column(QStringLiteral("descripcion"), QStringLiteral("char(150)")).edit(150).displayOnly(),
-          QStringLiteral("Descripcion:"), 1900, false);
-    field(b.column(QStringLiteral("direccion"), QStringLiteral("char(150)")).edit(150), QStringLiteral("Direccion:"), 1900);
-    field(b.column(QStringLiteral("empresa"), QStringLiteral("char(150)")).edit(150), QStringLiteral("Empresa:"), 1900);
-    field(b.column(QStringLiteral("telefono"), QStringLiteral("char(30)")).edit(30), QStringLiteral("Telefono:"), 600);
-    field(b.column(QStringLiteral("departamento"), QStringLiteral("decimal(0)"))
-              .dddw(kDddwDepartamentosLista, QStringLiteral("departamento"), QStringLiteral("descripcion")),
-          QStringLiteral("Departamento:"), 1000);
-    field(b.column(QStringLiteral("ciudad"), QStringLiteral("decimal(0)"))
-              .dddw(kDddwCiudadesDepartamento, QStringLiteral("ciudad"), QStringLiteral("descripcion")),
-          QStringLiteral("Ciudad:"), 1000);
-    field(b.column(QStringLiteral("facturar"), QStringLiteral("char(1)"))
-              .ddlb({{QStringLiteral("Sí"), QStringLiteral("S")}, {QStringLiteral("No"), QStringLiteral("N")}}),
-          QStringLiteral("Facturar aparte:"), 400);
+    // The widest label, "Facturar aparte:", is about 95 px and the grid pads a text 2 px each side.
+    LabelledLines lines(460);
+    lines.add(b.column(QStringLiteral("clientes"), QStringLiteral("decimal(0)")).key().edit(10).displayOnly(),
+              QStringLiteral("Cliente:"), 400, false);
+    lines.add(b.column(QStringLiteral("contacto"), QStringLiteral("decimal(0)")).key().edit(10),
+              QStringLiteral("Contacto:"), 400);
+    lines.add(b.column(QStringLiteral("nombres"), QStringLiteral("char(74)")).edit(74), QStringLiteral("Nombres:"),
+              1500);
+    lines.add(b.column(QStringLiteral("apellidos"), QStringLiteral("char(74)")).edit(74), QStringLiteral("Apellidos:"),
+              1500);
+    lines.add(b.column(QStringLiteral("descripcion"), QStringLiteral("char(150)")).edit(150).displayOnly(),
+              QStringLiteral("Descripcion:"), 1800, false);
+    lines.add(b.column(QStringLiteral("direccion"), QStringLiteral("char(150)")).edit(150),
+              QStringLiteral("Direccion:"), 1800);
+    lines.add(b.column(QStringLiteral("empresa"), QStringLiteral("char(150)")).edit(150), QStringLiteral("Empresa:"),
+              1800);
+    lines.add(b.column(QStringLiteral("telefono"), QStringLiteral("char(30)")).edit(30), QStringLiteral("Telefono:"),
+              600);
+    lines.add(b.column(QStringLiteral("departamento"), QStringLiteral("decimal(0)"))
+                  .dddw(kDddwDepartamentosLista, QStringLiteral("departamento"), QStringLiteral("descripcion")),
+              QStringLiteral("Departamento:"), 1000);
+    lines.add(b.column(QStringLiteral("ciudad"), QStringLiteral("decimal(0)"))
+                  .dddw(kDddwCiudadesDepartamento, QStringLiteral("ciudad"), QStringLiteral("descripcion")),
+              QStringLiteral("Ciudad:"), 1000);
+    lines.add(b.column(QStringLiteral("facturar"), QStringLiteral("char(1)"))
+                  .ddlb({{QStringLiteral("Sí"), QStringLiteral("S")}, {QStringLiteral("No"), QStringLiteral("N")}}),
+              QStringLiteral("Facturar aparte:"), 400);
     return b.build();
 }

@@ -2,6 +2,7 @@
 
 #include "basewindows/colours.h"
 #include "customers/domestic_lists.h"
+#include "customers/labelled_lines.h"
 
 namespace {
 
@@ -59,53 +60,59 @@ rt::DataObject dw_abm_clientes()
     b.select(kSelectOne)
         .argument(QStringLiteral("clientes"), QStringLiteral("number"))
         .update(QStringLiteral("public.clientes"))
-        .band(QStringLiteral("detail"), 1600);
-    constexpr int labelX = 40, labelW = 420, fieldX = 480, rowH = 76, step = 96;
-    int y = 24;
-    int tab = 10;
+        .band(QStringLiteral("detail"), 1620); // nineteen lines of the labelled form
+    // The widest label, "Vencimiento facturas (días):", is about 165 px and the grid pads a text 2 px
+    // each side.
+    LabelledLines lines(780);
     // One labelled field per line, in tab order; the widths follow the table's own limits.
-    const auto field = [&](rt::ColumnBuilder column, const QString &caption, int width) {
-        column.tab(tab).label(caption, labelX, y + 4, labelW, rowH - 8).at(fieldX, y, width, rowH);
-        y += step;
-        tab += 10;
-    };
-    field(b.column(QStringLiteral("clientes"), QStringLiteral("decimal(0)")).key().edit(10), QStringLiteral("Cliente:"), 400);
-    field(b.column(QStringLiteral("descripcion"), QStringLiteral("char(150)")).edit(150).displayOnly(),
-          QStringLiteral("Descripcion:"), 1900);
-    field(b.column(QStringLiteral("nombres"), QStringLiteral("char(74)")).edit(74), QStringLiteral("Nombres/Empresa:"), 1500);
-    field(b.column(QStringLiteral("apellidos"), QStringLiteral("char(74)")).edit(74), QStringLiteral("Apellidos:"), 1500);
-    field(b.column(QStringLiteral("ruc"), QStringLiteral("char(15)")).edit(15), QStringLiteral("RUC:"), 500);
-    field(b.column(QStringLiteral("cedula"), QStringLiteral("char(15)")).edit(15), QStringLiteral("Cédula:"), 500);
-    field(b.column(QStringLiteral("direccion"), QStringLiteral("char(75)")).edit(75), QStringLiteral("Direccion:"), 1500);
-    field(b.column(QStringLiteral("mail"), QStringLiteral("char(75)")).edit(75), QStringLiteral("E-mail:"), 1500);
-    field(b.column(QStringLiteral("telefono"), QStringLiteral("char(15)")).edit(15), QStringLiteral("Telefono:"), 500);
-    field(b.column(QStringLiteral("celular"), QStringLiteral("char(15)")).edit(15), QStringLiteral("Celular:"), 500);
-    field(b.column(QStringLiteral("departamento"), QStringLiteral("decimal(0)"))
-              .dddw(kDddwDepartamentosLista, QStringLiteral("departamento"), QStringLiteral("descripcion")),
-          QStringLiteral("Departamento:"), 1000);
-    field(b.column(QStringLiteral("ciudad"), QStringLiteral("decimal(0)"))
-              .dddw(kDddwCiudadesDepartamento, QStringLiteral("ciudad"), QStringLiteral("descripcion")),
-          QStringLiteral("Ciudad:"), 1000);
-    field(b.column(QStringLiteral("zona"), QStringLiteral("decimal(0)"))
-              .dddw(kDddwZonasLista, QStringLiteral("zona"), QStringLiteral("descripcion")),
-          QStringLiteral("Zona:"), 1000);
-    field(b.column(QStringLiteral("tipo"), QStringLiteral("char(1)"))
-              .ddlb({{QStringLiteral("Corporativo"), QStringLiteral("C")}, {QStringLiteral("Ventanilla"), QStringLiteral("V")}}),
-          QStringLiteral("Tipo:"), 600);
-    field(b.column(QStringLiteral("estado"), QStringLiteral("char(1)"))
-              .ddlb({{QStringLiteral("Activo"), QStringLiteral("A")}, {QStringLiteral("Inactivo"), QStringLiteral("I")}}),
-          QStringLiteral("Estado:"), 600);
+    lines.add(b.column(QStringLiteral("clientes"), QStringLiteral("decimal(0)")).key().edit(10),
+              QStringLiteral("Cliente:"), 400);
+    lines.add(b.column(QStringLiteral("descripcion"), QStringLiteral("char(150)")).edit(150).displayOnly(),
+              QStringLiteral("Descripcion:"), 1560);
+    lines.add(b.column(QStringLiteral("nombres"), QStringLiteral("char(74)")).edit(74),
+              QStringLiteral("Nombres/Empresa:"), 1500);
+    lines.add(b.column(QStringLiteral("apellidos"), QStringLiteral("char(74)")).edit(74), QStringLiteral("Apellidos:"),
+              1500);
+    lines.add(b.column(QStringLiteral("ruc"), QStringLiteral("char(15)")).edit(15), QStringLiteral("RUC:"), 500);
+    lines.add(b.column(QStringLiteral("cedula"), QStringLiteral("char(15)")).edit(15), QStringLiteral("Cédula:"), 500);
+    lines.add(b.column(QStringLiteral("direccion"), QStringLiteral("char(75)")).edit(75), QStringLiteral("Direccion:"),
+              1500);
+    lines.add(b.column(QStringLiteral("mail"), QStringLiteral("char(75)")).edit(75), QStringLiteral("E-mail:"), 1500);
+    lines.add(b.column(QStringLiteral("telefono"), QStringLiteral("char(15)")).edit(15), QStringLiteral("Telefono:"),
+              500);
+    lines.add(b.column(QStringLiteral("celular"), QStringLiteral("char(15)")).edit(15), QStringLiteral("Celular:"),
+              500);
+    lines.add(b.column(QStringLiteral("departamento"), QStringLiteral("decimal(0)"))
+                  .dddw(kDddwDepartamentosLista, QStringLiteral("departamento"), QStringLiteral("descripcion")),
+              QStringLiteral("Departamento:"), 1000);
+    lines.add(b.column(QStringLiteral("ciudad"), QStringLiteral("decimal(0)"))
+                  .dddw(kDddwCiudadesDepartamento, QStringLiteral("ciudad"), QStringLiteral("descripcion")),
+              QStringLiteral("Ciudad:"), 1000);
+    lines.add(b.column(QStringLiteral("zona"), QStringLiteral("decimal(0)"))
+                  .dddw(kDddwZonasLista, QStringLiteral("zona"), QStringLiteral("descripcion")),
+              QStringLiteral("Zona:"), 1000);
+    lines.add(b.column(QStringLiteral("tipo"), QStringLiteral("char(1)"))
+                  .ddlb({{QStringLiteral("Corporativo"), QStringLiteral("C")},
+                         {QStringLiteral("Ventanilla"), QStringLiteral("V")}}),
+              QStringLiteral("Tipo:"), 600);
+    lines.add(b.column(QStringLiteral("estado"), QStringLiteral("char(1)"))
+                  .ddlb({{QStringLiteral("Activo"), QStringLiteral("A")},
+                         {QStringLiteral("Inactivo"), QStringLiteral("I")}}),
+              QStringLiteral("Estado:"), 600);
     // the time of day the customer was entered; set by the form, never typed
     b.column(QStringLiteral("ingreso"), QStringLiteral("time"));
     b.column(QStringLiteral("clientes_old"), QStringLiteral("decimal(0)"));
-    field(b.column(QStringLiteral("ven_facturas_cred"), QStringLiteral("decimal(0)")).edit(10),
-          QStringLiteral("Vencimiento facturas (días):"), 300);
-    field(b.column(QStringLiteral("limite"), QStringLiteral("decimal(2)")).format(QStringLiteral("#,##0.00")).edit(16),
-          QStringLiteral("Límite de crédito:"), 500);
-    field(b.column(QStringLiteral("dias_bloqueo"), QStringLiteral("decimal(2)")).edit(10),
-          QStringLiteral("Días de bloqueo:"), 300);
-    field(b.column(QStringLiteral("iva"), QStringLiteral("char(1)"))
-              .ddlb({{QStringLiteral("Gravado"), QStringLiteral("G")}, {QStringLiteral("Exento"), QStringLiteral("E")}}),
-          QStringLiteral("IVA:"), 600);
+    lines.add(b.column(QStringLiteral("ven_facturas_cred"), QStringLiteral("decimal(0)")).edit(10),
+              QStringLiteral("Vencimiento facturas (días):"), 300);
+    lines.add(b.column(QStringLiteral("limite"), QStringLiteral("decimal(2)"))
+                  .format(QStringLiteral("#,##0.00"))
+                  .edit(16),
+              QStringLiteral("Límite de crédito:"), 500);
+    lines.add(b.column(QStringLiteral("dias_bloqueo"), QStringLiteral("decimal(2)")).edit(10),
+              QStringLiteral("Días de bloqueo:"), 300);
+    lines.add(b.column(QStringLiteral("iva"), QStringLiteral("char(1)"))
+                  .ddlb({{QStringLiteral("Gravado"), QStringLiteral("G")},
+                         {QStringLiteral("Exento"), QStringLiteral("E")}}),
+              QStringLiteral("IVA:"), 600);
     return b.build();
 }

@@ -31,9 +31,9 @@ rt::DataObject dd_ww_clientes()
     };
     shown("clientes", "decimal(0)", "Codigo", 250);
     shown("ruc", "char(15)", "RUC", 400);
-    shown("descripcion", "char(150)", "Cliente", 900);
-    shown("direccion", "char(150)", "Direccion", 700);
-    shown("estado", "char(1)", "Estado", 120);
+    shown("descripcion", "char(150)", "Cliente", 800);
+    shown("direccion", "char(150)", "Direccion", 610);
+    shown("estado", "char(1)", "Estado", 260);
     b.property(QStringLiteral("readonly"), QStringLiteral("yes"));
     return b.build();
 }

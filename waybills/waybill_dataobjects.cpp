@@ -112,6 +112,32 @@ int fieldTop(int row)
     return row <= 9 ? rowTop(row) : rowTop(row) + kLabelHeight + 4;
 }
 
+// The upper rows are two blocks side by side, sender and consignee, each a column of labels and
+// a column of fields. One label width serves both blocks: it holds the widest of their labels,
+// "Peso vol. (kg)" (about 80 px, and the grid pads a text 2 px each side), so every field of a block
+// starts at one x. Every label width below is its text's width plus that padding, or more.
+constexpr int kMargin = 20;
+constexpr int kLabelGap = 10;
+constexpr int kBlockLabelWidth = 390;
+constexpr int kBlockFieldWidth = 1030;
+constexpr int kBlockGap = 40;
+constexpr int kSenderLabelX = kMargin;
+constexpr int kSenderFieldX = kSenderLabelX + kBlockLabelWidth + kLabelGap;
+constexpr int kConsigneeLabelX = kSenderFieldX + kBlockFieldWidth + kBlockGap;
+constexpr int kConsigneeFieldX = kConsigneeLabelX + kBlockLabelWidth + kLabelGap;
+
+// The three measures share a row, each after a short label ("An", "Al", "L").
+constexpr int kMeasureLabelWidth = 110;
+constexpr int kMeasureFieldWidth = 160;
+
+// The charges below are groups of a switch and its amount under one label; a group is as wide
+// as its label or its fields, whichever is wider, and the groups of both charge rows start at the
+// same columns.
+constexpr int kSwitchWidth = 60;
+constexpr int kAmountWidth = 300;
+constexpr int kChargeColumn2 = 900;
+constexpr int kChargeColumn3 = 1660;
+
 const QString kAmountMask = QStringLiteral("###,##0.##0");
 const QString kAmountFormat = QStringLiteral("###,##0.#0");
 
@@ -133,16 +159,18 @@ public:
 
     rt::ColumnBuilder column(const QString &name) { return m_columns.at(name); }
 
-    // A field with its label beside it (rows 1 to 9) or above it (rows 10 to 14).
-    rt::ColumnBuilder field(const QString &column, const QString &label, int row, int x, int width,
-                            int labelWidth = 250)
+    // A field with its label beside it (rows 1 to 9: the block's label column unless a width is
+    // given) or above it (rows 10 to 14: as wide as the field unless a width is given).
+    rt::ColumnBuilder field(const QString &column, const QString &label, int row, int x, int width, int labelWidth = 0)
     {
         rt::ColumnBuilder c = m_columns.at(column);
         if (!label.isEmpty()) {
-            if (row <= 9)
-                c.label(label, x - labelWidth - 10, rowTop(row) + 8, labelWidth, kLabelHeight);
-            else
-                c.label(label, x, rowTop(row), std::max(width, labelWidth), kLabelHeight);
+            if (row <= 9) {
+                const int w = labelWidth > 0 ? labelWidth : kBlockLabelWidth;
+                c.label(label, x - w - kLabelGap, rowTop(row) + 8, w, kLabelHeight);
+            } else {
+                c.label(label, x, rowTop(row), labelWidth > 0 ? labelWidth : width, kLabelHeight);
+            }
         }
         c.at(x, fieldTop(row), width, kFieldHeight);
         return c;
@@ -186,67 +214,78 @@ QString selectStatement()
 
 void placeHead(Layout &l)
 {
-    l.field(QStringLiteral("guias_internacionales_guia"), QStringLiteral("Guia"), 1, 280, 480)
+    // The second field of a head row closes its block at the block's right edge.
+    constexpr int sucursalWidth = 150, facturaWidth = 400;
+    l.field(QStringLiteral("guias_internacionales_guia"), QStringLiteral("Guia"), 1, kSenderFieldX, 480)
         .editMask(QStringLiteral("#############"))
         .key();
-    l.field(QStringLiteral("sucursal_fac"), QStringLiteral("Sucursal"), 1, 1030, 150, 220).edit(3);
-    l.field(QStringLiteral("facturadomd"), QStringLiteral("Facturado"), 1, 1490, 80, 260)
+    l.field(QStringLiteral("sucursal_fac"), QStringLiteral("Sucursal"), 1,
+            kSenderFieldX + kBlockFieldWidth - sucursalWidth, sucursalWidth, 280)
+        .edit(3);
+    l.field(QStringLiteral("facturadomd"), QStringLiteral("Facturado"), 1, kConsigneeFieldX, 80)
         .edit(1)
         .notUpdatable()
         .tab(0);
-    l.field(QStringLiteral("facturamd"), QStringLiteral("Factura"), 1, 1830, 400, 200)
+    l.field(QStringLiteral("facturamd"), QStringLiteral("Factura"), 1,
+            kConsigneeFieldX + kBlockFieldWidth - facturaWidth, facturaWidth, 240)
         .editMask(QStringLiteral("#########"));
-    l.text(QStringLiteral("t_remitente"), QStringLiteral("Remitente"), 20, rowTop(2), 600);
-    l.text(QStringLiteral("t_consignatario"), QStringLiteral("Consignatario"), 1520, rowTop(2), 600);
+    l.text(QStringLiteral("t_remitente"), QStringLiteral("Remitente"), kSenderLabelX, rowTop(2), 600);
+    l.text(QStringLiteral("t_consignatario"), QStringLiteral("Consignatario"), kConsigneeLabelX, rowTop(2), 600);
 }
 
 void placeSenderAndConsignee(rt::DataObjectBuilder &b, Layout &l)
 {
-    l.field(QStringLiteral("remi_ruc"), QStringLiteral("Cliente"), 3, 280, 380).edit(15);
-    l.field(QStringLiteral("remi_desc"), QString(), 3, 670, 800).edit(150);
-    l.field(QStringLiteral("remi_direccion"), QStringLiteral("Direccion"), 4, 280, 1190).edit(150);
-    l.field(QStringLiteral("remi_telefono"), QStringLiteral("Telefono"), 5, 280, 1190).edit(100);
-    l.field(QStringLiteral("remi_contacto"), QStringLiteral("Contacto"), 6, 280, 1190).edit(150);
+    constexpr int x = kSenderFieldX, w = kBlockFieldWidth;
+    l.field(QStringLiteral("remi_ruc"), QStringLiteral("Cliente"), 3, x, 400).edit(15);
+    l.field(QStringLiteral("remi_desc"), QString(), 3, x + 410, w - 410).edit(150);
+    l.field(QStringLiteral("remi_direccion"), QStringLiteral("Direccion"), 4, x, w).edit(150);
+    l.field(QStringLiteral("remi_telefono"), QStringLiteral("Telefono"), 5, x, w).edit(100);
+    l.field(QStringLiteral("remi_contacto"), QStringLiteral("Contacto"), 6, x, w).edit(150);
     // The customer's contacts, offered in place of the plain field once a customer is the sender.
     l.setContactList(b.control(QStringLiteral("remi_contacto_1"), QStringLiteral("remi_contacto"))
                          .dddw(kDdwContactos, QStringLiteral("descripcion"), QStringLiteral("descripcion"))
-                         .at(280, fieldTop(6), 1190, kFieldHeight)
+                         .at(x, fieldTop(6), w, kFieldHeight)
                          .visible(false));
-    l.field(QStringLiteral("fec_rec"), QStringLiteral("Fecha"), 7, 280, 380).editMask(QStringLiteral("dd/mm/yyyy"));
+    l.field(QStringLiteral("fec_rec"), QStringLiteral("Fecha"), 7, x, 380).editMask(QStringLiteral("dd/mm/yyyy"));
 
-    l.field(QStringLiteral("destino"), QStringLiteral("Destinatario"), 3, 1780, 200).edit();
-    l.field(QStringLiteral("cons_desc"), QString(), 3, 1990, 800).edit(150);
-    l.field(QStringLiteral("factura"), QString(), 3, 2800, 190).edit(13).tab(0);
-    l.field(QStringLiteral("cons_direccion"), QStringLiteral("Direccion"), 4, 1780, 1190).edit(150);
-    l.field(QStringLiteral("cons_telefono"), QStringLiteral("Telefono"), 5, 1780, 1190).edit(30);
-    l.field(QStringLiteral("cons_contacto"), QStringLiteral("Contacto"), 6, 1780, 1190).edit(150);
-    l.field(QStringLiteral("pais"), QStringLiteral("Pais"), 7, 1780, 1190)
+    constexpr int cx = kConsigneeFieldX;
+    l.field(QStringLiteral("destino"), QStringLiteral("Destinatario"), 3, cx, 200).edit();
+    l.field(QStringLiteral("cons_desc"), QString(), 3, cx + 210, w - 400).edit(150);
+    l.field(QStringLiteral("factura"), QString(), 3, cx + w - 180, 180).edit(13).tab(0);
+    l.field(QStringLiteral("cons_direccion"), QStringLiteral("Direccion"), 4, cx, w).edit(150);
+    l.field(QStringLiteral("cons_telefono"), QStringLiteral("Telefono"), 5, cx, w).edit(30);
+    l.field(QStringLiteral("cons_contacto"), QStringLiteral("Contacto"), 6, cx, w).edit(150);
+    l.field(QStringLiteral("pais"), QStringLiteral("Pais"), 7, cx, w)
         .dddw(kDddwPaisesLista, QStringLiteral("pais"), QStringLiteral("descripcion"));
-    l.field(QStringLiteral("ciudad"), QStringLiteral("Ciudad"), 8, 1780, 1190)
+    l.field(QStringLiteral("ciudad"), QStringLiteral("Ciudad"), 8, cx, w)
         .dddw(kDddwCiudadesintLista, QStringLiteral("ciudad"), QStringLiteral("descripcion"));
-    l.field(QStringLiteral("ciudad_desc"), QString(), 9, 1780, 760).edit(75).visible(false);
-    b.text(QStringLiteral("t_21"), QStringLiteral("Otra Ciudad")).at(1520, rowTop(9) + 8, 250, kLabelHeight).visible(false);
-    l.field(QStringLiteral("codigo_postal"), QStringLiteral("CP"), 9, 2670, 300, 100).edit(10);
+    l.field(QStringLiteral("ciudad_desc"), QString(), 9, cx, w - 440).edit(75).visible(false);
+    b.text(QStringLiteral("t_21"), QStringLiteral("Otra Ciudad"))
+        .at(kConsigneeLabelX, rowTop(9) + 8, kBlockLabelWidth, kLabelHeight)
+        .visible(false);
+    l.field(QStringLiteral("codigo_postal"), QStringLiteral("CP"), 9, cx + w - 300, 300, 100).edit(10);
 }
 
 void placeMeasures(Layout &l)
 {
-    l.text(QStringLiteral("t_medidas"), QStringLiteral("Medidas (cm)"), 680, rowTop(8) + 8, 210);
+    l.text(QStringLiteral("t_medidas"), QStringLiteral("Medidas (cm)"), kSenderLabelX, rowTop(8) + 8, kBlockLabelWidth);
     const char *labels[] = {"An", "Al", "L"};
     const char *columns[] = {"m_ancho", "m_alto", "m_largo"};
+    constexpr int step = kMeasureLabelWidth + kLabelGap + kMeasureFieldWidth + 20;
     for (int i = 0; i < 3; ++i) {
-        l.field(QString::fromLatin1(columns[i]), QString::fromLatin1(labels[i]), 7 + i, 970, 160, 60)
+        l.field(QString::fromLatin1(columns[i]), QString::fromLatin1(labels[i]), 8,
+                kSenderFieldX + kMeasureLabelWidth + kLabelGap + i * step, kMeasureFieldWidth, kMeasureLabelWidth)
             .editMask(QStringLiteral("#,###"))
             .format(QStringLiteral("#,##0"));
     }
-    l.field(QStringLiteral("m_peso_volumetrico"), QStringLiteral("Peso vol. (kg)"), 9, 1390, 110, 230)
+    l.field(QStringLiteral("m_peso_volumetrico"), QStringLiteral("Peso vol. (kg)"), 9, kSenderFieldX, 300)
         .edit()
         .format(QStringLiteral("#,##0.##0"));
 }
 
 void placeShipment(Layout &l)
 {
-    l.field(QStringLiteral("tipo_servicio"), QStringLiteral("Servicio"), 10, 20, 380)
+    l.field(QStringLiteral("tipo_servicio"), QStringLiteral("Servicio"), 10, kMargin, 380)
         .ddlb({{QStringLiteral("Seleccionar"), QString()},
                {QStringLiteral("IMPORT"), QStringLiteral("I")},
                {QStringLiteral("EXPORT"), QStringLiteral("E")},
@@ -255,20 +294,20 @@ void placeShipment(Layout &l)
                {QStringLiteral("IMPORT FD"), QStringLiteral("B")},
                {QStringLiteral("EXPORT FC"), QStringLiteral("C")},
                {QStringLiteral("EXPORT FD"), QStringLiteral("D")}});
-    l.field(QStringLiteral("piezas"), QStringLiteral("Piezas"), 10, 420, 180).edit().initial(QStringLiteral("1"));
-    l.field(QStringLiteral("pago"), QStringLiteral("Pago"), 10, 620, 300)
+    l.field(QStringLiteral("piezas"), QStringLiteral("Piezas"), 10, 440, 220).edit().initial(QStringLiteral("1"));
+    l.field(QStringLiteral("pago"), QStringLiteral("Pago"), 10, 700, 300)
         .ddlb({{QStringLiteral("Ventanilla"), QStringLiteral("1")}, {QStringLiteral("Credito"), QStringLiteral("2")}});
-    l.field(QStringLiteral("tipo"), QStringLiteral("Envio"), 10, 940, 250)
+    l.field(QStringLiteral("tipo"), QStringLiteral("Envio"), 10, 1040, 250)
         .dddw(QStringLiteral("dddw_tipo_envio"), QStringLiteral("tipo"), QStringLiteral("sigla"))
         .initial(QStringLiteral("1"));
-    l.field(QStringLiteral("peso"), QStringLiteral("Peso (kg)"), 10, 1210, 300)
+    l.field(QStringLiteral("peso"), QStringLiteral("Peso (kg)"), 10, 1330, 300)
         .editMask(QStringLiteral("#,##0.##0"))
         .format(QStringLiteral("#,##0.##0"));
-    l.field(QStringLiteral("fuel_porc"), QStringLiteral("Fuel %"), 10, 1530, 200)
+    l.field(QStringLiteral("fuel_porc"), QStringLiteral("Fuel %"), 10, 1670, 230)
         .editMask(QStringLiteral("#0.##0"))
         .format(QStringLiteral("#0.#0"))
         .tab(0);
-    l.field(QStringLiteral("fuel_total"), QStringLiteral("Fuel"), 10, 1750, 300)
+    l.field(QStringLiteral("fuel_total"), QStringLiteral("Fuel"), 10, 1940, 300)
         .editMask(kAmountMask)
         .format(kAmountFormat)
         .tab(0);
@@ -276,21 +315,24 @@ void placeShipment(Layout &l)
 
 void placeCharges(Layout &l)
 {
-    const auto sw = [&l](const char *column, const char *label, int row, int x) {
-        l.field(QString::fromLatin1(column), QString::fromUtf8(label), row, x, 60)
+    // A switch with its group's label above it; the label runs over the group's fields.
+    const auto sw = [&l](const char *column, const char *label, int row, int x, int labelWidth) {
+        return l.field(QString::fromLatin1(column), QString::fromUtf8(label), row, x, kSwitchWidth, labelWidth)
             .checkBox(QStringLiteral("S"), QStringLiteral("N"));
     };
-    const auto amount = [&l](const char *column, int row, int x, int width) {
-        return l.field(QString::fromLatin1(column), QString(), row, x, width).editMask(kAmountMask).format(kAmountFormat);
+    const auto amount = [&l](const char *column, int row, int x) {
+        return l.field(QString::fromLatin1(column), QString(), row, x + kSwitchWidth + kLabelGap, kAmountWidth)
+            .editMask(kAmountMask);
     };
-    sw("flete_op", "Flete", 11, 20);
-    amount("flete", 11, 90, 300);
-    sw("gastos_administrativos_op", "Gastos Administrativos", 11, 420);
-    amount("gastos_administrativos", 11, 490, 300);
-    sw("gastos_exterior_op", "Gastos Exterior", 11, 820);
-    amount("gastos_exterior", 11, 890, 300);
+    constexpr int shortGroup = kSwitchWidth + kLabelGap + kAmountWidth;
+    sw("flete_op", "Flete", 11, kMargin, shortGroup);
+    amount("flete", 11, kMargin).format(kAmountFormat);
+    sw("gastos_administrativos_op", "Gastos Administrativos", 11, kChargeColumn2, kChargeColumn3 - kChargeColumn2 - 60);
+    amount("gastos_administrativos", 11, kChargeColumn2).format(kAmountFormat);
+    sw("gastos_exterior_op", "Gastos Exterior", 11, kChargeColumn3, 480);
+    amount("gastos_exterior", 11, kChargeColumn3).format(kAmountFormat);
 
-    sw("seguro_op", "Seguro", 12, 20);
+    sw("seguro_op", "Seguro", 12, kMargin, shortGroup);
     l.field(QStringLiteral("seguroporc"), QString(), 12, 90, 160)
         .editMask(QStringLiteral("#0.##0"))
         .format(QStringLiteral("#0.#0"));
@@ -302,12 +344,8 @@ void placeCharges(Layout &l)
         .editMask(QStringLiteral("###,###0.##0"))
         .format(QStringLiteral("#,###0.00"))
         .tab(0);
-    l.field(QStringLiteral("otros_op"), QStringLiteral("Gastos Operativos"), 12, 900, 60)
-        .checkBox(QStringLiteral("S"), QStringLiteral("N"))
-        .initial(QStringLiteral("N"));
-    l.field(QStringLiteral("otros"), QString(), 12, 970, 300)
-        .editMask(kAmountMask)
-        .format(QStringLiteral("#,##0.#0"));
+    sw("otros_op", "Gastos Operativos", 12, kChargeColumn2, 600).initial(QStringLiteral("N"));
+    amount("otros", 12, kChargeColumn2).format(QStringLiteral("#,##0.#0"));
     l.field(QStringLiteral("otrosdsc"), QString(), 12, 1280, 900).edit(100);
 }
 

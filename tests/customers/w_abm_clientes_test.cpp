@@ -1,15 +1,18 @@
 #include <QApplication>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "customers_fixture.h"
+#include "runtime/datagrid/compiled_layout.h"
 #include "runtime/datagrid/datagrid.h"
 #include "runtime/datastore/datastore.h"
 #include "runtime/window/layout_units.h"
 #include "runtime/window/virtual_keys.h"
 #include "runtime/window/window_registry.h"
+#include "support/cut_texts.h"
 #include "support/dialog_script.h"
 
 using intl::test::DialogScript;
@@ -67,6 +70,56 @@ TEST_F(CustomerFormTest, StandsAtItsOwnSizeWithItsControlsAtTheirPlaces)
     };
     for (const auto &p : places)
         EXPECT_EQ(rt::unitGeometry(driver().control(QString::fromLatin1(p.control))), p.place) << p.control;
+}
+
+// The fields and labels a form lays out past the end of its band, where no one sees them.
+QStringList outsideTheBand(const rt::DataGrid *grid)
+{
+    QStringList outside;
+    const rt::CompiledLayout layout = rt::CompiledLayout::compile(grid->store().declaration());
+    for (const rt::LaidOutBand &band : layout.bands()) {
+        for (const rt::LaidOutObject &object : band.objects) {
+            if (!object.visible.isDynamic() && !rt::isShownValue(object.visible.fixed))
+                continue;
+            if (object.rect.bottom() >= band.height)
+                outside << object.name;
+        }
+    }
+    return outside;
+}
+
+// Each label of the customer's and the contact's forms is seen whole, and the whole record shows
+// in the form's grid without scrolling.
+TEST_F(CustomerFormTest, EveryLabelAndFieldOfTheFormsIsSeenWhole)
+{
+    const qlonglong customer
+        = scalar(QStringLiteral(
+                     "select clientes from contactos group by clientes order by count(*) desc, clientes limit 1"))
+              .toLongLong();
+    const qlonglong contact
+        = scalar(QStringLiteral("select min(contacto) from contactos where clientes = ?"), {customer}).toLongLong();
+    const struct
+    {
+        QString window;
+        rt::WindowParm parm;
+    } forms[] = {
+        {kForm, rt::WindowParm::fromNumber(customer)},
+        {QStringLiteral("w_abm_contactos"),
+         rt::WindowParm::fromText(QStringLiteral("%1 %2").arg(customer).arg(contact))},
+    };
+    for (const auto &f : forms) {
+        SCOPED_TRACE(f.window.toStdString());
+        QPointer<rt::Window> window(openWindow(f.window, f.parm));
+        ASSERT_TRUE(window);
+        rt::DataGrid *record = grid(kGrid);
+        ASSERT_EQ(record->RowCount(), 1);
+        EXPECT_EQ(intl::test::cutLayoutTexts(record), QStringList());
+        EXPECT_EQ(outsideTheBand(record), QStringList());
+        EXPECT_FALSE(record->horizontalScrollBar()->isVisible());
+        EXPECT_FALSE(record->verticalScrollBar()->isVisible());
+        window->closeWindow();
+        WindowDriver::settle();
+    }
 }
 
 TEST_F(CustomerFormTest, ANewCorporateCustomerPassesEveryCheckAndIsSavedWithItsBillingType)

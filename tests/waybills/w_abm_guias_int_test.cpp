@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QWindow>
 
@@ -11,6 +12,7 @@
 #include "runtime/window/virtual_keys.h"
 #include "runtime/window/layout_units.h"
 #include "runtime/window/window_registry.h"
+#include "support/cut_texts.h"
 #include "support/dialog_script.h"
 #include "support/screenshots.h"
 #include "support/window_driver.h"
@@ -219,6 +221,35 @@ TEST_F(WaybillFormTest, SeveralCustomersWithOneTaxNumberAreChosenInTheChooser)
     expectAmount(QStringLiteral("clientes"), "3");
     expectAmount(QStringLiteral("pago"), "1");
     EXPECT_EQ(form->tipo_cliente.toString(), QStringLiteral("V"));
+}
+
+// Every label of the waybill form is seen whole, also those shown on the way (the other city's),
+// and so are the headings of the customer chooser; neither scrolls sideways.
+TEST_F(WaybillFormTest, EveryLabelOfTheFormAndTheChooserIsSeenWhole)
+{
+    const auto expectWhole = [](const char *what, rt::DataGrid *grid) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(intl::test::cutLayoutTexts(grid), QStringList());
+        EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
+    };
+    openForm();
+    expectWhole("a new waybill", grid());
+
+    choose(QStringLiteral("pais"), QStringLiteral("Carpania"));
+    choose(QStringLiteral("ciudad"), QStringLiteral("Otra ciudad"));
+    ASSERT_EQ(attribute(QStringLiteral("t_21"), QStringLiteral("Visible")), QStringLiteral("1"));
+    expectWhole("the other city's name", grid());
+
+    DialogScript script;
+    script.driveResponse(QStringLiteral("w_ww_clientes_guias_ruc"), [&expectWhole](rt::Window *chooser) {
+        WindowDriver d(chooser);
+        rt::DataGrid *list = d.grid(QStringLiteral("dw_1"));
+        ASSERT_EQ(list->RowCount(), 2);
+        expectWhole("the customer chooser", list);
+        d.doubleClickCell(QStringLiteral("dw_1"), QStringLiteral("descripcion"), 1);
+    });
+    enter(QStringLiteral("remi_ruc"), QStringLiteral("80000002-2"));
+    script.verify();
 }
 
 TEST_F(WaybillFormTest, TheContactListFollowsTheSender)

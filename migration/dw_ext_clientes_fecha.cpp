@@ -36,10 +36,12 @@ rt::DataObject dw_ext_clientes_fecha()
         .font(kTahoma, kPoints);
     const struct { const char *name; const char *text; int y; } labels[] = {
         {"clientes_t", "Clientes:", 20}, {"ini_t", "Ini:", 156}, {"fin_t", "Fin:", 292}};
+    // 238 units were measured in a face a little narrower than its stand-ins and cut the colon of
+    // "Clientes:"; the labels may run up to the fields at 311
     for (const auto &l : labels) {
         b.text(QString::fromLatin1(l.name), QString::fromLatin1(l.text))
             .band(QStringLiteral("detail"))
-            .at(37, l.y, 238, 64)
+            .at(37, l.y, 270, 64)
             .color(kWindowText)
             .font(kTahoma, kPoints);
     }

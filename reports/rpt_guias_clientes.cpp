@@ -79,7 +79,7 @@ rt::DataObject rpt_guias_clientes()
         {"guias_internacionales_fuel_total", "decimal(2)", Shown::No, nullptr, 0, 0, 0, A::Left},
         {"guias_internacionales_flete", "decimal(2)", Shown::No, nullptr, 0, 0, 0, A::Left},
         {"guias_internacionales_total", "decimal(2)", Shown::Detail, "Total", 4311, 4, 300, A::Right},
-        {"guias_internacionales_facturadomd", "char(1)", Shown::Detail, "Fact.", 2341, 4, 130, A::Left},
+        {"guias_internacionales_facturadomd", "char(1)", Shown::Detail, "Fact.", 2341, 4, 141, A::Left},
         {"tipo_de_cliente", "char(30)", Shown::Header, nullptr, 2100, 8, 1200, A::Left},
         {"ciudades_int_descripcion", "char(150)", Shown::Detail, "Ciudad", 1563, 4, 430, A::Left},
         {"clientes_tipo", "char(1)", Shown::No, nullptr, 0, 0, 0, A::Left},

@@ -15,7 +15,7 @@ namespace rt {
 
 namespace {
 
-constexpr int kTextPadding = 2;   // pixels between a cell's edge and its text
+constexpr int kTextPadding = LayoutPainter::kTextPadding;
 
 QColor colorOf(const QString &legacyValue, const QColor &fallback)
 {
@@ -176,6 +176,17 @@ void LayoutPainter::paintObject(QPainter &painter, const LaidOutObject &object, 
     paintBorder(painter, object, rect);
 }
 
+QRect LayoutPainter::textRoom(const LaidOutObject &object, const QRect &rect)
+{
+    // The padding sets where a line of text starts (or ends, aligned right); the far side may use
+    // the cell to its edge, as the desktop's grids do, so a caption that fits its cell is not cut.
+    if (object.wordWrap || object.alignment.testFlag(Qt::AlignHCenter))
+        return rect.adjusted(kTextPadding, 0, -kTextPadding, 0);
+    if (object.alignment.testFlag(Qt::AlignRight))
+        return rect.adjusted(0, 0, -kTextPadding, 0);
+    return rect.adjusted(kTextPadding, 0, 0, 0);
+}
+
 void LayoutPainter::paintText(QPainter &painter, const LaidOutObject &object, const QRect &rect, const QString &text,
                               const QColor &color) const
 {
@@ -183,7 +194,7 @@ void LayoutPainter::paintText(QPainter &painter, const LaidOutObject &object, co
         return;
     painter.setFont(object.font);
     painter.setPen(color);
-    const QRect inner = rect.adjusted(kTextPadding, 0, -kTextPadding, 0);
+    const QRect inner = textRoom(object, rect);
     const int flags = int(object.alignment) | (object.wordWrap ? Qt::AlignTop | Qt::TextWordWrap
                                                                : Qt::AlignVCenter | Qt::TextSingleLine);
     if (object.symbolFont) {

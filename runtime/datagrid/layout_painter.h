@@ -32,6 +32,11 @@ struct BandPaintOptions
 class LayoutPainter
 {
 public:
+    // Pixels between a cell's left and right edges and its text.
+    static constexpr int kTextPadding = 2;
+    // Where a text object's text may be drawn inside its cell `rect`.
+    static QRect textRoom(const LaidOutObject &object, const QRect &rect);
+
     explicit LayoutPainter(const DataStore &store);
 
     // The layout as of the store's last Modify (recompiled only when its properties changed).

@@ -12,6 +12,7 @@
 
 #include "runtime/datagrid/compiled_layout.h"
 #include "runtime/datagrid/datagrid.h"
+#include "runtime/datagrid/layout_painter.h"
 #include "runtime/datastore/datastore.h"
 
 namespace intl::test {
@@ -123,7 +124,8 @@ QStringList cutLayoutTexts(const rt::DataGrid *grid)
                 || !rt::isShownValue(object.visible.fixed))
                 continue;
             const QString text = store.declaration().objects[object.index].prop(QStringLiteral("text"));
-            const int lacking = QFontMetrics(object.font).horizontalAdvance(text) - object.rect.width();
+            const int room = rt::LayoutPainter::textRoom(object, object.rect).width();
+            const int lacking = QFontMetrics(object.font).horizontalAdvance(text) - room;
             if (lacking > 0)
                 cut << QStringLiteral("%1: %2 (%3 px short)").arg(object.name, text).arg(lacking);
         }

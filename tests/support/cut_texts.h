@@ -17,7 +17,7 @@ namespace intl::test {
 QStringList cutTexts(const QWidget *window);
 
 // The same for the fixed texts a grid's layout paints (a form's labels, a list's headings), by
-// the room their layout gives them.
+// the room their layout gives them inside the cell's padding.
 QStringList cutLayoutTexts(const rt::DataGrid *grid);
 
 } // namespace intl::test

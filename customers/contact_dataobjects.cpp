@@ -1,7 +1,6 @@
 #include "customers/contact_dataobjects.h"
 
 #include "basewindows/colours.h"
-#include "customers/domestic_lists.h"
 #include "customers/labelled_lines.h"
 
 namespace {
@@ -82,12 +81,7 @@ rt::DataObject dw_abm_contactos()
               1800);
     lines.add(b.column(QStringLiteral("telefono"), QStringLiteral("char(30)")).edit(30), QStringLiteral("Telefono:"),
               600);
-    lines.add(b.column(QStringLiteral("departamento"), QStringLiteral("decimal(0)"))
-                  .dddw(kDddwDepartamentosLista, QStringLiteral("departamento"), QStringLiteral("descripcion")),
-              QStringLiteral("Departamento:"), 1000);
-    lines.add(b.column(QStringLiteral("ciudad"), QStringLiteral("decimal(0)"))
-                  .dddw(kDddwCiudadesDepartamento, QStringLiteral("ciudad"), QStringLiteral("descripcion")),
-              QStringLiteral("Ciudad:"), 1000);
+    lines.addDepartmentAndCity(b);
     lines.add(b.column(QStringLiteral("facturar"), QStringLiteral("char(1)"))
                   .ddlb({{QStringLiteral("Sí"), QStringLiteral("S")}, {QStringLiteral("No"), QStringLiteral("N")}}),
               QStringLiteral("Facturar aparte:"), 400);

@@ -82,12 +82,7 @@ rt::DataObject dw_abm_clientes()
               500);
     lines.add(b.column(QStringLiteral("celular"), QStringLiteral("char(15)")).edit(15), QStringLiteral("Celular:"),
               500);
-    lines.add(b.column(QStringLiteral("departamento"), QStringLiteral("decimal(0)"))
-                  .dddw(kDddwDepartamentosLista, QStringLiteral("departamento"), QStringLiteral("descripcion")),
-              QStringLiteral("Departamento:"), 1000);
-    lines.add(b.column(QStringLiteral("ciudad"), QStringLiteral("decimal(0)"))
-                  .dddw(kDddwCiudadesDepartamento, QStringLiteral("ciudad"), QStringLiteral("descripcion")),
-              QStringLiteral("Ciudad:"), 1000);
+    lines.addDepartmentAndCity(b);
     lines.add(b.column(QStringLiteral("zona"), QStringLiteral("decimal(0)"))
                   .dddw(kDddwZonasLista, QStringLiteral("zona"), QStringLiteral("descripcion")),
               QStringLiteral("Zona:"), 1000);

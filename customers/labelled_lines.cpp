@@ -1,5 +1,7 @@
 #include "customers/labelled_lines.h"
 
+#include "customers/domestic_lists.h"
+
 namespace {
 
 constexpr int kLabelX = 40;
@@ -24,4 +26,14 @@ void LabelledLines::add(rt::ColumnBuilder column, const QString &caption, int wi
     }
     column.label(caption, kLabelX, m_y + 4, m_labelWidth, kFieldHeight - 8).at(m_fieldX, m_y, width, kFieldHeight);
     m_y += kStep;
+}
+
+void LabelledLines::addDepartmentAndCity(rt::DataObjectBuilder &b)
+{
+    add(b.column(QStringLiteral("departamento"), QStringLiteral("decimal(0)"))
+            .dddw(kDddwDepartamentosLista, QStringLiteral("departamento"), QStringLiteral("descripcion")),
+        QStringLiteral("Departamento:"), 1000);
+    add(b.column(QStringLiteral("ciudad"), QStringLiteral("decimal(0)"))
+            .dddw(kDddwCiudadesDepartamento, QStringLiteral("ciudad"), QStringLiteral("descripcion")),
+        QStringLiteral("Ciudad:"), 1000);
 }

@@ -15,6 +15,9 @@ public:
     // The next line: `caption` beside `column`, the field `width` units wide. A typed field takes
     // the next tab stop; one the user never types into keeps none.
     void add(rt::ColumnBuilder column, const QString &caption, int width, bool typed = true);
+    // The two lines of a domestic place: "Departamento:", then "Ciudad:" choosing among that
+    // department's cities.
+    void addDepartmentAndCity(rt::DataObjectBuilder &b);
 
 private:
     int m_fieldX;

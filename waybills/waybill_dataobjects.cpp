@@ -114,8 +114,8 @@ int fieldTop(int row)
 
 // The upper rows are two blocks side by side, sender and consignee, each a column of labels and
 // a column of fields. One label width serves both blocks: it holds the widest of their labels,
-// "Peso vol. (kg)" (about 80 px, and the grid pads a text 2 px each side), so every field of a block
-// starts at one x. Every label width below is its text's width plus that padding, or more.
+// "Peso vol. (kg)" (about 80 px, plus the grid's padding before a text), so every field of a
+// block starts at one x. Every label width below is its text's width plus that padding, or more.
 constexpr int kMargin = 20;
 constexpr int kLabelGap = 10;
 constexpr int kBlockLabelWidth = 390;

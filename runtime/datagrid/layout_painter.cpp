@@ -15,7 +15,6 @@ namespace rt {
 
 namespace {
 
-constexpr int kTextPadding = LayoutPainter::kTextPadding;
 
 QColor colorOf(const QString &legacyValue, const QColor &fallback)
 {

@@ -28,7 +28,6 @@ DateBox::DateBox(QWidget *parent) : QLineEdit(parent), m_mask(maskPattern(), Val
     m_drop->setArrowType(Qt::DownArrow);
     m_drop->setFocusPolicy(Qt::NoFocus);
     m_drop->setCursor(Qt::ArrowCursor);
-    m_drop->setAutoRaise(false);
     setTextMargins(0, 0, kDropWidth, 0);
     connect(m_drop, &QToolButton::clicked, this, [this] {
         if (!isReadOnly())

@@ -340,6 +340,29 @@ TEST_F(CustomerFormTest, NumberingStaysWithinTheRangeAndAClashFailsClearly)
     EXPECT_EQ(count(QStringLiteral("select count(*) from clientes where nombres = 'Qzx Segundo'")), 0);
 }
 
+// Deleting a customer leaves its contacts (and, from before the guard, waybills) behind: a new
+// customer is numbered above the numbers they refer to, so none of those rows changes owner.
+TEST_F(CustomerFormTest, ANewCustomerIsNumberedAboveTheNumbersRowsStillReferTo)
+{
+    const char *leftBehind[] = {
+        "INSERT INTO contactos (clientes, contacto, nombres) VALUES (?, 1, 'Qzx Huerfano')",
+        "INSERT INTO guias_internacionales (guia, clientes) VALUES ('QZX900', ?)",
+    };
+    int n = 0;
+    for (const char *row : leftBehind) {
+        SCOPED_TRACE(row);
+        const qlonglong orphaned = highestNumbered() + 3;
+        admin(QString::fromLatin1(row), {orphaned});
+        const QString nombres = QStringLiteral("Qzx Nuevo %1").arg(++n);
+        QPointer<rt::Window> window(openForm());
+        fillCustomer(nombres);
+        driver().click(QStringLiteral("cb_1"));
+        WindowDriver::settle();
+        EXPECT_TRUE(window.isNull());
+        EXPECT_EQ(stored(QStringLiteral("clientes"), nombres).toLongLong(), orphaned + 1);
+    }
+}
+
 TEST_F(CustomerFormTest, OpensOnTheGivenCustomerOrANewOneCarryingTheNumber)
 {
     admin(QStringLiteral("INSERT INTO clientes (clientes, nombres, apellidos, descripcion, departamento, ciudad) "

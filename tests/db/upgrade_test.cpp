@@ -153,11 +153,15 @@ TEST_F(SchemaUpgrade, AnOlderDatabaseGetsTheNewSchemaKeepsItsRowsAndASecondRunCh
         const char *label;
         QString schema;
         std::function<void(const QString &)> make;
+        // a copy into the new collation stopped after the old database gave up its name
+        bool copyCutShort = false;
     } cases[] = {
         {"main, before the steps", QStringLiteral("db/main"),
          madeBeforeTheSteps(QStringLiteral("db/main"), {QStringLiteral("tests/db/fixtures"), QStringLiteral("db/demo/main")})},
         {"back office, before the steps", QStringLiteral("db/backoffice"),
          madeBeforeTheSteps(QStringLiteral("db/backoffice"), {QStringLiteral("db/demo/backoffice")})},
+        {"main, before the steps, its copy cut short", QStringLiteral("db/main"),
+         madeBeforeTheSteps(QStringLiteral("db/main"), {QStringLiteral("tests/db/fixtures"), QStringLiteral("db/demo/main")}), true},
         {"main, a step not yet applied",
          QStringLiteral("db/main"),
          [](const QString &name) {
@@ -171,11 +175,19 @@ TEST_F(SchemaUpgrade, AnOlderDatabaseGetsTheNewSchemaKeepsItsRowsAndASecondRunCh
         const auto &[freshSchema, freshSettings] = fresh(c.schema);
         const QString name = scratchName(QStringLiteral("older"));
         drop(name);
+        drop(name + QStringLiteral("_anterior"));
         c.make(name);
         const QString rows = rowsOf(name);
         ASSERT_TRUE(rows.contains(QLatin1Char('|'))) << "the older database has tables";
+        if (c.copyCutShort)
+            psql(QStringLiteral("postgres"), QStringLiteral("alter database \"%1\" rename to \"%1_anterior\"").arg(name));
 
         ASSERT_TRUE(build(name, {c.schema}));
+        EXPECT_EQ(psql(QStringLiteral("postgres"),
+                       QStringLiteral("select count(*) from pg_database where datname in ('%1_anterior', '%1_copia')").arg(name))
+                      .trimmed(),
+                  QStringLiteral("0"))
+            << "no copy left behind";
         EXPECT_EQ(schemaOf(name), freshSchema);
         EXPECT_EQ(settingsOf(name, false), freshSettings);
         EXPECT_EQ(rowsOf(name), rows);

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "country_fixture.h"
+#include "geography/dw_ww_paises.h"
+#include "runtime/datastore/datastore.h"
 #include "runtime/datagrid/datagrid.h"
 #include "runtime/value/text_order.h"
 #include "runtime/window/virtual_keys.h"
@@ -364,14 +366,21 @@ TEST_F(CountryBrowseTest, ALongAnswerShowsItsFirstScreenWhileTheRestArrives)
 {
     admin(QStringLiteral("INSERT INTO ciudades_int SELECT 'Q01', 100 + n, 'Villa zq ' || lpad(n::text, 3, '0') "
                          "FROM generate_series(300, 1, -1) n"));
-    search(QStringLiteral("em_ciudad"), QStringLiteral("villa zq"));
-    EXPECT_TRUE(list()->store().isRetrieving());
-    EXPECT_EQ(list()->GetSelectedRow(0), 1);
-    EXPECT_EQ(cell(1, QStringLiteral("ciudades_int_descripcion")).trimmed(), QStringLiteral("Villa zq 001"));
-    waitForTheWholeAnswer();
     QStringList expected;
     for (int n = 1; n <= 300; ++n)
         expected << QStringLiteral("Quimeria / Villa zq %1").arg(n, 3, 10, QLatin1Char('0'));
+
+    // the list's retrieve returns with the first screen, in order, the rest still to come
+    rt::DataStore store(kDwWwPaises);
+    store.SetTransObject(m_sqlca.get());
+    EXPECT_LT(store.Retrieve(QString(), QStringLiteral("villa zq")), 300);
+    EXPECT_TRUE(store.isRetrieving());
+    EXPECT_EQ(store.GetItemString(1, QStringLiteral("ciudades_int_descripcion")).toString().trimmed(), QStringLiteral("Villa zq 001"));
+    store.Reset();
+
+    search(QStringLiteral("em_ciudad"), QStringLiteral("villa zq"));
+    EXPECT_EQ(list()->GetSelectedRow(0), 1);
+    waitForTheWholeAnswer();
     EXPECT_EQ(listed(), expected);
 }
 

@@ -162,12 +162,12 @@ TEST_F(SchemaUpgrade, AnOlderDatabaseGetsTheNewSchemaKeepsItsRowsAndASecondRunCh
          madeBeforeTheSteps(QStringLiteral("db/backoffice"), {QStringLiteral("db/demo/backoffice")})},
         {"main, before the steps, its copy cut short", QStringLiteral("db/main"),
          madeBeforeTheSteps(QStringLiteral("db/main"), {QStringLiteral("tests/db/fixtures"), QStringLiteral("db/demo/main")}), true},
-        {"main, a step not yet applied",
+        {"main, its steps not yet applied",
          QStringLiteral("db/main"),
          [](const QString &name) {
              build(name, {QStringLiteral("db/main"), QStringLiteral("db/demo/main")});
              applyFiles(name, QStringLiteral("tests/db/fixtures"));
-             psql(name, QStringLiteral("delete from public.esquema_pasos where paso = 1"));
+             psql(name, QStringLiteral("delete from public.esquema_pasos"));
          }},
     };
     for (const auto &c : cases) {

@@ -350,6 +350,7 @@ TEST_F(CountryBrowseTest, CountriesAndCitiesComeInTheOrderTheProgramSortsIn)
     };
     // the program's sort puts them so
     QStringList sorted = expected;
+    std::reverse(sorted.begin(), sorted.end());
     std::sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) {
         const QStringList x = a.split(QStringLiteral(" / ")), y = b.split(QStringLiteral(" / "));
         const int byCountry = rt::compareTextsForSort(x[0], y[0]);

@@ -7,7 +7,8 @@
 //     and given back when the store is reset (each beside the process's peak resident memory);
 //   - Sort by one decimal, date, whole-number or text column (texts of few and of many distinct
 //     values) and by two keys at most 1.5 times std::stable_sort over the same key type the store
-//     compares: whole numbers extracted into a vector, collation keys made once per row.
+//     compares: whole numbers extracted into a vector, collation keys made once per row; both
+//     sides in CPU time.
 // Both sides are warmed alike before they are timed. The program exits non-zero when a goal is
 // missed, or when the large data set is not there.
 #include "bench/support/large_data.h"
@@ -19,12 +20,12 @@
 #include "support/database.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QSqlQuery>
 
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cmath>
@@ -177,14 +178,22 @@ void stableSort(std::vector<Extracted<Key>> &keys, bool descending, Less less)
     benchmark::DoNotOptimize(keys);
 }
 
-// Milliseconds of the reference sort of keys already extracted.
+// The thread's CPU time in milliseconds: the references are timed as the benchmark times the
+// store's sorts, so that a loaded machine slows both alike.
+double cpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// CPU milliseconds of the reference sort of keys already extracted.
 template <typename Key, typename Less>
 double timeStableSort(std::vector<Extracted<Key>> keys, bool descending, Less less)
 {
-    QElapsedTimer timer;
-    timer.start();
+    const double start = cpuMs();
     stableSort(keys, descending, less);
-    return double(timer.nsecsElapsed()) / 1e6;
+    return cpuMs() - start;
 }
 
 template <typename Key, typename Read>
@@ -214,8 +223,7 @@ double timeTextSort(const rt::DataStore &ds, const char *column, bool descending
 {
     const std::vector<Extracted<QString>> texts = extract<QString>(ds, column, [](const Value &v) { return v.toString(); });
     using Key = std::pair<QCollatorSortKey, QStringView>;
-    QElapsedTimer timer;
-    timer.start();
+    const double start = cpuMs();
     std::vector<Extracted<Key>> keys;
     keys.reserve(texts.size());
     for (const Extracted<QString> &t : texts)
@@ -224,7 +232,7 @@ double timeTextSort(const rt::DataStore &ds, const char *column, bool descending
         const int order = a.first.compare(b.first);
         return order != 0 ? order < 0 : a.second.compare(b.second, Qt::CaseSensitive) < 0;
     });
-    return double(timer.nsecsElapsed()) / 1e6;
+    return cpuMs() - start;
 }
 
 struct SortCase
@@ -310,7 +318,7 @@ int printGoals(const bench::RecordingReporter &runs)
     goals.check("memoria retenida tras Reset (MB)", runs.counter(storeRun, "after_reset_MB"), 16, "MB");
     for (std::size_t i = 0; i < sortCases().size(); ++i) {
         const std::string run = "dataStoreSort/" + std::to_string(i) + "/iterations:2";
-        const double sorted = runs.time(run);
+        const double sorted = runs.cpuTime(run);
         const double reference = runs.counter(run, "reference_ms");
         goals.check(std::string("Sort ") + sortCases()[i].spec + " / stable_sort",
                     sorted > 0 && reference > 0 ? sorted / reference : -1, 1.5, "x", reference);

@@ -1,6 +1,7 @@
 #include "runtime/datastore/sort_keys.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <numeric>
 #include <unordered_map>
@@ -243,37 +244,45 @@ std::vector<std::size_t> SortKeys::orderByRows() const
     return rows;
 }
 
-// One key of whole numbers or ranked texts, the commonest sort (a date, an amount, a name): each
-// row's key becomes one number that puts nulls first and follows the direction, and the pairs
-// sort as plain numbers.
-bool SortKeys::orderByOneWholeKey(std::vector<std::size_t> &rows) const
+// Keys of whole numbers or ranked texts, the commonest sorts (a date, an amount, a name, a date
+// then an amount): each row's keys become numbers that put nulls first and follow the direction,
+// and the rows sort as tuples of plain numbers, the row last so that equal keys keep their order.
+template <std::size_t Keys>
+bool SortKeys::orderByWholeKeys(std::vector<std::size_t> &rows) const
 {
-    if (m_keys.size() != 1 || (m_keys[0].kind != Kind::Whole && m_keys[0].kind != Kind::Rank))
+    if (m_keys.size() != Keys)
         return false;
-    const Key &key = m_keys[0];
-    const bool ranked = key.kind == Kind::Rank;
+    for (const Key &key : m_keys) {
+        if (key.kind != Kind::Whole && key.kind != Kind::Rank)
+            return false;
+    }
     constexpr std::int64_t lowest = std::numeric_limits<std::int64_t>::min();
     constexpr std::int64_t highest = std::numeric_limits<std::int64_t>::max();
-    std::vector<std::pair<std::int64_t, std::uint32_t>> pairs(m_rows);
-    for (std::size_t row = 0; row < m_rows; ++row) {
-        const std::int64_t v = ranked ? std::int64_t(key.ranks[row]) : key.wholes[row];
-        if (!key.nulls[row] && (v <= lowest + 1 || v == highest))
-            return false;   // no number left to stand for null
-        // descending: the opposite number, and null the highest so that it comes last
-        const std::int64_t folded = key.nulls[row] ? (key.descending ? highest : lowest) : (key.descending ? -v : v);
-        pairs[row] = {folded, std::uint32_t(row)};
+    std::vector<std::array<std::int64_t, Keys + 1>> tuples(m_rows);
+    for (std::size_t k = 0; k < Keys; ++k) {
+        const Key &key = m_keys[k];
+        const bool ranked = key.kind == Kind::Rank;
+        for (std::size_t row = 0; row < m_rows; ++row) {
+            const std::int64_t v = ranked ? std::int64_t(key.ranks[row]) : key.wholes[row];
+            if (!key.nulls[row] && (v <= lowest + 1 || v == highest))
+                return false;   // no number left to stand for null
+            // descending: the opposite number, and null the highest so that it comes last
+            tuples[row][k] = key.nulls[row] ? (key.descending ? highest : lowest) : (key.descending ? -v : v);
+        }
     }
-    std::sort(pairs.begin(), pairs.end());   // equal keys by row: the order they had
+    for (std::size_t row = 0; row < m_rows; ++row)
+        tuples[row][Keys] = std::int64_t(row);
+    std::sort(tuples.begin(), tuples.end());
     rows.resize(m_rows);
     for (std::size_t i = 0; i < m_rows; ++i)
-        rows[i] = pairs[i].second;
+        rows[i] = std::size_t(tuples[i][Keys]);
     return true;
 }
 
 std::vector<std::size_t> SortKeys::order() const
 {
     std::vector<std::size_t> rows;
-    if (orderByOneWholeKey(rows))
+    if (orderByWholeKeys<1>(rows) || orderByWholeKeys<2>(rows))
         return rows;
     return m_keys.size() <= kInlineKeys ? orderByEntries() : orderByRows();
 }

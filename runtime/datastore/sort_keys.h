@@ -70,7 +70,8 @@ private:
     Slot slotOf(const Key &key, std::size_t row) const;
     std::vector<std::size_t> orderByEntries() const;
     std::vector<std::size_t> orderByRows() const;
-    bool orderByOneWholeKey(std::vector<std::size_t> &rows) const;
+    template <std::size_t Keys>
+    bool orderByWholeKeys(std::vector<std::size_t> &rows) const;
 
     std::size_t m_rows;
     std::vector<Key> m_keys;

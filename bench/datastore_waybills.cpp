@@ -278,8 +278,10 @@ void dataStoreSort(benchmark::State &state)
     if (!ready(state))
         return;
     rt::DataStore &ds = store();
-    if (ds.RowCount() == 0)
+    if (ds.RowCount() == 0) {
+        ds.SetTransObject(fixture().transaction.get());
         ds.Retrieve();
+    }
     const SortCase &c = sortCases()[std::size_t(state.range(0))];
     double reference = 0;
     for (auto _ : state) {

@@ -244,6 +244,44 @@ std::vector<std::size_t> SortKeys::orderByRows() const
     return rows;
 }
 
+// One key whose numbers span no more than a few times the rows (days, counts, ranks of texts):
+// the rows are counted per number and laid out in one pass each, in the order they had.
+bool SortKeys::countingSort(const std::vector<std::array<std::int64_t, 2>> &keys, std::vector<std::size_t> &rows) const
+{
+    if (keys.empty())
+        return false;
+    // nulls stand at the ends of the numbers' range: they get the places just outside it
+    std::int64_t low = std::numeric_limits<std::int64_t>::max(), high = std::numeric_limits<std::int64_t>::min();
+    for (const auto &k : keys) {
+        if (k[0] != std::numeric_limits<std::int64_t>::min() && k[0] != std::numeric_limits<std::int64_t>::max()) {
+            low = std::min(low, k[0]);
+            high = std::max(high, k[0]);
+        }
+    }
+    if (low > high) {
+        low = 0;
+        high = 0;
+    }
+    if (std::uint64_t(high) - std::uint64_t(low) > 4 * std::uint64_t(keys.size()))
+        return false;
+    const auto slot = [&](std::int64_t k) {
+        if (k == std::numeric_limits<std::int64_t>::min())
+            return std::size_t(0);
+        if (k == std::numeric_limits<std::int64_t>::max())
+            return std::size_t(high - low) + 2;
+        return std::size_t(k - low) + 1;
+    };
+    std::vector<std::size_t> start(std::size_t(high - low) + 4, 0);
+    for (const auto &k : keys)
+        ++start[slot(k[0]) + 1];
+    for (std::size_t i = 1; i < start.size(); ++i)
+        start[i] += start[i - 1];
+    rows.resize(keys.size());
+    for (std::size_t row = 0; row < keys.size(); ++row)
+        rows[start[slot(keys[row][0])]++] = row;
+    return true;
+}
+
 // Keys of whole numbers or ranked texts, the commonest sorts (a date, an amount, a name, a date
 // then an amount): each row's keys become numbers that put nulls first and follow the direction,
 // and the rows sort as tuples of plain numbers, the row last so that equal keys keep their order.
@@ -269,6 +307,10 @@ bool SortKeys::orderByWholeKeys(std::vector<std::size_t> &rows) const
             // descending: the opposite number, and null the highest so that it comes last
             tuples[row][k] = key.nulls[row] ? (key.descending ? highest : lowest) : (key.descending ? -v : v);
         }
+    }
+    if constexpr (Keys == 1) {
+        if (countingSort(tuples, rows))
+            return true;
     }
     for (std::size_t row = 0; row < m_rows; ++row)
         tuples[row][Keys] = std::int64_t(row);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include <QCollatorSortKey>
@@ -72,6 +74,7 @@ private:
     std::vector<std::size_t> orderByRows() const;
     template <std::size_t Keys>
     bool orderByWholeKeys(std::vector<std::size_t> &rows) const;
+    bool countingSort(const std::vector<std::array<std::int64_t, 2>> &keys, std::vector<std::size_t> &rows) const;
 
     std::size_t m_rows;
     std::vector<Key> m_keys;

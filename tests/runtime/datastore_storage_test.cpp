@@ -310,6 +310,36 @@ TEST(SortKeys, OrderRowsAsTheExpressionComparisonDoes)
     }
 }
 
+TEST(SortKeys, OneKeyOrdersAsTheExpressionComparisonDoesInEitherDirection)
+{
+    // one key alone, with nulls and ties: few distinct values or spread ones, texts or numbers
+    const std::vector<std::function<Value(int)>> kinds = {
+        [](int i) { return Value(QStringLiteral("t%1").arg(i % 5)); },
+        [](int i) { return Value(QStringLiteral("u%1").arg((i * 37) % 101)); },
+        [](int i) { return Value(std::int32_t(100 - i % 9)); },
+        [](int i) { return Value(std::int32_t((i * 7919) % 100003 - 50000)); },
+        [](int i) { return Value(QDate(2024, 1, 1).addDays(i % 4)); },
+    };
+    const int rows = 101;
+    for (std::size_t kind = 0; kind < kinds.size(); ++kind) {
+        for (const bool descending : {false, true}) {
+            SCOPED_TRACE(testing::Message() << kind << (descending ? " D" : " A"));
+            std::vector<Value> values;
+            for (int i = 0; i < rows; ++i)
+                values.push_back(i % 11 == 0 ? Value::null(ValueType::String) : kinds[kind](i));
+            rt::SortKeys keys(rows);
+            keys.addValues(values, descending);
+            const std::vector<std::size_t> order = keys.order();
+            ASSERT_EQ(order.size(), std::size_t(rows));
+            for (std::size_t i = 1; i < order.size(); ++i) {
+                int c = rt::expr::compareForSort(values[order[i - 1]], values[order[i]]);
+                c = descending ? -c : c;
+                ASSERT_TRUE(c < 0 || (c == 0 && order[i - 1] < order[i])) << "at " << i;
+            }
+        }
+    }
+}
+
 TEST(CellStore, TextsReadStraightIntoCellsHoldWhatTheDecodedValuesHold)
 {
     // each text the server may send, through appendText where it takes it and through the

@@ -18,10 +18,11 @@ const QString kGrid = QStringLiteral("dw_datos");
 struct PeriodCase
 {
     const char *what;
-    QString valor, desde, hasta; // typed key by key; desde last, left without Tab
-    QString refusal; // the one box shown, when the form refuses what was typed
-    const char *saved; // "valor desde hasta" as stored; null: nothing saved
-    int beeps = 0; // keys refused aloud
+    QString valor, desde, hasta;   // typed key by key
+    QString refusal;               // the one box shown, when the form refuses what was typed
+    const char *saved;             // "valor desde hasta" as stored; null: nothing saved
+    int beeps = 0;                 // keys refused aloud
+    bool valorLast = false;        // the percentage typed last, else the start date
 };
 
 class PeriodFormTypingTest : public rates_test::RatesSuite
@@ -36,11 +37,16 @@ protected:
         DialogScript script;
         if (!c.refusal.isEmpty())
             script.expectMessage(QStringLiteral("Error de validación"), c.refusal);
+        // the field a case is about is typed last, and left by pressing Aceptar
+        const bool valorLast = c.valorLast;
         rates_test::enterCell(*form, kGrid, QStringLiteral("hasta"), 1, c.hasta);
-        rates_test::enterCell(*form, kGrid, QStringLiteral("valor"), 1, c.valor);
-        form->clickCell(kGrid, QStringLiteral("desde"), 1);
-        form->typeInGrid(kGrid, c.desde);
-        if (c.desde.isEmpty())
+        if (!valorLast)
+            rates_test::enterCell(*form, kGrid, QStringLiteral("valor"), 1, c.valor);
+        else
+            rates_test::enterCell(*form, kGrid, QStringLiteral("desde"), 1, c.desde);
+        form->clickCell(kGrid, QString::fromLatin1(valorLast ? "valor" : "desde"), 1);
+        form->typeInGrid(kGrid, valorLast ? c.valor : c.desde);
+        if (!valorLast && c.desde.isEmpty())
             form->pressKey(Qt::Key_Delete);
         form->click(QStringLiteral("cb_1"));
         WindowDriver::settle();
@@ -49,7 +55,7 @@ protected:
         // a refused form stays open with the text typed
         EXPECT_EQ(rt::WindowRegistry::find(QStringLiteral("w_abm_fuel_int")) != nullptr, !c.refusal.isEmpty());
         if (rt::Window *open = rt::WindowRegistry::find(QStringLiteral("w_abm_fuel_int")))
-            open->close();
+            open->closeWindow();
         WindowDriver::settle();
         return scalar(QStringLiteral("select string_agg(valor::text || ' ' || coalesce(desde::text, '-') || ' ' "
                                      "|| hasta::text, '; ') from fuel_int"))
@@ -83,7 +89,7 @@ TEST_F(PeriodFormTypingTest, WhatIsTypedIsSavedOrRefusedOnceAtTheField)
         {"a leap day", QStringLiteral("5"), QStringLiteral("29/02/2024"), april, {}, "5.00 2024-02-29 2024-04-30"},
         {"no start date", QStringLiteral("5"), QString(), april, {}, "5.00 - 2024-04-30"},
         {"a negative percentage", QStringLiteral("-5"), QStringLiteral("01/04/2024"), april,
-         QStringLiteral("El valor '-5' no es válido para Valor: no puede ser negativo."), nullptr},
+         QStringLiteral("El valor '-5' no es válido para Valor: no puede ser negativo."), nullptr, 0, true},
         {"30 days in April", QStringLiteral("5"), QStringLiteral("31/04/2024"), april,
          QStringLiteral("El valor '31/04/2024' no es válido para Desde."), nullptr},
         {"no leap day in 2023", QStringLiteral("5"), QStringLiteral("29/02/2023"), april,

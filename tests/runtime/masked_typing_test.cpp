@@ -271,3 +271,32 @@ TEST(MaskedTyping, MaskedColumnWithoutDisplayFormatShowsThroughItsMask)
         EXPECT_EQ(w.grid()->store().cellText(row, QString::fromLatin1(c.column)), QString::fromUtf8(c.shown));
     }
 }
+
+// A value the cell refuses says why once: leaving it again, or the window accepting the text
+// before a save, refuses it without another box until the user changes it.
+TEST(MaskedTyping, ARefusedValueIsToldOnceUntilItChanges)
+{
+    registerMaskedGrid();
+    GridWindow w(u"t_mascaras"_s, QSize(1400, 200));
+    const long row = w.grid()->InsertRow(0);
+    auto &driver = w.driver();
+    DialogScript script;
+    script.expectMessage(u"Error de validación"_s, u"El valor '29/02/2023' no es válido para fecha."_s);
+    driver.clickCell(u"dw_1"_s, u"fecha"_s, row);
+    driver.typeInGrid(u"dw_1"_s, u"29/02/2023"_s);
+    driver.pressInGrid(u"dw_1"_s, rt::vk::Tab);
+    driver.pressInGrid(u"dw_1"_s, rt::vk::Tab);
+    EXPECT_EQ(w.grid()->AcceptText(), -1);
+    EXPECT_EQ(w.grid()->AcceptText(), -1);
+    script.verify();
+
+    script.expectMessage(u"Error de validación"_s, u"El valor '31/04/2024' no es válido para fecha."_s);
+    driver.typeInGrid(u"dw_1"_s, u"31/04/2024"_s);
+    EXPECT_EQ(w.grid()->AcceptText(), -1);
+    EXPECT_EQ(w.grid()->AcceptText(), -1);
+    script.verify();
+
+    driver.typeInGrid(u"dw_1"_s, u"30/04/2024"_s);
+    EXPECT_EQ(w.grid()->AcceptText(), 1);
+    EXPECT_EQ(w.grid()->GetItem(row, u"fecha"_s), Value(QDate(2024, 4, 30)));
+}

@@ -241,7 +241,7 @@ bool ReportWindow::datesAreReadable()
     // an impossible or unfinished date is refused once, with the cursor left in its box
     for (const auto &[box, caption] : {std::pair {em_desde, st_1}, std::pair {em_hasta, st_3}}) {
         if (box->holdsNoDate()) {
-            rt::showInvalidValue(box->text(), caption->text());
+            rt::showInvalidValue(box->displayText(), caption->text());
             box->setFocus();
             return false;
         }

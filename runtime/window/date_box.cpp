@@ -70,7 +70,8 @@ Value DateBox::value() const
 
 bool DateBox::holdsNoDate() const
 {
-    const bool typed = std::any_of(text().begin(), text().end(), [](QChar c) { return c.isDigit(); });
+    const QString shown = text();
+    const bool typed = std::any_of(shown.begin(), shown.end(), [](QChar c) { return c.isDigit(); });
     return typed && !date();
 }
 

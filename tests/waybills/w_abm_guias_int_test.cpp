@@ -708,9 +708,9 @@ TEST_F(WaybillFormTest, TypedWeightsCountsAndDeclaredValuesAreSavedAsMeant)
         {"peso", "1.5", "1.5", "1.5", 0, nullptr, nullptr},
         {"peso", "9999999999999", "9999", "9999", 9, nullptr, nullptr},
         {"vdeclarado", "1.234.567,5", "1234567,5", "1234567.5", 0, nullptr, nullptr},
-        {"vdeclarado", "99999999999999", "9999999", "9999999", 7, nullptr, nullptr},
         {"vdeclarado", "-100", "-100", "0", 0, "El valor '-100' no es válido para vdeclarado: no puede ser negativo.",
          "0"},
+        {"vdeclarado", "99999999999999", "9999999", "9999999", 7, nullptr, nullptr},
         {"piezas", "-3", "-3", "1", 0, "El valor '-3' no es válido para Piezas: no puede ser negativo.", "1"},
         {"peso", "2,5", "2,5", "2.5", 0, nullptr, nullptr},
     };

@@ -3,7 +3,6 @@
 
 #include "report_fixture.h"
 #include "runtime/datagrid/datagrid.h"
-#include "support/dialog_script.h"
 #include "support/pdf_text.h"
 
 using namespace reports_test;
@@ -110,14 +109,10 @@ TEST_F(TotalsByDateTest, ARangeWithoutWaybillsOrBackwardsShowsTheNoDataBoxAndNoD
         preview()->Reset();
         m_driver->type(QStringLiteral("em_desde"), c.from);
         m_driver->type(QStringLiteral("em_hasta"), c.to);
-        if (c.refusal.isEmpty()) {
+        if (c.refusal.isEmpty())
             search(true);
-        } else {
-            intl::test::DialogScript script;
-            script.expectMessage(QStringLiteral("Error de validación"), c.refusal);
-            m_driver->click(QStringLiteral("cb_2"));
-            script.verify();
-        }
+        else
+            searchRefusingDate(c.refusal);
         EXPECT_EQ(preview()->RowCount(), 0);
         EXPECT_FALSE(m_driver->control(QStringLiteral("cb_3"))->isEnabled());
     }

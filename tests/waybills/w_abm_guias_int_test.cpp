@@ -59,6 +59,15 @@ protected:
         m_driver->pickInGrid(kGrid, column, 1, shown);
         m_driver->pressInGrid(kGrid, rt::vk::Tab);
     }
+    // An export parcel to Alfa, Arcadia, numbered `guia`, with nothing priced yet.
+    void startExportParcel(const QString &guia)
+    {
+        enter(QStringLiteral("guias_internacionales_guia"), guia);
+        choose(QStringLiteral("tipo_servicio"), QStringLiteral("EXPORT"));
+        choose(QStringLiteral("pais"), QStringLiteral("Arcadia"));
+        choose(QStringLiteral("ciudad"), QStringLiteral("Alfa"));
+        choose(QStringLiteral("tipo"), QStringLiteral("PAQ"));
+    }
     // A click on a check box ticks or clears it.
     void tick(const QString &column) { m_driver->clickCell(kGrid, column, 1); }
     rt::DataGrid *grid() { return m_driver->grid(kGrid); }
@@ -483,11 +492,7 @@ namespace {
 TEST_F(WaybillFormTest, GarbageTypedIntoFieldsNeverReachesTheTotal)
 {
     w_abm_guias_int *form = openForm();
-    enter(QStringLiteral("guias_internacionales_guia"), QStringLiteral("3000009"));
-    choose(QStringLiteral("tipo_servicio"), QStringLiteral("EXPORT"));
-    choose(QStringLiteral("pais"), QStringLiteral("Arcadia"));
-    choose(QStringLiteral("ciudad"), QStringLiteral("Alfa"));
-    choose(QStringLiteral("tipo"), QStringLiteral("PAQ"));
+    startExportParcel(QStringLiteral("3000009"));
     enter(QStringLiteral("peso"), QStringLiteral("1"));
     expectAmount(QStringLiteral("total"), "5.25");
 
@@ -687,11 +692,7 @@ namespace {
 TEST_F(WaybillFormTest, TypedWeightsCountsAndDeclaredValuesAreSavedAsMeant)
 {
     openForm();
-    enter(QStringLiteral("guias_internacionales_guia"), QStringLiteral("3000011"));
-    choose(QStringLiteral("tipo_servicio"), QStringLiteral("EXPORT"));
-    choose(QStringLiteral("pais"), QStringLiteral("Arcadia"));
-    choose(QStringLiteral("ciudad"), QStringLiteral("Alfa"));
-    choose(QStringLiteral("tipo"), QStringLiteral("PAQ"));
+    startExportParcel(QStringLiteral("3000011"));
     tick(QStringLiteral("seguro_op"));
     const struct
     {

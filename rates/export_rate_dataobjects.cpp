@@ -2,6 +2,7 @@
 
 #include "geography/geography_dataobjects.h"
 #include "rates/rate_grid_layout.h"
+#include "runtime/datagrid/typed_value_refusal.h"
 
 using namespace rate_grid_layout;
 
@@ -60,8 +61,10 @@ rt::DataObject dw_abm_tarifas_export()
                            QStringLiteral("tarifas_exportacion"));
     b.sort(QStringLiteral("tipo A, peso A"));
     shipmentType(b, 10);
-    amount(b, QStringLiteral("peso"), QStringLiteral("decimal(3)"), QStringLiteral("Peso"), 320, 340, 20).key();
-    amount(b, QStringLiteral("precio"), QStringLiteral("decimal(2)"), QStringLiteral("Precio"), 670, 380, 30);
+    rt::refuseNegative(
+        amount(b, QStringLiteral("peso"), QStringLiteral("decimal(3)"), QStringLiteral("Peso"), 320, 340, 20).key());
+    rt::refuseNegative(
+        amount(b, QStringLiteral("precio"), QStringLiteral("decimal(2)"), QStringLiteral("Precio"), 670, 380, 30));
     return b.build();
 }
 
@@ -73,7 +76,8 @@ rt::DataObject dw_abm_excedentes_exp()
                                           "FROM excedentes_exportacion WHERE excedentes_exportacion.zona = :zona"),
                            QStringLiteral("excedentes_exportacion"));
     shipmentType(b, 20);
-    amount(b, QStringLiteral("adicional"), QStringLiteral("decimal(2)"), QStringLiteral("Adicional"), 320, 360, 30);
+    rt::refuseNegative(amount(b, QStringLiteral("adicional"), QStringLiteral("decimal(2)"), QStringLiteral("Adicional"),
+                              320, 360, 30));
     amount(b, QStringLiteral("frecuencia"), QStringLiteral("decimal(3)"), QStringLiteral("Frecuencia"), 690, 360, 40);
     return b.build();
 }

@@ -1,6 +1,7 @@
 #include "rates/import_rate_dataobjects.h"
 
 #include "rates/rate_grid_layout.h"
+#include "runtime/datagrid/typed_value_refusal.h"
 
 using namespace rate_grid_layout;
 
@@ -59,10 +60,11 @@ rt::DataObject dw_abm_tarifas_importacion()
                                           "ORDER BY tarifas_importacion.peso ASC"),
                            QStringLiteral("tarifas_importacion"));
     // Import prices go by weight alone, typed to the gram.
-    amount(b, QStringLiteral("peso"), QStringLiteral("decimal(3)"), QStringLiteral("Peso"), 5, 329, 20,
-           QStringLiteral("#,##0.##0"))
-        .key();
-    amount(b, QStringLiteral("precio"), QStringLiteral("decimal(2)"), QStringLiteral("Precio"), 343, 329, 30);
+    rt::refuseNegative(amount(b, QStringLiteral("peso"), QStringLiteral("decimal(3)"), QStringLiteral("Peso"), 5, 329,
+                              20, QStringLiteral("#,##0.##0"))
+                           .key());
+    rt::refuseNegative(
+        amount(b, QStringLiteral("precio"), QStringLiteral("decimal(2)"), QStringLiteral("Precio"), 343, 329, 30));
     return b.build();
 }
 

@@ -1,5 +1,6 @@
 #include "rates/reference_dataobjects.h"
 
+#include "runtime/datagrid/typed_value_refusal.h"
 #include "runtime/datastore/dataobject.h"
 
 #include <QRect>
@@ -52,9 +53,9 @@ rt::ColumnBuilder formField(rt::DataObjectBuilder &b, const QString &column, con
 // The percentage and its period, as the fuel and insurance forms show them.
 void periodFields(rt::DataObjectBuilder &b, int valorWidth)
 {
-    formField(b, QStringLiteral("valor"), QStringLiteral("decimal(2)"), QStringLiteral("Valor:"), {23, 24, 300, 64},
-              {340, 16, valorWidth, 76}, 10)
-        .editMask(kPercentMask);
+    rt::refuseNegative(formField(b, QStringLiteral("valor"), QStringLiteral("decimal(2)"), QStringLiteral("Valor:"),
+                                 {23, 24, 300, 64}, {340, 16, valorWidth, 76}, 10)
+                           .editMask(kPercentMask));
     formField(b, QStringLiteral("desde"), QStringLiteral("date"), QStringLiteral("Desde:"), {23, 148, 300, 64},
               {340, 140, 350, 76}, 20)
         .editMask(kDateMask);

@@ -60,7 +60,9 @@ const RequiredField *ReferenceForm::missingField() const
 
 void ReferenceForm::cb_1_clicked()
 {
-    dw_datos->AcceptText();
+    // a typed value the field refuses has said so once; nothing is checked or saved past it
+    if (dw_datos->AcceptText() != 1)
+        return;
     if (const RequiredField *missing = missingField()) {
         rt::messageBox(missing->title, missing->text);
         dw_datos->SetColumn(missing->column);
@@ -103,7 +105,8 @@ void ReferenceForm::forgetNumber(bool numbering)
 void ReferenceForm::ue_grabar()
 {
     m_saved = false;
-    dw_datos->AcceptText();
+    if (dw_datos->AcceptText() != 1)
+        return;
     rt::Transaction *sqlca = sqlcaTransaction();
     const bool numbering = dw_datos->RowCount() >= 1 && emptyOrZero(dw_datos->GetItemDecimal(1, 1));
     if (numbering && !numberNewRecord())

@@ -12,6 +12,7 @@
 
 #include "basewindows/sqlca_commands.h"
 #include "runtime/datagrid/datagrid.h"
+#include "runtime/datagrid/typed_value_refusal.h"
 #include "runtime/window/date_box.h"
 #include "runtime/window/dialogs.h"
 #include "runtime/window/event_dispatch.h"
@@ -235,8 +236,23 @@ void ReportWindow::cb_2_clicked()
     showReport(arguments);
 }
 
+bool ReportWindow::datesAreReadable()
+{
+    // an impossible or unfinished date is refused once, with the cursor left in its box
+    for (const auto &[box, caption] : {std::pair {em_desde, st_1}, std::pair {em_hasta, st_3}}) {
+        if (box->holdsNoDate()) {
+            rt::showInvalidValue(box->displayText(), caption->text());
+            box->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
 void ReportWindow::showReport(const QVector<rt::Value> &arguments)
 {
+    if (!datesAreReadable())
+        return;
     dw_1->Retrieve(arguments);
     maximizeWindow();
     if (dw_1->RowCount() < 1)

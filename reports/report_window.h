@@ -36,7 +36,7 @@ protected:
     virtual void cb_2_clicked();
 
     // Retrieves the preview with the arguments, maximises the window and, when nothing came
-    // back, tells the user so.
+    // back, tells the user so; a date box holding no date stops it with a message.
     void showReport(const QVector<rt::Value> &arguments);
     // The parameter in row 1 of dw_2 as a whole number (null when none was chosen), after
     // accepting what the user is still typing there.
@@ -74,6 +74,7 @@ private:
     rt::DateBox *dateBox(const QString &name);
     void connectEvents();
     void enableImprimir();
+    bool datesAreReadable();
     void layOut();
     void zoom(int step);
     void cb_3_clicked();

@@ -68,23 +68,12 @@ const ServiceCase kServices[] = {
 
 const char *const kServiceSwitches[] = {"flete_op", "gastos_administrativos_op", "seguro_op", "otros_op"};
 
-// The weight and the dimensions: their masks show no sign, and a negative one would be priced.
-bool isNegativeMeasure(const QString &column, const QString &data)
-{
-    static const QStringList measures = {QStringLiteral("peso"), QStringLiteral("m_ancho"), QStringLiteral("m_alto"),
-                                         QStringLiteral("m_largo")};
-    return measures.contains(column) && data.contains(QLatin1Char('-'));
-}
-
 } // namespace
 
 long w_abm_guias_int::dw_datos_itemchanged(long row, const rt::GridObject &dwo, const QString &data)
 {
     w_abm_simple::dw_datos_itemchanged(row, dwo, data);
     const QString &name = dwo.name;
-    // refused as a mask refuses a character: the field goes back to what it held
-    if (isNegativeMeasure(name, data))
-        return 2;
     if (name == QLatin1String("guias_internacionales_guia") && numberRule(data) == Verdict::Refuse)
         return 1;
     if (name == QLatin1String("fec_rec"))

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "geography/geography_dataobjects.h"
+#include "runtime/datagrid/typed_value_refusal.h"
 
 namespace {
 
@@ -273,10 +274,11 @@ void placeMeasures(Layout &l)
     const char *columns[] = {"m_ancho", "m_alto", "m_largo"};
     constexpr int step = kMeasureLabelWidth + kLabelGap + kMeasureFieldWidth + 20;
     for (int i = 0; i < 3; ++i) {
-        l.field(QString::fromLatin1(columns[i]), QString::fromLatin1(labels[i]), 8,
-                kSenderFieldX + kMeasureLabelWidth + kLabelGap + i * step, kMeasureFieldWidth, kMeasureLabelWidth)
-            .editMask(QStringLiteral("#,###"))
-            .format(QStringLiteral("#,##0"));
+        rt::refuseNegative(l.field(QString::fromLatin1(columns[i]), QString::fromLatin1(labels[i]), 8,
+                                   kSenderFieldX + kMeasureLabelWidth + kLabelGap + i * step, kMeasureFieldWidth,
+                                   kMeasureLabelWidth)
+                               .editMask(QStringLiteral("#,###"))
+                               .format(QStringLiteral("#,##0")));
     }
     l.field(QStringLiteral("m_peso_volumetrico"), QStringLiteral("Peso vol. (kg)"), 9, kSenderFieldX, 300)
         .edit()
@@ -294,15 +296,16 @@ void placeShipment(Layout &l)
                {QStringLiteral("IMPORT FD"), QStringLiteral("B")},
                {QStringLiteral("EXPORT FC"), QStringLiteral("C")},
                {QStringLiteral("EXPORT FD"), QStringLiteral("D")}});
-    l.field(QStringLiteral("piezas"), QStringLiteral("Piezas"), 10, 440, 220).edit().initial(QStringLiteral("1"));
+    rt::refuseNegative(
+        l.field(QStringLiteral("piezas"), QStringLiteral("Piezas"), 10, 440, 220).edit().initial(QStringLiteral("1")));
     l.field(QStringLiteral("pago"), QStringLiteral("Pago"), 10, 700, 300)
         .ddlb({{QStringLiteral("Ventanilla"), QStringLiteral("1")}, {QStringLiteral("Credito"), QStringLiteral("2")}});
     l.field(QStringLiteral("tipo"), QStringLiteral("Envio"), 10, 1040, 250)
         .dddw(QStringLiteral("dddw_tipo_envio"), QStringLiteral("tipo"), QStringLiteral("sigla"))
         .initial(QStringLiteral("1"));
-    l.field(QStringLiteral("peso"), QStringLiteral("Peso (kg)"), 10, 1330, 300)
-        .editMask(QStringLiteral("#,##0.##0"))
-        .format(QStringLiteral("#,##0.##0"));
+    rt::refuseNegative(l.field(QStringLiteral("peso"), QStringLiteral("Peso (kg)"), 10, 1330, 300)
+                           .editMask(QStringLiteral("#,##0.##0"))
+                           .format(QStringLiteral("#,##0.##0")));
     l.field(QStringLiteral("fuel_porc"), QStringLiteral("Fuel %"), 10, 1670, 230)
         .editMask(QStringLiteral("#0.##0"))
         .format(QStringLiteral("#0.#0"))
@@ -321,8 +324,9 @@ void placeCharges(Layout &l)
             .checkBox(QStringLiteral("S"), QStringLiteral("N"));
     };
     const auto amount = [&l](const char *column, int row, int x) {
-        return l.field(QString::fromLatin1(column), QString(), row, x + kSwitchWidth + kLabelGap, kAmountWidth)
-            .editMask(kAmountMask);
+        return rt::refuseNegative(
+            l.field(QString::fromLatin1(column), QString(), row, x + kSwitchWidth + kLabelGap, kAmountWidth)
+                .editMask(kAmountMask));
     };
     constexpr int shortGroup = kSwitchWidth + kLabelGap + kAmountWidth;
     sw("flete_op", "Flete", 11, kMargin, shortGroup);
@@ -333,13 +337,13 @@ void placeCharges(Layout &l)
     amount("gastos_exterior", 11, kChargeColumn3).format(kAmountFormat);
 
     sw("seguro_op", "Seguro", 12, kMargin, shortGroup);
-    l.field(QStringLiteral("seguroporc"), QString(), 12, 90, 160)
-        .editMask(QStringLiteral("#0.##0"))
-        .format(QStringLiteral("#0.#0"));
-    l.field(QStringLiteral("vdeclarado"), QString(), 12, 260, 300)
-        .editMask(QStringLiteral("###,###0.##0"))
-        .format(QStringLiteral("###,###0.00"))
-        .initial(QStringLiteral("0"));
+    rt::refuseNegative(l.field(QStringLiteral("seguroporc"), QString(), 12, 90, 160)
+                           .editMask(QStringLiteral("#0.##0"))
+                           .format(QStringLiteral("#0.#0")));
+    rt::refuseNegative(l.field(QStringLiteral("vdeclarado"), QString(), 12, 260, 300)
+                           .editMask(QStringLiteral("###,###0.##0"))
+                           .format(QStringLiteral("###,###0.00"))
+                           .initial(QStringLiteral("0")));
     l.field(QStringLiteral("seguro_total"), QString(), 12, 570, 300)
         .editMask(QStringLiteral("###,###0.##0"))
         .format(QStringLiteral("#,###0.00"))

@@ -95,7 +95,10 @@ void CellEditor::openLineEdit(const QString &shown)
         edit->selectAll();
     if (isYes(o.prop(QStringLiteral("edit.codetable"))))
         loadChoices();
-    connect(edit, &QLineEdit::textEdited, this, [this] { m_modified = true; });
+    connect(edit, &QLineEdit::textEdited, this, [this] {
+        m_modified = true;
+        m_refusalTold = false;
+    });
     m_widget = edit;
 }
 
@@ -181,6 +184,7 @@ void CellEditor::close()
     m_object = -1;
     m_row = 0;
     m_modified = false;
+    m_refusalTold = false;
     m_choices.clear();
 }
 
@@ -207,6 +211,7 @@ void CellEditor::setText(const QString &text)
     if (auto *edit = qobject_cast<QLineEdit *>(m_widget.data())) {
         edit->setText(text);
         m_modified = true;
+        m_refusalTold = false;
     } else if (auto *combo = qobject_cast<QComboBox *>(m_widget.data())) {
         // a list takes a display text or a data value
         for (int i = 0; i < m_choices.size(); ++i) {
@@ -282,6 +287,7 @@ void CellEditor::reload()
     }
     m_loading = false;
     m_modified = false;
+    m_refusalTold = false;
 }
 
 void CellEditor::showAccepted()

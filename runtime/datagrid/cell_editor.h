@@ -43,6 +43,10 @@ public:
 
     // The user (or SetText) changed what the editor holds since it was loaded.
     bool isModified() const { return m_modified; }
+    // The text it holds was refused with a message already: until it changes, it is refused
+    // without another one.
+    bool refusalTold() const { return m_refusalTold; }
+    void markRefusalTold() { m_refusalTold = true; }
     // What the editor shows, as GetText answers it.
     QString text() const;
     // Replaces what the editor holds, as if typed (SetText).
@@ -82,6 +86,7 @@ private:
     int m_object = -1;
     long m_row = 0;
     bool m_modified = false;
+    bool m_refusalTold = false;
     bool m_loading = false;
     QVector<Choice> m_choices;     // lists and code tables
     int m_listWidthPercent = 100;  // of the cell, for the open list

@@ -2,6 +2,7 @@
 #include "runtime/datagrid/datagrid.h"
 
 #include "runtime/datagrid/cell_editor.h"
+#include "runtime/datagrid/typed_value_refusal.h"
 #include "runtime/window/dialogs.h"
 #include "runtime/window/event_dispatch.h"
 #include "runtime/format/format.h"
@@ -123,6 +124,9 @@ DataGrid::Outcome DataGrid::acceptPending()
         m_editor->showAccepted();
         return Outcome::Stored;
     }
+    // a text refused with a message stays refused, without telling the user again
+    if (m_editor->refusalTold())
+        return Outcome::Refused;
     const Outcome outcome = commit(row, control, m_editor->data(), m_editor->value());
     if (outcome == Outcome::RefusedMayMove && m_editor->isOpen())
         m_editor->reload();
@@ -142,9 +146,9 @@ DataGrid::Outcome DataGrid::commit(long row, int control, const QString &data, c
         case 2: stored = Value::null(m_store->declaration().columns[column - 1].type); break;
         case 3: return Outcome::RefusedMayMove;
         default:
-            messageBox(QStringLiteral("Error de validación"),
-                       QStringLiteral("El valor '%1' no es válido para %2.").arg(data, captionOf(dwo.name)),
-                       MessageIcon::StopSign);
+            showInvalidValue(data, captionOf(dwo.name));
+            if (editorIsCurrent() && m_editor->object() == control)
+                m_editor->markRefusalTold();
             return Outcome::Refused;
         }
         m_store->SetItem(row, column, *stored);
@@ -152,6 +156,13 @@ DataGrid::Outcome DataGrid::commit(long row, int control, const QString &data, c
             m_editor->reload();
         viewport()->update();
         return Outcome::Stored;
+    }
+
+    if (refusesNegative(m_store->declaration().objects[control], *stored)) {
+        showInvalidValue(data, captionOf(dwo.name), QStringLiteral("no puede ser negativo"));
+        if (editorIsCurrent() && m_editor->object() == control)
+            m_editor->markRefusalTold();
+        return Outcome::Refused;
     }
 
     const quint64 generation = m_rowsGeneration;

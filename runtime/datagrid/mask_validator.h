@@ -5,6 +5,7 @@
 #include <QValidator>
 
 #include <optional>
+#include <utility>
 
 namespace rt {
 
@@ -25,12 +26,15 @@ public:
     // editable without growing wider.
     void hold(const QString &text) { m_held = text; }
     const std::optional<Mask> &mask() const { return m_mask; }
+    // Whether an edit was refused since the last call.
+    bool takeRefusal() { return std::exchange(m_refused, false); }
 
 private:
     std::optional<Mask> m_mask;
     int m_limit = 0;
     LetterCase m_case = LetterCase::Any;
     mutable QString m_held;   // the text as last accepted
+    mutable bool m_refused = false;
 };
 
 } // namespace rt

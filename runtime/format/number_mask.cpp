@@ -203,11 +203,8 @@ std::optional<QString> NumberMask::plainNumber(const QString &text) const
     if (negative)
         t.remove(0, 1);
 
-    // Regional reading: "," is the decimal point and "." groups thousands. A lone "." is the
-    // decimal point only where the mask has decimals and no grouping (the keypad's point key).
-    const bool hasComma = t.contains(QLatin1Char(','));
-    const bool dotIsPoint = !hasComma && section.decimalDigits > 0 && !section.grouping
-                            && t.count(QLatin1Char('.')) == 1;
+    // Regional reading: "," is the decimal point and "." groups thousands, but for a lone ".".
+    const bool dotIsPoint = lonePointIsDecimal(t, section.grouping);
     QString plain;
     bool point = false;
     for (const QChar c : t) {
@@ -242,6 +239,24 @@ std::optional<QString> NumberMask::fittingNumber(const QString &text) const
     if (decimalCount > allowed || (point >= 0 && allowed == 0))
         return std::nullopt;
     return plain;
+}
+
+// A lone "." (no comma, no other ".") is read the way a spreadsheet reads it in a number typed
+// with the decimal comma: in a grouped number it groups thousands when a whole group of three
+// digits follows it ("1.500" is 1500) and is the decimal comma otherwise ("1.5" is 1,5, as the
+// keypad's point key gives it); without grouping it is always the decimal comma.
+bool NumberMask::lonePointIsDecimal(const QString &text, bool grouping)
+{
+    const QChar dot = regional().thousandsSeparator;
+    if (text.contains(regional().decimalPoint) || text.count(dot) != 1)
+        return false;
+    if (!grouping)
+        return true;
+    const qsizetype at = text.indexOf(dot);
+    qsizetype digitsAfter = 0;
+    while (at + 1 + digitsAfter < text.size() && text[at + 1 + digitsAfter].isDigit())
+        ++digitsAfter;
+    return at == 0 || !text[at - 1].isDigit() || digitsAfter != 3;
 }
 
 qsizetype NumberMask::integerCount(const QString &plain)
@@ -300,22 +315,25 @@ std::optional<NumberMask::Typed> NumberMask::typed(const QString &text, qsizetyp
     const Section &section = m_sections.front();
     const QChar comma = regional().decimalPoint;
     const QChar dot = regional().thousandsSeparator;
-
-    // What a "." means is read from the whole text at once.
-    const qsizetype dots = text.count(dot);
-    bool dotIsPoint = false;
-    if (dots == 1 && !text.contains(comma)) {
-        const qsizetype at = text.indexOf(dot);
-        qsizetype digitsAfter = 0;
-        while (at + 1 + digitsAfter < text.size() && text[at + 1 + digitsAfter].isDigit())
-            ++digitsAfter;
-        dotIsPoint = !section.grouping || digitsAfter != 3;
-    }
+    const qsizetype mostIntegers = std::max<qsizetype>(section.integerDigits, heldIntegers);
+    // Without grouping in the mask a lone "." is the decimal comma (the keypad's point key).
+    const bool lonePointIsComma = !section.grouping && lonePointIsDecimal(text, false);
 
     QString out;
     std::optional<qsizetype> outCursor;
     bool sign = false, point = false;
     qsizetype integers = 0, decimals = 0;
+    const auto putComma = [&]() {
+        if (point || section.decimalDigits == 0)
+            return false;
+        point = true;
+        if (integers == 0) { // ",5" is 0,5
+            out += QLatin1Char('0');
+            integers = 1;
+        }
+        out += comma;
+        return true;
+    };
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (i == cursor)
             outCursor = out.size();
@@ -328,21 +346,31 @@ std::optional<NumberMask::Typed> NumberMask::typed(const QString &text, qsizetyp
                 return std::nullopt;
             sign = true;
             out += c;
-        } else if (c == comma || (c == dot && dotIsPoint)) {
-            if (point || section.decimalDigits == 0)
+        } else if (c == comma || (c == dot && lonePointIsComma)) {
+            if (!putComma())
                 return std::nullopt;
-            point = true;
-            if (integers == 0) {   // ",5" is 0,5
-                out += QLatin1Char('0');
-                integers = 1;
-            }
-            out += comma;
         } else if (c == dot) {
-            // thousands: only between digits, each followed by a whole group of three
+            if (point)
+                return std::nullopt;
             qsizetype group = 0;
             while (i + 1 + group < text.size() && text[i + 1 + group].isDigit())
                 ++group;
-            if (point || integers == 0 || group != 3)
+            const qsizetype next = i + 1 + group;
+            const bool settled = next < text.size() && (text[next] == dot || text[next] == comma);
+            if (settled) {
+                // a "." followed by a whole group of three, then more: thousands
+                if (integers == 0 || group != 3)
+                    return std::nullopt;
+                continue;
+            }
+            // The last "." with no comma after it, in a grouped mask: kept as typed while it may
+            // still group thousands, read when the cell is left (see lonePointIsDecimal).
+            const bool groupFits = section.grouping && integers > 0 && group <= 3 && integers + 3 <= mostIntegers;
+            if (groupFits) {
+                out += dot;
+                continue;
+            }
+            if (group > section.decimalDigits || !putComma())
                 return std::nullopt;
         } else if (c.isSpace()) {
             continue;
@@ -356,7 +384,7 @@ std::optional<NumberMask::Typed> NumberMask::typed(const QString &text, qsizetyp
     }
     if (decimals > section.decimalDigits)
         return std::nullopt;
-    if (integers > std::max<qsizetype>(section.integerDigits, heldIntegers))
+    if (integers > mostIntegers)
         return std::nullopt;
     return Typed{out, outCursor.value_or(out.size())};
 }

@@ -25,12 +25,14 @@ public:
     qsizetype maxLength() const;
 
     // What an editor holds after an edit left `text` there with the cursor at `cursor`: blanks
-    // and the mask's literals dropped, no thousands separators, the decimal comma. A "." is the
-    // thousands separator beside a comma or before a group of three digits in a grouping mask,
-    // else the decimal point. Nullopt refuses the edit: a character that is no part of a number,
-    // a sign after the first digit, a second point, badly grouped thousands, more decimals than
-    // the mask has, or more integer digits than the mask has (or than `heldIntegers`, the
-    // digits the editor held before, for a value wider than its mask).
+    // and the mask's literals dropped, no thousands separators, the decimal comma. A "." followed
+    // by a group of three digits and then a "." or the comma groups thousands and goes; in a
+    // grouping mask the last "." stays as typed while it may still group thousands (it is read
+    // when the text is parsed); any other "." is the decimal comma. Nullopt refuses the edit: a
+    // character that is no part of a number, a sign after the first digit, a second point, badly
+    // grouped thousands, more decimals than the mask has, or more integer digits than the mask
+    // has (or than `heldIntegers`, the digits the editor held before, for a value wider than its
+    // mask).
     struct Typed
     {
         QString text;
@@ -69,6 +71,8 @@ private:
     // plainNumber() when the decimals fit the mask.
     std::optional<QString> fittingNumber(const QString &text) const;
     static qsizetype integerCount(const QString &plain);
+    // Whether the one "." of a text without a comma is the decimal point.
+    static bool lonePointIsDecimal(const QString &text, bool grouping);
 
     std::vector<Section> m_sections;   // at least one
     std::optional<QString> m_nullText; // the fourth section, shown for a null

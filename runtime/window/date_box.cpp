@@ -8,6 +8,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace rt {
 
 const QString &DateBox::maskPattern()
@@ -64,6 +66,13 @@ Value DateBox::value() const
 {
     const std::optional<QDate> d = date();
     return d ? Value(*d) : Value::null(ValueType::Date);
+}
+
+bool DateBox::holdsNoDate() const
+{
+    const QString shown = text();
+    const bool typed = std::any_of(shown.begin(), shown.end(), [](QChar c) { return c.isDigit(); });
+    return typed && !date();
 }
 
 QCalendarWidget *DateBox::calendar() const

@@ -30,6 +30,8 @@ public:
     std::optional<QDate> date() const;
     // The date as a typed value: a null date when the text is not a date.
     Value value() const;
+    // Whether the box holds digits that make no date: an impossible or an unfinished one.
+    bool holdsNoDate() const;
 
     // Opens the calendar at the date shown (today when the box holds none).
     void showCalendar();

@@ -1,5 +1,7 @@
 #include "runtime/window/masked_edit.h"
 
+#include "runtime/window/dialogs.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -35,10 +37,11 @@ void MaskedEdit::setMask(std::optional<Mask> mask, int limit, MaskValidator::Let
     m_validator->hold(text());
     setValidator(m_validator);
     // the box holds no more characters than its mask (or limit) has; a number wider than its
-    // mask still shows whole, the validator keeps it from growing
+    // mask still shows whole, the validator keeps it from growing. The limit counts characters
+    // (the validator's work): the box leaves room for each to take two UTF-16 units.
     qsizetype most = m_mask && m_mask->kind() != Mask::Kind::Number ? m_mask->maxLength().value_or(0) : 0;
     if (limit > 0)
-        most = most > 0 ? std::min<qsizetype>(most, limit) : limit;
+        most = most > 0 ? std::min<qsizetype>(most, limit) : 2 * qsizetype(limit);
     if (most > 0)
         setMaxLength(int(most));
 }
@@ -66,23 +69,22 @@ void MaskedEdit::putTyped(const QString &typed, int cursor)
 
 void MaskedEdit::keyPressEvent(QKeyEvent *event)
 {
-    if (!m_mask || isReadOnly()) {
+    if (!m_validator || isReadOnly()) {
         QLineEdit::keyPressEvent(event);
         return;
     }
-    if (m_mask->kind() == Mask::Kind::Number && event->text() == QLatin1String(".")) {
-        // the point key (the keypad's too) types the decimal comma; a mask without decimals refuses it
-        if (m_mask->hasDecimals()) {
-            QKeyEvent comma(event->type(), Qt::Key_Comma, event->modifiers() & ~Qt::KeypadModifier,
-                            QStringLiteral(","), event->isAutoRepeat(), ushort(event->count()));
-            QLineEdit::keyPressEvent(&comma);
-        }
-        event->accept();
+    if (m_mask && !m_mask->positions().isEmpty() && typeInPositions(event))
         return;
-    }
-    if (!m_mask->positions().isEmpty() && typeInPositions(event))
-        return;
+    // a character the mask (or the length) refuses is refused aloud, the text left as it was
+    m_validator->takeRefusal();
+    const QString before = text();
+    const bool typesCharacter = !event->text().isEmpty() && event->text().front().isPrint()
+        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     QLineEdit::keyPressEvent(event);
+    const bool refused = m_validator->takeRefusal()
+        || (typesCharacter && !hasSelectedText() && text() == before && before.size() >= maxLength());
+    if (refused)
+        beep();
 }
 
 bool MaskedEdit::typeInPositions(QKeyEvent *event)
@@ -139,6 +141,8 @@ bool MaskedEdit::typeInPositions(QKeyEvent *event)
         const std::optional<Value> v = m_mask->parse(QGuiApplication::clipboard()->text().trimmed());
         if (v && !v->isNull())
             putTyped(m_mask->format(*v), n);
+        else
+            beep();
         return true;
     }
     const QString typed = event->text();
@@ -150,8 +154,10 @@ bool MaskedEdit::typeInPositions(QKeyEvent *event)
         int p = from;
         while (p < n && !isSlot(p))
             ++p;
-        if (p >= n)
-            return true;   // every position is behind the cursor
+        if (p >= n) {
+            beep(); // every position is behind the cursor
+            return true;
+        }
         t[p] = c;
         ++p;
         while (p < n && !isSlot(p))
@@ -172,8 +178,11 @@ bool MaskedEdit::typeInPositions(QKeyEvent *event)
         if (!digits.isEmpty() && digits.size() < width)
             t.replace(start, width, digits.rightJustified(width, QLatin1Char('0')));
         putTyped(t, separator + 1);
+        return true;
     }
-    return true;   // any other character has no place in a date
+    if (!(from > 0 && positions[from - 1] == c))
+        beep(); // any other character has no place in a date
+    return true;
 }
 
 } // namespace rt

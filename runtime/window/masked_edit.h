@@ -11,9 +11,10 @@ namespace rt {
 
 // A text box that types through an edit mask so that what it shows is always what it stands
 // for: the grid's in-place editor and every masked box of the windows.
-// - Numbers: digits, one decimal comma (a typed "." is the decimal comma too, as the keypad
-//   gives it), a leading minus; no more digits than the mask has places for; no thousands
-//   separators while typing; a paste is read the regional way or refused.
+// - Numbers: digits, one decimal comma, a leading minus; no more digits than the mask has
+//   places for; a typed "." groups thousands or is the decimal comma as NumberMask::typed reads
+//   it; a paste is read the regional way or refused.
+// A key the mask refuses beeps and leaves the text as it was.
 // - Dates and times: the mask's positions are filled in place; a digit overwrites the position
 //   under the cursor and steps over the separators, Backspace and Delete blank a position and
 //   leave the separators alone, a typed separator closes the field ("1/" is "01/").

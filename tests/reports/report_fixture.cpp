@@ -110,6 +110,14 @@ void ReportSuite::search(bool expectNoData)
     script.verify();
 }
 
+void ReportSuite::searchRefusingDate(const QString &refusal)
+{
+    intl::test::DialogScript script;
+    script.expectMessage(QStringLiteral("Error de validación"), refusal);
+    m_driver->click(QStringLiteral("cb_2"));
+    script.verify();
+}
+
 QStringList ReportSuite::column(const QString &name) const
 {
     QStringList values;

@@ -61,6 +61,9 @@ protected:
     void pickParameter(const QString &column, const QString &shown);
     // Presses Buscar and expects the no-data box when `expectNoData` says so.
     void search(bool expectNoData = false);
+    // Clicks Buscar over a date box holding no date: one box refuses it, with this text, and
+    // nothing is searched.
+    void searchRefusingDate(const QString &refusal);
     // A column of every row of the preview, as text.
     QStringList column(const QString &name) const;
     QStringList waybills() const { return column(QStringLiteral("guias_internacionales_guia")); }

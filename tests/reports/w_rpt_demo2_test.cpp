@@ -45,19 +45,22 @@ TEST_F(DetailByAgentTest, ListsTheAgentsWaybillsWhoseCountryIsOnFile)
     EXPECT_EQ(sortedWaybills(), (QStringList{"Q0005"}));
 }
 
-TEST_F(DetailByAgentTest, NoAgentOrNoWaybillShowsTheNoDataBox)
+TEST_F(DetailByAgentTest, NoAgentOrNoWaybillShowsTheNoDataBoxAndNoDateIsRefused)
 {
     const struct
     {
         const char *what;
         QString from, to;   // typed as they stand
         bool pick;
+        const char *refusal;   // the box refusing a date that is none; else the no-data box
     } cases[] = {
-        {"no agent picked", shown(kMonthStart), shown(kMonthEnd), false},
-        {"end before start", shown(kMonthEnd), shown(kMonthStart), true},
-        {"impossible start", QStringLiteral("31/02/2001"), shown(kMonthEnd), true},
-        {"impossible end", shown(kMonthStart), QStringLiteral("32/13/2001"), true},
-        {"no waybills then", QStringLiteral("01/01/1990"), QStringLiteral("31/01/1990"), true},
+        {"no agent picked", shown(kMonthStart), shown(kMonthEnd), false, nullptr},
+        {"end before start", shown(kMonthEnd), shown(kMonthStart), true, nullptr},
+        {"impossible start", QStringLiteral("31/02/2001"), shown(kMonthEnd), true,
+         "El valor '31/02/2001' no es válido para Desde."},
+        {"impossible end", shown(kMonthStart), QStringLiteral("32/13/2001"), true,
+         "El valor '32/13/2001' no es válido para Hasta."},
+        {"no waybills then", QStringLiteral("01/01/1990"), QStringLiteral("31/01/1990"), true, nullptr},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -65,7 +68,10 @@ TEST_F(DetailByAgentTest, NoAgentOrNoWaybillShowsTheNoDataBox)
         m_driver->type(QStringLiteral("em_hasta"), c.to);
         if (c.pick)
             pickAgent(kAgentOne);
-        search(true);
+        if (c.refusal)
+            searchRefusingDate(QString::fromUtf8(c.refusal));
+        else
+            search(true);
         EXPECT_EQ(preview()->RowCount(), 0);
         EXPECT_TRUE(m_driver->window()->isMaximized());
     }

@@ -67,12 +67,14 @@ TEST_F(DetailByDateTest, OneDayRangesAndInputThatFindsNothing)
         const char *what;
         QString from, to, code;
         QStringList listed;   // empty: the no-data box
+        const char *refusal = nullptr;   // the box refusing a date that is none, in its place
     } cases[] = {
         {"one day", QStringLiteral("06/03/2001"), QStringLiteral("06/03/2001"), QStringLiteral("9001"), {"Q0002"}},
         {"no customer", shown(kMonthStart), shown(kMonthEnd), QString(), {}},
         {"unknown customer", shown(kMonthStart), shown(kMonthEnd), QStringLiteral("424242"), {}},
         {"end before start", shown(kMonthEnd), shown(kMonthStart), QStringLiteral("0"), {}},
-        {"impossible date", QStringLiteral("30/02/2001"), shown(kMonthEnd), QStringLiteral("0"), {}},
+        {"impossible date", QStringLiteral("30/02/2001"), shown(kMonthEnd), QStringLiteral("0"), {},
+         "El valor '30/02/2001' no es válido para Desde."},
         {"no waybills then", QStringLiteral("01/01/1990"), QStringLiteral("02/01/1990"), QStringLiteral("0"), {}},
     };
     for (const auto &c : cases) {
@@ -82,7 +84,10 @@ TEST_F(DetailByDateTest, OneDayRangesAndInputThatFindsNothing)
         typeCustomer(c.code);
         if (c.code.isEmpty())
             m_driver->pressInGrid(QStringLiteral("dw_2"), rt::vk::Delete);
-        search(c.listed.isEmpty());
+        if (c.refusal)
+            searchRefusingDate(QString::fromUtf8(c.refusal));
+        else
+            search(c.listed.isEmpty());
         EXPECT_EQ(waybills(), c.listed);
         EXPECT_TRUE(m_driver->window()->isMaximized());
     }

@@ -167,16 +167,19 @@ TEST_F(GuiasClientesTest, ACustomerPickedByNameIsSearched)
     EXPECT_EQ(sortedWaybills(), (QStringList{"Q0001", "Q0002", "Q0003"}));
 }
 
-TEST_F(GuiasClientesTest, BadInputEndsInTheNoDataBox)
+TEST_F(GuiasClientesTest, BadInputEndsInTheNoDataBoxAndNoDateIsRefused)
 {
     const struct
     {
         const char *what;
         QString from, to, code;
+        const char *refusal = nullptr;   // the box refusing a date that is none; else the no-data box
     } cases[] = {
         {"end before start", shown(kMonthEnd), shown(kMonthStart), QStringLiteral("9001")},
-        {"impossible start", QStringLiteral("31/02/2001"), shown(kMonthEnd), QStringLiteral("9001")},
-        {"impossible end", shown(kMonthStart), QStringLiteral("45/03/2001"), QStringLiteral("9001")},
+        {"impossible start", QStringLiteral("31/02/2001"), shown(kMonthEnd), QStringLiteral("9001"),
+         "El valor '31/02/2001' no es válido para Desde."},
+        {"impossible end", shown(kMonthStart), QStringLiteral("45/03/2001"), QStringLiteral("9001"),
+         "El valor '45/03/2001' no es válido para Hasta."},
         {"unknown customer", shown(kMonthStart), shown(kMonthEnd), QStringLiteral("424242")},
         {"no waybills then", QStringLiteral("01/01/1990"), QStringLiteral("31/12/1990"), QStringLiteral("9001")},
     };
@@ -185,7 +188,10 @@ TEST_F(GuiasClientesTest, BadInputEndsInTheNoDataBox)
         m_driver->type(QStringLiteral("em_desde"), c.from);
         m_driver->type(QStringLiteral("em_hasta"), c.to);
         typeCustomer(c.code);
-        search(true);
+        if (c.refusal)
+            searchRefusingDate(QString::fromUtf8(c.refusal));
+        else
+            search(true);
         EXPECT_EQ(preview()->RowCount(), 0);
         EXPECT_FALSE(m_driver->control(QStringLiteral("cb_3"))->isEnabled());
     }

@@ -81,26 +81,54 @@ TEST_F(TotalsByDateTest, UntouchedDatesReportTodayAlone)
     EXPECT_TRUE(m_driver->window()->isMaximized());
 }
 
-TEST_F(TotalsByDateTest, ARangeWithoutWaybillsBackwardsOrImpossibleShowsTheNoDataBox)
+TEST_F(TotalsByDateTest, ARangeWithoutWaybillsOrBackwardsShowsTheNoDataBoxAndNoDateIsRefused)
 {
     const struct
     {
         const char *what;
-        QString from, to;   // typed as they stand
+        QString from, to; // typed key by key as they stand
+        QString refusal; // the one box refusing a date that is none; else the no-data box
     } cases[] = {
-        {"end before start", shown(kMonthEnd), shown(kMonthStart)},
-        {"no waybills then", QStringLiteral("01/01/1990"), QStringLiteral("01/02/1990")},
-        {"impossible start", QStringLiteral("31/02/2001"), shown(kMonthEnd)},
-        {"impossible end", shown(kMonthStart), QStringLiteral("00/03/2001")},
+        {"end before start", shown(kMonthEnd), shown(kMonthStart), {}},
+        {"no waybills then", QStringLiteral("01/01/1990"), QStringLiteral("01/02/1990"), {}},
+        {"impossible start", QStringLiteral("31/02/2001"), shown(kMonthEnd),
+         QStringLiteral("El valor '31/02/2001' no es válido para Desde.")},
+        {"impossible end", shown(kMonthStart), QStringLiteral("00/03/2001"),
+         QStringLiteral("El valor '00/03/2001' no es válido para Hasta.")},
+        {"30 days in April", QStringLiteral("31/04/2024"), shown(kMonthEnd),
+         QStringLiteral("El valor '31/04/2024' no es válido para Desde.")},
+        {"no leap day in 2023", QStringLiteral("29/02/2023"), shown(kMonthEnd),
+         QStringLiteral("El valor '29/02/2023' no es válido para Desde.")},
+        {"all zeros", QStringLiteral("00/00/0000"), shown(kMonthEnd),
+         QStringLiteral("El valor '00/00/0000' no es válido para Desde.")},
+        {"unfinished", shown(kMonthStart), QStringLiteral("12/0"),
+         QStringLiteral("El valor '12/0 /    ' no es válido para Hasta.")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
+        preview()->Reset();
         m_driver->type(QStringLiteral("em_desde"), c.from);
         m_driver->type(QStringLiteral("em_hasta"), c.to);
-        search(true);
+        if (c.refusal.isEmpty())
+            search(true);
+        else
+            searchRefusingDate(c.refusal);
         EXPECT_EQ(preview()->RowCount(), 0);
         EXPECT_FALSE(m_driver->control(QStringLiteral("cb_3"))->isEnabled());
     }
+}
+
+TEST_F(TotalsByDateTest, ALeapDayAndAClearedDateAreSearched)
+{
+    // 29/02/2004 is a date: searched, nothing received then
+    m_driver->type(QStringLiteral("em_desde"), QStringLiteral("29/02/2004"));
+    m_driver->type(QStringLiteral("em_hasta"), QStringLiteral("29/02/2004"));
+    search(true);
+    // a date box emptied holds no date to refuse: the search runs without it
+    m_driver->type(QStringLiteral("em_desde"), QString());
+    m_driver->pressKey(Qt::Key_Delete);
+    EXPECT_EQ(m_driver->text(QStringLiteral("em_desde")), QStringLiteral("//"));
+    search(true);
 }
 
 } // namespace

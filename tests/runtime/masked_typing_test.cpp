@@ -1,17 +1,20 @@
 // Typing into masked cells key by key through the window system, as a user does: what the cell
 // shows while typing is what it stores when it is left.
 #include "datagrid_fixture.h"
+#include "support/dialog_script.h"
 
 #include "runtime/datastore/dataobject.h"
 #include "runtime/window/virtual_keys.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
 #include <optional>
 
 using namespace Qt::StringLiterals;
+using intl::test::DialogScript;
 using intl::test::GridWindow;
 using rt::Decimal;
 using rt::Value;
@@ -66,6 +69,7 @@ struct TypingCase
     const char *pasted;    // then pasted with Ctrl+V, when not null
     const char *seen;      // what the cell shows before it is left
     Value stored;          // what it holds after (null: empty)
+    int beeps = 0;         // keys (and pastes) refused aloud
 };
 
 // Types a case into row 1 of a fresh grid and leaves the cell with Tab. In the amount and weight
@@ -93,16 +97,19 @@ void typeCase(const TypingCase &c)
         driver.typeInGrid(u"dw_1"_s, QString());   // selects what the cell holds, types nothing yet
     else
         driver.clickInGridEditor(u"dw_1"_s, c.clickAt);
-    for (const char k : std::string(c.keys)) {
-        if (k == '\b')
+    DialogScript script;
+    // Backspace and Delete pressed, every other character typed by the driver key by key
+    for (const QString &run : QString::fromUtf8(c.keys).split(QRegularExpression(u"(?=[\b\x7f])|(?<=[\b\x7f])"_s))) {
+        if (run == u"\b"_s)
             driver.pressKey(Qt::Key_Backspace);
-        else if (k == '\x7f')
+        else if (run == u"\x7f"_s)
             driver.pressKey(Qt::Key_Delete);
         else
-            driver.typeKeys(QString(QLatin1Char(k)));
+            driver.typeKeys(run);
     }
     if (c.pasted)
         driver.paste(QString::fromUtf8(c.pasted));
+    EXPECT_EQ(script.beeps(), c.beeps);
     auto *editor = qobject_cast<QLineEdit *>(driver.gridEditor(u"dw_1"_s));
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->text(), QString::fromUtf8(c.seen));
@@ -129,10 +136,10 @@ void run(const std::vector<TypingCase> &cases)
 TEST(MaskedTyping, NumbersOverWhatTheCellHolds)
 {
     run({
-        {"monto", dec("36"), kOver, "40", nullptr, "40", dec("40")},        // the tariff grid's case
+        {"monto", dec("36"), kOver, "40", nullptr, "40", dec("40")},   // the tariff grid's case
         {"peso", nothing(), kOver, "1,5", nullptr, "1,5", dec("1.5")},
         {"peso", dec("0"), kOver, "0,5", nullptr, "0,5", dec("0.5")},
-        {"miles", dec("1234.5"), kOver, "1.5", nullptr, "1,5", dec("1.5")},   // the point key is the comma
+        {"miles", dec("1234.5"), kOver, "1.5", nullptr, "1.5", dec("1.5")},   // no whole group after the point: the comma
         {"tasa", nothing(), kOver, "7,125", nullptr, "7,125", dec("7.125")},
         {"hora", nothing(), kOver, "5,5", nullptr, "5,5", dec("5.5")},
         {"kilos", nothing(), kOver, ",5", nullptr, "0,5", dec("0.5")},
@@ -141,16 +148,40 @@ TEST(MaskedTyping, NumbersOverWhatTheCellHolds)
     });
 }
 
+// A "." typed in a grouped number groups thousands before a whole group of three digits and is
+// the decimal comma otherwise; typed key by key or pasted, the same text is the same number.
+TEST(MaskedTyping, APointGroupsThousandsBeforeThreeDigitsElseItIsTheComma)
+{
+    run({
+        {"total", nothing(), kOver, "1.234,56", nullptr, "1234,56", dec("1234.56")},
+        {"total", nothing(), kOver, "", "1.234,56", "1234,56", dec("1234.56")},
+        {"total", nothing(), kOver, "999.999,99", nullptr, "999999,99", dec("999999.99")},
+        {"total", nothing(), kOver, "1.000", nullptr, "1.000", dec("1000")},
+        {"total", nothing(), kOver, "", "1.000", "1.000", dec("1000")},
+        {"total", nothing(), kOver, "1.5", nullptr, "1.5", dec("1.5")},
+        {"total", nothing(), kOver, "", "1.5", "1.5", dec("1.5")},
+        {"total", nothing(), kOver, "12.50", nullptr, "12.50", dec("12.5")},
+        {"kilos", nothing(), kOver, "1.234", nullptr, "1.234", dec("1234")},   // three decimals fit too: a group
+        {"kilos", nothing(), kOver, "1.234,5", nullptr, "1234,5", dec("1234.5")},
+        {"kilos", nothing(), kOver, "1234.5", nullptr, "1234,5", dec("1234.5")},   // no room for a group
+        {"miles", nothing(), kOver, "12.5", nullptr, "12,5", dec("12.5")},
+        {"total", nothing(), kOver, "1.23,4", nullptr, "1.234", dec("1234"), 1},   // a comma after a short group
+        {"hora", nothing(), kOver, "5.5", nullptr, "5,5", dec("5.5")},   // no grouping: the keypad's comma
+    });
+}
+
 TEST(MaskedTyping, NumbersRefuseWhatHasNoPlaceInTheMask)
 {
     run({
-        {"miles", nothing(), kOver, "12,345", nullptr, "12,34", dec("12.34")},       // a third decimal
-        {"miles", nothing(), kOver, "123456", nullptr, "1234", dec("1234")},         // a fifth integer digit
-        {"total", nothing(), kOver, "1234567890123456789012345678901234567890", nullptr, "123456", dec("123456")},
-        {"miles", nothing(), kOver, "ab1c,,2x", nullptr, "1,2", dec("1.2")},         // letters, two commas
-        {"miles", nothing(), kOver, "1-2", nullptr, "12", dec("12")},                // a minus in the middle
-        {"hora", nothing(), kOver, "123", nullptr, "12", dec("12")},
-        {"monto", nothing(), kOver, "1,2.3", nullptr, "1,23", dec("1.23")},          // a point after the comma
+        {"miles", nothing(), kOver, "12,345", nullptr, "12,34", dec("12.34"), 1},   // a third decimal
+        {"miles", nothing(), kOver, "123456", nullptr, "1234", dec("1234"), 2},   // a fifth integer digit
+        {"total", nothing(), kOver, "1234567890123456789012345678901234567890", nullptr, "123456", dec("123456"), 34},
+        {"miles", nothing(), kOver, "ab1c,,2x", nullptr, "1,2", dec("1.2"), 5},   // letters, two commas
+        {"miles", nothing(), kOver, "1-2", nullptr, "12", dec("12"), 1},   // a minus in the middle
+        {"hora", nothing(), kOver, "123", nullptr, "12", dec("12"), 1},
+        {"hora", nothing(), kOver, "12345678,99", nullptr, "12,99", dec("12.99"), 6},
+        {"monto", nothing(), kOver, "1,2.3", nullptr, "1,23", dec("1.23"), 1},   // a point after the comma
+        {"total", dec("5"), kOver, "", "1234567", "5,00", dec("5"), 1},   // too wide a paste: none of it
     });
 }
 
@@ -158,13 +189,13 @@ TEST(MaskedTyping, NumbersEditedInTheMiddleAndAcrossTheComma)
 {
     run({
         {"monto", dec("36"), 1, "1", nullptr, "316,00", dec("316")},
-        {"monto", dec("36"), 3, "\b", nullptr, "36,00", dec("36")},     // 3600 has no place in ##0.00
-        {"miles", dec("12.5"), 3, "\b", nullptr, "1250", dec("1250")},  // the comma gone: what is seen
+        {"monto", dec("36"), 3, "\b", nullptr, "36,00", dec("36"), 1},   // 3600 has no place in ##0.00
+        {"miles", dec("12.5"), 3, "\b", nullptr, "1250", dec("1250")},   // the comma gone: what is seen
         {"miles", dec("12.5"), 2, "\x7f", nullptr, "1250", dec("1250")},
-        {"monto", dec("36"), 2, "\x7f", nullptr, "36,00", dec("36")},
+        {"monto", dec("36"), 2, "\x7f", nullptr, "36,00", dec("36"), 1},
         {"peso", dec("1.5"), 5, "\b\b\b", nullptr, "1,", dec("1")},
-        {"monto", dec("36"), kOver, "\b", nullptr, "", nothing()},      // emptied
-        {"miles", dec("1234.5"), 4, ".", nullptr, "1234,50", dec("1234.5")},   // a second comma: refused
+        {"monto", dec("36"), kOver, "\b", nullptr, "", nothing()},   // emptied
+        {"miles", dec("1234.5"), 4, ".", nullptr, "1234,50", dec("1234.5"), 1},   // a second comma: refused
     });
 }
 
@@ -173,12 +204,12 @@ TEST(MaskedTyping, NumbersPasted)
     run({
         {"miles", nothing(), kOver, "", "1.234,5", "1234,5", dec("1234.5")},
         {"miles", nothing(), kOver, "", " 1 234,5 ", "1234,5", dec("1234.5")},
-        {"miles", nothing(), kOver, "", "1.234", "1234", dec("1234")},
+        {"miles", nothing(), kOver, "", "1.234", "1.234", dec("1234")},
         {"miles", nothing(), kOver, "", "12.5", "12,5", dec("12.5")},
-        {"miles", nothing(), kOver, "", "12.34.5", "", nothing()},        // badly grouped: refused
-        {"miles", nothing(), kOver, "", "12345,6", "", nothing()},        // too wide: refused
-        {"miles", nothing(), kOver, "", "12 kg", "", nothing()},
-        {"monto", dec("36"), kOver, "", "4O", "36,00", dec("36")},        // a letter O: refused
+        {"miles", nothing(), kOver, "", "12.34.5", "", nothing(), 1},   // badly grouped: refused
+        {"miles", nothing(), kOver, "", "12345,6", "", nothing(), 1},   // too wide: refused
+        {"miles", nothing(), kOver, "", "12 kg", "", nothing(), 1},
+        {"monto", dec("36"), kOver, "", "4O", "36,00", dec("36"), 1},   // a letter O: refused
     });
 }
 
@@ -190,15 +221,15 @@ TEST(MaskedTyping, DatesFillTheirPositions)
         {"fecha", nothing(), kOver, "31122024", nullptr, "31/12/2024", dec31},
         {"fecha", nothing(), kOver, "31/12/2024", nullptr, "31/12/2024", dec31},
         {"fecha", nothing(), kOver, "1/2/2024", nullptr, "01/02/2024", feb1},
-        {"fecha", nothing(), kOver, "311220245", nullptr, "31/12/2024", dec31},       // a ninth digit
-        {"fecha", nothing(), kOver, "3a1.1-22024", nullptr, "31/12/2024", dec31},    // letters and others refused
+        {"fecha", nothing(), kOver, "311220245", nullptr, "31/12/2024", dec31, 1},   // a ninth digit
+        {"fecha", nothing(), kOver, "3a1.1-22024", nullptr, "31/12/2024", dec31, 3},   // letters and others refused
         {"fecha", leapDay, kOver, "01022024", nullptr, "01/02/2024", feb1},
         {"fecha", leapDay, 3, "03", nullptr, "29/03/2024", Value(QDate(2024, 3, 29))},
         {"fecha", leapDay, 3, "\b", nullptr, "2 /02/2024", Value(QDate(2024, 2, 2))},   // over the slash
         {"fecha", leapDay, 2, "\x7f", nullptr, "29/ 2/2024", leapDay},
-        {"fecha", leapDay, kOver, "\x7f", nullptr, "  /  /    ", nothing()},           // emptied
+        {"fecha", leapDay, kOver, "\x7f", nullptr, "  /  /    ", nothing()},   // emptied
         {"fecha", nothing(), kOver, "", "15/08/2023", "15/08/2023", Value(QDate(2023, 8, 15))},
-        {"fecha", leapDay, kOver, "", "fecha", "29/02/2024", leapDay},                 // refused
+        {"fecha", leapDay, kOver, "", "fecha", "29/02/2024", leapDay, 1},   // refused
         {"momento", nothing(), kOver, "290220241305", nullptr, "29/02/2024 13:05",
          Value(QDateTime(QDate(2024, 2, 29), QTime(13, 5)))},
         {"momento", nothing(), kOver, "29/2/2024 9:5", nullptr, "29/02/2024 09:5 ",
@@ -209,7 +240,10 @@ TEST(MaskedTyping, DatesFillTheirPositions)
 TEST(MaskedTyping, TextStopsAtTheMaskLength)
 {
     run({
-        {"nombre", nothing(), kOver, "abcdefghijkl", nullptr, "abcdefghij", Value(u"abcdefghij"_s)},
+        {"nombre", nothing(), kOver, "abcdefghijkl", nullptr, "abcdefghij", Value(u"abcdefghij"_s), 2},
+        {"nombre", nothing(), kOver, "Ñandú 🚚📦", nullptr, "Ñandú 🚚📦", Value(u"Ñandú 🚚📦"_s)},
+        // a character with no room left is refused whole, never cut in half
+        {"nombre", nothing(), kOver, "abcdefghi🚚", nullptr, "abcdefghi", Value(u"abcdefghi"_s), 1},
         {"nombre", Value(u"Pérez"_s), 2, "x", nullptr, "Péxrez", Value(u"Péxrez"_s)},
         {"nombre", nothing(), kOver, "", "abcdefghijkl", "abcdefghij", Value(u"abcdefghij"_s)},   // cut to the mask
     });
@@ -236,4 +270,33 @@ TEST(MaskedTyping, MaskedColumnWithoutDisplayFormatShowsThroughItsMask)
         w.grid()->SetItem(row, QString::fromLatin1(c.column), c.value);
         EXPECT_EQ(w.grid()->store().cellText(row, QString::fromLatin1(c.column)), QString::fromUtf8(c.shown));
     }
+}
+
+// A value the cell refuses says why once: leaving it again, or the window accepting the text
+// before a save, refuses it without another box until the user changes it.
+TEST(MaskedTyping, ARefusedValueIsToldOnceUntilItChanges)
+{
+    registerMaskedGrid();
+    GridWindow w(u"t_mascaras"_s, QSize(1400, 200));
+    const long row = w.grid()->InsertRow(0);
+    auto &driver = w.driver();
+    DialogScript script;
+    script.expectMessage(u"Error de validación"_s, u"El valor '29/02/2023' no es válido para fecha."_s);
+    driver.clickCell(u"dw_1"_s, u"fecha"_s, row);
+    driver.typeInGrid(u"dw_1"_s, u"29/02/2023"_s);
+    driver.pressInGrid(u"dw_1"_s, rt::vk::Tab);
+    driver.pressInGrid(u"dw_1"_s, rt::vk::Tab);
+    EXPECT_EQ(w.grid()->AcceptText(), -1);
+    EXPECT_EQ(w.grid()->AcceptText(), -1);
+    script.verify();
+
+    script.expectMessage(u"Error de validación"_s, u"El valor '31/04/2024' no es válido para fecha."_s);
+    driver.typeInGrid(u"dw_1"_s, u"31/04/2024"_s);
+    EXPECT_EQ(w.grid()->AcceptText(), -1);
+    EXPECT_EQ(w.grid()->AcceptText(), -1);
+    script.verify();
+
+    driver.typeInGrid(u"dw_1"_s, u"30/04/2024"_s);
+    EXPECT_EQ(w.grid()->AcceptText(), 1);
+    EXPECT_EQ(w.grid()->GetItem(row, u"fecha"_s), Value(QDate(2024, 4, 30)));
 }

@@ -190,8 +190,12 @@ void WindowDriver::sendKey(QWidget *inWindow, Qt::Key key, Qt::KeyboardModifiers
 
 void WindowDriver::sendText(QWidget *inWindow, const QString &text)
 {
-    for (const QChar c : text)
-        sendKey(inWindow, keyForCharacter(c), Qt::NoModifier, QString(c));
+    // one key per character: a character outside the basic plane is two UTF-16 units, typed as one
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype units = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        sendKey(inWindow, keyForCharacter(text[i]), Qt::NoModifier, text.mid(i, units));
+        i += units - 1;
+    }
 }
 
 // ---- controls ----

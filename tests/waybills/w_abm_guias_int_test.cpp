@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
@@ -57,6 +58,15 @@ protected:
     {
         m_driver->pickInGrid(kGrid, column, 1, shown);
         m_driver->pressInGrid(kGrid, rt::vk::Tab);
+    }
+    // An export parcel to Alfa, Arcadia, numbered `guia`, with nothing priced yet.
+    void startExportParcel(const QString &guia)
+    {
+        enter(QStringLiteral("guias_internacionales_guia"), guia);
+        choose(QStringLiteral("tipo_servicio"), QStringLiteral("EXPORT"));
+        choose(QStringLiteral("pais"), QStringLiteral("Arcadia"));
+        choose(QStringLiteral("ciudad"), QStringLiteral("Alfa"));
+        choose(QStringLiteral("tipo"), QStringLiteral("PAQ"));
     }
     // A click on a check box ticks or clears it.
     void tick(const QString &column) { m_driver->clickCell(kGrid, column, 1); }
@@ -482,15 +492,12 @@ namespace {
 TEST_F(WaybillFormTest, GarbageTypedIntoFieldsNeverReachesTheTotal)
 {
     w_abm_guias_int *form = openForm();
-    enter(QStringLiteral("guias_internacionales_guia"), QStringLiteral("3000009"));
-    choose(QStringLiteral("tipo_servicio"), QStringLiteral("EXPORT"));
-    choose(QStringLiteral("pais"), QStringLiteral("Arcadia"));
-    choose(QStringLiteral("ciudad"), QStringLiteral("Alfa"));
-    choose(QStringLiteral("tipo"), QStringLiteral("PAQ"));
+    startExportParcel(QStringLiteral("3000009"));
     enter(QStringLiteral("peso"), QStringLiteral("1"));
     expectAmount(QStringLiteral("total"), "5.25");
 
     const QString invalidDate = QStringLiteral("El valor '31/02/2025' no es válido");
+    const QString negative = QStringLiteral("El valor '-");
     const struct
     {
         const char *column;
@@ -500,14 +507,15 @@ TEST_F(WaybillFormTest, GarbageTypedIntoFieldsNeverReachesTheTotal)
         QString refusal;     // the box that refuses the text, when one does
         QString restore;     // typed afterwards to come back to the waybill as it was
     } cases[] = {
-        {"peso", "abc", "1", "5.25", {}, {}},                         // letters: the mask takes none
-        {"peso", "1,,5", "1.5", "7.875", {}, "1"},                    // the second comma is not taken
-        {"peso", "-3", "1", "5.25", {}, {}},                          // a negative weight is refused
-        {"peso", "123456", "1234", "25599", {}, "1"},                 // four whole kilograms at most: 100 + 2428 × 10, + 5 %
-        {"m_ancho", "-60", nullptr, "5.25", {}, {}},
-        {"m_largo", "123456", "1234", "5.25", {}, {}},                // the other two dimensions are empty
+        {"peso", "abc", "1", "5.25", {}, {}}, // letters: the mask takes none
+        {"peso", "1,,5", "1.5", "7.875", {}, "1"}, // the second comma is not taken
+        {"peso", "-3", "1", "5.25", negative, "1"}, // a negative weight is refused at the field
+        {"peso", "123456", "1234", "25599", {}, "1"}, // four whole kilograms at most: 100 + 2428 × 10, + 5 %
+        {"m_ancho", "-60", "60", "5.25", negative, "60"}, // the other two dimensions are empty
+        {"m_largo", "123456", "1234", "5.25", {}, {}}, // the other two dimensions are empty
         // refused with the focus kept: the user types a real date over it
-        {"fec_rec", "31/02/2025", nullptr, "5.25", invalidDate, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))},
+        {"fec_rec", "31/02/2025", nullptr, "5.25", invalidDate,
+         QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))},
     };
     for (const auto &c : cases) {
         const QString column = QString::fromLatin1(c.column);
@@ -678,6 +686,61 @@ TEST_F(WaybillFormTest, Screenshots)
 } // namespace
 
 namespace {
+
+// Numbers typed key by key into the waybill are the numbers meant: thousands points, the decimal
+// comma, digits beyond the mask refused aloud, negative counts and amounts refused at the field.
+TEST_F(WaybillFormTest, TypedWeightsCountsAndDeclaredValuesAreSavedAsMeant)
+{
+    openForm();
+    startExportParcel(QStringLiteral("3000011"));
+    tick(QStringLiteral("seguro_op"));
+    const struct
+    {
+        const char *column;
+        const char *typed;
+        const char *seen;      // what the field shows before it is left
+        const char *held;      // the value afterwards, as plain text
+        int beeps;
+        const char *refusal;   // the box refusing the value, when one does
+        const char *restore;   // typed over a refused value
+    } cases[] = {
+        {"peso", "1.234,5", "1234,5", "1234.5", 0, nullptr, nullptr},
+        {"peso", "1.000", "1.000", "1000", 0, nullptr, nullptr},
+        {"peso", "1.5", "1.5", "1.5", 0, nullptr, nullptr},
+        {"peso", "9999999999999", "9999", "9999", 9, nullptr, nullptr},
+        {"vdeclarado", "1.234.567,5", "1234567,5", "1234567.5", 0, nullptr, nullptr},
+        {"vdeclarado", "-100", "-100", "0", 0, "El valor '-100' no es válido para vdeclarado: no puede ser negativo.",
+         "0"},
+        {"vdeclarado", "99999999999999", "9999999", "9999999", 7, nullptr, nullptr},
+        {"piezas", "-3", "-3", "1", 0, "El valor '-3' no es válido para Piezas: no puede ser negativo.", "1"},
+        {"peso", "2,5", "2,5", "2.5", 0, nullptr, nullptr},
+    };
+    for (const auto &c : cases) {
+        const QString column = QString::fromLatin1(c.column);
+        SCOPED_TRACE(column.toStdString() + " " + c.typed);
+        DialogScript script;
+        if (c.refusal)
+            script.expectMessage(QStringLiteral("Error de validación"), QString::fromUtf8(c.refusal));
+        driver().clickCell(kGrid, column, 1);
+        driver().typeInGrid(kGrid, QString::fromLatin1(c.typed));
+        auto *editor = qobject_cast<QLineEdit *>(driver().gridEditor(kGrid));
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->text(), QString::fromLatin1(c.seen));
+        driver().pressInGrid(kGrid, rt::vk::Tab);
+        script.verify();
+        EXPECT_EQ(script.beeps(), c.beeps);
+        if (c.restore) {
+            driver().typeInGrid(kGrid, QString::fromLatin1(c.restore));
+            driver().pressInGrid(kGrid, rt::vk::Tab);
+        }
+        expectAmount(column, c.held);
+    }
+    driver().click(QStringLiteral("cb_1"));
+    EXPECT_EQ(scalar(QStringLiteral("select peso::text || ' ' || vdeclarado::text || ' ' || piezas::text "
+                                    "from guias_internacionales where guia = '3000011'"))
+                  .toString(),
+              QStringLiteral("2.500 9999999.00 1"));
+}
 
 // Another user deletes the waybill's customer while the waybill is open: the save stores no
 // waybill under a customer that no longer exists, and the user can choose another one.

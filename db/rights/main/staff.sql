@@ -1,0 +1,20 @@
+-- What the office staff's logins may do in the main database: read and write the rows the
+-- windows keep, nothing that changes or empties a table as a whole (TRUNCATE, TRIGGER,
+-- REFERENCES). A login gets these rights by membership of intl_staff. Applied after the schema
+-- on every run, so tables an upgrade adds are covered too.
+DO $$
+BEGIN
+    IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'intl_staff') THEN
+        CREATE ROLE intl_staff NOLOGIN;
+    END IF;
+END
+$$;
+
+REVOKE ALL ON ALL TABLES IN SCHEMA public FROM intl_staff;
+REVOKE ALL ON ALL SEQUENCES IN SCHEMA public FROM intl_staff;
+GRANT USAGE ON SCHEMA public TO intl_staff;
+GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO intl_staff;
+GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA public TO intl_staff;
+
+-- The back-office account: the program reads it to connect, and only the set-up writes it.
+REVOKE INSERT, UPDATE, DELETE ON ravo_param FROM intl_staff;

@@ -2,13 +2,8 @@
 -- windows keep, nothing that changes or empties a table as a whole (TRUNCATE, TRIGGER,
 -- REFERENCES). A login gets these rights by membership of intl_staff. Applied after the schema
 -- on every run, so tables an upgrade adds are covered too.
-DO $$
-BEGIN
-    IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'intl_staff') THEN
-        CREATE ROLE intl_staff NOLOGIN;
-    END IF;
-END
-$$;
+SELECT 'CREATE ROLE intl_staff NOLOGIN'
+ WHERE NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'intl_staff') \gexec
 
 REVOKE ALL ON ALL TABLES IN SCHEMA public FROM intl_staff;
 REVOKE ALL ON ALL SEQUENCES IN SCHEMA public FROM intl_staff;

@@ -10,6 +10,9 @@ REVOKE ALL ON ALL SEQUENCES IN SCHEMA public FROM intl_staff;
 GRANT USAGE ON SCHEMA public TO intl_staff;
 GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO intl_staff;
 GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA public TO intl_staff;
+-- and the same on tables the owner makes later, before this file runs again
+ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT SELECT, INSERT, UPDATE, DELETE ON TABLES TO intl_staff;
+ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT USAGE, SELECT ON SEQUENCES TO intl_staff;
 
 -- The back-office account: the program reads it to connect, and only the set-up writes it.
 REVOKE INSERT, UPDATE, DELETE ON ravo_param FROM intl_staff;

@@ -2,7 +2,7 @@
 
 #include <QFrame>
 
-#include "basewindows/colours.h"
+#include "globals/colours.h"
 #include "basewindows/form_controls.h"
 #include "basewindows/key_column.h"
 #include "basewindows/maintenance_messages.h"

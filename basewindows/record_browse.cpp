@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QStyle>
 
-#include "basewindows/colours.h"
+#include "globals/colours.h"
 #include "basewindows/maintenance_messages.h"
 #include "basewindows/sqlca_commands.h"
 #include "grid/u_base_datagrid.h"

@@ -3,7 +3,7 @@
 #include <QFrame>
 #include <QPushButton>
 
-#include "basewindows/colours.h"
+#include "globals/colours.h"
 #include "basewindows/form_controls.h"
 #include "basewindows/key_column.h"
 #include "basewindows/maintenance_layout.h"

@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "basewindows/colours.h"
+#include "globals/colours.h"
 #include "runtime/datagrid/datagrid.h"
 #include "runtime/window/event_dispatch.h"
 #include "runtime/window/layout_units.h"

@@ -1,5 +1,5 @@
 #include "basewindows/ww_clientes_simple.h"
-#include "basewindows/colours.h"
+#include "globals/colours.h"
 
 namespace {
 

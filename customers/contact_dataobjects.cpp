@@ -1,6 +1,6 @@
 #include "customers/contact_dataobjects.h"
 
-#include "basewindows/colours.h"
+#include "globals/colours.h"
 #include "customers/labelled_lines.h"
 
 namespace {

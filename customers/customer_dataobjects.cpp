@@ -1,6 +1,6 @@
 #include "customers/customer_dataobjects.h"
 
-#include "basewindows/colours.h"
+#include "globals/colours.h"
 #include "customers/domestic_lists.h"
 #include "customers/labelled_lines.h"
 

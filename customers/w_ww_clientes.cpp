@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "basewindows/colours.h"
+#include "globals/colours.h"
 #include "basewindows/sqlca_commands.h"
 #include "customers/customer_dataobjects.h"
 #include "customers/customer_rules.h"

@@ -1,6 +1,6 @@
 #include "customers/w_ww_destinos_contactos.h"
 
-#include "basewindows/colours.h"
+#include "globals/colours.h"
 #include "customers/contact_dataobjects.h"
 #include "customers/waybill_pick.h"
 

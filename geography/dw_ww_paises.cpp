@@ -1,5 +1,5 @@
 #include "geography/dw_ww_paises.h"
-#include "basewindows/colours.h"
+#include "globals/colours.h"
 
 namespace {
 

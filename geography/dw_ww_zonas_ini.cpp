@@ -1,5 +1,5 @@
 #include "geography/dw_ww_zonas_ini.h"
-#include "basewindows/colours.h"
+#include "globals/colours.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QStyle>
 
 #include "basewindows/blank_value.h"
-#include "basewindows/colours.h"
+#include "globals/colours.h"
 #include "basewindows/form_controls.h"
 #include "basewindows/maintenance_layout.h"
 #include "basewindows/maintenance_messages.h"

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "basewindows/colours.h"
+#include "globals/colours.h"
 #include "basewindows/maintenance_layout.h"
 #include "geography/dw_ww_paises.h"
 #include "runtime/datagrid/datagrid.h"

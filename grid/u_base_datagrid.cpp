@@ -6,7 +6,7 @@
 #include <QMouseEvent>
 #include <QPalette>
 
-#include "basewindows/colours.h"
+#include "globals/colours.h"
 #include "grid/sort_text.h"
 #include "runtime/value/builtins.h"
 #include "globals/globals.h"

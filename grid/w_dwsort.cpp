@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "basewindows/colours.h"
+#include "globals/colours.h"
 #include "grid/sort_text.h"
 #include "grid/u_base_datagrid.h"
 #include "runtime/value/builtins.h"

@@ -13,7 +13,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
-#include "basewindows/colours.h"
+#include "globals/colours.h"
 #include "runtime/datagrid/datagrid.h"
 #include "runtime/window/dialogs.h"
 #include "runtime/window/event_dispatch.h"

@@ -1,6 +1,6 @@
 #include "parties/agent_dataobjects.h"
 
-#include "basewindows/colours.h"
+#include "globals/colours.h"
 #include "geography/geography_dataobjects.h"
 
 namespace {

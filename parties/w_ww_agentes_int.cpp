@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "basewindows/colours.h"
+#include "globals/colours.h"
 #include "parties/agent_dataobjects.h"
 #include "parties/browse_search.h"
 #include "runtime/datagrid/datagrid.h"

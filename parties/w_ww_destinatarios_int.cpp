@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "basewindows/colours.h"
+#include "globals/colours.h"
 #include "parties/browse_search.h"
 #include "parties/recipient_dataobjects.h"
 #include "runtime/datagrid/datagrid.h"

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "basewindows/colours.h"
+#include "globals/colours.h"
 #include "rates/reference_dataobjects.h"
 #include "runtime/datagrid/search_box.h"
 #include "runtime/expr/expression.h"

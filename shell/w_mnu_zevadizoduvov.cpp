@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "basewindows/colours.h"
+#include "globals/colours.h"
 #include "runtime/value/builtins.h"
 #include "runtime/window/event_dispatch.h"
 #include "runtime/window/layout_units.h"

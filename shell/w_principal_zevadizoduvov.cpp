@@ -3,7 +3,7 @@
 
 #include <QLineEdit>
 
-#include "basewindows/colours.h"
+#include "globals/colours.h"
 #include "runtime/window/event_dispatch.h"
 #include "runtime/window/layout_units.h"
 #include "runtime/window/legacy_color.h"

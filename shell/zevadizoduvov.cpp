@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QDir>
 
-#include "basewindows/colours.h"
+#include "globals/colours.h"
 #include "runtime/desktop/registry.h"
 #include "runtime/window/system_error.h"
 #include "runtime/window/window_registry.h"

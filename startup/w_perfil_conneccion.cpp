@@ -1,7 +1,7 @@
 #include "startup/w_perfil_conneccion.h"
 #include "startup/application_icon.h"
 
-#include "basewindows/colours.h"
+#include "globals/colours.h"
 #include "startup/login_dbparm.h"
 
 #include "runtime/window/dialogs.h"

@@ -1,7 +1,7 @@
 #include "startup/w_splash.h"
 #include "startup/application_icon.h"
 
-#include "basewindows/colours.h"
+#include "globals/colours.h"
 #include "runtime/desktop/desktop.h"
 #include "runtime/window/layout_units.h"
 #include "runtime/window/legacy_color.h"

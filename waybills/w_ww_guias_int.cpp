@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "basewindows/colours.h"
+#include "globals/colours.h"
 #include "basewindows/sqlca_commands.h"
 #include "runtime/datagrid/datagrid.h"
 #include "runtime/datagrid/search_box.h"

@@ -1,5 +1,5 @@
 #include "waybills/ww_guias_int.h"
-#include "basewindows/colours.h"
+#include "globals/colours.h"
 
 #include <QStringList>
 

@@ -52,7 +52,7 @@ protected:
         ASSERT_TRUE(s_ravo && s_ravo->isValid());
         const intl::test::PgServer &server = intl::test::PgServer::fromEnvironment();
         admin(QStringLiteral("update ravo_param set dsn = 'ravo', usuario = ?, clave = ? where cod = 1"),
-              {server.user, server.password});
+              {server.officeUser, server.loginPassword});
         s_ravo->exec(QStringLiteral("delete from admin.clientes where cliente >= 700000"));
         admin(QStringLiteral("INSERT INTO clientes (clientes, descripcion, nombres, ruc, direccion, telefono, celular, "
                              "mail, limite, dias_bloqueo, iva) VALUES "

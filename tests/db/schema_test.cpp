@@ -389,8 +389,9 @@ protected:
                                .arg(server.host)
                                .arg(server.port)
                                .arg(database().name()));
-        db.setUserName(server.user);
-        db.setPassword(server.password);
+        // the back-office account's rights alone, as the courier system calls them
+        db.setUserName(server.officeUser);
+        db.setPassword(server.loginPassword);
         db.open();
         return db;
     }

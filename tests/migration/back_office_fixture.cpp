@@ -55,8 +55,7 @@ void BackOfficeSuite::SetUp()
     ASSERT_TRUE(intl::test::WindowDriver::waitFor([] { return ravoSessions() == 0; }))
         << ravoSessions() << " back-office sessions still open from an earlier test";
     registerMigration();
-    const intl::test::PgServer &server = intl::test::PgServer::fromEnvironment();
-    storeRavoParam(QStringLiteral("ravo"), server.user, server.password);
+    storeRavoParam(QStringLiteral("ravo"), officeUser(), officePassword());
 }
 
 void BackOfficeSuite::TearDown()
@@ -114,9 +113,14 @@ void BackOfficeSuite::storeRavoParam(const QString &dsn, const QString &usuario,
                     {dsn, usuario, clave});
 }
 
-QString BackOfficeSuite::serverPassword()
+QString BackOfficeSuite::officeUser()
 {
-    return intl::test::PgServer::fromEnvironment().password;
+    return intl::test::PgServer::fromEnvironment().officeUser;
+}
+
+QString BackOfficeSuite::officePassword()
+{
+    return intl::test::PgServer::fromEnvironment().loginPassword;
 }
 
 void BackOfficeSuite::refuseProduct(const QString &producto)

@@ -37,7 +37,9 @@ protected:
 
     // ravo_param: the data source, user and password the back office is reached with.
     static void storeRavoParam(const QString &dsn, const QString &usuario, const QString &clave);
-    static QString serverPassword();
+    // The back-office account the demo set-up makes: the back office's rights alone.
+    static QString officeUser();
+    static QString officePassword();
 
     // A trigger that refuses to store a waybill line of this product, or a customer of this number.
     static void refuseProduct(const QString &producto);

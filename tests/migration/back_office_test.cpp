@@ -178,7 +178,7 @@ TEST_F(BackOfficeTest, ConnectFailuresAreReportedWithoutThePassword)
 
 TEST_F(BackOfficeTest, EmptyDataSourceNameMeansRavo)
 {
-    storeRavoParam(QString(), intl::test::PgServer::fromEnvironment().user, serverPassword());
+    storeRavoParam(QString(), officeUser(), officePassword());
     BackOffice office(*m_sqlca);
     EXPECT_TRUE(office.connect()) << office.errorText().toStdString();
 }

@@ -212,12 +212,12 @@ TEST_F(MigrationWindowTest, UnreachableBackOfficeGivesOneBoxPerPress)
         QString reason;
     } setups[] = {
         {"wrong password", QStringLiteral("ravo"), password, QStringLiteral("password")},
-        {"data source missing", QStringLiteral("ravo_no_configurado"), serverPassword(), QStringLiteral("Data source name not found")},
+        {"data source missing", QStringLiteral("ravo_no_configurado"), officePassword(), QStringLiteral("Data source name not found")},
     };
     WindowDriver &d = openWindow();
     for (const auto &setup : setups) {
         SCOPED_TRACE(setup.why);
-        storeRavoParam(setup.dsn, intl::test::PgServer::fromEnvironment().user, setup.clave);
+        storeRavoParam(setup.dsn, officeUser(), setup.clave);
         for (const char *button : {"cb_7", "cb_6", "cb_5", "cb_1", "cb_3", "cb_4"}) {
             SCOPED_TRACE(button);
             DialogScript script;

@@ -78,6 +78,13 @@ inline void configureAdmin(rt::Transaction &tx, Path path, const QString &databa
     configure(tx, path, database, server.user, server.password);
 }
 
+// As the office staff's login, with the rights the demo set-up gives the staff.
+inline void configureStaff(rt::Transaction &tx, Path path, const QString &database)
+{
+    const intl::test::PgServer &server = intl::test::PgServer::fromEnvironment();
+    configure(tx, path, database, server.staffUser, server.loginPassword);
+}
+
 // Runs SQL without binds as the admin. The fixture's exec() prepares every statement, and the
 // native driver cannot prepare definitions (CREATE, TRUNCATE, ...).
 inline void adminExec(intl::test::ScratchDatabase &db, const QString &sql)

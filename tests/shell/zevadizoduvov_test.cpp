@@ -170,8 +170,9 @@ TEST_F(ApplicationStartUp, SkinIsOnForAnyTextButFalse)
 
 TEST_F(ApplicationStartUp, LoginThroughEitherProfileOpensTheMainWindowWithTheMenuShowingTheUser)
 {
+    // a login with the office staff's rights alone, as at the office
     const intl::test::PgServer &server = intl::test::PgServer::fromEnvironment();
-    database().exec(QStringLiteral("insert into usuarios (usuario, tipo) values (?, 'V')"), {server.user});
+    database().exec(QStringLiteral("insert into usuarios (usuario, tipo) values (?, 'V')"), {server.staffUser});
     for (const bool odbc : {false, true}) {
         SCOPED_TRACE(odbc ? "ODBC" : "JDBC");
         if (odbc)
@@ -179,7 +180,7 @@ TEST_F(ApplicationStartUp, LoginThroughEitherProfileOpensTheMainWindowWithTheMen
         else
             StartupEnvironment::writeJdbcProfile(database().name());
         DialogScript script;
-        logIn(script, server.user, server.password);
+        logIn(script, server.staffUser, server.loginPassword);
         zevadizoduvov application;
         application.open(QString());
 
@@ -191,11 +192,11 @@ TEST_F(ApplicationStartUp, LoginThroughEitherProfileOpensTheMainWindowWithTheMen
         EXPECT_TRUE(main->isVisible());
         EXPECT_EQ(menu->parentWindow(), main);
         EXPECT_EQ(menu->parentWidget(), main);   // inside the main window
-        EXPECT_EQ(WindowDriver(menu).text(QStringLiteral("st_1")), server.user.toUpper());
+        EXPECT_EQ(WindowDriver(menu).text(QStringLiteral("st_1")), server.staffUser.toUpper());
         EXPECT_EQ(WindowDriver(main).text(QStringLiteral("sle_vers")), QStringLiteral("Build 3011"));
-        EXPECT_EQ(globals::loginid, server.user);
+        EXPECT_EQ(globals::loginid, server.staffUser);
         EXPECT_EQ(globals::usuario_tipo, QStringLiteral("V"));
-        EXPECT_EQ(StartupEnvironment::setting(QStringLiteral("last_user")), server.user);
+        EXPECT_EQ(StartupEnvironment::setting(QStringLiteral("last_user")), server.staffUser);
         EXPECT_EQ(globals::sqlca->dbms(), odbc ? QStringLiteral("ODBC") : QStringLiteral("JDBC"));
         // the start-up reads left nothing open on the shared connection
         EXPECT_EQ(idleInTransaction(database()), 0);

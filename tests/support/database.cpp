@@ -85,6 +85,9 @@ const PgServer &PgServer::fromEnvironment()
         s.port = env("INTL_TEST_PGPORT").toInt();
         s.user = env("INTL_TEST_PGUSER");
         s.password = env("INTL_TEST_PGPASSWORD");
+        s.staffUser = env("INTL_TEST_STAFF_USER");
+        s.officeUser = env("INTL_TEST_OFFICE_USER");
+        s.loginPassword = env("INTL_TEST_LOGIN_PASSWORD");
         return s;
     }();
     return server;

@@ -17,6 +17,11 @@ struct PgServer
     int port = 0;
     QString user;
     QString password;
+    // Logins with the demo set-up's rights only: the office staff's (main database) and the
+    // back-office account's (back-office database).
+    QString staffUser;
+    QString officeUser;
+    QString loginPassword;
 
     static const PgServer &fromEnvironment();
     bool available() const { return port != 0 && !user.isEmpty(); }

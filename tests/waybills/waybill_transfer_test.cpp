@@ -52,7 +52,7 @@ protected:
     {
         const PgServer &server = PgServer::fromEnvironment();
         WaybillSuite::database().exec(QStringLiteral("update ravo_param set dsn = ?, usuario = ?, clave = ? where cod = 1"),
-                                      {dsn, server.user, server.password});
+                                      {dsn, server.officeUser, server.loginPassword});
     }
     // Opens the form on a waybill and presses its (hidden) transfer button.
     void transfer(const QString &guia)

@@ -39,7 +39,8 @@ void WindowSuite::SetUp()
     globals::applyskin = false;
     globals::skinbackcolor = QStringLiteral("19081182");
     m_sqlca = std::make_unique<uo_transaction>();
-    transaction_test::configureAdmin(*m_sqlca, transaction_test::Path::Native, database().name());
+    // the windows act with the staff's rights alone, as a login at the office does
+    transaction_test::configureStaff(*m_sqlca, transaction_test::Path::Native, database().name());
     ASSERT_EQ(m_sqlca->connect(), 0) << m_sqlca->sqlerrtext().toStdString();
     globals::sqlca = m_sqlca.get();
 }

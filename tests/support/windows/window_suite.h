@@ -12,8 +12,9 @@
 namespace intl::test {
 
 // A suite whose tests open the program's windows over a scratch copy of a template database:
-// sqlca connected natively as the login leaves it (auto-commit off), the skin off, and every
-// window closed after each test. A suite adds its own registrations and data in SetUp.
+// sqlca connected natively as the login leaves it (auto-commit off), as a login with the office
+// staff's rights alone, the skin off, and every window closed after each test. A suite adds its
+// own registrations and data in SetUp.
 class WindowSuite : public DatabaseSuite
 {
 protected:

@@ -211,8 +211,8 @@ public:
 
 signals:
     void retrieveend(long rowCount);
-    // Rows of a retrieve still reading arrived at the end of the primary buffer.
-    void rowsAppended();
+    // Rows of a retrieve still reading arrived at the end of the primary buffer, from row `first` on.
+    void rowsAppended(long first);
     void dberror(rt::DbError &error);
     // After every retrieve, filter, sort, insert, delete and reset: the legacy catch-all event.
     void rowsChanged();

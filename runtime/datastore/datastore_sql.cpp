@@ -202,6 +202,7 @@ void DataStore::readNextBatch(int rows)
         return;
     m_readTimer.stop();
     const RowId before = m_rows.cells().rowCount();
+    const long firstNew = RowCount() + 1;
     {
         // a handler of the signals below may ask for rows again: it does after this batch is in
         const QScopedValueRollback reading(m_readingBatch, true);
@@ -233,7 +234,7 @@ void DataStore::readNextBatch(int rows)
         m_readTimer.start();
     }
     if (arrived)
-        emit rowsAppended();
+        emit rowsAppended(firstNew);
     if (last)
         emit retrieveend(RowCount());
 }

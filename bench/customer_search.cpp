@@ -5,12 +5,15 @@
 // searched as if typed, one letter included. Fails when a first screen takes 50 ms or more on
 // average, or when its plan reads the customers without an index. Prints the plans of a short and
 // a long text, then the client's time from the search to the first screen held in the browse's
-// data store, beside the time to every row.
+// data store, beside the time to every row. Last, the time the user waits in the browse itself,
+// from the Enter to the first screen painted, for one letter, two, "%" and whole names: it fails
+// too at 50 ms or more.
 //
 // It needs the PostgreSQL server the test fixture uses: ./scripts/bench starts one. The first
 // program of a run builds the large data set (a few minutes).
 
 #include "bench/support/bench_run.h"
+#include "bench/support/browse_paint.h"
 #include "bench/support/large_data.h"
 #include "bench/support/search_comparison.h"
 #include "bench/support/server_plan.h"
@@ -19,7 +22,7 @@
 #include "runtime/sql/transaction.h"
 #include "support/database.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -32,6 +35,10 @@ namespace {
 constexpr double kGoalMs = 50.0;
 constexpr int kIterations = 5;
 constexpr int kFirstScreenRows = 100;   // what the browse's data store asks for first
+// What the user waits for in the browse itself: one character, two, the wildcard alone, whole texts.
+const QStringList kTypedInBrowse
+    = {QStringLiteral("G"),  QStringLiteral("R"),        QStringLiteral("%"),      QStringLiteral("Go"),
+       QStringLiteral("Ro"), QStringLiteral("González"), QStringLiteral("Lapacho")};
 // Names as typed, letter by letter: short common texts match most customers.
 const QStringList kTyped = {QStringLiteral("Rolón"), QStringLiteral("Comercial"), QStringLiteral("Lapacho"),
                             QStringLiteral("González")};
@@ -57,7 +64,9 @@ bool copyWithoutIndexes(QSqlDatabase &db)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const std::unique_ptr<intl::test::ScratchDatabase> scratch = bench::start(argc, argv, bench::kLargeDataTemplate);
     if (!scratch)
         return 2;
@@ -85,5 +94,12 @@ int main(int argc, char **argv)
     bench::timeStoreSearch(tx, ww_clientes(), QStringLiteral("CustomerSearch"),
                            {QStringLiteral("R"), QStringLiteral("Ro"), QStringLiteral("Comercial"), QStringLiteral("Lapacho")},
                            kIterations);
-    return met ? 0 : 1;
+
+    bench::WindowSession session(*scratch);
+    if (!session.failure().isEmpty())
+        return bench::setupFailed(session.failure());
+    const bool painted = bench::timeKeyToPaint(QStringLiteral("CustomerSearch"), QStringLiteral("w_ww_clientes"),
+                                               QStringLiteral("em_like"), QStringLiteral("dw_1"), kTypedInBrowse,
+                                               kIterations, kGoalMs);
+    return met && painted ? 0 : 1;
 }

@@ -5,12 +5,15 @@
 // waybill number, the first digits of a thousand numbers, an invoice, a sender, a consignee and a
 // city. Fails when a first screen takes 50 ms or more on average, or when its plan reads without
 // an index. Prints the plans of a number and of a city, then the client's time from the search to
-// the first screen held in the browse's data store, beside the time to every row.
+// the first screen held in the browse's data store, beside the time to every row. Last, the time
+// the user waits in the browse itself, from the Enter to the first screen painted, for one
+// character, two, "%" and whole texts: it fails too at 50 ms or more.
 //
 // It needs the PostgreSQL server the test fixture uses: ./scripts/bench starts one. The first
 // program of a run builds the large data set (a few minutes).
 
 #include "bench/support/bench_run.h"
+#include "bench/support/browse_paint.h"
 #include "bench/support/large_data.h"
 #include "bench/support/search_comparison.h"
 #include "bench/support/server_plan.h"
@@ -19,7 +22,7 @@
 #include "support/database.h"
 #include "waybills/ww_guias_int.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -32,6 +35,10 @@ namespace {
 constexpr double kGoalMs = 50.0;
 constexpr int kIterations = 5;
 constexpr int kFirstScreenRows = 100;   // what the browse's data store asks for first
+// What the user waits for in the browse itself: one character, two, the wildcard alone, whole texts.
+const QStringList kTypedInBrowse
+    = {QStringLiteral("7"),  QStringLiteral("M"),          QStringLiteral("%"),     QStringLiteral("70"),
+       QStringLiteral("Co"), QStringLiteral("7000848629"), QStringLiteral("Oporto")};
 const QStringList kTexts = {QStringLiteral("7000848629"), QStringLiteral("7000848"), QStringLiteral("001236497"),
                             QStringLiteral("Comercial Tajy S.A."), QStringLiteral("Müller, Anna"), QStringLiteral("Oporto")};
 
@@ -47,7 +54,9 @@ QString statement()
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const std::unique_ptr<intl::test::ScratchDatabase> scratch = bench::start(argc, argv, bench::kLargeDataTemplate);
     if (!scratch)
         return 2;
@@ -67,5 +76,12 @@ int main(int argc, char **argv)
     if (!bench::connectAdmin(tx, *scratch))
         return bench::setupFailed(tx.sqlerrtext());
     bench::timeStoreSearch(tx, ww_guias_int(), QStringLiteral("WaybillSearch"), kTexts, kIterations);
-    return met ? 0 : 1;
+
+    bench::WindowSession session(*scratch);
+    if (!session.failure().isEmpty())
+        return bench::setupFailed(session.failure());
+    const bool painted = bench::timeKeyToPaint(QStringLiteral("WaybillSearch"), QStringLiteral("w_ww_guias_int"),
+                                               QStringLiteral("em_like"), QStringLiteral("dw_1"), kTypedInBrowse,
+                                               kIterations, kGoalMs);
+    return met && painted ? 0 : 1;
 }

@@ -6,16 +6,20 @@
 namespace {
 
 // The text travels as a bound value. A waybill is listed when its number, sender, invoice,
-// consignee or city begins with the text. Each of the five is its own branch, so that each reads
-// its own prefix index (the city through its waybills' destination index): one OR over a joined
-// table's column would read every waybill. A branch leaves out the waybills an earlier one
-// matched, so each is listed once (the joins give one row per waybill), and the server orders the
-// whole by number: the first rows it sends are the first of the list, shown before the rest
-// arrive.
+// consignee or city begins with the text. Each of the five is its own branch, in number order:
+// where few waybills match, the branch reads its own prefix index (the city through its
+// waybills' destination index) and orders what it found; where most match, it walks the
+// waybills in number order. The server merges the branches as their rows come, so the first
+// screen is sent before the rest is read, however many match. A waybill matched by several
+// branches comes once from each, next to itself, and the first is kept (the row before it, in
+// the merged order, has another number). Above the merge there is no ORDER BY: it would make the
+// server plan each branch for its whole answer, sorting before the first row; the merge's order
+// is the list's. The joins give one row per waybill.
 const QString kColumns = QStringLiteral(
     "SELECT public.guias_internacionales.guia, public.guias_internacionales.remi_desc, "
-    "public.guias_internacionales.cons_desc, public.paises.descripcion, public.ciudades_int.descripcion, "
-    "public.guias_internacionales.facturamd, public.guias_internacionales.total ");
+    "public.guias_internacionales.cons_desc, public.paises.descripcion AS pais_desc, "
+    "public.ciudades_int.descripcion AS ciudad_desc, public.guias_internacionales.facturamd, "
+    "public.guias_internacionales.total ");
 const QString kFrom = kColumns + QStringLiteral(
     "FROM public.guias_internacionales "
     "LEFT JOIN public.paises ON public.guias_internacionales.pais = public.paises.pais "
@@ -29,24 +33,38 @@ const QString kFromCities = kColumns + QStringLiteral(
     "JOIN public.guias_internacionales ON public.guias_internacionales.pais = public.ciudades_int.pais "
     "AND public.guias_internacionales.ciudad = public.ciudades_int.ciudad "
     "JOIN public.paises ON public.paises.pais = public.ciudades_int.pais ");
-const char *const kCityColumn = "public.ciudades_int.descripcion";
+struct Branch
+{
+    const char *table;
+    const char *column;
+};
+const Branch kNumber {"guias_internacionales", "guia"};
+const Branch kCity {"ciudades_int", "descripcion"};
 
 QString selectByPrefix()
 {
-    const auto matches = [](const char *column) { return QStringLiteral("%1 LIKE (:texto || '%')").arg(QLatin1String(column)); };
+    const QString prefix = QStringLiteral("LIKE (:texto || '%')");
     QStringList branches;
-    QStringList earlier;
-    for (const char *column : {"public.guias_internacionales.guia", "public.guias_internacionales.remi_desc",
-                               "public.guias_internacionales.facturamd", "public.guias_internacionales.cons_desc",
-                               kCityColumn}) {
-        QString where = QStringLiteral("WHERE ") + matches(column);
-        // a null column matches nothing: IS NOT TRUE keeps its row for the later branches
-        for (const QString &match : std::as_const(earlier))
-            where += QStringLiteral(" AND (%1) IS NOT TRUE").arg(match);
-        branches << (qstrcmp(column, kCityColumn) == 0 ? kFromCities : kFrom) + where;
-        earlier << matches(column);
+    for (const Branch &branch :
+         {kNumber, Branch {"guias_internacionales", "remi_desc"}, Branch {"guias_internacionales", "facturamd"},
+          Branch {"guias_internacionales", "cons_desc"}, kCity}) {
+        const QString table = QStringLiteral("public.") + QLatin1String(branch.table);
+        QString where = QStringLiteral("WHERE %1.%2 %3").arg(table, QLatin1String(branch.column), prefix);
+        // Decided before a row is read: a branch walking the waybills in number order for a text
+        // that matches none of them would walk them all before the merge could send a row.
+        where += QStringLiteral(" AND EXISTS (SELECT FROM %1 AS found WHERE found.%2 %3)")
+                     .arg(table, QLatin1String(branch.column), prefix);
+        // Wildcards alone list every waybill by its number: the other branches would repeat them.
+        if (qstrcmp(branch.column, kNumber.column) != 0)
+            where += QStringLiteral(" AND ltrim(:texto, '%') <> ''");
+        const bool byCity = qstrcmp(branch.table, kCity.table) == 0;
+        branches << QStringLiteral("(%1%2 ORDER BY 1)").arg(byCity ? kFromCities : kFrom, where);
     }
-    return branches.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 1");
+    return QStringLiteral(
+               "SELECT guia, remi_desc, cons_desc, pais_desc, ciudad_desc, facturamd, total FROM "
+               "(SELECT matched.*, lag(matched.guia) OVER (ORDER BY matched.guia) AS anterior FROM (%1) AS matched) "
+               "AS listed WHERE anterior IS DISTINCT FROM guia")
+        .arg(branches.join(QStringLiteral(" UNION ALL ")));
 }
 
 } // namespace

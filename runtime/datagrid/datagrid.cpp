@@ -52,9 +52,13 @@ void DataGrid::bindStore()
         if (m_rowsMoving == 0)
             afterRowsReplaced(0);
     });
-    // more rows of a retrieve still reading: the view and the scroll bar grow, nothing else moves
-    connect(m_store, &DataStore::rowsAppended, this, [this] {
-        refresh();
+    // more rows of a retrieve still reading: the scroll bar grows, nothing else moves; the rows
+    // are painted only where they show, for a repaint per batch would hold the loop all along
+    connect(m_store, &DataStore::rowsAppended, this, [this](long first) {
+        if (m_redraw && first > geometry().lastVisibleRow())
+            updateScrollBars();
+        else
+            refresh();
         emit rowsChanged();
     });
     connect(m_store, &DataStore::retrieveend, this, [this](long count) {

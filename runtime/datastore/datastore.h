@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "runtime/datastore/batch_pacer.h"
 #include "runtime/datastore/dataobject.h"
 #include "runtime/datastore/row_table.h"
 #include "runtime/datastore/text_hash.h"
@@ -210,8 +211,8 @@ public:
 
 signals:
     void retrieveend(long rowCount);
-    // Rows of a retrieve still reading arrived at the end of the primary buffer.
-    void rowsAppended();
+    // Rows of a retrieve still reading arrived at the end of the primary buffer, from row `first` on.
+    void rowsAppended(long first);
     void dberror(rt::DbError &error);
     // After every retrieve, filter, sort, insert, delete and reset: the legacy catch-all event.
     void rowsChanged();
@@ -251,6 +252,8 @@ private:
     // Opens the cursor of a retrieve read as needed; false when this one is read whole.
     bool startReading(Transaction &transaction, const Binds &binds);
     void readNextBatch(int rows);
+    // The next batch in the background, sized to hold the event loop one slice.
+    void readPacedBatch();
     void takeHeldRows();
     void stopReading();
     bool execute(Transaction &transaction, const SqlStatement &statement, Buffer buffer, long row);
@@ -311,6 +314,7 @@ private:
     std::function<int()> m_acceptText;
     std::unique_ptr<ServerCursor> m_cursor;               // open while a retrieve reads as needed
     QTimer m_readTimer;                                   // the next batch, once events are handled
+    BatchPacer m_pacer;                                   // the size of that batch
     bool m_readingBatch = false;
 };
 

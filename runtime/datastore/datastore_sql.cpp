@@ -16,7 +16,8 @@ namespace rt {
 namespace {
 
 // A retrieve read as needed holds this many rows when Retrieve returns: more than a grid shows,
-// few enough for the server to send them at once. The rest come in larger batches.
+// few enough for the server to send them at once. The rest come in larger batches: paced on the
+// event loop (BatchPacer), of this size when something waits for them.
 constexpr int kFirstScreenRows = 100;
 constexpr int kBatchRows = 2000;
 // A retrieve read whole comes in chunks of this many rows: the text of a chunk is a few MB, never
@@ -194,9 +195,11 @@ void DataStore::appendRows(QueryResult &result)
     const int columns = std::min(result.columnCount(), columnCount());
     CellStore &cells = m_rows.cells();
     const RowId first = cells.rowCount();
-    // room for every row at once: the arrays are neither moved while growing nor copied to shrink
-    if (const int known = result.knownRowCount(); known > 0)
-        cells.reserve(std::size_t(cells.rowCount()) + std::size_t(known));
+    // room for every row of a whole read at once: the arrays are neither moved while growing nor
+    // copied to shrink. The batches after a first screen grow them as they come (doubling): room
+    // made to fit each batch would copy every row held so far, once per batch.
+    if (const int known = result.knownRowCount(); known > 0 && first == 0)
+        cells.reserve(std::size_t(known));
     ValueType type = ValueType::String;
     const char *text = nullptr;
     int length = 0;
@@ -233,8 +236,9 @@ bool DataStore::startReading(Transaction &t, const Binds &binds)
     if (!m_readTimer.isSingleShot()) {
         m_readTimer.setSingleShot(true);
         m_readTimer.setInterval(0);
-        connect(&m_readTimer, &QTimer::timeout, this, [this] { readNextBatch(kBatchRows); });
+        connect(&m_readTimer, &QTimer::timeout, this, &DataStore::readPacedBatch);
     }
+    m_pacer.restart();
     return true;
 }
 
@@ -250,6 +254,7 @@ void DataStore::readNextBatch(int rows)
         return;
     m_readTimer.stop();
     const RowId before = m_rows.cells().rowCount();
+    const long firstNew = RowCount() + 1;
     {
         // a handler of the signals below may ask for rows again: it does after this batch is in
         const QScopedValueRollback reading(m_readingBatch, true);
@@ -281,9 +286,20 @@ void DataStore::readNextBatch(int rows)
         m_readTimer.start();
     }
     if (arrived)
-        emit rowsAppended();
+        emit rowsAppended(firstNew);
     if (last)
         emit retrieveend(RowCount());
+}
+
+void DataStore::readPacedBatch()
+{
+    const auto started = BatchPacer::Clock::now();
+    const int rows = m_pacer.rows();
+    const QPointer<DataStore> alive(this);
+    // timed up to the grid's refresh, which the signals of the batch run: the whole pause
+    readNextBatch(rows);
+    if (alive)
+        m_pacer.took(rows, BatchPacer::Clock::now() - started);
 }
 
 void DataStore::ensureRows(long count)

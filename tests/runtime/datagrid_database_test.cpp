@@ -142,3 +142,33 @@ TEST_F(DataGridDatabase, EveryRetrieveRaisesRowFocusChangedForItsFirstRow)
     w.grid()->Sort();
     EXPECT_EQ(w.grid()->events(u"rowfocuschanged"_s).count(u"rowfocuschanged 1"_s), 4);
 }
+
+TEST_F(DataGridDatabase, RowsArrivingBelowAFullScreenLeaveItUnpainted)
+{
+    rt::DataObjectBuilder b(u"t_gd_muchos"_s, rt::Presentation::Grid);
+    b.select(u"SELECT g AS id, 'Articulo ' || g AS name FROM generate_series(1, 3000) g"_s)
+        .property(u"retrieve.asneeded"_s, u"yes"_s)
+        .band(u"detail"_s, 70);
+    b.column(u"id"_s, u"long"_s).at(5, 0, 200, 66);
+    b.column(u"name"_s, u"char(40)"_s).at(210, 0, 700, 66);
+    rt::registerDataObject(b.build());
+    GridWindow w(u"t_gd_muchos"_s);
+    w.grid()->SetTransObject(&tx);
+    intl::test::WindowDriver::settle();
+    w.grid()->Retrieve();
+    // the first screen is painted once; the batches after it fall below the screen
+    struct PaintCounter : QObject
+    {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            paints += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } counter;
+    w.grid()->viewport()->installEventFilter(&counter);
+    intl::test::WindowDriver::waitFor([&] { return !w.grid()->store().isRetrieving(); }, 20000);
+    intl::test::WindowDriver::settle();
+    EXPECT_EQ(w.grid()->RowCount(), 3000);
+    EXPECT_LE(counter.paints, 1);
+}

@@ -2,6 +2,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -65,6 +66,15 @@ protected:
         return numbers;
     }
     long selected() { return m_driver->grid(kList)->GetSelectedRow(0); }
+    // The rest of the answer arrives while the user looks at the first screen.
+    void waitForEveryRow()
+    {
+        rt::DataGrid *list = m_driver->grid(kList);
+        QElapsedTimer waited;
+        waited.start();
+        while (list->store().isRetrieving() && waited.elapsed() < 10000)
+            QCoreApplication::processEvents();
+    }
     WindowDriver &driver() { return *m_driver; }
 
 private:
@@ -123,16 +133,31 @@ TEST_F(WaybillBrowseTest, ALongAnswerFromSeveralFieldsIsListedInNumberOrder)
     EXPECT_EQ(selected(), 1);
     EXPECT_EQ(driver().grid(kList)->GetItemString(1, QStringLiteral("guias_internacionales_guia")).toString(),
               QStringLiteral("4100001"));
-    // the rest arrives while the user looks at the first screen
-    rt::DataGrid *list = driver().grid(kList);
-    QElapsedTimer waited;
-    waited.start();
-    while (list->store().isRetrieving() && waited.elapsed() < 10000)
-        QCoreApplication::processEvents();
+    waitForEveryRow();
     QStringList expected;
     for (int n = 1; n <= 250; ++n)
         expected << QStringLiteral("41%1").arg(n, 5, 10, QLatin1Char('0'));
     EXPECT_EQ(listed(), expected);
+}
+
+TEST_F(WaybillBrowseTest, WildcardsAloneListEveryWaybillOnceInNumberOrder)
+{
+    // every field of these matches a wildcard: each waybill comes from all five and is listed once
+    admin(QStringLiteral("INSERT INTO guias_internacionales (guia, remi_desc, cons_desc, facturamd, pais, ciudad, total) "
+                         "SELECT '42' || lpad(n::text, 5, '0'), 'Remitente ' || n, 'Consignatario ' || n, "
+                         "'001' || lpad(n::text, 6, '0'), '901', 2, n FROM generate_series(150, 1, -1) n"));
+    QStringList every;
+    QSqlQuery numbers(database().admin());
+    ASSERT_TRUE(numbers.exec(QStringLiteral("SELECT guia FROM guias_internacionales ORDER BY guia")));
+    while (numbers.next())
+        every << numbers.value(0).toString();
+    openBrowse();
+    for (const char *text : {"%", "%%", "_"}) {
+        SCOPED_TRACE(text);
+        search(QString::fromLatin1(text));
+        waitForEveryRow();
+        EXPECT_EQ(listed(), every);
+    }
 }
 
 TEST_F(WaybillBrowseTest, ArrowKeysMoveTheSelectedRowWithinTheList)

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "basewindows/customer_numbers.h"
 #include "basewindows/maintenance_layout.h"
 #include "basewindows/sqlca_commands.h"
 #include "basewindows/w_ww_simple_dw_1.h"
@@ -145,7 +146,7 @@ rt::WindowParm w_ww_simple::newRecordParm()
 {
     rt::Value max = rt::Value::null(rt::ValueType::Decimal);
     if (rt::Transaction *sqlca = sqlcaTransaction())
-        sqlca->selectInto(QStringLiteral("select max ( clientes ) from clientes"), {}, {&max});
+        sqlca->selectInto(highestCustomerNumberInUse(), {}, {&max});
     const std::optional<std::int64_t> highest = wholeCustomerNumber(max);
     const std::int64_t proposed = (!highest || *highest < 1) ? 1 : *highest + 1;
     return rt::WindowParm::fromNumber(double(proposed));
@@ -171,7 +172,8 @@ std::optional<RecordDeletion> w_ww_simple::selectedDeletion() const
     if (!item)
         return std::nullopt;
     // The schema keeps no foreign keys, so the statement itself refuses a customer that waybills
-    // refer to; only a row really deleted counts as done.
+    // refer to (and the database's trigger on the delete, a waybill saved meanwhile); only a row
+    // really deleted counts as done.
     return RecordDeletion{QStringLiteral("delete from clientes where clientes = :item and not exists "
                                          "(select 1 from guias_internacionales where clientes = :item)"),
                           customerBinds(*item)};

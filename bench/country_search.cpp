@@ -1,9 +1,10 @@
 // The country browse's search by part of a city name over 50,000 cities (the demo's countries
-// and cities, multiplied): the statement of dw_ww_paises as the browse binds it, timed on the
-// server with EXPLAIN ANALYZE, on one city's name and on the hard cases: a common text that
-// thousands of cities hold and one letter that most of them hold. Fails when a search takes
-// 50 ms or more, or when the plan of a search that matches few cities reads them without an
-// index (a search that matches most of them is read whole by any sound plan).
+// and cities, multiplied): the statement of dw_ww_paises read as the browse reads it, from a
+// cursor, its first screen timed on the server, with the whole answer through the same cursor
+// beside it, on one city's name and on the hard cases: a common text that thousands of cities
+// hold and one letter that most of them hold. Fails when a first screen takes 50 ms or more, or
+// when the plan of a search that matches few cities reads them without an index (a search that
+// matches most of them is read whole by any sound plan).
 //
 // It needs the PostgreSQL server the test fixture uses: ./scripts/bench starts one.
 
@@ -25,6 +26,7 @@ namespace {
 
 constexpr int kCities = 50000;
 constexpr double kGoalMs = 50.0;
+constexpr int kFirstScreenRows = 100;   // what the browse's data store asks for first
 struct SearchCase
 {
     const char *name;
@@ -38,24 +40,26 @@ const SearchCase kCases[] = {
     {"one_letter", QStringLiteral("a"), false},
 };
 
-// The browse sends the country text blank and the city text as typed, both bound.
-bench::ServerRun searchOnServer(QSqlDatabase &db, const QString &cityText)
+// The browse's statement as it sends it for a city search: the country text blank, the city text
+// as $1.
+QString citySearchStatement()
 {
-    return bench::explainExecute(db, QStringLiteral("country_search"), QStringList{QString(), cityText});
+    QString statement = dw_ww_paises().select;
+    return statement.replace(QStringLiteral(":pais"), QStringLiteral("''")).replace(QStringLiteral(":ciudad"), QStringLiteral("$1"));
 }
 
-void citySearch(benchmark::State &state, QSqlDatabase *db, const QString &text, bench::ServerRun *worst)
+void citySearch(benchmark::State &state, QSqlDatabase *db, const QString &text, double *slowest)
 {
+    const QString statement = citySearchStatement();
     for (auto _ : state) {
-        const bench::ServerRun outcome = searchOnServer(*db, text);
+        const bench::ServerRun outcome = bench::firstScreen(*db, statement, text, kFirstScreenRows);
         if (!outcome.error.isEmpty()) {
             state.SkipWithError(outcome.error.toStdString().c_str());
             return;
         }
         state.SetIterationTime(outcome.ms / 1000.0);
-        if (outcome.ms > worst->ms)
-            worst->ms = outcome.ms;
-        worst->usesIndex = outcome.usesIndex;
+        if (outcome.ms > *slowest)
+            *slowest = outcome.ms;
     }
 }
 
@@ -77,14 +81,6 @@ bool loadCities(QSqlDatabase &db)
         && q.exec(QStringLiteral("VACUUM ANALYZE ciudades_int"));
 }
 
-bool prepareSearch(QSqlDatabase &db)
-{
-    QString statement = dw_ww_paises().select;
-    statement.replace(QStringLiteral(":pais"), QStringLiteral("$1")).replace(QStringLiteral(":ciudad"), QStringLiteral("$2"));
-    QSqlQuery q(db);
-    return q.exec(QStringLiteral("PREPARE country_search(text, text) AS ") + statement);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -101,15 +97,15 @@ int main(int argc, char **argv)
         return 2;
     }
     QSqlDatabase db = scratch.admin();
-    if (!loadCities(db) || !prepareSearch(db)) {
+    if (!loadCities(db)) {
         std::fprintf(stderr, "setup: %s\n", qPrintable(QSqlQuery(db).lastError().text()));
         return 2;
     }
 
-    bench::ServerRun worst[std::size(kCases)];
+    double slowest[std::size(kCases)] = {};
     for (std::size_t i = 0; i < std::size(kCases); ++i) {
         benchmark::RegisterBenchmark((std::string("CountryBrowse/CitySearch/") + kCases[i].name).c_str(), citySearch, &db,
-                                     kCases[i].text, &worst[i])
+                                     kCases[i].text, &slowest[i])
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     }
@@ -118,11 +114,14 @@ int main(int argc, char **argv)
 
     int failed = 0;
     for (std::size_t i = 0; i < std::size(kCases); ++i) {
-        const bool met = worst[i].ms < kGoalMs && (worst[i].usesIndex || !kCases[i].needsIndex);
+        const bench::ServerRun whole = bench::wholeThroughCursor(db, citySearchStatement(), kCases[i].text);
+        const bool met = slowest[i] < kGoalMs && (whole.usesIndex || !kCases[i].needsIndex);
         failed += met ? 0 : 1;
-        std::printf("%-12s \"%s\": slowest search on the server %.2f ms (under %.0f), index used: %s: %s\n", kCases[i].name,
-                    qPrintable(kCases[i].text), worst[i].ms, kGoalMs, worst[i].usesIndex ? "yes" : "no",
+        std::printf("%-12s \"%s\": slowest first screen on the server %.2f ms (under %.0f), whole answer %.2f ms, "
+                    "index used: %s: %s\n",
+                    kCases[i].name, qPrintable(kCases[i].text), slowest[i], kGoalMs, whole.ms, whole.usesIndex ? "yes" : "no",
                     met ? "met" : "MISSED");
     }
+    bench::printCursorPlan(db, citySearchStatement(), QStringLiteral("a"));
     return failed == 0 ? 0 : 1;
 }

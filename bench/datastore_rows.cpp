@@ -2,7 +2,7 @@
 // rows of 8 mixed columns in a scratch database (bench_datastore_waybills measures a year of
 // waybills):
 //   - Retrieve at most 1.5 times a bare libpq loop on the store's own connection that reads the
-//     same statement, converts the same cells to the same value types and keeps them;
+//     same statement, parses the same cells straight into integers and flat texts and keeps them;
 //   - Filter with upper(descripcion) like 'AR%' under 50 ms;
 //   - Sort on two keys, one of them a LookUpDisplay, under 150 ms;
 //   - the rows held in under 64 MB.
@@ -34,9 +34,9 @@ constexpr int rowCount = 100000;
 
 const QString selectRows = QStringLiteral(
     "SELECT codigo, descripcion, pais, importe, peso, fecha, momento, observaciones FROM bench_rows ORDER BY codigo");
-const QVector<rt::ValueType> columnTypes = {rt::ValueType::Long, rt::ValueType::String, rt::ValueType::String,
-                                            rt::ValueType::Decimal, rt::ValueType::Decimal, rt::ValueType::Date,
-                                            rt::ValueType::DateTime, rt::ValueType::String};
+const QVector<intl::bench::BareColumn> columnTypes = {
+    {rt::ValueType::Long}, {rt::ValueType::String},      {rt::ValueType::String},   {rt::ValueType::Decimal, 2},
+    {rt::ValueType::Decimal, 3}, {rt::ValueType::Date}, {rt::ValueType::DateTime}, {rt::ValueType::String}};
 
 struct Fixture
 {
@@ -191,6 +191,7 @@ void dataStoreMemory(benchmark::State &state)
     fixture().transaction->rollback();
     state.counters["heap_MB"] = heapMb;
     state.counters["store_MB"] = ownMb;
+    state.counters["process_peak_MB"] = bench::peakResidentMb();
 }
 
 // The goals against the runs' times and counters; how many were missed.
@@ -206,6 +207,7 @@ int printGoals(const bench::RecordingReporter &runs)
     goals.check("Filter upper(descripcion) like 'AR%'", runs.time("dataStoreFilter"), 50, "ms");
     goals.check("Sort LookUpDisplay(pais) A, descripcion A", runs.time("dataStoreSort"), 150, "ms");
     goals.check("memoria de 100.000 filas x 8 columnas (montículo)", runs.counter("dataStoreMemory", "heap_MB"), 64, "MB");
+    std::printf("%-58s %10.0f MB\n", "pico de memoria residente del proceso", runs.counter("dataStoreMemory", "process_peak_MB"));
     return goals.failed();
 }
 

@@ -1,10 +1,14 @@
-// The data store at a year of waybills: every column of the waybill table of the large data set
+// The data store at the waybills of the large data set: every column of the waybill table
 // (bench/data/generate, built once by bench/support/large_data), measured side by side in one run on one connection:
-//   - Retrieve at most 1.5 times a bare libpq loop that reads the same statement, converts every
-//     cell with the same decoder and keeps it in typed arrays;
-//   - the store holding the rows in at most 250 MB, and giving that memory back when reset;
-//   - Sort by one decimal, date, whole-number or text column and by two keys at most 2 times
-//     std::stable_sort over the same keys already extracted into a vector.
+//   - Retrieve's CPU time at most 1.2 times a bare libpq loop that reads the same statement,
+//     parses every cell's text straight into integers (units, days) or flat texts and keeps it;
+//   - the store holding the rows in at most 250 MB; the process's memory at most twice the
+//     store's own size at its peak during the retrieve and at most 1.2 times once it is done,
+//     and given back when the store is reset (each beside the process's peak resident memory);
+//   - Sort by one decimal, date, whole-number or text column (texts of few and of many distinct
+//     values) and by two keys at most 1.5 times std::stable_sort over the same key type the store
+//     compares: whole numbers extracted into a vector, collation keys made once per row; both
+//     sides in CPU time.
 // Both sides are warmed alike before they are timed. The program exits non-zero when a goal is
 // missed, or when the large data set is not there.
 #include "bench/support/large_data.h"
@@ -16,16 +20,18 @@
 #include "support/database.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QSqlQuery>
 
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <time.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -38,7 +44,8 @@ struct Fixture
 {
     std::unique_ptr<rt::Transaction> transaction;
     QString select;
-    QVector<ValueType> types;
+    QVector<intl::bench::BareColumn> types;
+    std::map<QString, int> places;   // of each decimal column
     QString error;
 };
 
@@ -80,7 +87,8 @@ Fixture &fixture()
             const QString type = columnTypeOf(q.value(1).toString(), q.value(2).toInt(), q.value(3).toInt());
             b.column(name, type);
             names << name;
-            out.types << rt::valueTypeFromColumnType(type);
+            out.types << intl::bench::BareColumn{rt::valueTypeFromColumnType(type), q.value(3).toInt()};
+            out.places[name] = q.value(3).toInt();
         }
         out.select = QStringLiteral("SELECT %1 FROM guias_internacionales").arg(names.join(QStringLiteral(", ")));
         b.select(out.select);
@@ -97,12 +105,6 @@ bool ready(benchmark::State &state)
     return bench::ready(state, fixture().error);
 }
 
-std::size_t heapInUse()
-{
-    const struct mallinfo2 m = mallinfo2();
-    return m.uordblks + m.hblkhd;
-}
-
 long bareLibpqKeep()
 {
     return intl::bench::readAndKeepWithLibpq(fixture().transaction->database(), fixture().select, fixture().types);
@@ -113,10 +115,12 @@ void bareLibpqLoop(benchmark::State &state)
     if (!ready(state))
         return;
     bareLibpqKeep();   // warm: the server's cache and the client's allocator, as the store's run has them
+    bench::resetPeakMemory();
     long rows = 0;
     for (auto _ : state)
         rows = bareLibpqKeep();
     state.counters["rows"] = double(rows);
+    state.counters["process_peak_MB"] = bench::peakResidentMb();
 }
 
 // One store, retrieved by dataStoreRetrieve and then sorted.
@@ -134,7 +138,9 @@ void dataStoreRetrieve(benchmark::State &state)
     ds.SetTransObject(fixture().transaction.get());
     ds.Retrieve();   // warm alike
     ds.Reset();
-    const std::size_t before = heapInUse();
+    malloc_trim(0);   // what the reference left in the heap is not the store's
+    const double residentBefore = bench::residentMb();
+    bench::resetPeakMemory();
     long rows = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -142,17 +148,14 @@ void dataStoreRetrieve(benchmark::State &state)
         state.ResumeTiming();
         rows = ds.Retrieve();
     }
-    const double held = double(heapInUse() - before) / (1024.0 * 1024.0);
     state.counters["rows"] = double(rows);
     state.counters["store_MB"] = double(ds.memoryUsage()) / (1024.0 * 1024.0);
-    state.counters["heap_MB"] = held;
+    state.counters["peak_MB"] = bench::peakResidentMb() - residentBefore;
+    state.counters["held_MB"] = bench::residentMb() - residentBefore;
+    state.counters["process_peak_MB"] = bench::peakResidentMb();
     // what a reset store still holds of the process's memory
-    rt::DataStore other(QStringLiteral("bench_guias"));
-    other.SetTransObject(fixture().transaction.get());
-    const std::size_t empty = heapInUse();
-    other.Retrieve();
-    other.Reset();
-    state.counters["after_reset_MB"] = double(std::max(heapInUse(), empty) - empty) / (1024.0 * 1024.0);
+    ds.Reset();
+    state.counters["after_reset_MB"] = std::max(0.0, bench::residentMb() - residentBefore);
 }
 
 // A sort key as the reference extracts it: null first, then the value.
@@ -165,17 +168,32 @@ struct Extracted
 };
 
 template <typename Key, typename Less>
-double timeStableSort(std::vector<Extracted<Key>> keys, bool descending, Less less)
+void stableSort(std::vector<Extracted<Key>> &keys, bool descending, Less less)
 {
-    QElapsedTimer timer;
-    timer.start();
     std::stable_sort(keys.begin(), keys.end(), [&](const Extracted<Key> &a, const Extracted<Key> &b) {
         if (a.null || b.null)
             return descending ? (!a.null && b.null) : (a.null && !b.null);
         return descending ? less(b.key, a.key) : less(a.key, b.key);
     });
     benchmark::DoNotOptimize(keys);
-    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// The thread's CPU time in milliseconds: the references are timed as the benchmark times the
+// store's sorts, so that a loaded machine slows both alike.
+double cpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// CPU milliseconds of the reference sort of keys already extracted.
+template <typename Key, typename Less>
+double timeStableSort(std::vector<Extracted<Key>> keys, bool descending, Less less)
+{
+    const double start = cpuMs();
+    stableSort(keys, descending, less);
+    return cpuMs() - start;
 }
 
 template <typename Key, typename Read>
@@ -190,6 +208,33 @@ std::vector<Extracted<Key>> extract(const rt::DataStore &ds, const char *column,
     return keys;
 }
 
+// A decimal column's values as the store compares them: whole units at the column's places.
+std::vector<Extracted<std::int64_t>> extractUnits(const rt::DataStore &ds, const char *column)
+{
+    const auto places = static_cast<long long>(std::pow(10, fixture().places[QString::fromLatin1(column)]));
+    return extract<std::int64_t>(ds, column, [places](const Value &v) {
+        return (v.toDecimal() * places).convert_to<std::int64_t>();
+    });
+}
+
+// A text column sorted as an engineer would without the store: the collation key of each row
+// made once (timed with the sort), then equal keys ordered by the texts themselves.
+double timeTextSort(const rt::DataStore &ds, const char *column, bool descending)
+{
+    const std::vector<Extracted<QString>> texts = extract<QString>(ds, column, [](const Value &v) { return v.toString(); });
+    using Key = std::pair<QCollatorSortKey, QStringView>;
+    const double start = cpuMs();
+    std::vector<Extracted<Key>> keys;
+    keys.reserve(texts.size());
+    for (const Extracted<QString> &t : texts)
+        keys.push_back({t.null, Key(rt::textSortKey(t.key), t.key), t.row});
+    stableSort(keys, descending, [](const Key &a, const Key &b) {
+        const int order = a.first.compare(b.first);
+        return order != 0 ? order < 0 : a.second.compare(b.second, Qt::CaseSensitive) < 0;
+    });
+    return cpuMs() - start;
+}
+
 struct SortCase
 {
     const char *name;
@@ -201,32 +246,25 @@ const std::vector<SortCase> &sortCases()
 {
     static const std::vector<SortCase> cases = {
         {"decimal", "total A",
-         [](const rt::DataStore &ds) {
-             return timeStableSort(extract<rt::Decimal>(ds, "total", [](const Value &v) { return v.toDecimal(); }), false,
-                                   std::less<rt::Decimal>());
-         }},
+         [](const rt::DataStore &ds) { return timeStableSort(extractUnits(ds, "total"), false, std::less<std::int64_t>()); }},
         {"fecha", "fecha D",
          [](const rt::DataStore &ds) {
              return timeStableSort(extract<qint64>(ds, "fecha", [](const Value &v) { return v.toDate().toJulianDay(); }),
                                    true, std::less<qint64>());
          }},
         {"numero", "piezas A",
-         [](const rt::DataStore &ds) {
-             return timeStableSort(extract<rt::Decimal>(ds, "piezas", [](const Value &v) { return v.toDecimal(); }), false,
-                                   std::less<rt::Decimal>());
-         }},
-        {"texto", "remi_desc A",
-         [](const rt::DataStore &ds) {
-             return timeStableSort(extract<QString>(ds, "remi_desc", [](const Value &v) { return v.toString(); }), false,
-                                   [](const QString &a, const QString &b) { return rt::compareTextsForSort(a, b) < 0; });
-         }},
+         [](const rt::DataStore &ds) { return timeStableSort(extractUnits(ds, "piezas"), false, std::less<std::int64_t>()); }},
+        {"texto, pocos distintos", "observaciones A", [](const rt::DataStore &ds) { return timeTextSort(ds, "observaciones", false); }},
+        {"texto, remitente", "remi_desc A", [](const rt::DataStore &ds) { return timeTextSort(ds, "remi_desc", false); }},
+        {"texto, RUC", "remi_ruc A", [](const rt::DataStore &ds) { return timeTextSort(ds, "remi_ruc", false); }},
+        {"texto, guía", "guia D", [](const rt::DataStore &ds) { return timeTextSort(ds, "guia", true); }},
         {"dos_claves", "fecha D, total A",
          [](const rt::DataStore &ds) {
-             using Pair = std::pair<qint64, rt::Decimal>;
-             auto keys = extract<Pair>(ds, "fecha", [](const Value &v) { return Pair(v.toDate().toJulianDay(), rt::Decimal()); });
-             auto totals = extract<rt::Decimal>(ds, "total", [](const Value &v) { return v.toDecimal(); });
+             using Pair = std::pair<qint64, std::int64_t>;
+             auto keys = extract<Pair>(ds, "fecha", [](const Value &v) { return Pair(v.toDate().toJulianDay(), 0); });
+             const auto totals = extractUnits(ds, "total");
              for (std::size_t i = 0; i < keys.size(); ++i)
-                 keys[i].key.second = totals[i].null ? rt::Decimal(-1e30) : totals[i].key;
+                 keys[i].key.second = totals[i].null ? std::numeric_limits<std::int64_t>::min() : totals[i].key;
              return timeStableSort(std::move(keys), false, [](const Pair &a, const Pair &b) {
                  return a.first != b.first ? a.first > b.first : a.second < b.second;
              });
@@ -240,8 +278,10 @@ void dataStoreSort(benchmark::State &state)
     if (!ready(state))
         return;
     rt::DataStore &ds = store();
-    if (ds.RowCount() == 0)
+    if (ds.RowCount() == 0) {
+        ds.SetTransObject(fixture().transaction.get());
         ds.Retrieve();
+    }
     const SortCase &c = sortCases()[std::size_t(state.range(0))];
     double reference = 0;
     for (auto _ : state) {
@@ -262,27 +302,39 @@ int printGoals(const bench::RecordingReporter &runs)
 {
     bench::Goals goals;
     std::printf("\n");
-    const double bare = runs.time("bareLibpqLoop/iterations:2");
-    const double store = runs.time("dataStoreRetrieve/iterations:2");
-    goals.check("Retrieve de todas las columnas / libpq", bare > 0 && store > 0 ? store / bare : -1, 1.5, "x", bare);
-    goals.check("memoria del DataStore (MB)", runs.counter("dataStoreRetrieve/iterations:2", "store_MB"), 250, "MB");
-    goals.check("memoria retenida tras Reset (MB)", runs.counter("dataStoreRetrieve/iterations:2", "after_reset_MB"), 16,
-                "MB");
+    const std::string bareRun = "bareLibpqLoop";
+    const std::string storeRun = "dataStoreRetrieve";
+    const double bare = runs.cpuTime(bareRun);
+    const double store = runs.cpuTime(storeRun);
+    std::printf("%-58s %10.2f ms (pico del proceso %.0f MB)\n", "libpq que lee y guarda las celdas (referencia, CPU)",
+                bare, runs.counter(bareRun, "process_peak_MB"));
+    std::printf("%-58s %10.2f ms (pico del proceso %.0f MB)\n", "DataStore::Retrieve (CPU)", store,
+                runs.counter(storeRun, "process_peak_MB"));
+    goals.check("Retrieve de todas las columnas / libpq (CPU)", bare > 0 && store > 0 ? store / bare : -1, 1.2, "x", bare);
+    const double storeMb = runs.counter(storeRun, "store_MB");
+    goals.check("memoria del DataStore (MB)", storeMb, 250, "MB");
+    goals.check("pico de memoria del Retrieve / memoria del DataStore",
+                storeMb > 0 ? runs.counter(storeRun, "peak_MB") / storeMb : -1, 2.0, "x", storeMb);
+    goals.check("memoria retenida tras el Retrieve / memoria del DataStore",
+                storeMb > 0 ? runs.counter(storeRun, "held_MB") / storeMb : -1, 1.2, "x", storeMb);
+    goals.check("memoria retenida tras Reset (MB)", runs.counter(storeRun, "after_reset_MB"), 16, "MB");
     for (std::size_t i = 0; i < sortCases().size(); ++i) {
         const std::string run = "dataStoreSort/" + std::to_string(i) + "/iterations:2";
-        const double sorted = runs.time(run);
+        const double sorted = runs.cpuTime(run);
         const double reference = runs.counter(run, "reference_ms");
         goals.check(std::string("Sort ") + sortCases()[i].spec + " / stable_sort",
-                    sorted > 0 && reference > 0 ? sorted / reference : -1, 2.0, "x", reference);
+                    sorted > 0 && reference > 0 ? sorted / reference : -1, 1.5, "x", reference);
     }
     return goals.failed();
 }
 
 } // namespace
 
-BENCHMARK(bareLibpqLoop)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(dataStoreRetrieve)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(dataStoreSort)->Unit(benchmark::kMillisecond)->DenseRange(0, 4)->Iterations(2);
+// CPU time of the whole process: what the client does, whatever thread does it, without the
+// server's share that a loaded machine makes vary
+BENCHMARK(bareLibpqLoop)->Unit(benchmark::kMillisecond)->Iterations(2)->MeasureProcessCPUTime();
+BENCHMARK(dataStoreRetrieve)->Unit(benchmark::kMillisecond)->Iterations(2)->MeasureProcessCPUTime();
+BENCHMARK(dataStoreSort)->Unit(benchmark::kMillisecond)->DenseRange(0, 7)->Iterations(2);
 
 int main(int argc, char **argv)
 {

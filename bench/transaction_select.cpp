@@ -2,8 +2,9 @@
 // its baseline on the same connection in the same run:
 // - a singleton select of one row (host variables, savepoints, conversion into targets) against a
 //   bare QSqlQuery of the same statement, prepared once: at most 1.5 times;
-// - a singleton select whose statement matches 50,000 rows against the same select with
-//   `limit 1`, both through the transaction: at most 1.5 times (it costs about one row).
+// - a singleton select whose statement matches 50,000 rows through the transaction against the
+//   same select with `limit 1` sent bare (a statement the runtime does not rewrite): at most 1.5
+//   times (it costs about one row).
 // Prints each ratio beside its goal and fails when one is missed.
 //
 // It needs the PostgreSQL server the test fixture uses (INTL_TEST_PGHOST, _PGPORT, _PGUSER,
@@ -65,18 +66,19 @@ void singletonOfMany(benchmark::State &state, rt::Transaction *tx, const QString
     }
 }
 
-void bareQuery(benchmark::State &state, rt::Transaction *tx)
+// A statement sent bare through QSqlQuery, prepared once; its one value runs through 1..`ids`.
+void bareQuery(benchmark::State &state, rt::Transaction *tx, const QString &sql, int ids)
 {
     QSqlQuery query(tx->database());
     query.setForwardOnly(tx->database().driverName() == QLatin1String("QODBC"));
     query.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!query.prepare(QStringLiteral("select name, amount from bench_items where id = ?"))) {
+    if (!query.prepare(sql)) {
         state.SkipWithError("prepare failed");
         return;
     }
     int id = 0;
     for (auto _ : state) {
-        id = id % rowCount + 1;
+        id = id % ids + 1;
         query.bindValue(0, id);
         if (!query.exec() || !query.next()) {
             state.SkipWithError("select failed");
@@ -117,11 +119,12 @@ int main(int argc, char **argv)
             return 2;
         }
         benchmark::RegisterBenchmark((std::string("SelectInto/transaction/") + label).c_str(), throughTransaction, tx.get());
-        benchmark::RegisterBenchmark((std::string("SelectInto/bare/") + label).c_str(), bareQuery, tx.get());
+        benchmark::RegisterBenchmark((std::string("SelectInto/bare/") + label).c_str(), bareQuery, tx.get(),
+                                     QStringLiteral("select name, amount from bench_items where id = ?"), rowCount);
         benchmark::RegisterBenchmark((std::string("SingletonOfMany/transaction/") + label).c_str(), singletonOfMany,
                                      tx.get(), manyStatement);
-        benchmark::RegisterBenchmark((std::string("SingletonOfMany/limit1/") + label).c_str(), singletonOfMany,
-                                     tx.get(), manyStatement + QStringLiteral(" limit 1"));
+        benchmark::RegisterBenchmark((std::string("SingletonOfMany/limit1/") + label).c_str(), bareQuery, tx.get(),
+                                     QStringLiteral("select name, amount from bench_many where grp = ? limit 1"), 1);
         transactions.push_back(std::move(tx));
     }
 
@@ -137,7 +140,7 @@ int main(int argc, char **argv)
     } pairs[] = {
         {"SelectInto/transaction/", "SelectInto/bare/", "one look-up, transaction / bare QSqlQuery"},
         {"SingletonOfMany/transaction/", "SingletonOfMany/limit1/",
-         "singleton select of 50,000 matching rows / the same with limit 1"},
+         "singleton select of 50,000 matching rows / the same with limit 1, bare QSqlQuery"},
     };
     int status = 0;
     for (const auto &pair : pairs) {

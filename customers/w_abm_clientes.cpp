@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QTime>
 
+#include "basewindows/customer_numbers.h"
 #include "basewindows/key_column.h"
 #include "basewindows/maintenance_layout.h"
 #include "basewindows/maintenance_messages.h"
@@ -140,8 +141,7 @@ bool w_abm_clientes::saveCustomer()
         return false;
     const bool numberedHere = dw_datos->GetItemNumber(1, 1).isNull();
     if (numberedHere) {
-        const std::optional<long long> next = nextNumber(
-            *sqlca, QStringLiteral("select max ( clientes ) from clientes where clientes between 1 and 713000"));
+        const std::optional<long long> next = nextNumber(*sqlca, highestCustomerNumberInUse(kHighestNumbered));
         // a failed read would hand out number 1 again: the save stops instead
         if (!next) {
             showSaveError(kSaveErrorText);

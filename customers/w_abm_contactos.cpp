@@ -120,7 +120,8 @@ bool w_abm_contactos::saveContact()
     if (!sqlca)
         return false;
     const rt::Value contacto = dw_datos->GetItemNumber(1, kContactoColumn);
-    if (contacto.isNull() || contacto.toLong() == 0) {
+    const bool numberedHere = contacto.isNull() || contacto.toLong() == 0;
+    if (numberedHere) {
         const std::optional<long long> next = nextNumber(
             *sqlca,
             QStringLiteral("select max ( contacto ) from contactos where clientes = :clientes "
@@ -134,12 +135,16 @@ bool w_abm_contactos::saveContact()
         dw_datos->SetItem(1, kContactoColumn, rt::Value(rt::Decimal(*next)));
     }
     // A failed insert or update is undone alone by its savepoint; the row stays in the form.
-    if (dw_datos->Update(true, false) != 1) {
+    const bool updated = dw_datos->Update(true, false) == 1;
+    if (!updated)
         showSaveError(kSaveErrorText);
+    if (!updated || !commitSave()) {
+        // the number goes back with the failed save: another user may have taken it, and the
+        // retry numbers afresh
+        if (numberedHere)
+            dw_datos->SetItem(1, kContactoColumn, contacto);
         return false;
     }
-    if (!commitSave())
-        return false;
     dw_datos->ResetUpdate();
     closePickingBrowses();
     triggerEvent(QStringLiteral("ue_nuevo"));

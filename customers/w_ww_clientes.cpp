@@ -152,8 +152,9 @@ std::optional<RecordDeletion> w_ww_clientes::selectedDeletion() const
     const std::optional<std::int64_t> code = selectedNumber(kCode);
     if (!code)
         return std::nullopt;
-    // The waybill test and the delete are one statement, so a waybill recorded meanwhile cannot
-    // slip between them.
+    // A waybill still being saved is not seen by this statement's own test; the database's
+    // trigger on the delete looks again once it holds the customer's row, after the waybill
+    // form's lock on it, so the delete and that save cannot both succeed.
     return RecordDeletion{QStringLiteral("delete from clientes where clientes = :clientes and not exists "
                                          "( select 1 from guias_internacionales "
                                          "where guias_internacionales.clientes = :clientes )"),

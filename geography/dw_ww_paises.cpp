@@ -4,7 +4,9 @@
 namespace {
 
 // Both texts travel as bound values; "%" and "_" in them keep their pattern meaning, so "%"
-// alone lists every country. The trigram indexes on both names serve the ilike.
+// alone lists every country. The trigram indexes on both names serve the ilike. The server's
+// collation orders names as the program's sorts do, so the list takes the server's order and
+// shows its first screen while the rest arrives.
 const QString kSelect = QStringLiteral(
     "SELECT public.paises.pais, public.paises.descripcion, public.ciudades_int.ciudad, "
     "public.ciudades_int.descripcion "
@@ -21,7 +23,8 @@ rt::DataObject dw_ww_paises()
     b.select(kSelect)
         .argument(QStringLiteral("pais"), QStringLiteral("string"))
         .argument(QStringLiteral("ciudad"), QStringLiteral("string"))
-        .sort(QStringLiteral("paises_descripcion A, ciudades_int_descripcion A"))
+        // one letter matches most cities: the first screen shows while the rest arrive
+        .property(QStringLiteral("retrieve.asneeded"), QStringLiteral("yes"))
         .band(QStringLiteral("header"), 72, QString::number(colours::kHeaderBlue))
         .band(QStringLiteral("detail"), 68);
     const auto shown = [&b](rt::ColumnBuilder column, const QString &name, const QString &header, int x, int width) {

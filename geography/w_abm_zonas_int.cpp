@@ -11,6 +11,7 @@
 #include "basewindows/maintenance_messages.h"
 #include "basewindows/sqlca_commands.h"
 #include "basewindows/window_grid.h"
+#include "geography/stored_zone.h"
 #include "geography/zone_dataobjects.h"
 #include "geography/zone_number.h"
 #include "runtime/window/dialogs.h"
@@ -217,20 +218,12 @@ bool w_abm_zonas_int::storedZoneStillThere()
     rt::Transaction *sqlca = sqlcaTransaction();
     if (!sqlca)
         return false;
-    // Locked until this save ends: a delete by another user waits for it, or went first.
-    rt::Value found = rt::Value::null(rt::ValueType::Decimal);
-    sqlca->selectInto(QStringLiteral("select zona from zonas_int where zona = :zona for update"),
-                      {{QStringLiteral("zona"), zoneBind(wholeNumber(dw_datos->GetItemDecimal(1, 1)))}}, {&found});
-    if (sqlca->sqlcode() == rt::Transaction::failure) {
-        failSave(kSaveErrorText, sqlca->sqlerrtext());
-        return false;
-    }
-    if (sqlca->sqlcode() == rt::Transaction::notFound) {
-        // saving would store countries and tariff rows of a zone that no longer exists
-        failSave(QStringLiteral("Otro usuario borró esta zona mientras estaba abierta; no se grabó nada."));
-        return false;
-    }
-    return true;
+    // saving would store countries and tariff rows of a zone that no longer exists
+    const auto refusal =
+        stored_zone::lock(*sqlca, QStringLiteral("zonas_int"), zoneBind(wholeNumber(dw_datos->GetItemDecimal(1, 1))));
+    if (refusal)
+        failSave(refusal->text, refusal->dbError);
+    return !refusal;
 }
 
 void w_abm_zonas_int::ue_asigna_clave()

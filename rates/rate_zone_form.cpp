@@ -6,6 +6,7 @@
 #include "basewindows/maintenance_messages.h"
 #include "basewindows/sqlca_commands.h"
 #include "basewindows/window_grid.h"
+#include "geography/stored_zone.h"
 #include "geography/zone_number.h"
 #include "rates/rate_form_support.h"
 #include "runtime/sql/transaction.h"
@@ -14,7 +15,8 @@
 #include "runtime/window/layout_units.h"
 #include "startup/f_captura_error.h"
 
-RateZoneForm::RateZoneForm(QStringList deleteZoneDetails) : m_deleteZoneDetails(std::move(deleteZoneDetails))
+RateZoneForm::RateZoneForm(QString zoneTable, QStringList deleteZoneDetails)
+    : m_zoneTable(std::move(zoneTable)), m_deleteZoneDetails(std::move(deleteZoneDetails))
 {
     cb_3->hide();
     rt::setUnitGeometry(cb_3, QRect(891, 1908, 402, 112));
@@ -141,6 +143,20 @@ void RateZoneForm::readOwnPass()
         startZoneWithoutCountries();
 }
 
+bool RateZoneForm::storedZoneStillThere()
+{
+    const rt::ItemStatus status = dw_datos->GetRowStatus(1);
+    if (dw_datos->RowCount() < 1 || status == rt::ItemStatus::New || status == rt::ItemStatus::NewModified)
+        return true;
+    rt::Transaction *sqlca = sqlcaTransaction();
+    if (!sqlca)
+        return false;
+    const auto refusal = stored_zone::lock(*sqlca, m_zoneTable, dw_datos->GetItemNumber(1, 1));
+    if (refusal)
+        failSave(refusal->text, refusal->dbError);
+    return !refusal;
+}
+
 void RateZoneForm::ue_grabar()
 {
     dw_datos->AcceptText();
@@ -149,6 +165,8 @@ void RateZoneForm::ue_grabar()
     if (!checkBeforeSave())
         return;
     const rt::Value deleted = rate_form::deletedZone(*dw_datos);
+    if (deleted.isNull() && !storedZoneStillThere())
+        return;
     if (!deleted.isNull() && !rate_form::deleteZoneDetails(m_deleteZoneDetails, deleted))
         return failSave(kSaveErrorText, sqlcaTransaction()->sqlerrtext());
     if (dw_datos->Update(true, false) != 1)

@@ -18,8 +18,9 @@ public:
     void ue_grabar() override;
 
 protected:
-    // `deleteZoneDetails`: the statements (with :zona bound) that empty the zone's detail tables.
-    explicit RateZoneForm(QStringList deleteZoneDetails);
+    // `zoneTable`: the table of the zones; `deleteZoneDetails`: the statements (with :zona bound)
+    // that empty the zone's detail tables.
+    RateZoneForm(QString zoneTable, QStringList deleteZoneDetails);
 
     // A detail grid under dw_detalles, read, reset and saved with the zone in the order added.
     WindowGrid *addDetailGrid(const QString &name, const QString &dataObject, const QRect &at);
@@ -44,8 +45,11 @@ protected:
 
 private:
     void readOwnPass();
+    // False, after saying why, when the zone read into the form is gone or cannot be locked.
+    bool storedZoneStillThere();
     void resetDetails();
 
+    QString m_zoneTable;
     QStringList m_deleteZoneDetails;
     QList<WindowGrid *> m_moreDetails;
 };

@@ -30,7 +30,7 @@ const QStringList kDeleteZoneDetails = {
 };
 } // namespace
 
-w_abm_tarifas_exportacion::w_abm_tarifas_exportacion() : RateZoneForm(kDeleteZoneDetails)
+w_abm_tarifas_exportacion::w_abm_tarifas_exportacion() : RateZoneForm(QStringLiteral("zonas_exportacion"), kDeleteZoneDetails)
 {
     setWindowTitle(QStringLiteral("Tarifas Exportaciones"));
     setUnitGeometry(0, 0, 4626, 1928);

@@ -17,7 +17,7 @@ const QStringList kDeleteZoneDetails = {
 };
 } // namespace
 
-w_abm_tarifas_importacion::w_abm_tarifas_importacion() : RateZoneForm(kDeleteZoneDetails)
+w_abm_tarifas_importacion::w_abm_tarifas_importacion() : RateZoneForm(QStringLiteral("zonas_importacion"), kDeleteZoneDetails)
 {
     setWindowTitle(QStringLiteral("Tarifas Importaciones"));
     setUnitGeometry(0, 0, 4256, 1928);

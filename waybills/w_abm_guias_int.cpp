@@ -215,7 +215,7 @@ void w_abm_guias_int::ue_grabar()
         dw_datos->SetColumn(QStringLiteral("tipo_servicio"));
         return;
     }
-    if (invoicedMeanwhile())
+    if (invoicedMeanwhile() || !customerStillThere())
         return;
     // Success only once the COMMIT has gone through; otherwise the waybill stays to be saved again.
     if (dw_datos->Update(true, false) != 1)
@@ -224,6 +224,32 @@ void w_abm_guias_int::ue_grabar()
         return;
     dw_datos->ResetUpdate();
     ue_nuevo();
+}
+
+bool w_abm_guias_int::customerStillThere()
+{
+    const rt::Value customer = dw_datos->GetItemNumber(1, QStringLiteral("clientes"));
+    rt::Transaction *sqlca = sqlcaTransaction();
+    if (customer.isNull() || !sqlca)
+        return true;
+    // Held until the save ends: a delete of the customer waits for this save and then finds the
+    // waybill, or went first and is seen here.
+    rt::Value found = rt::Value::null(rt::ValueType::Decimal);
+    sqlca->selectInto(QStringLiteral("select clientes from clientes where clientes = :clientes for key share"),
+                      {{QStringLiteral("clientes"), customer}}, {&found});
+    if (sqlca->sqlcode() == rt::Transaction::failure) {
+        rollbackSave(kSaveErrorText, sqlca->sqlerrtext());
+        return false;
+    }
+    // a stored waybill that keeps the customer it was read with stays as it was
+    const bool customerKept = dw_datos->GetRowStatus(1) != rt::ItemStatus::New
+                              && dw_datos->GetRowStatus(1) != rt::ItemStatus::NewModified
+                              && dw_datos->GetItemStatus(1, QStringLiteral("clientes")) == rt::ItemStatus::NotModified;
+    if (sqlca->sqlcode() == rt::Transaction::notFound && !customerKept) {
+        rollbackSave(QStringLiteral("El cliente de la guía ya no existe; elija otro cliente."));
+        return false;
+    }
+    return true;
 }
 
 long w_abm_guias_int::dw_datos_dberror(long, const QString &, const QString &, rt::Buffer, long)

@@ -59,6 +59,9 @@ private:
 
     void callww(int key, unsigned keyflags);
     void loadContacts();
+    // False, after saying why, when the waybill's customer was deleted (its row is locked
+    // for the rest of the save otherwise).
+    bool customerStillThere();
     void fillLists();
     void cb_2_clicked();
     void takePercentages(const QDate &date);

@@ -56,20 +56,34 @@ SELECT n, coalesce(p.apellidos || ', ', '') || p.nombres, p.nombres, p.apellidos
        CASE WHEN p.empresa THEN 50000000 ELSE 0 END, CASE WHEN p.empresa THEN 60 ELSE 0 END,
        CASE WHEN n % 25 = 0 THEN 'E' ELSE 'G' END, CASE WHEN p.empresa THEN 'K' ELSE 'C' END, 'N'
 FROM generate_series((SELECT coalesce(max(clientes), 0) + 1 FROM clientes)::bigint, 200000) AS n
+-- Names drawn apart from the customer's number, as a country's names spread: a few common first
+-- names and surnames, a second first name now and then, so that a year of waybills holds tens of
+-- thousands of distinct sender names (common ones repeated), not a few thousand.
+CROSS JOIN LATERAL (
+    SELECT abs(hashint8(n * 8 + 1)) AS h1, abs(hashint8(n * 8 + 2)) AS h2, abs(hashint8(n * 8 + 3)) AS h3,
+           abs(hashint8(n * 8 + 4)) AS h4
+) AS h
+CROSS JOIN LATERAL (
+    SELECT ARRAY['González', 'Benítez', 'Martínez', 'López', 'Giménez', 'Vera', 'Duarte', 'Ramírez', 'Ortiz', 'Acosta',
+                 'Báez', 'Villalba', 'Rojas', 'Cáceres', 'Sosa', 'Ayala', 'Núñez', 'Franco', 'Aquino', 'Cabrera',
+                 'Fernández', 'Galeano', 'Insfrán', 'Medina', 'Paredes', 'Ríos', 'Torres', 'Rolón', 'Ferreira',
+                 'Brítez'] AS apellido,
+           ARRAY['María', 'José', 'Ana', 'Carlos', 'Laura', 'Luis', 'Sofía', 'Jorge', 'Rosa', 'Pedro', 'Lucía',
+                 'Diego', 'Elena', 'Miguel', 'Carmen', 'Raúl', 'Liz', 'Marcelo', 'Noelia', 'Hugo', 'Gloria',
+                 'Óscar', 'Mirta', 'Ángel'] AS nombre
+) AS listas
 CROSS JOIN LATERAL (
     SELECT n % 10 = 0 AS empresa,
            CASE WHEN n % 10 = 0
-                THEN (ARRAY['Comercial', 'Importadora', 'Distribuidora', 'Industrias', 'Agroexportadora', 'Servicios'])[1 + n % 6]
-                     || ' ' || (ARRAY['Ñandutí', 'Lapacho', 'Tajy', 'Yvyrá', 'Mbaracayú', 'Paraná', 'Ybytyruzú'])[1 + n / 6 % 7]
-                     || ' ' || (ARRAY['S.A.', 'S.R.L.', 'S.A.E.C.A.'])[1 + n % 3]
-                ELSE (ARRAY['María', 'José', 'Ana', 'Carlos', 'Laura', 'Luis', 'Sofía', 'Jorge', 'Rosa', 'Pedro',
-                            'Lucía', 'Diego', 'Elena', 'Miguel', 'Carmen', 'Raúl'])[1 + n % 16]
+                THEN (ARRAY['Comercial', 'Importadora', 'Distribuidora', 'Industrias', 'Agroexportadora', 'Servicios',
+                            'Transportes', 'Textil', 'Ferretería', 'Laboratorio'])[1 + h.h1 % 10]
+                     || ' ' || listas.apellido[1 + h.h3 % 30] || ' ' || listas.apellido[1 + h.h4 % 30]
+                     || ' ' || (ARRAY['S.A.', 'S.R.L.', 'S.A.E.C.A.'])[1 + h.h2 % 3]
+                ELSE listas.nombre[1 + h.h1 % 24]
+                     || CASE WHEN h.h2 % 4 = 0 THEN ' ' || listas.nombre[1 + h.h2 / 4 % 24] ELSE '' END
            END AS nombres,
            CASE WHEN n % 10 <> 0
-                THEN (ARRAY['González', 'Benítez', 'Martínez', 'López', 'Giménez', 'Vera', 'Duarte', 'Ramírez', 'Ortiz',
-                            'Acosta', 'Báez', 'Villalba', 'Rojas', 'Cáceres', 'Sosa', 'Ayala', 'Núñez'])[1 + n / 16 % 17]
-                     || ' ' || (ARRAY['Franco', 'Aquino', 'Cabrera', 'Fernández', 'Galeano', 'Insfrán', 'Medina', 'Paredes',
-                                      'Ríos', 'Torres', 'Rolón'])[1 + n / 272 % 11]
+                THEN listas.apellido[1 + h.h3 % 30] || ' ' || listas.apellido[1 + h.h4 % 30]
            END AS apellidos
 ) AS p
 CROSS JOIN LATERAL (
@@ -91,6 +105,39 @@ ON CONFLICT DO NOTHING;
 \set guias_cantidad 1000000
 \set guias_dias 1095
 \ir ../../db/demo/main/50_guias.sql
+
+-- The demo's waybills take a recipient abroad from a short list per country and walk-in senders
+-- from five names: here they get names of their own, drawn from the waybill's number.
+UPDATE guias_internacionales g
+SET cons_desc = CASE WHEN g.tipo_servicio IN ('E', 'D', 'C') AND g.destino IS NULL THEN x.destinatario ELSE g.cons_desc END,
+    remi_desc = CASE WHEN g.remi_ruc = '1' THEN x.remitente ELSE g.remi_desc END
+FROM (
+    SELECT guia,
+           (ARRAY['John', 'Mary', 'Robert', 'Linda', 'Michael', 'Susan', 'David', 'Karen', 'Hans', 'Petra', 'Pierre',
+                  'Claire', 'Marco', 'Giulia', 'João', 'Ana Paula', 'Carlos', 'Valentina', 'Kenji', 'Yuki', 'Wei',
+                  'Mei', 'Ahmed', 'Fatima', 'Olga', 'Ivan', 'Sven', 'Ingrid', 'Liam', 'Emma'])[1 + h1 % 30]
+               || ' ' || chr(65 + (h2 % 20)::integer) || '. '
+               || (ARRAY['Smith', 'Johnson', 'Brown', 'Miller', 'Wilson', 'Müller', 'Schmidt', 'Weber', 'Dubois',
+                         'Martin', 'Rossi', 'Bianchi', 'Silva', 'Santos', 'Oliveira', 'Pereira', 'García', 'Fernández',
+                         'Tanaka', 'Suzuki', 'Wang', 'Li', 'Hassan', 'Ali', 'Ivanova', 'Petrov', 'Larsson',
+                         'Hansen', 'Murphy', 'Kelly', 'Novak', 'Kowalski', 'Jansen', 'De Vries', 'Costa',
+                         'Ferrari', 'Lefebvre', 'Moreau', 'Becker', 'Fischer', 'Cohen', 'Levi', 'Kim', 'Park',
+                         'Nguyen', 'Tran', 'Singh', 'Kumar', 'Papadopoulos', 'Horvat'])[1 + h3 % 50] AS destinatario,
+           (ARRAY['Rivas', 'Morínigo', 'Chamorro', 'Alonso', 'Núñez', 'Servín', 'Zárate', 'Ocampo', 'Bogado', 'Escobar',
+                  'Amarilla', 'Espínola'])[1 + h1 % 12]
+               || ' ' || (ARRAY['Vázquez', 'Leguizamón', 'Arce', 'Mendoza', 'Riveros', 'Godoy', 'Recalde', 'Ibarra',
+                                'Cardozo', 'Delgado', 'Alvarenga', 'Maidana'])[1 + h2 % 12]
+               || ', ' || (ARRAY['Elena', 'Tomás', 'Luján', 'Fabián', 'Araceli', 'Rubén', 'Nilda', 'Teodoro', 'Celia',
+                                 'Aníbal'])[1 + h3 % 10] AS remitente
+    FROM (
+        SELECT guia, abs(hashint8(substr(guia, 3)::bigint * 4 + 1)) AS h1, abs(hashint8(substr(guia, 3)::bigint * 4 + 2)) AS h2,
+               abs(hashint8(substr(guia, 3)::bigint * 4 + 3)) AS h3
+        FROM guias_internacionales
+        WHERE guia LIKE '70%'
+    ) AS d
+) AS x
+WHERE g.guia = x.guia
+  AND ((g.tipo_servicio IN ('E', 'D', 'C') AND g.destino IS NULL) OR g.remi_ruc = '1');
 
 DO $$
 DECLARE

@@ -1,6 +1,9 @@
 #include "bench/support/bench_run.h"
 
+#include <QFile>
+
 #include <cstdio>
+#include <cstring>
 
 #include "bench/support/large_data.h"
 #include "runtime/sql/transaction.h"
@@ -78,6 +81,7 @@ void RecordingReporter::ReportRuns(const std::vector<Run> &runs)
             continue;
         for (const std::string &name : {run.run_name.function_name, run.run_name.str()}) {
             m_times[name] = run.GetAdjustedRealTime();
+            m_cpuTimes[name] = run.GetAdjustedCPUTime();
             for (const auto &[counter, value] : run.counters)
                 m_counters[name + "/" + counter] = value.value;
         }
@@ -89,6 +93,46 @@ double RecordingReporter::time(const std::string &run) const
 {
     const auto it = m_times.find(run);
     return it == m_times.end() ? -1.0 : it->second;
+}
+
+double RecordingReporter::cpuTime(const std::string &run) const
+{
+    const auto it = m_cpuTimes.find(run);
+    return it == m_cpuTimes.end() ? -1.0 : it->second;
+}
+
+namespace {
+
+// A "VmRSS:" or "VmHWM:" line of /proc/self/status, in MB.
+double statusMb(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+} // namespace
+
+double residentMb()
+{
+    return statusMb("VmRSS:");
+}
+
+double peakResidentMb()
+{
+    return statusMb("VmHWM:");
+}
+
+void resetPeakMemory()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
 }
 
 double RecordingReporter::counter(const std::string &run, const std::string &name) const

@@ -66,13 +66,22 @@ public:
 
     // The run's time per iteration, -1 when no such run succeeded.
     double time(const std::string &run) const;
+    // The run's CPU time per iteration (the process's, for runs that measure it), -1 likewise.
+    double cpuTime(const std::string &run) const;
     // A counter of the run, -1 when the run or its counter is missing.
     double counter(const std::string &run, const std::string &name) const;
 
 private:
     std::map<std::string, double> m_times;
+    std::map<std::string, double> m_cpuTimes;
     std::map<std::string, double> m_counters;
 };
+
+// The process's resident memory in MB: now, and at its peak since the last resetPeakMemory()
+// (or since it started, where the system cannot reset it).
+double residentMb();
+double peakResidentMb();
+void resetPeakMemory();
 
 // The goal lines a program prints at the end: each value against its upper limit.
 class Goals

@@ -88,7 +88,9 @@ END
 $$;
 
 -- Records one amount line of a waybill; sending the same line again (same waybill, line number
--- and product) replaces it, so repeated transfers do not pile up copies.
+-- and product) replaces it, so repeated transfers do not pile up copies. Line 1 is always sent
+-- first: it starts the waybill afresh, removing its other lines, so that after any send the
+-- waybill holds exactly the lines sent (a charge that dropped to 0 is no longer sent).
 CREATE OR REPLACE PROCEDURE admin.sp_mm_guias(
     guia              varchar,
     empresa           numeric,
@@ -122,6 +124,11 @@ CREATE OR REPLACE PROCEDURE admin.sp_mm_guias(
 LANGUAGE plpgsql
 AS $$
 BEGIN
+    IF sp_mm_guias.item = 1 THEN
+        DELETE FROM admin.guias AS g
+        WHERE g.guia = sp_mm_guias.guia
+          AND NOT (g.item = 1 AND g.producto = sp_mm_guias.producto);
+    END IF;
     INSERT INTO admin.guias AS g (
         guia, empresa, tipo_guia, cliente, cliente_destino, empresa_asociada, fecha_guia, lista,
         moneda, item, producto, cantidad, precio_venta_iva, condicion_venta, factura,

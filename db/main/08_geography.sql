@@ -16,6 +16,10 @@ CREATE TABLE IF NOT EXISTS paises (
 -- The country browse searches names with ilike '%text%'.
 CREATE INDEX IF NOT EXISTS paises_descripcion_trgm
     ON paises USING gin (descripcion gin_trgm_ops);
+-- The country browse lists by country name, then city name: countries read in name order let the
+-- server sort one country's cities at a time and send the first screen at once.
+CREATE INDEX IF NOT EXISTS paises_descripcion
+    ON paises (descripcion);
 
 -- Cities of a country; a city number is unique only within its country.
 CREATE TABLE IF NOT EXISTS ciudades_int (

@@ -64,3 +64,19 @@ CREATE INDEX IF NOT EXISTS clientes_ruc_trgm
     ON clientes USING gin (ruc gin_trgm_ops);
 CREATE INDEX IF NOT EXISTS clientes_cedula
     ON clientes (cedula);
+
+-- A customer with waybills is never deleted. The test runs once the delete holds the customer's
+-- row, and reads afresh: a waybill saved meanwhile under its lock on the customer (the waybill
+-- form takes one) is found, so the delete and that save cannot both succeed. The row stays, as
+-- when a delete finds nothing; contacts are never touched.
+CREATE OR REPLACE FUNCTION clientes_con_guias_quedan() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    IF EXISTS (SELECT 1 FROM guias_internacionales WHERE clientes = OLD.clientes) THEN
+        RETURN NULL;
+    END IF;
+    RETURN OLD;
+END
+$$;
+
+CREATE OR REPLACE TRIGGER clientes_con_guias_quedan BEFORE DELETE ON clientes
+    FOR EACH ROW EXECUTE FUNCTION clientes_con_guias_quedan();

@@ -1,7 +1,12 @@
 #include "runtime/datastore/cell_store.h"
 
+#include "runtime/datastore/plain_text.h"
+
+#include <QStringDecoder>
+
 #include <algorithm>
 #include <array>
+#include <limits>
 
 namespace rt {
 
@@ -128,10 +133,15 @@ void CellStore::clear()
         c.storage = storage;
     }
     m_rows = 0;
+    m_reserved = 0;
 }
 
 void CellStore::reserve(std::size_t rows)
 {
+    if (rows <= m_reserved)
+        return;
+    rows = m_reserved == 0 ? rows : std::max(rows, m_reserved + m_reserved / 2);
+    m_reserved = rows;
     for (Column &c : m_columns) {
         c.nulls.reserve(rows / 64 + 1);
         if (c.storage == Storage::Double)
@@ -155,6 +165,7 @@ void CellStore::setBit(std::vector<std::uint64_t> &bits, RowId row, bool on)
 
 void CellStore::shrinkToFit()
 {
+    m_reserved = m_rows;
     for (Column &c : m_columns) {
         c.nulls.shrink_to_fit();
         c.ints.shrinkToFit();
@@ -270,6 +281,72 @@ void CellStore::appendValue(int column, const Value &v)
     }
     setBit(c.nulls, m_rows, false);
     appendConverted(c, m_rows, converted);
+}
+
+bool CellStore::appendText(int column, ValueType type, const char *text, int length)
+{
+    Column &c = m_columns[std::size_t(column)];
+    if (!text) {
+        appendNull(c);
+        return true;
+    }
+    switch (c.storage) {
+    case Storage::Text: {
+        if (type != ValueType::String || c.type != ValueType::String)
+            return false;
+        // most texts are short: decoded into one buffer kept for the next cell
+        thread_local QStringDecoder utf8(QStringDecoder::Utf8);
+        thread_local std::vector<QChar> decoded;
+        if (decoded.size() < std::size_t(length))
+            decoded.resize(std::size_t(length) * 2);
+        const QChar *end = utf8.appendToBuffer(decoded.data(), QByteArrayView(text, length));
+        c.ints.push_back(c.texts.add(QStringView(decoded.data(), end)));
+        break;
+    }
+    case Storage::Decimal: {
+        if (type != ValueType::Decimal)
+            return false;
+        const std::optional<plaintext::Units> d = plaintext::decimal(text, length);
+        if (!d || d->places > kMaxPlaces || (d->places > c.places && !raisePlaces(c, d->places)))
+            return false;
+        const std::int64_t factor = powersOfTen()[std::size_t(c.places - d->places)];
+        if (d->units >= kUnitsLimit / factor || d->units <= -kUnitsLimit / factor)
+            return false;
+        c.ints.push_back(d->units * factor);
+        break;
+    }
+    case Storage::Int32: {
+        std::optional<std::int64_t> v;
+        if (c.type == ValueType::Long && (type == ValueType::Long || type == ValueType::Integer)) {
+            v = plaintext::wholeNumber(text, length);
+            if (v && (*v < std::numeric_limits<std::int32_t>::min() || *v > std::numeric_limits<std::int32_t>::max()))
+                v.reset();
+        } else if (c.type == ValueType::Date && type == ValueType::Date) {
+            v = plaintext::julianDay(text, length);
+        } else if (c.type == ValueType::Time && type == ValueType::Time) {
+            v = plaintext::millisOfDay(text, length);
+        }
+        if (!v)
+            return false;
+        c.ints.push_back(*v);
+        break;
+    }
+    case Storage::Int64: {
+        // "2024-05-17 08:30:15" as its wall-clock date and time
+        if (c.type != ValueType::DateTime || type != ValueType::DateTime || length != 19 || text[10] != ' ')
+            return false;
+        const std::optional<std::int64_t> day = plaintext::julianDay(text, 10);
+        const std::optional<std::int64_t> ms = plaintext::millisOfDay(text + 11, 8);
+        if (!day || !ms)
+            return false;
+        c.ints.push_back(*day * kMillisPerDay + *ms);
+        break;
+    }
+    case Storage::Double:
+        return false;
+    }
+    setBit(c.nulls, m_rows, false);
+    return true;
 }
 
 bool CellStore::isNull(RowId row, int column) const

@@ -30,11 +30,17 @@ public:
     ValueType type(int column) const { return m_columns[column].type; }
 
     void clear();
+    // Room for `rows` rows; called again as the rows come in chunks, the room grows by half
+    // again at least, so that the arrays are moved a few times rather than at every chunk.
     void reserve(std::size_t rows);
     RowId appendRow();                                   // every cell null
     // Retrieve's path: appends the next cell of the row being read, column by column, converted
     // to the column's type; finishRow() ends the row.
     void appendValue(int column, const Value &v);
+    // The same from the text a server sent for a value of `type` (null text: null), parsed
+    // straight into the column's arrays; false, nothing appended, when the text is not in a
+    // plain form the column takes so: the caller appends it as a value.
+    bool appendText(int column, ValueType type, const char *text, int length);
     void finishRow() { ++m_rows; }
     // Gives back what the arrays reserved beyond their rows (after a retrieve).
     void shrinkToFit();
@@ -92,6 +98,7 @@ private:
 
     std::vector<Column> m_columns;
     RowId m_rows = 0;
+    std::size_t m_reserved = 0;   // rows the arrays have room for
 };
 
 } // namespace rt

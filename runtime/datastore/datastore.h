@@ -243,7 +243,9 @@ private:
     void touched() { ++m_version; }
 
     // Retrieve and Update (datastore_sql.cpp).
-    void readRows(QueryResult &result);
+    // Reads the whole answer into the rows, in chunks where a cursor can read it; false, the
+    // failure reported, when it failed.
+    bool readWhole(Transaction &transaction, const Binds &binds);
     void appendRows(QueryResult &result);
     bool retrievesAsNeeded() const;
     // Opens the cursor of a retrieve read as needed; false when this one is read whole.

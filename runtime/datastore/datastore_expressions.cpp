@@ -174,21 +174,24 @@ bool DataStore::addTextSortKey(SortKeys &keys, const QString &expression, bool d
         return false;
     const CellStore &cells = m_rows.cells();
     const std::vector<RowId> &primary = m_rows.buffer(Buffer::Primary);
-    // each distinct text the rows hold is made once; the keys point into them
+    // each distinct text the rows hold is made once; the rows keep the column's numbers of them
     std::vector<QString> distinct(cells.textCodeCount(column));
     std::vector<bool> made(distinct.size(), false);
-    std::vector<QStringView> texts(primary.size());
+    std::vector<std::uint32_t> codes(primary.size(), 0);
     std::vector<bool> nulls(primary.size(), false);
     // the display text of each row, as LookUpDisplay gives it: never null, the stored text when
     // the list does not hold the value; looked up once per distinct stored text
     const int control = match.hasMatch() ? m_columnControls.value(column, -1) : -1;
     const Lookup *table = control >= 0 ? lookupOf(control) : nullptr;
+    const auto emptyCode = std::uint32_t(distinct.size());   // LookUpDisplay of a null cell
     for (std::size_t i = 0; i < primary.size(); ++i) {
         if (cells.isNull(primary[i], column)) {
             nulls[i] = !match.hasMatch();
+            codes[i] = emptyCode;
             continue;
         }
         const std::uint32_t code = cells.textCode(primary[i], column);
+        codes[i] = code;
         if (!made[code]) {
             made[code] = true;
             distinct[code] = cells.textOfCode(column, code);
@@ -201,9 +204,10 @@ bool DataStore::addTextSortKey(SortKeys &keys, const QString &expression, bool d
                     distinct[code] = found->second;
             }
         }
-        texts[i] = distinct[code];
     }
-    keys.addTexts(std::move(texts), std::move(nulls), descending);
+    std::vector<QStringView> textOfCode(distinct.begin(), distinct.end());
+    textOfCode.push_back(QStringView(u""));
+    keys.addCodedTexts(std::move(codes), textOfCode, std::move(nulls), descending);
     return true;
 }
 

@@ -7,6 +7,10 @@
 
 #include <QScopedValueRollback>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace rt {
 
 namespace {
@@ -15,6 +19,9 @@ namespace {
 // few enough for the server to send them at once. The rest come in larger batches.
 constexpr int kFirstScreenRows = 100;
 constexpr int kBatchRows = 2000;
+// A retrieve read whole comes in chunks of this many rows: the text of a chunk is a few MB, never
+// the whole answer's, and a chunk costs one round trip more than reading the answer at once.
+constexpr int kChunkRows = 10000;
 
 // The tail every failed save carries; the maintenance windows' error function cuts the text there.
 const QString noChangesMade = QStringLiteral("\r\nNo changes made to database.");
@@ -32,6 +39,15 @@ Binds bindsOf(const QVector<std::pair<QString, Value>> &values)
     for (const auto &[name, value] : values)
         binds.append(Bind{name, value});
     return binds;
+}
+
+// The chunks' texts and the arrays' growth leave freed blocks in the heap: they go back to the
+// system instead of staying with the process after a large retrieve.
+void giveBackFreedMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 } // namespace
@@ -89,7 +105,7 @@ long DataStore::Retrieve(const QVector<Value> &arguments)
         binds.append(Bind{a.name, v});
     }
     touched();
-    std::optional<QueryResult> result;
+    bool read = false;
     if (!t) {
         reportFailure(runtimeFailure(QStringLiteral("08003"), QStringLiteral("El objeto de datos %1 no tiene transacción")
                                                                   .arg(m_object.name)),
@@ -118,15 +134,15 @@ long DataStore::Retrieve(const QVector<Value> &arguments)
         emit rowsChanged();
         return RowCount();
     } else {
-        result = t->run(m_object.select, binds);
-        if (!result)
-            reportFailure(failureOf(*t), m_object.select, Buffer::Primary, 0, t);
+        read = readWhole(*t, binds);
     }
-    if (!result) {
+    if (!read) {
+        // as the rows of a failed chunk came after others: the store stays empty
+        m_rows.clear();
+        m_currentRow = 0;
         emit rowsChanged();
         return -1;
     }
-    readRows(*result);
     applyFilter();
     applySort();
     clampCurrentRow();
@@ -137,10 +153,40 @@ long DataStore::Retrieve(const QVector<Value> &arguments)
     return RowCount();
 }
 
-void DataStore::readRows(QueryResult &result)
+bool DataStore::readWhole(Transaction &t, const Binds &binds)
 {
-    appendRows(result);
+    ServerCursor cursor(t, m_object.select, binds);
+    switch (cursor.open(kChunkRows)) {
+    case ServerCursor::Opened::Failed:
+        reportFailure(failureOf(t), m_object.select, Buffer::Primary, 0, &t);
+        return false;
+    case ServerCursor::Opened::NotHere: {
+        // a statement no cursor reads (several statements, a call, one that writes): at once
+        std::optional<QueryResult> result = t.run(m_object.select, binds);
+        if (!result) {
+            reportFailure(failureOf(t), m_object.select, Buffer::Primary, 0, &t);
+            return false;
+        }
+        appendRows(*result);
+        break;
+    }
+    case ServerCursor::Opened::Yes:
+        // each chunk's text is given back before the next one is read
+        for (bool more = true; more;) {
+            while (std::optional<QueryResult> chunk = cursor.takeRows())
+                appendRows(*chunk);
+            more = !cursor.atEnd() && cursor.fetch(kChunkRows);
+        }
+        if (cursor.failed()) {
+            reportFailure(cursor.failure(), m_object.select, Buffer::Primary, 0, &t);
+            return false;
+        }
+        break;
+    }
     m_rows.cells().shrinkToFit();
+    if (m_rows.cells().rowCount() > RowId(kChunkRows))
+        giveBackFreedMemory();
+    return true;
 }
 
 void DataStore::appendRows(QueryResult &result)
@@ -151,9 +197,15 @@ void DataStore::appendRows(QueryResult &result)
     // room for every row at once: the arrays are neither moved while growing nor copied to shrink
     if (const int known = result.knownRowCount(); known > 0)
         cells.reserve(std::size_t(cells.rowCount()) + std::size_t(known));
+    ValueType type = ValueType::String;
+    const char *text = nullptr;
+    int length = 0;
     while (result.next()) {
-        for (int c = 0; c < columns; ++c)
-            cells.appendValue(c, result.value(c));
+        // the server's text parsed straight into the cells where it is in a plain form
+        for (int c = 0; c < columns; ++c) {
+            if (!result.cellText(c, &type, &text, &length) || !cells.appendText(c, type, text, length))
+                cells.appendValue(c, result.value(c));
+        }
         for (int c = columns; c < columnCount(); ++c)
             cells.appendValue(c, Value());
         cells.finishRow();

@@ -1,6 +1,7 @@
 #include "runtime/datastore/sort_keys.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <numeric>
 #include <unordered_map>
@@ -13,11 +14,6 @@ namespace rt {
 
 namespace {
 
-int sign(int c)
-{
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
-}
-
 template <typename T>
 int threeWay(const T &a, const T &b)
 {
@@ -29,11 +25,19 @@ int threeWay(const T &a, const T &b)
 void SortKeys::addTexts(std::vector<QStringView> texts, std::vector<bool> nulls, bool descending)
 {
     Key key;
-    key.kind = Kind::Text;
     key.descending = descending;
-    key.texts = std::move(texts);
     key.nulls = std::move(nulls);
-    rankTexts(key);
+    rankTexts(key, texts);
+    m_keys.push_back(std::move(key));
+}
+
+void SortKeys::addCodedTexts(std::vector<std::uint32_t> codes, const std::vector<QStringView> &textOfCode,
+                             std::vector<bool> nulls, bool descending)
+{
+    Key key;
+    key.descending = descending;
+    key.nulls = std::move(nulls);
+    rankCodes(key, codes, textOfCode);
     m_keys.push_back(std::move(key));
 }
 
@@ -69,72 +73,92 @@ void SortKeys::addValues(std::vector<Value> values, bool descending)
     }
     // the kinds compare as expr::compareForSort does: doubles when a double takes part, else
     // exact decimals (whole numbers are exact as doubles too)
-    key.kind = allText ? Kind::Text
-        : (allWhole || allDouble) ? Kind::Number
+    if (allText) {
+        std::vector<QStringView> texts;
+        texts.reserve(m_rows);
+        for (const Value &v : key.values)
+            texts.push_back(v.textView());
+        rankTexts(key, texts);
+        key.values.clear();
+        m_keys.push_back(std::move(key));
+        return;
+    }
+    key.kind = (allWhole || allDouble) ? Kind::Number
         : allExact ? Kind::Decimal
         : allDates ? Kind::Whole
                    : Kind::Other;
     for (std::size_t row = 0; row < m_rows; ++row) {
         const Value &v = key.values[row];
         switch (key.kind) {
-        case Kind::Text: key.texts.push_back(v.textView()); break;
         case Kind::Number: key.numbers.push_back(v.toDouble()); break;
         case Kind::Decimal: key.decimals.push_back(v.toDecimal()); break;
         case Kind::Whole: key.wholes.push_back(v.isNull() ? 0 : v.toDate().toJulianDay()); break;
         case Kind::Rank: case Kind::Other: break;
         }
     }
-    if (key.kind == Kind::Text)
-        rankTexts(key);
     m_keys.push_back(std::move(key));
 }
 
-// A text key with few distinct values (a country name, a service) is numbered in order once,
-// so that most comparisons compare two numbers instead of two texts.
-void SortKeys::rankTexts(Key &key) const
+// A text key is numbered in order once per distinct text, whatever their number, so that the
+// sort compares two numbers instead of two texts, and each distinct text is collated once.
+void SortKeys::rankTexts(Key &key, const std::vector<QStringView> &texts) const
 {
-    const std::size_t limit = m_rows / 8;
-    std::unordered_map<QStringView, std::uint32_t, TextHash, TextEqual> distinct;   // text -> first appearance
-    std::vector<std::uint32_t> first(m_rows, 0);
+    std::unordered_map<QStringView, std::uint32_t, TextHash, TextEqual> distinct;   // text -> code
+    std::vector<std::uint32_t> codes(m_rows, 0);
+    std::vector<QStringView> textOfCode;
     for (std::size_t row = 0; row < m_rows; ++row) {
         if (key.nulls[row])
             continue;
-        first[row] = distinct.try_emplace(key.texts[row], std::uint32_t(distinct.size())).first->second;
-        if (distinct.size() > limit) {
-            collateTexts(key);
-            return;
+        const auto [at, added] = distinct.try_emplace(texts[row], std::uint32_t(textOfCode.size()));
+        if (added)
+            textOfCode.push_back(texts[row]);
+        codes[row] = at->second;
+    }
+    rankCodes(key, codes, textOfCode);
+}
+
+void SortKeys::rankCodes(Key &key, const std::vector<std::uint32_t> &codes, const std::vector<QStringView> &textOfCode) const
+{
+    // only the texts some row holds are collated
+    std::vector<bool> held(textOfCode.size(), false);
+    for (std::size_t row = 0; row < m_rows; ++row) {
+        if (!key.nulls[row])
+            held[codes[row]] = true;
+    }
+    std::vector<std::uint32_t> sorted;
+    std::vector<QCollatorSortKey> collated;
+    for (std::uint32_t code = 0; code < textOfCode.size(); ++code) {
+        if (held[code]) {
+            sorted.push_back(std::uint32_t(collated.size()));
+            collated.push_back(textSortKey(textOfCode[code]));
         }
     }
-    struct Distinct
-    {
-        QStringView text;
-        std::uint32_t first;
-        QCollatorSortKey collated;
-    };
-    std::vector<Distinct> sorted;
-    sorted.reserve(distinct.size());
-    for (const auto &[text, firstSeen] : distinct)
-        sorted.push_back({text, firstSeen, textSortKey(text)});
-    std::sort(sorted.begin(), sorted.end(), [](const Distinct &a, const Distinct &b) {
-        const int order = a.collated.compare(b.collated);
-        return order != 0 ? order < 0 : a.text.compare(b.text, Qt::CaseSensitive) < 0;
+    std::vector<std::uint32_t> codeOf;   // of each collated text
+    codeOf.reserve(collated.size());
+    for (std::uint32_t code = 0; code < textOfCode.size(); ++code) {
+        if (held[code])
+            codeOf.push_back(code);
+    }
+    // texts the collation holds equal still get one order, as compareTextsForSort gives them
+    std::sort(sorted.begin(), sorted.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const int order = collated[a].compare(collated[b]);
+        return order != 0 ? order < 0 : textOfCode[codeOf[a]].compare(textOfCode[codeOf[b]], Qt::CaseSensitive) < 0;
     });
-    std::vector<std::uint32_t> rankOfFirst(sorted.size());
-    for (std::size_t i = 0; i < sorted.size(); ++i)
-        rankOfFirst[sorted[i].first] = std::uint32_t(i);
+    // equal texts kept under several codes share one rank
+    std::vector<std::uint32_t> rankOfCode(textOfCode.size(), 0);
+    std::uint32_t rank = 0;
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        const std::uint32_t code = codeOf[sorted[i]];
+        if (i > 0 && textOfCode[code] != textOfCode[codeOf[sorted[i - 1]]])
+            ++rank;
+        rankOfCode[code] = rank;
+    }
     key.ranks.resize(m_rows, 0);
     for (std::size_t row = 0; row < m_rows; ++row) {
         if (!key.nulls[row])
-            key.ranks[row] = rankOfFirst[first[row]];
+            key.ranks[row] = rankOfCode[codes[row]];
     }
     key.kind = Kind::Rank;
-}
-
-void SortKeys::collateTexts(Key &key) const
-{
-    key.collated.reserve(m_rows);
-    for (std::size_t row = 0; row < m_rows; ++row)
-        key.collated.push_back(textSortKey(key.nulls[row] ? QStringView() : key.texts[row]));
 }
 
 SortKeys::Slot SortKeys::slotOf(const Key &key, std::size_t row) const
@@ -142,7 +166,6 @@ SortKeys::Slot SortKeys::slotOf(const Key &key, std::size_t row) const
     Slot s;
     switch (key.kind) {
     case Kind::Rank: s.rank = key.ranks[row]; break;
-    case Kind::Text: s.collated = &key.collated[row]; break;
     case Kind::Number: s.number = key.numbers[row]; break;
     case Kind::Decimal: s.decimal = &key.decimals[row]; break;
     case Kind::Whole: s.whole = key.wholes[row]; break;
@@ -156,11 +179,6 @@ int SortKeys::compareKey(std::size_t k, std::size_t rowA, const Slot *slotA, std
     const Key &key = m_keys[k];
     switch (key.kind) {
     case Kind::Rank: return threeWay(slotA->rank, slotB->rank);
-    case Kind::Text: {
-        const int order = slotA->collated->compare(*slotB->collated);
-        // texts the collation holds equal still get one order, as compareTextsForSort gives them
-        return order != 0 ? sign(order) : sign(key.texts[rowA].compare(key.texts[rowB], Qt::CaseSensitive));
-    }
     case Kind::Whole: return threeWay(slotA->whole, slotB->whole);
     case Kind::Number: return threeWay(slotA->number, slotB->number);
     case Kind::Decimal: return threeWay(*slotA->decimal, *slotB->decimal);
@@ -226,35 +244,87 @@ std::vector<std::size_t> SortKeys::orderByRows() const
     return rows;
 }
 
-// One key of whole numbers, the commonest sort (a date, an amount): each row's key becomes one
-// number that puts nulls first and follows the direction, and the pairs sort as plain numbers.
-bool SortKeys::orderByOneWholeKey(std::vector<std::size_t> &rows) const
+// One key whose numbers span no more than a few times the rows (days, counts, ranks of texts):
+// the rows are counted per number and laid out in one pass each, in the order they had.
+bool SortKeys::countingSort(const std::vector<std::array<std::int64_t, 2>> &keys, std::vector<std::size_t> &rows) const
 {
-    if (m_keys.size() != 1 || m_keys[0].kind != Kind::Whole)
+    if (keys.empty())
         return false;
-    const Key &key = m_keys[0];
+    // nulls stand at the ends of the numbers' range: they get the places just outside it
+    std::int64_t low = std::numeric_limits<std::int64_t>::max(), high = std::numeric_limits<std::int64_t>::min();
+    for (const auto &k : keys) {
+        if (k[0] != std::numeric_limits<std::int64_t>::min() && k[0] != std::numeric_limits<std::int64_t>::max()) {
+            low = std::min(low, k[0]);
+            high = std::max(high, k[0]);
+        }
+    }
+    if (low > high) {
+        low = 0;
+        high = 0;
+    }
+    if (std::uint64_t(high) - std::uint64_t(low) > 4 * std::uint64_t(keys.size()))
+        return false;
+    const auto slot = [&](std::int64_t k) {
+        if (k == std::numeric_limits<std::int64_t>::min())
+            return std::size_t(0);
+        if (k == std::numeric_limits<std::int64_t>::max())
+            return std::size_t(high - low) + 2;
+        return std::size_t(k - low) + 1;
+    };
+    std::vector<std::size_t> start(std::size_t(high - low) + 4, 0);
+    for (const auto &k : keys)
+        ++start[slot(k[0]) + 1];
+    for (std::size_t i = 1; i < start.size(); ++i)
+        start[i] += start[i - 1];
+    rows.resize(keys.size());
+    for (std::size_t row = 0; row < keys.size(); ++row)
+        rows[start[slot(keys[row][0])]++] = row;
+    return true;
+}
+
+// Keys of whole numbers or ranked texts, the commonest sorts (a date, an amount, a name, a date
+// then an amount): each row's keys become numbers that put nulls first and follow the direction,
+// and the rows sort as tuples of plain numbers, the row last so that equal keys keep their order.
+template <std::size_t Keys>
+bool SortKeys::orderByWholeKeys(std::vector<std::size_t> &rows) const
+{
+    if (m_keys.size() != Keys)
+        return false;
+    for (const Key &key : m_keys) {
+        if (key.kind != Kind::Whole && key.kind != Kind::Rank)
+            return false;
+    }
     constexpr std::int64_t lowest = std::numeric_limits<std::int64_t>::min();
     constexpr std::int64_t highest = std::numeric_limits<std::int64_t>::max();
-    std::vector<std::pair<std::int64_t, std::uint32_t>> pairs(m_rows);
-    for (std::size_t row = 0; row < m_rows; ++row) {
-        const std::int64_t v = key.wholes[row];
-        if (!key.nulls[row] && (v <= lowest + 1 || v == highest))
-            return false;   // no number left to stand for null
-        // descending: the opposite number, and null the highest so that it comes last
-        const std::int64_t folded = key.nulls[row] ? (key.descending ? highest : lowest) : (key.descending ? -v : v);
-        pairs[row] = {folded, std::uint32_t(row)};
+    std::vector<std::array<std::int64_t, Keys + 1>> tuples(m_rows);
+    for (std::size_t k = 0; k < Keys; ++k) {
+        const Key &key = m_keys[k];
+        const bool ranked = key.kind == Kind::Rank;
+        for (std::size_t row = 0; row < m_rows; ++row) {
+            const std::int64_t v = ranked ? std::int64_t(key.ranks[row]) : key.wholes[row];
+            if (!key.nulls[row] && (v <= lowest + 1 || v == highest))
+                return false;   // no number left to stand for null
+            // descending: the opposite number, and null the highest so that it comes last
+            tuples[row][k] = key.nulls[row] ? (key.descending ? highest : lowest) : (key.descending ? -v : v);
+        }
     }
-    std::sort(pairs.begin(), pairs.end());   // equal keys by row: the order they had
+    if constexpr (Keys == 1) {
+        if (countingSort(tuples, rows))
+            return true;
+    }
+    for (std::size_t row = 0; row < m_rows; ++row)
+        tuples[row][Keys] = std::int64_t(row);
+    std::sort(tuples.begin(), tuples.end());
     rows.resize(m_rows);
     for (std::size_t i = 0; i < m_rows; ++i)
-        rows[i] = pairs[i].second;
+        rows[i] = std::size_t(tuples[i][Keys]);
     return true;
 }
 
 std::vector<std::size_t> SortKeys::order() const
 {
     std::vector<std::size_t> rows;
-    if (orderByOneWholeKey(rows))
+    if (orderByWholeKeys<1>(rows) || orderByWholeKeys<2>(rows))
         return rows;
     return m_keys.size() <= kInlineKeys ? orderByEntries() : orderByRows();
 }

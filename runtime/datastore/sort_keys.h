@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include <QCollatorSortKey>
@@ -10,16 +12,20 @@
 namespace rt {
 
 // The sort keys of many rows, each evaluated once and kept in the plainest form its values allow
-// (ranks, texts, numbers, days), so that sorting compares them without converting values at
-// every comparison. Orders exactly as expr::SortSpec::compareKeyValues: nulls first ascending,
+// (ranks, numbers, days), so that sorting compares them without converting values at every
+// comparison. Orders exactly as expr::SortSpec::compareKeyValues: nulls first ascending,
 // texts as a Spanish reader looks them up (rt::compareTextsForSort), numbers by value.
 class SortKeys
 {
 public:
     explicit SortKeys(std::size_t rows) : m_rows(rows) {}
 
-    // A key of texts read in place; they must stay valid until order() has returned.
+    // A key of texts read in place.
     void addTexts(std::vector<QStringView> texts, std::vector<bool> nulls, bool descending);
+    // A key of texts given as numbers of distinct texts (a column's codes): row r holds
+    // textOfCode[codes[r]]. Equal texts may come under several numbers.
+    void addCodedTexts(std::vector<std::uint32_t> codes, const std::vector<QStringView> &textOfCode,
+                       std::vector<bool> nulls, bool descending);
     // A key of whole numbers that order as the values they stand for (days, counts of units).
     void addWholeNumbers(std::vector<std::int64_t> numbers, std::vector<bool> nulls, bool descending);
     // A key of any values.
@@ -29,16 +35,14 @@ public:
     std::vector<std::size_t> order() const;
 
 private:
-    enum class Kind { Rank, Text, Number, Decimal, Whole, Other };
+    enum class Kind { Rank, Number, Decimal, Whole, Other };
 
     struct Key
     {
         Kind kind = Kind::Other;
         bool descending = false;
         std::vector<bool> nulls;
-        std::vector<std::uint32_t> ranks;   // texts with few distinct values, numbered in order
-        std::vector<QStringView> texts;
-        std::vector<QCollatorSortKey> collated;   // of texts, made once per row
+        std::vector<std::uint32_t> ranks;   // texts, numbered in order
         std::vector<double> numbers;        // whole numbers and doubles
         std::vector<rt::Decimal> decimals;
         std::vector<std::int64_t> wholes;     // days, counts of units
@@ -48,7 +52,6 @@ private:
     // One key of one row as the sort reads it, next to the row's other keys.
     union Slot
     {
-        const QCollatorSortKey *collated;
         double number;
         const rt::Decimal *decimal;
         std::int64_t whole;
@@ -63,13 +66,15 @@ private:
         Slot keys[kInlineKeys];
     };
 
-    void rankTexts(Key &key) const;
-    void collateTexts(Key &key) const;
+    void rankTexts(Key &key, const std::vector<QStringView> &texts) const;
+    void rankCodes(Key &key, const std::vector<std::uint32_t> &codes, const std::vector<QStringView> &textOfCode) const;
     int compareKey(std::size_t k, std::size_t rowA, const Slot *slotA, std::size_t rowB, const Slot *slotB) const;
     Slot slotOf(const Key &key, std::size_t row) const;
     std::vector<std::size_t> orderByEntries() const;
     std::vector<std::size_t> orderByRows() const;
-    bool orderByOneWholeKey(std::vector<std::size_t> &rows) const;
+    template <std::size_t Keys>
+    bool orderByWholeKeys(std::vector<std::size_t> &rows) const;
+    bool countingSort(const std::vector<std::array<std::int64_t, 2>> &keys, std::vector<std::size_t> &rows) const;
 
     std::size_t m_rows;
     std::vector<Key> m_keys;

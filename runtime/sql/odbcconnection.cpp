@@ -320,6 +320,10 @@ std::unique_ptr<OdbcConnection> OdbcConnection::open(const OdbcParams &params, S
     if (!params.dsn.isEmpty() && !qodbcTakesAsIs(connectString))
         connectString.remove(0, int(qstrlen("DSN=")));
 
+    // QODBC leaves an empty password out, and the driver would then take the one a data source
+    // keeps in its file: an empty password goes as one.
+    if (params.password.isEmpty())
+        connectString += QStringLiteral(";PWD=");
     QSqlDatabase db = connection->database();
     db.setDatabaseName(connectString);
     // QODBC appends ";UID=" and ";PWD=" with these texts as they are: quoted here, a user name

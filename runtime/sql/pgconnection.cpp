@@ -107,8 +107,10 @@ public:
         LibPq::Result *r = m_result->get();
         m_rows = m_result->status() == LibPq::tuplesOk ? lib->ntuples(r) : 0;
         m_columns = lib->nfields(r);
-        for (int c = 0; c < m_columns; ++c)
+        for (int c = 0; c < m_columns; ++c) {
             m_types.push_back(lib->ftype(r, c));
+            m_valueTypes.push_back(pgtext::valueType(m_types.back()));
+        }
     }
 
     bool next() override
@@ -148,9 +150,22 @@ public:
         return pgtext::decode(type, lib->getvalue(r, m_row, column), lib->getlength(r, m_row, column));
     }
 
+    bool cellText(int column, ValueType *type, const char **text, int *length) const override
+    {
+        if (column < 0 || column >= m_columns || m_row < 0 || m_row >= m_rows)
+            return false;
+        const LibPq *lib = m_result->lib();
+        LibPq::Result *r = m_result->get();
+        *type = m_valueTypes[std::size_t(column)];
+        *text = lib->getisnull(r, m_row, column) ? nullptr : lib->getvalue(r, m_row, column);
+        *length = *text ? lib->getlength(r, m_row, column) : 0;
+        return true;
+    }
+
 private:
     std::unique_ptr<ResultHandle> m_result;
     std::vector<unsigned int> m_types;
+    std::vector<ValueType> m_valueTypes;
     int m_rows = 0;
     int m_columns = 0;
     int m_row = -1;

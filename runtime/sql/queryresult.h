@@ -27,6 +27,8 @@ public:
         virtual int rowsAffected() const = 0;
         // How many rows the result holds, when known before they are read; -1 otherwise.
         virtual int knownRowCount() const { return -1; }
+        // See QueryResult::cellText; false where the interface gives values only.
+        virtual bool cellText(int, ValueType *, const char **, int *) const { return false; }
     };
 
     explicit QueryResult(std::unique_ptr<Source> source);
@@ -43,6 +45,13 @@ public:
     int rowsAffected() const;
     // How many rows a query gives, when known before they are read (to make room); -1 otherwise.
     int knownRowCount() const;
+    // The cell of a column (from 0) of the current row as the UTF-8 text the server sent, for a
+    // reader that parses the plain forms itself: what value() decodes into `type`. A null cell
+    // gives a null text. False where the interface gives values only.
+    bool cellText(int column, ValueType *type, const char **text, int *length) const
+    {
+        return m_source->cellText(column, type, text, length);
+    }
 
 private:
     std::unique_ptr<Source> m_source;

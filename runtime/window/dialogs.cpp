@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPointer>
@@ -52,6 +53,28 @@ QMessageBox::Icon qtIcon(MessageIcon icon)
     return QMessageBox::NoIcon;
 }
 
+// A key the box has no use for (text meant for the form behind it, typed on before the box was
+// seen) is not dropped in silence: the box beeps, so the user looks up before typing on.
+class TypedAheadBeep : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<const QKeyEvent *>(event);
+        const bool command = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        const QString text = key->text();
+        if (command || text.isEmpty() || !text.front().isPrint() || key->key() == Qt::Key_Space)
+            return false;
+        beep();
+        return true;
+    }
+};
+
 // Esc answers "Cancelar" where the set has it, "Aceptar" when it is the only button, and is
 // refused otherwise, as the system's boxes did.
 int escapeButton(MessageButtons buttons)
@@ -83,6 +106,10 @@ int showMessageBox(const MessageBoxRequest &request)
     const int escape = escapeButton(request.buttons);
     if (escape > 0)
         box->setEscapeButton(buttons.at(escape - 1));
+    auto *typedAhead = new TypedAheadBeep(box);
+    box->installEventFilter(typedAhead);
+    for (QPushButton *button : buttons)
+        button->installEventFilter(typedAhead);
     {
         ModalLoopScope modal;
         box->exec();

@@ -1,7 +1,9 @@
 #include <QApplication>
 #include <QPointer>
 #include <QScrollBar>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,7 @@
 #include "runtime/datagrid/compiled_layout.h"
 #include "runtime/datagrid/datagrid.h"
 #include "runtime/datastore/datastore.h"
+#include "runtime/window/interaction_seam.h"
 #include "runtime/window/layout_units.h"
 #include "runtime/window/virtual_keys.h"
 #include "runtime/window/window_registry.h"
@@ -340,6 +343,29 @@ TEST_F(CustomerFormTest, NumberingStaysWithinTheRangeAndAClashFailsClearly)
     EXPECT_EQ(count(QStringLiteral("select count(*) from clientes where nombres = 'Qzx Segundo'")), 0);
 }
 
+// Deleting a customer leaves its contacts (and, from before the guard, waybills) behind: a new
+// customer is numbered above the numbers they refer to, so none of those rows changes owner.
+TEST_F(CustomerFormTest, ANewCustomerIsNumberedAboveTheNumbersRowsStillReferTo)
+{
+    const char *leftBehind[] = {
+        "INSERT INTO contactos (clientes, contacto, nombres) VALUES (?, 1, 'Qzx Huerfano')",
+        "INSERT INTO guias_internacionales (guia, clientes) VALUES ('QZX900', ?)",
+    };
+    int n = 0;
+    for (const char *row : leftBehind) {
+        SCOPED_TRACE(row);
+        const qlonglong orphaned = highestNumbered() + 3;
+        admin(QString::fromLatin1(row), {orphaned});
+        const QString nombres = QStringLiteral("Qzx Nuevo %1").arg(++n);
+        QPointer<rt::Window> window(openForm());
+        fillCustomer(nombres, QStringLiteral("QZX%1").arg(n));
+        driver().click(QStringLiteral("cb_1"));
+        WindowDriver::settle();
+        EXPECT_TRUE(window.isNull());
+        EXPECT_EQ(stored(QStringLiteral("clientes"), nombres).toLongLong(), orphaned + 1);
+    }
+}
+
 TEST_F(CustomerFormTest, OpensOnTheGivenCustomerOrANewOneCarryingTheNumber)
 {
     admin(QStringLiteral("INSERT INTO clientes (clientes, nombres, apellidos, descripcion, departamento, ciudad) "
@@ -440,6 +466,54 @@ TEST_F(CustomerFormTest, AfterARefusedSaveTheCorrectedCustomerSavesWhole)
     EXPECT_EQ(stored(QStringLiteral("ciudad"), nombres).toInt(), 2);
     EXPECT_EQ(stored(QStringLiteral("ven_facturas_cred"), nombres).toInt(), 15);
     EXPECT_EQ(stored(QStringLiteral("estado"), nombres).toString(), QStringLiteral("A"));
+}
+
+} // namespace
+
+namespace {
+
+// The duplicate tax-number warning shows as the real box while the user types on, key by key:
+// the keys meant for the next fields reach the box, which beeps for each rather than dropping them
+// in silence; Esc answers Cancelar (the text is refused, the focus stays in the field) and what
+// was typed before stays in the form.
+TEST_F(CustomerFormTest, KeysTypedOnUnderTheDuplicateTaxNumberWarningAreNotDroppedInSilence)
+{
+    admin(QStringLiteral("INSERT INTO clientes (clientes, nombres, ruc) VALUES (900002, 'Qzx Dos', '5555555-5'), "
+                         "(900003, 'Qzx Tres', '5555555-5')"));
+    QPointer<rt::Window> window(openForm());
+    enter(QStringLiteral("nombres"), QStringLiteral("Qzx Perdido"));
+    driver().clickCell(kGrid, QStringLiteral("ruc"), 1);
+    driver().typeInGrid(kGrid, QStringLiteral("5555555-5"));
+
+    QString shown;
+    int beeps = -1;
+    QTimer underTheBox;
+    underTheBox.setInterval(20);
+    QObject::connect(&underTheBox, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        underTheBox.stop();
+        shown = box->text();
+        {
+            DialogScript typedOn;   // nothing scripted: it only hears the beeps
+            WindowDriver::sendText(box, QStringLiteral("QZX321"));
+            beeps = typedOn.beeps();
+        }
+        WindowDriver::sendKey(box, Qt::Key_Escape, Qt::NoModifier, QString());
+    });
+    underTheBox.start();
+    rt::InteractionSeam *strict = rt::installInteractionSeam(nullptr);   // the real box
+    driver().pressInGrid(kGrid, rt::vk::Tab);
+    rt::installInteractionSeam(strict);
+    underTheBox.stop();
+
+    EXPECT_EQ(shown, QStringLiteral("El campo RUC ya existe. Desea continuar?"));
+    EXPECT_EQ(beeps, 6);
+    ASSERT_FALSE(window.isNull());
+    EXPECT_TRUE(item(QStringLiteral("ruc")).isNull());
+    EXPECT_EQ(form()->GetColumnName(), QStringLiteral("ruc"));
+    EXPECT_EQ(text(QStringLiteral("nombres")), QStringLiteral("Qzx Perdido"));
 }
 
 } // namespace

@@ -178,4 +178,39 @@ TEST_F(ContactFormTest, AFailedSaveKeepsTheFormOpenWithTheTypedData)
     EXPECT_EQ(stored(QStringLiteral("direccion"), 900013, 1).toString(), QStringLiteral("Calle Otra"));
 }
 
+// The number a failed save had taken goes back: another user may store a contact under it
+// meanwhile, and the next Aceptar numbers afresh instead of clashing with it for ever.
+TEST_F(ContactFormTest, AfterAFailedSaveTheContactIsNumberedAfresh)
+{
+    admin(QStringLiteral("CREATE OR REPLACE FUNCTION refuse_contact_insert() RETURNS trigger LANGUAGE plpgsql AS "
+                         "$$ BEGIN IF NEW.direccion = 'Calle Nueva' THEN RAISE EXCEPTION 'contacto rechazado'; END IF; "
+                         "RETURN NEW; END $$"));
+    admin(QStringLiteral("DROP TRIGGER IF EXISTS refuse_contact_insert ON contactos"));
+    admin(QStringLiteral("CREATE TRIGGER refuse_contact_insert BEFORE INSERT ON contactos FOR EACH ROW "
+                         "EXECUTE FUNCTION refuse_contact_insert()"));
+    QPointer<rt::Window> window = openForm(QStringLiteral("900010 "));
+    fillContact();
+    {
+        DialogScript script;
+        script.expectMessageWhere(QStringLiteral("the SQL box"), [](const rt::MessageBoxRequest &box) {
+            return box.title == QStringLiteral("SQL") && box.text.contains(QStringLiteral("contacto rechazado"));
+        });
+        script.expectMessage(QStringLiteral("Error de grabacion"), QStringLiteral("La aplicación ha encontrado un error"));
+        driver().click(QStringLiteral("cb_1"));
+        script.verify();
+    }
+    ASSERT_FALSE(window.isNull());
+    EXPECT_EQ(form()->GetItemNumber(1, QStringLiteral("contacto")).toLong(), 0);
+    // another user stores contact 6, the number the refused save had taken
+    admin(QStringLiteral("INSERT INTO contactos (clientes, contacto, nombres, descripcion, direccion, telefono) "
+                         "VALUES (900010, 6, 'Otro', 'Otro', 'Calle Otro', '6')"));
+
+    enter(QStringLiteral("direccion"), QStringLiteral("Calle Otra"));
+    driver().click(QStringLiteral("cb_1"));
+    WindowDriver::settle();
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(stored(QStringLiteral("nombres"), 900010, 6).toString(), QStringLiteral("Otro"));
+    EXPECT_EQ(stored(QStringLiteral("direccion"), 900010, 7).toString(), QStringLiteral("Calle Otra"));
+}
+
 } // namespace

@@ -2,7 +2,11 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
+
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +15,7 @@
 #include "runtime/window/virtual_keys.h"
 #include "runtime/window/window_registry.h"
 #include "globals/globals.h"
+#include "support/database.h"
 #include "support/dialog_script.h"
 #include "waybill_standin.h"
 
@@ -197,6 +202,45 @@ TEST_F(CustomerBrowseTest, DeleteIsRefusedForACustomerWithWaybills)
     script.verify();
     EXPECT_EQ(customers(900002), 1);
     EXPECT_EQ(list()->RowCount(), 3);
+}
+
+// Another user's waybill save holds the customer, not committed yet, when the delete starts:
+// the delete waits for it and then finds the waybill, so the customer stays.
+TEST_F(CustomerBrowseTest, DeleteIsRefusedForAWaybillSavedAtTheSameMoment)
+{
+    openBrowse();
+    search(QStringLiteral("qzx cero"));
+    selectCustomer(900003);
+    std::thread otherUser([database = database().name()] {
+        {
+            const intl::test::PgServer &server = intl::test::PgServer::fromEnvironment();
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("otro_usuario"));
+            db.setHostName(server.host);
+            db.setPort(server.port);
+            db.setUserName(server.user);
+            db.setPassword(server.password);
+            db.setDatabaseName(database);
+            if (db.open())
+                QSqlQuery(db).exec(QStringLiteral(
+                    "BEGIN; SELECT 1 FROM clientes WHERE clientes = 900003 FOR KEY SHARE;"
+                    "INSERT INTO guias_internacionales (guia, clientes) VALUES ('QZX0000000003', 900003);"
+                    "SELECT pg_sleep(1); COMMIT"));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("otro_usuario"));
+    });
+    // the other save has its lock and its waybill once it sleeps
+    for (int i = 0; i < 500 && count(QStringLiteral("select count(*) from pg_stat_activity "
+                                                    "where wait_event = 'PgSleep' and datname = current_database()")) == 0;
+         ++i)
+        QTest::qWait(10);
+    DialogScript script;
+    script.expectMessage(QStringLiteral("Atencion"), QStringLiteral("Esta seguro?"), 1)
+        .expectMessage(QStringLiteral("Atención"), QStringLiteral("No se puede borrar el cliente porque tiene guías asociadas."));
+    driver().click(QStringLiteral("cb_eliminar"));
+    otherUser.join();
+    script.verify();
+    EXPECT_EQ(customers(900003), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from guias_internacionales where clientes = 900003")), 1);
 }
 
 TEST_F(CustomerBrowseTest, DeleteRemovesACustomerWithoutWaybillsAndLeavesItsContacts)

@@ -3,6 +3,9 @@
 #include "country_fixture.h"
 #include "geography/geography_dataobjects.h"
 #include "runtime/datastore/datastore.h"
+#include "runtime/value/text_order.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -39,6 +42,32 @@ TEST_F(GeographyListsTest, CountryListHoldsEveryCountryByName)
     const long found = list->Find(QStringLiteral("pais = 'T01'"), 1, list->RowCount());
     ASSERT_GT(found, 0);
     EXPECT_EQ(list->GetItemString(found, QStringLiteral("descripcion")).toString(), QStringLiteral("Aaa Tierra"));
+}
+
+// The server orders the list as the program's own sorts do: accents and case only break ties,
+// and "ñ" is a letter after "n".
+TEST_F(GeographyListsTest, CountryListComesInTheOrderTheProgramSortsIn)
+{
+    const QStringList expected = {QStringLiteral("Bélgica S"), QStringLiteral("Brasil S"),     QStringLiteral("nube S"),
+                                  QStringLiteral("Nube S"),    QStringLiteral("Nueva S"),      QStringLiteral("Ñandutí S"),
+                                  QStringLiteral("Países Bajos S"), QStringLiteral("Paraguay S")};
+    QStringList sorted = expected;
+    std::reverse(sorted.begin(), sorted.end());
+    std::sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) { return rt::compareTextsForSort(a, b) < 0; });
+    ASSERT_EQ(sorted, expected) << "the program's sort";
+
+    admin(QStringLiteral("DELETE FROM paises WHERE pais LIKE 'S0_'"));
+    for (qsizetype n = 0; n < expected.size(); ++n)
+        admin(QStringLiteral("INSERT INTO paises VALUES (?, ?)"), {QStringLiteral("S0%1").arg(n), expected[expected.size() - 1 - n]});
+    rt::DataStore *list = store(kDddwPaisesLista);
+    list->Retrieve();
+    QStringList listed;
+    for (long row = 1; row <= list->RowCount(); ++row) {
+        if (list->GetItemString(row, QStringLiteral("pais")).toString().startsWith(QLatin1String("S0")))
+            listed << list->GetItemString(row, QStringLiteral("descripcion")).toString().trimmed();
+    }
+    admin(QStringLiteral("DELETE FROM paises WHERE pais LIKE 'S0_'"));
+    EXPECT_EQ(listed, expected);
 }
 
 TEST_F(GeographyListsTest, CityListHoldsTheCitiesOfOneCountryByName)

@@ -1,3 +1,7 @@
+#include <algorithm>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
@@ -6,7 +10,10 @@
 #include <gtest/gtest.h>
 
 #include "country_fixture.h"
+#include "geography/dw_ww_paises.h"
+#include "runtime/datastore/datastore.h"
 #include "runtime/datagrid/datagrid.h"
+#include "runtime/value/text_order.h"
 #include "runtime/window/virtual_keys.h"
 #include "runtime/window/window_registry.h"
 #include "support/dialog_script.h"
@@ -61,6 +68,24 @@ protected:
             }
         }
         FAIL() << "no row for " << city.toStdString();
+    }
+    // Waits for the rest of a long answer the list reads while the first screen shows.
+    void waitForTheWholeAnswer()
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (list()->store().isRetrieving() && waited.elapsed() < 10000)
+            QCoreApplication::processEvents();
+        ASSERT_FALSE(list()->store().isRetrieving());
+    }
+    // Every row listed, as "country / city".
+    QStringList listed()
+    {
+        QStringList rows;
+        for (long row = 1; row <= list()->RowCount(); ++row)
+            rows << cell(row, QStringLiteral("paises_descripcion")).trimmed() + QStringLiteral(" / ")
+                        + cell(row, QStringLiteral("ciudades_int_descripcion")).trimmed();
+        return rows;
     }
     static int cities(const QString &pais)
     {
@@ -302,6 +327,62 @@ TEST_F(CountryBrowseTest, EverySearchHighlightsItsFirstRowSoTheButtonsAct)
     auto *master = form->findChild<rt::DataGrid *>(QStringLiteral("dw_datos"));
     ASSERT_NE(master, nullptr);
     EXPECT_EQ(master->GetItemString(1, QStringLiteral("descripcion")).toString(), QStringLiteral("Quimeria"));
+}
+
+} // namespace
+
+namespace {
+
+// The server orders the list: accents and case only break ties, and "ñ" is a letter after "n",
+// as in the program's own sorts.
+TEST_F(CountryBrowseTest, CountriesAndCitiesComeInTheOrderTheProgramSortsIn)
+{
+    admin(QStringLiteral("INSERT INTO paises VALUES ('Q04', 'Paraguay Q'), ('Q05', 'Brasil Q'), ('Q06', 'Países Bajos Q'), "
+                         "('Q07', 'Bélgica Q')"));
+    admin(QStringLiteral("INSERT INTO ciudades_int VALUES ('Q04', 1, 'Asunción zq'), ('Q05', 1, 'Río zq'), "
+                         "('Q06', 1, 'Ámsterdam zq'), ('Q07', 1, 'Ñemby zq'), ('Q07', 2, 'Nube zq'), ('Q07', 3, 'nube zq'), "
+                         "('Q07', 4, 'Nueva zq')"));
+    const QStringList expected = {
+        QStringLiteral("Bélgica Q / nube zq"),        QStringLiteral("Bélgica Q / Nube zq"),
+        QStringLiteral("Bélgica Q / Nueva zq"),       QStringLiteral("Bélgica Q / Ñemby zq"),
+        QStringLiteral("Brasil Q / Río zq"),          QStringLiteral("Países Bajos Q / Ámsterdam zq"),
+        QStringLiteral("Paraguay Q / Asunción zq"),
+    };
+    // the program's sort puts them so
+    QStringList sorted = expected;
+    std::reverse(sorted.begin(), sorted.end());
+    std::sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) {
+        const QStringList x = a.split(QStringLiteral(" / ")), y = b.split(QStringLiteral(" / "));
+        const int byCountry = rt::compareTextsForSort(x[0], y[0]);
+        return byCountry != 0 ? byCountry < 0 : rt::compareTextsForSort(x[1], y[1]) < 0;
+    });
+    ASSERT_EQ(sorted, expected);
+
+    search(QStringLiteral("em_ciudad"), QStringLiteral("ZQ"));
+    waitForTheWholeAnswer();
+    EXPECT_EQ(listed(), expected);
+}
+
+TEST_F(CountryBrowseTest, ALongAnswerShowsItsFirstScreenWhileTheRestArrives)
+{
+    admin(QStringLiteral("INSERT INTO ciudades_int SELECT 'Q01', 100 + n, 'Villa zq ' || lpad(n::text, 3, '0') "
+                         "FROM generate_series(300, 1, -1) n"));
+    QStringList expected;
+    for (int n = 1; n <= 300; ++n)
+        expected << QStringLiteral("Quimeria / Villa zq %1").arg(n, 3, 10, QLatin1Char('0'));
+
+    // the list's retrieve returns with the first screen, in order, the rest still to come
+    rt::DataStore store(kDwWwPaises);
+    store.SetTransObject(m_sqlca.get());
+    EXPECT_LT(store.Retrieve(QString(), QStringLiteral("villa zq")), 300);
+    EXPECT_TRUE(store.isRetrieving());
+    EXPECT_EQ(store.GetItemString(1, QStringLiteral("ciudades_int_descripcion")).toString().trimmed(), QStringLiteral("Villa zq 001"));
+    store.Reset();
+
+    search(QStringLiteral("em_ciudad"), QStringLiteral("villa zq"));
+    EXPECT_EQ(list()->GetSelectedRow(0), 1);
+    waitForTheWholeAnswer();
+    EXPECT_EQ(listed(), expected);
 }
 
 } // namespace

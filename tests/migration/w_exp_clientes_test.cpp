@@ -403,6 +403,30 @@ TEST_F(WaybillMigrationTest, WaybillsOfThePeriodAreSentAsTheirSplitLines)
     }
 }
 
+// A waybill sent again after its insurance and other charges dropped to 0: the back office
+// holds exactly the lines of the last send.
+TEST_F(WaybillMigrationTest, AWaybillSentAgainHoldsOnlyTheLinesOfTheLastSend)
+{
+    const auto sendW1 = [this] {
+        openWindow();
+        enterPeriod(QStringLiteral("10"), QStringLiteral("03/05/2031"), QStringLiteral("03/05/2031"));
+        DialogScript script;
+        script.expectMessage(QString(), QStringLiteral("1"));
+        script.expectMessage(QString(), QStringLiteral("guias migradas"));
+        driver().click(QStringLiteral("cb_2"));
+        script.verify();
+        rt::WindowRegistry::closeAll();
+        WindowDriver::settle();
+    };
+    sendW1();
+    EXPECT_EQ(storedLines(), kW1);
+    database().exec(QStringLiteral("update guias_internacionales set seguro_total = 0, otros = 0 where guia = 'W1'"));
+    sendW1();
+    EXPECT_EQ(storedLines(), (QStringList{"W1|1|002|0.00|2|2|10|2031-05-03|1.000|1.000|1.000",
+                                          "W1|2|002|27.50|2|2|10|2031-05-03|1.000|1.000|1.000",
+                                          "W1|3|003|75.00|2|2|10|2031-05-03|1.000|1.000|1.000"}));
+}
+
 // A line the back office refuses stops the transfer there: it is reported with the driver's
 // words and the count of what went, nothing of it stays, and the lines sent before it do.
 TEST_F(WaybillMigrationTest, RefusedLineStopsTheTransferAndIsCounted)

@@ -177,6 +177,30 @@ TEST_F(ExportRateFormTest, LoadsAZoneAndDeletesItWithAllItsDetailRows)
     EXPECT_EQ(zoneRows(8), QStringLiteral("Asia | USA:S | USA:1 | 2:0.500:50.00 | 2:9.00:1.000"));
 }
 
+TEST_F(ExportRateFormTest, ASaveOfAZoneAnotherUserDeletedStoresNothingAndSaysSo)
+{
+    typeZone(QStringLiteral("7"));
+    admin(QStringLiteral("DELETE FROM destinos_ciudad_exportacion WHERE zona = 7;"
+                         "DELETE FROM destinos_pais_exportacion WHERE zona = 7;"
+                         "DELETE FROM tarifas_exportacion WHERE zona = 7;"
+                         "DELETE FROM excedentes_exportacion WHERE zona = 7;"
+                         "DELETE FROM zonas_exportacion WHERE zona = 7"));
+    driver().click(QStringLiteral("cb_10"));
+    pickCell(kCities, "destinos_ciudad_exportacion_pais", 2, QStringLiteral("ARG"));
+    pickCell(kCities, "destinos_ciudad_exportacion_ciudad", 2, QStringLiteral("Cordoba"));
+    driver().click(QStringLiteral("cb_11"));
+    enterPrice(3, QStringLiteral("2,00"), QStringLiteral("60,00"));
+    {
+        DialogScript script;
+        script.expectMessage(QStringLiteral("Error de grabacion"),
+                             QStringLiteral("Otro usuario borró esta zona mientras estaba abierta; no se grabó nada."));
+        driver().click(QStringLiteral("cb_1"));
+    }
+    EXPECT_EQ(zoneRows(7), QString());
+    EXPECT_FALSE(transactionOpen());
+    EXPECT_EQ(grid(kCities)->RowCount(), 2);   // what was typed stays on screen
+}
+
 TEST_F(ExportRateFormTest, RowButtonsAndEnterAddAndRemoveRowsOnlyInTheirOwnGrid)
 {
     typeZone(QStringLiteral("7"));

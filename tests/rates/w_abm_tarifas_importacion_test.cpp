@@ -119,6 +119,26 @@ TEST_F(ImportRateFormTest, DeletesAZoneWithAllItsDetailRows)
     EXPECT_FALSE(transactionOpen());
 }
 
+TEST_F(ImportRateFormTest, ASaveOfAZoneAnotherUserDeletedStoresNothingAndSaysSo)
+{
+    typeZone(QStringLiteral("4"));
+    admin(QStringLiteral("DELETE FROM origen_ciudad_importacion WHERE zona = 4;"
+                         "DELETE FROM origen_pais_importacion WHERE zona = 4;"
+                         "DELETE FROM tarifas_importacion WHERE zona = 4;"
+                         "DELETE FROM zonas_importacion WHERE zona = 4"));
+    driver().pressInGrid(kPrices, rt::vk::Enter);
+    typeCell(kPrices, "peso", 2, QStringLiteral("1,000"));
+    typeCell(kPrices, "precio", 2, QStringLiteral("13,00"));
+    {
+        DialogScript script;
+        script.expectMessage(QStringLiteral("Error de grabacion"),
+                             QStringLiteral("Otro usuario borró esta zona mientras estaba abierta; no se grabó nada."));
+        driver().click(QStringLiteral("cb_1"));
+    }
+    EXPECT_EQ(zoneRows(4), QString());
+    EXPECT_FALSE(transactionOpen());
+}
+
 TEST_F(ImportRateFormTest, BadWeightsAndPricesAreRefusedWithoutSavingHalfAZone)
 {
     typeZone(QStringLiteral("6"));

@@ -50,7 +50,9 @@ protected:
                                " case when n % 5 = 0 then null else n * 1.25 end from generate_series(1, 5000) n"),
                 QStringLiteral("create table asn_log (note text)"),
                 QStringLiteral("create function asn_check(n integer) returns integer language plpgsql as $$ begin "
-                               "if n = 300 then raise exception 'fila 300 rechazada'; end if; return n; end $$")});
+                               "if n = 300 then raise exception 'fila 300 rechazada'; end if; return n; end $$"),
+                QStringLiteral("create function asn_check_at(n integer, bad integer) returns integer language plpgsql as $$ "
+                               "begin if n = bad then raise exception 'fila % rechazada', n; end if; return n; end $$")});
     }
 
     void SetUp() override
@@ -277,6 +279,67 @@ TEST_P(RetrieveAsNeeded, ANewRetrieveAResetOrAClosedWindowEndsTheReadCleanly)
             EXPECT_EQ(sessionState(), QStringLiteral("idle"));
             transaction_test::adminExec(database(), QStringLiteral("truncate asn_log"));
         }
+    }
+}
+
+// A retrieve read whole comes from the cursor in chunks of 10,000 rows: the rows on either side
+// of a chunk's end are those of the answer, and a chunk that fails after others leaves nothing.
+TEST_P(RetrieveAsNeeded, AWholeReadInChunksGivesEveryRowOrFailsWhole)
+{
+    const QString select = QStringLiteral(
+        "SELECT g.n, CASE WHEN g.n % 7 = 0 THEN NULL ELSE 'row ' || g.n END, "
+        "CASE WHEN g.n % 5 = 0 THEN NULL ELSE g.n * 1.25 END FROM generate_series(1, :upto) AS g(n) ORDER BY g.n");
+    const auto expected = [](long n) {
+        return QStringLiteral("%1|%2|%3")
+            .arg(n)
+            .arg(n % 7 == 0 ? QStringLiteral("<null>") : QStringLiteral("row %1").arg(n))
+            .arg(n % 5 == 0 ? QStringLiteral("<null>") : Value(rt::Decimal(n) * rt::Decimal("1.25")).toString());
+    };
+    const struct
+    {
+        const char *name;
+        int rows;
+        int failingRow;   // 0: none
+        bool pending;     // another window's work is pending
+    } cases[] = {{"none", 0, 0, false},           {"one chunk exactly", 10000, 0, false},
+                 {"three chunks", 25001, 0, true}, {"third chunk fails", 25001, 20001, false},
+                 {"third chunk fails, work pending", 25001, 20001, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        errors.clear();
+        retrieveEnds.clear();
+        if (c.pending) {
+            ASSERT_EQ(tx.execute(QStringLiteral("insert into asn_log values ('pendiente')")), Transaction::success);
+        }
+        const QString statement = c.failingRow == 0
+            ? select
+            : QString(select).replace(QStringLiteral("SELECT g.n,"),
+                                      QStringLiteral("SELECT asn_check_at(g.n, %1),").arg(c.failingRow));
+        auto ds = store(statement, false);
+        const long read = ds->Retrieve(Value(c.rows));
+        if (c.failingRow == 0) {
+            ASSERT_EQ(read, c.rows) << errors.join(QLatin1Char('\n')).toStdString();
+            const QStringList rows = rowsOf(*ds);
+            for (const long n : {1L, 7L, 9999L, 10000L, 10001L, 20000L, 20001L, 25001L}) {
+                if (n <= c.rows) {
+                    EXPECT_EQ(rows.value(int(n - 1)), expected(n)) << "row " << n;
+                }
+            }
+            EXPECT_EQ(retrieveEnds, QList<long>{long(c.rows)});
+            EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+        } else {
+            EXPECT_EQ(read, -1);
+            EXPECT_EQ(ds->RowCount(), 0);
+            ASSERT_EQ(errors.size(), 1);
+            EXPECT_TRUE(errors.first().contains(QStringLiteral("fila %1 rechazada").arg(c.failingRow)))
+                << errors.first().toStdString();
+            EXPECT_TRUE(retrieveEnds.isEmpty());
+        }
+        // the session goes on: the other window's work commits, nothing is left open
+        ASSERT_EQ(tx.commit(), Transaction::success);
+        EXPECT_EQ(logged(QStringLiteral("pendiente")), c.pending ? 1 : 0);
+        EXPECT_EQ(sessionState(), QStringLiteral("idle"));
+        transaction_test::adminExec(database(), QStringLiteral("truncate asn_log"));
     }
 }
 

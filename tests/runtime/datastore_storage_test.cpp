@@ -3,6 +3,7 @@
 #include "runtime/datastore/cell_store.h"
 #include "runtime/datastore/sort_keys.h"
 #include "runtime/expr/operators.h"
+#include "runtime/sql/pgtext.h"
 
 #include <gtest/gtest.h>
 
@@ -306,5 +307,97 @@ TEST(SortKeys, OrderRowsAsTheExpressionComparisonDoes)
                 ASSERT_TRUE(c < 0 || (c == 0 && order[i - 1] < order[i])) << "at " << i;
             }
         }
+    }
+}
+
+TEST(SortKeys, OneKeyOrdersAsTheExpressionComparisonDoesInEitherDirection)
+{
+    // one key alone, with nulls and ties: few distinct values or spread ones, texts or numbers
+    const std::vector<std::function<Value(int)>> kinds = {
+        [](int i) { return Value(QStringLiteral("t%1").arg(i % 5)); },
+        [](int i) { return Value(QStringLiteral("u%1").arg((i * 37) % 101)); },
+        [](int i) { return Value(std::int32_t(100 - i % 9)); },
+        [](int i) { return Value(std::int32_t((i * 7919) % 100003 - 50000)); },
+        [](int i) { return Value(QDate(2024, 1, 1).addDays(i % 4)); },
+    };
+    const int rows = 101;
+    for (std::size_t kind = 0; kind < kinds.size(); ++kind) {
+        for (const bool descending : {false, true}) {
+            SCOPED_TRACE(testing::Message() << kind << (descending ? " D" : " A"));
+            std::vector<Value> values;
+            for (int i = 0; i < rows; ++i)
+                values.push_back(i % 11 == 0 ? Value::null(ValueType::String) : kinds[kind](i));
+            rt::SortKeys keys(rows);
+            keys.addValues(values, descending);
+            const std::vector<std::size_t> order = keys.order();
+            ASSERT_EQ(order.size(), std::size_t(rows));
+            for (std::size_t i = 1; i < order.size(); ++i) {
+                int c = rt::expr::compareForSort(values[order[i - 1]], values[order[i]]);
+                c = descending ? -c : c;
+                ASSERT_TRUE(c < 0 || (c == 0 && order[i - 1] < order[i])) << "at " << i;
+            }
+        }
+    }
+}
+
+TEST(CellStore, TextsReadStraightIntoCellsHoldWhatTheDecodedValuesHold)
+{
+    // each text the server may send, through appendText where it takes it and through the
+    // decoder otherwise, against the same text decoded into a value and appended as one
+    const struct
+    {
+        ValueType column;
+        unsigned int oid;
+        const char *text;   // null: a null cell
+        bool straight;      // appendText takes it
+    } cases[] = {
+        {ValueType::String, 1043, "González, Ñandutí €", true},
+        {ValueType::String, 1043, "", true},
+        {ValueType::String, 1043, nullptr, true},
+        {ValueType::Decimal, 1700, "12.50", true},
+        {ValueType::Decimal, 1700, "-0.125", true},   // raises the column's places
+        {ValueType::Decimal, 1700, "7", true},
+        {ValueType::Decimal, 1700, "-0.00", true},
+        {ValueType::Decimal, 1700, "123456789012345678901234.5", false},   // kept apart
+        {ValueType::Decimal, 23, "42", false},        // a whole number into a decimal column
+        {ValueType::Long, 23, "-2147483648", true},
+        {ValueType::Long, 20, "2147483647", true},
+        {ValueType::Long, 21, "17", true},
+        {ValueType::Date, 1082, "2024-02-29", true},
+        {ValueType::Date, 1082, "1582-10-04", true},
+        {ValueType::Date, 1082, "0044-03-15 BC", false},
+        {ValueType::Date, 1082, "12024-01-01", false},
+        {ValueType::DateTime, 1114, "2024-03-10 02:30:00", true},
+        {ValueType::DateTime, 1114, "2024-03-10 02:30:00.257", false},
+        {ValueType::DateTime, 1184, "2024-03-10 02:30:00+00", false},
+        {ValueType::Time, 1083, "23:59:59", true},
+        {ValueType::Time, 1083, "08:00:00.5", false},
+        {ValueType::String, 1700, "12.50", false},   // a number into a text column
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text ? c.text : "null");
+        rt::CellStore straight({c.column, c.column});
+        rt::CellStore decoded({c.column, c.column});
+        const int length = c.text ? int(qstrlen(c.text)) : 0;
+        const Value value = rt::pgtext::decode(c.oid, c.text, length);
+        // a first row of another value, so that the case's own row follows stored ones
+        for (rt::CellStore *cells : {&straight, &decoded}) {
+            cells->appendValue(0, Value());
+            cells->appendValue(1, Value());
+            cells->finishRow();
+        }
+        const bool taken = straight.appendText(0, rt::pgtext::valueType(c.oid), c.text, length);
+        EXPECT_EQ(taken, c.straight);
+        if (!taken)
+            straight.appendValue(0, value);
+        straight.appendValue(1, value);
+        straight.finishRow();
+        decoded.appendValue(0, value);
+        decoded.appendValue(1, value);
+        decoded.finishRow();
+        EXPECT_EQ(straight.isNull(1, 0), decoded.isNull(1, 0));
+        EXPECT_EQ(straight.value(1, 0), decoded.value(1, 0));
+        EXPECT_EQ(straight.value(1, 0).toString(), decoded.value(1, 0).toString());
+        EXPECT_EQ(straight.value(1, 1), decoded.value(1, 1));
     }
 }

@@ -2,9 +2,13 @@
 #include "transaction_paths.h"
 
 #include <QFile>
+#include <QList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
 
 using rt::Transaction;
 using rt::Value;
@@ -68,28 +72,91 @@ TEST_P(TransactionConnect, LoginFailuresGiveTheCodesTheLoginMaps)
     }
 }
 
-// The client library would take a password from its environment variable or password file when
-// the login gives none: with the right password in both, an empty typed one must still fail.
+namespace {
+
+// Environment variables set for one block and put back as they were after it.
+class EnvironmentOverride
+{
+public:
+    using Values = QList<std::pair<const char *, QString>>;
+    explicit EnvironmentOverride(const Values &values)
+    {
+        for (const auto &[name, value] : values) {
+            m_before.push_back({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
+            qputenv(name, value.toLocal8Bit());
+        }
+    }
+    ~EnvironmentOverride()
+    {
+        for (const Saved &saved : m_before) {
+            if (saved.wasSet)
+                qputenv(saved.name, saved.value);
+            else
+                qunsetenv(saved.name);
+        }
+    }
+    EnvironmentOverride(const EnvironmentOverride &) = delete;
+    EnvironmentOverride &operator=(const EnvironmentOverride &) = delete;
+
+private:
+    struct Saved
+    {
+        const char *name;
+        bool wasSet;
+        QByteArray value;
+    };
+    std::vector<Saved> m_before;
+};
+
+// A file only its owner reads, as the client library wants its password file.
+void writePrivateFile(const QString &path, const QString &text)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(text.toUtf8());
+    file.close();
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+} // namespace
+
+// Every place the client library takes a password from when the login gives none holds the
+// right one, one at a time: an empty typed password must still fail.
 TEST_P(TransactionConnect, AnEmptyPasswordNeverTakesTheClientsFallbacks)
 {
     const QString password = QStringLiteral("Correcta#2024");
     transaction_test::ScratchRole role(database(), password);
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
-    QFile passfile(home.filePath(QStringLiteral("pgpass")));
-    ASSERT_TRUE(passfile.open(QIODevice::WriteOnly));
-    passfile.write(QStringLiteral("*:*:*:%1:%2\n").arg(role.name(), password).toUtf8());
-    passfile.close();
-    passfile.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    qputenv("PGPASSWORD", password.toUtf8());
-    qputenv("PGPASSFILE", passfile.fileName().toUtf8());
+    const QString passLine = QStringLiteral("*:*:*:%1:%2\n").arg(role.name(), password);
+    const QString service = QStringLiteral("[intl_login]\npassword=%1\n").arg(password);
+    for (const char *file : {"pgpass", ".pgpass"})
+        writePrivateFile(home.filePath(QString::fromLatin1(file)), passLine);
+    for (const char *file : {"servicios.conf", ".pg_service.conf", "pg_service.conf"})
+        writePrivateFile(home.filePath(QString::fromLatin1(file)), service);
 
-    Transaction tx;
-    transaction_test::configure(tx, GetParam(), database().name(), role.name(), QString());
-    EXPECT_EQ(tx.connect(), Transaction::failure);
-    EXPECT_FALSE(tx.isConnected());
-    qunsetenv("PGPASSWORD");
-    qunsetenv("PGPASSFILE");
+    const QString serviceName = QStringLiteral("intl_login");
+    const struct
+    {
+        const char *source;
+        EnvironmentOverride::Values environment;
+    } cases[] = {
+        {"PGPASSWORD", {{"PGPASSWORD", password}}},
+        {"PGPASSFILE", {{"PGPASSFILE", home.filePath(QStringLiteral("pgpass"))}}},
+        {"the home folder's password file", {{"HOME", home.path()}}},
+        {"PGSERVICE in PGSERVICEFILE",
+         {{"PGSERVICE", serviceName}, {"PGSERVICEFILE", home.filePath(QStringLiteral("servicios.conf"))}}},
+        {"PGSERVICE in the home folder's service file", {{"PGSERVICE", serviceName}, {"HOME", home.path()}}},
+        {"PGSERVICE in PGSYSCONFDIR's service file", {{"PGSERVICE", serviceName}, {"PGSYSCONFDIR", home.path()}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.source);
+        const EnvironmentOverride environment(c.environment);
+        Transaction tx;
+        transaction_test::configure(tx, GetParam(), database().name(), role.name(), QString());
+        EXPECT_EQ(tx.connect(), Transaction::failure);
+        EXPECT_FALSE(tx.isConnected());
+    }
 }
 
 TEST_P(TransactionConnect, MissingConnectDataGives100)
@@ -196,6 +263,29 @@ TEST_F(OdbcConnect, DataSourceNameConnects)
     qputenv("ODBCINI", previous);
     ASSERT_EQ(sqlcode, 0) << tx.sqlerrtext().toStdString();
     EXPECT_EQ(tx.execute(QStringLiteral("select 1")), 0);
+}
+
+// A data source that keeps the right password in its file: an empty typed password still fails.
+TEST_F(OdbcConnect, AnEmptyPasswordNeverTakesTheDataSourcesOwn)
+{
+    const QString password = QStringLiteral("Correcta#2024");
+    transaction_test::ScratchRole role(database(), password);
+    const intl::test::PgServer &server = intl::test::PgServer::fromEnvironment();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    writePrivateFile(dir.filePath(QStringLiteral("odbc.ini")),
+                     QStringLiteral("[tx_secret]\nDriver=%1\nServername=%2\nPort=%3\nDatabase=%4\nPassword=%5\n")
+                         .arg(QString::fromUtf8(transaction_test::odbcDriver), server.host, QString::number(server.port),
+                              database().name(), password));
+    const EnvironmentOverride environment({{"ODBCINI", dir.filePath(QStringLiteral("odbc.ini"))}});
+    for (const QString &typed : {password, QString()}) {
+        SCOPED_TRACE(typed.isEmpty() ? "empty password" : "right password");
+        Transaction tx;
+        tx.setDbms(QStringLiteral("ODBC"));
+        tx.setDbparm(QStringLiteral("ConnectString='DSN=tx_secret;UID=%1;PWD=%2'")
+                         .arg(rt::dbparmOdbcValue(role.name()), rt::dbparmOdbcValue(typed)));
+        EXPECT_EQ(tx.connect(), typed.isEmpty() ? Transaction::failure : 0) << tx.sqlerrtext().toStdString();
+    }
 }
 
 TEST_F(OdbcConnect, MissingDriverIsReportedClearly)

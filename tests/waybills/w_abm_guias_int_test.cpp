@@ -789,3 +789,34 @@ TEST_F(WaybillFormTest, Screenshots)
 }
 
 } // namespace
+
+namespace {
+
+// Another user deletes the waybill's customer while the waybill is open: the save stores no
+// waybill under a customer that no longer exists, and the user can choose another one.
+TEST_F(WaybillFormTest, AWaybillWhoseCustomerWasDeletedMeanwhileIsNotSaved)
+{
+    openForm();
+    enter(QStringLiteral("guias_internacionales_guia"), QStringLiteral("3000031"));
+    enter(QStringLiteral("remi_ruc"), QStringLiteral("80000005-5"));
+    expectAmount(QStringLiteral("clientes"), "5");
+    choose(QStringLiteral("tipo_servicio"), QStringLiteral("EXPORT"));
+    admin(QStringLiteral("DELETE FROM clientes WHERE clientes = 5"));
+    {
+        DialogScript script;
+        script.expectMessage(QStringLiteral("Error de grabacion"),
+                             QStringLiteral("El cliente de la guía ya no existe; elija otro cliente."));
+        driver().click(QStringLiteral("cb_1"));
+    }
+    const QString saved = QStringLiteral("select clientes from guias_internacionales where guia = '3000031'");
+    EXPECT_FALSE(scalar(saved).isValid());
+    EXPECT_FALSE(transactionOpen());
+
+    enter(QStringLiteral("remi_ruc"), QStringLiteral("80000001-1"));
+    driver().click(QStringLiteral("cb_1"));
+    EXPECT_EQ(scalar(saved).toInt(), 1);
+    admin(QStringLiteral("INSERT INTO clientes (clientes, descripcion, ruc, direccion, telefono, tipo, estado, iva) "
+                         "VALUES (5, 'Sin Estado', '80000005-5', 'Calle 5', '555', null, null, 'E')"));
+}
+
+} // namespace

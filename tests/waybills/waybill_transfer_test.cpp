@@ -98,6 +98,22 @@ TEST_F(WaybillTransferTest, AStoredWaybillReachesTheBackOfficeLineByLine)
               (QStringList{"1|002|0.00|1|2|1|-|-|1.000", "2|002|2.60|1|2|1|-|-|1.000", "3|003|7.09|1|2|1|-|-|1.000"}));
 }
 
+// Sent before with an insurance line that its charges no longer give: the back office ends
+// with exactly the lines of this send.
+TEST_F(WaybillTransferTest, AWaybillSentAgainLosesTheLinesNoLongerSent)
+{
+    backOffice->exec(QStringLiteral("insert into admin.guias (guia, item, producto, precio_venta_iva) "
+                                    "values ('1000002', 4, '008', 33.00), ('1000002', 2, '002', 5.00)"));
+    {
+        DialogScript script;
+        script.expectMessage(QString(), QStringLiteral("guias migradas"));
+        transfer(QStringLiteral("1000002"));
+        script.verify();
+    }
+    EXPECT_EQ(backOfficeLinesOf(QStringLiteral("1000002")),
+              (QStringList{"1|002|0.00|1|2|1|-|-|1.000", "2|002|2.60|1|2|1|-|-|1.000", "3|003|7.09|1|2|1|-|-|1.000"}));
+}
+
 TEST_F(WaybillTransferTest, AWaybillWithoutCustomerSendsTheSenderOnScreen)
 {
     {

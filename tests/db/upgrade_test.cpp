@@ -1,0 +1,205 @@
+// Databases made by older builds reach this build's schema through scripts/db-build, the command
+// the run command and the test clusters build their databases with: the same schema as a new
+// database, the same rows, the Spanish collation, and nothing more on a second run.
+
+#include "support/database.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <functional>
+#include <map>
+
+namespace {
+
+struct Outcome
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Outcome run(const QString &program, const QStringList &arguments, const QString &input = {})
+{
+    const intl::test::PgServer &server = intl::test::PgServer::fromEnvironment();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PGHOST"), server.host);
+    environment.insert(QStringLiteral("PGPORT"), QString::number(server.port));
+    environment.insert(QStringLiteral("PGUSER"), server.user);
+    environment.insert(QStringLiteral("PGPASSWORD"), server.password);
+    environment.insert(QStringLiteral("PGOPTIONS"), QStringLiteral("-c client_min_messages=warning"));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    process.write(input.toUtf8());
+    process.closeWriteChannel();
+    Outcome outcome;
+    if (process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit)
+        outcome.exitCode = process.exitCode();
+    outcome.out = QString::fromUtf8(process.readAllStandardOutput());
+    outcome.err = QString::fromUtf8(process.readAllStandardError());
+    return outcome;
+}
+
+QString source(const QString &relative)
+{
+    return QStringLiteral(INTL_SOURCE_DIR "/") + relative;
+}
+
+// The unaligned output of a psql script run on a database; fails the test on an error.
+QString psql(const QString &database, const QString &script)
+{
+    const Outcome o = run(QStringLiteral("psql"), {QStringLiteral("-XqAt"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
+                                                   QStringLiteral("-d"), database},
+                          script);
+    EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
+    return o.out;
+}
+
+// The files of a folder applied as they stand, in name order, as builds before the steps did.
+void applyFiles(const QString &database, const QString &folder)
+{
+    const QDir dir(source(folder));
+    for (const QString &file : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
+        psql(database, QStringLiteral("\\i '%1'\n").arg(dir.filePath(file)));
+}
+
+bool build(const QString &database, const QStringList &folders)
+{
+    const Outcome o = run(source(QStringLiteral("scripts/db-build")), QStringList{database} + folders);
+    EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
+    return o.exitCode == 0;
+}
+
+void drop(const QString &database)
+{
+    psql(QStringLiteral("postgres"), QStringLiteral("drop database if exists \"%1\" with (force)").arg(database));
+}
+
+QString schemaOf(const QString &database)
+{
+    const Outcome o = run(QStringLiteral("pg_dump"), {QStringLiteral("--schema-only"), QStringLiteral("--restrict-key=same"), database});
+    EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
+    return o.out;
+}
+
+// Every table's row count and a digest of its rows, but the step record's, which names when
+// each step ran.
+QString rowsOf(const QString &database)
+{
+    return psql(database, QStringLiteral(
+        "select format('select %L, count(*), md5(coalesce(string_agg(t::text, E''\\n'' order by t::text collate \"C\"), ''''))"
+        " from %I.%I t', schemaname || '.' || tablename, schemaname, tablename)"
+        "  from pg_tables where schemaname not in ('pg_catalog', 'information_schema') and tablename <> 'esquema_pasos'"
+        " order by 1 \\gexec\n"));
+}
+
+// What a database is besides its schema and rows: its collation, its own settings and its steps.
+QString settingsOf(const QString &database, bool withTimes)
+{
+    return psql(QStringLiteral("postgres"), QStringLiteral(
+        "select datlocprovider, daticulocale, (select setconfig from pg_db_role_setting where setdatabase = d.oid and setrole = 0)"
+        "  from pg_database d where datname = '%1';\n").arg(database))
+        + psql(database, QStringLiteral("select paso, archivo%1 from public.esquema_pasos order by paso;\n")
+                             .arg(withTimes ? QStringLiteral(", aplicado") : QString()));
+}
+
+QString scratchName(const QString &label)
+{
+    return QStringLiteral("upgrade_%1_%2").arg(label).arg(QCoreApplication::applicationPid());
+}
+
+class SchemaUpgrade : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!intl::test::PgServer::fromEnvironment().available())
+            GTEST_SKIP() << "no database server";
+    }
+
+    // Schema and settings of a database new from this build, made once per schema folder.
+    static const std::pair<QString, QString> &fresh(const QString &schema)
+    {
+        static std::map<QString, std::pair<QString, QString>> made;
+        const auto found = made.find(schema);
+        if (found != made.end())
+            return found->second;
+        const QString name = scratchName(QStringLiteral("fresh"));
+        drop(name);
+        build(name, {schema});
+        std::pair<QString, QString> &entry = made[schema];
+        entry = {schemaOf(name), settingsOf(name, false)};
+        drop(name);
+        return entry;
+    }
+};
+
+TEST_F(SchemaUpgrade, AnOlderDatabaseGetsTheNewSchemaKeepsItsRowsAndASecondRunChangesNothing)
+{
+    const auto madeBeforeTheSteps = [](const QString &schema, const QStringList &more) {
+        return [schema, more](const QString &name) {
+            // as older builds made it: the server's default collation, the files as they were
+            psql(QStringLiteral("postgres"), QStringLiteral("create database \"%1\"").arg(name));
+            applyFiles(name, schema);
+            for (const QString &folder : more)
+                applyFiles(name, folder);
+        };
+    };
+    const struct
+    {
+        const char *label;
+        QString schema;
+        std::function<void(const QString &)> make;
+        // a copy into the new collation stopped after the old database gave up its name
+        bool copyCutShort = false;
+    } cases[] = {
+        {"main, before the steps", QStringLiteral("db/main"),
+         madeBeforeTheSteps(QStringLiteral("db/main"), {QStringLiteral("tests/db/fixtures"), QStringLiteral("db/demo/main")})},
+        {"back office, before the steps", QStringLiteral("db/backoffice"),
+         madeBeforeTheSteps(QStringLiteral("db/backoffice"), {QStringLiteral("db/demo/backoffice")})},
+        {"main, before the steps, its copy cut short", QStringLiteral("db/main"),
+         madeBeforeTheSteps(QStringLiteral("db/main"), {QStringLiteral("tests/db/fixtures"), QStringLiteral("db/demo/main")}), true},
+        {"main, its steps not yet applied",
+         QStringLiteral("db/main"),
+         [](const QString &name) {
+             build(name, {QStringLiteral("db/main"), QStringLiteral("db/demo/main")});
+             applyFiles(name, QStringLiteral("tests/db/fixtures"));
+             psql(name, QStringLiteral("delete from public.esquema_pasos"));
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto &[freshSchema, freshSettings] = fresh(c.schema);
+        const QString name = scratchName(QStringLiteral("older"));
+        drop(name);
+        drop(name + QStringLiteral("_anterior"));
+        c.make(name);
+        const QString rows = rowsOf(name);
+        ASSERT_TRUE(rows.contains(QLatin1Char('|'))) << "the older database has tables";
+        if (c.copyCutShort)
+            psql(QStringLiteral("postgres"), QStringLiteral("alter database \"%1\" rename to \"%1_anterior\"").arg(name));
+
+        ASSERT_TRUE(build(name, {c.schema}));
+        EXPECT_EQ(psql(QStringLiteral("postgres"),
+                       QStringLiteral("select count(*) from pg_database where datname in ('%1_anterior', '%1_copia')").arg(name))
+                      .trimmed(),
+                  QStringLiteral("0"))
+            << "no copy left behind";
+        EXPECT_EQ(schemaOf(name), freshSchema);
+        EXPECT_EQ(settingsOf(name, false), freshSettings);
+        EXPECT_EQ(rowsOf(name), rows);
+
+        const QString upgraded = schemaOf(name);
+        const QString steps = settingsOf(name, true);
+        ASSERT_TRUE(build(name, {c.schema}));
+        EXPECT_EQ(schemaOf(name), upgraded);
+        EXPECT_EQ(settingsOf(name, true), steps);
+        EXPECT_EQ(rowsOf(name), rows);
+        drop(name);
+    }
+}
+
+} // namespace

@@ -13,6 +13,7 @@
 #include "basewindows/window_grid.h"
 #include "geography/stored_zone.h"
 #include "geography/zone_dataobjects.h"
+#include "geography/zone_number.h"
 #include "runtime/window/dialogs.h"
 #include "runtime/window/event_dispatch.h"
 #include "runtime/window/layout_units.h"
@@ -166,6 +167,13 @@ void w_abm_zonas_int::ue_buscar()
         showReadError();
     }
     dw_datos->SetFocus();
+}
+
+long w_abm_zonas_int::dw_datos_itemchanged(long row, const rt::GridObject &dwo, const QString &data)
+{
+    if (dwo.name == QLatin1String("zona") && !zoneNumberAccepted(data))
+        return 1;
+    return w_abm_doble::dw_datos_itemchanged(row, dwo, data);
 }
 
 void w_abm_zonas_int::ue_nuevo()

@@ -30,6 +30,8 @@ protected:
     long dw_detalles_ue_nuevo_item(int key, unsigned keyflags) override;
     void dw_detalles_buttonclicked(long row, long actionreturncode, const rt::GridObject &dwo) override;
     void cb_1_clicked() override;
+    // A typed zone that cannot be a zone number is refused before it is looked up.
+    long dw_datos_itemchanged(long row, const rt::GridObject &dwo, const QString &data) override;
 
 private:
     void createOwnControls();

@@ -8,9 +8,13 @@ namespace rate_reading {
 
 namespace {
 
+// Whether a row whose value is empty counts as found (with a null value) or as no row.
+enum class EmptyValue { NoRow, Found };
+
 // One single-row reading into a target of the given type: Found, NotFound (no row, or an empty
-// value) or Failed with the database's text.
-Reading readOne(rt::Transaction &tx, const QString &sql, const rt::Binds &binds, rt::ValueType type)
+// value unless `empty` says otherwise) or Failed with the database's text.
+Reading readOne(rt::Transaction &tx, const QString &sql, const rt::Binds &binds, rt::ValueType type,
+                EmptyValue empty = EmptyValue::NoRow)
 {
     Reading reading;
     reading.value = rt::Value::null(type);
@@ -18,7 +22,7 @@ Reading readOne(rt::Transaction &tx, const QString &sql, const rt::Binds &binds,
     if (code == rt::Transaction::failure) {
         reading.status = Status::Failed;
         reading.error = tx.sqlerrtext();
-    } else if (code == rt::Transaction::success && !reading.value.isNull()) {
+    } else if (code == rt::Transaction::success && (!reading.value.isNull() || empty == EmptyValue::Found)) {
         reading.status = Status::Found;
     } else {
         reading.value = rt::Value::null(type);
@@ -32,14 +36,20 @@ bool isZero(const rt::Value &value)
 }
 
 // A zone row naming zone 0 (or none) does not place the shipment: the pricing starts from 0.
+// Read whole: a zone number may need more than 32 bits.
 Reading zoneRead(rt::Transaction &tx, const QString &sql, const rt::Binds &binds)
 {
-    Reading reading = readOne(tx, sql, binds, rt::ValueType::Long);
-    if (reading.found() && reading.value.toLong() == 0) {
+    Reading reading = readOne(tx, sql, binds, rt::ValueType::Decimal);
+    if (reading.found() && reading.value.toDecimal() == 0) {
         reading.status = Status::NotFound;
-        reading.value = rt::Value::null(rt::ValueType::Long);
+        reading.value = rt::Value::null(rt::ValueType::Decimal);
     }
     return reading;
+}
+
+rt::Value zoneBind(std::int64_t zona)
+{
+    return rt::Value(rt::Decimal(zona));
 }
 
 float single(const rt::Value &value)
@@ -98,11 +108,11 @@ rt::Decimal roundUpToHalfKilogram(const rt::Decimal &peso)
     return whole + 1;
 }
 
-Reading tariffPrice(rt::Transaction &tx, Direction direction, std::int32_t zona, std::int32_t tipo,
+Reading tariffPrice(rt::Transaction &tx, Direction direction, std::int64_t zona, std::int32_t tipo,
                     const rt::Decimal &peso)
 {
     const bool flat = tipo == flatShipmentType;
-    rt::Binds binds{{QStringLiteral("zona"), rt::Value(zona)}};
+    rt::Binds binds{{QStringLiteral("zona"), zoneBind(zona)}};
     QString sql;
     if (direction == Direction::Export) {
         binds.append({QStringLiteral("tipo"), rt::Value(tipo)});
@@ -116,12 +126,12 @@ Reading tariffPrice(rt::Transaction &tx, Direction direction, std::int32_t zona,
     }
     if (!flat)
         binds.append({QStringLiteral("peso"), rt::Value(peso)});
-    return readOne(tx, sql, binds, rt::ValueType::Decimal);
+    return readOne(tx, sql, binds, rt::ValueType::Decimal, EmptyValue::Found);
 }
 
 bool needsExcessStep(const Reading &price)
 {
-    return price.status == Status::NotFound || (price.found() && isZero(price.value));
+    return price.status == Status::NotFound || (price.found() && !price.value.isNull() && price.value.toDecimal() == 0);
 }
 
 bool ExcessStep::defined() const
@@ -129,10 +139,10 @@ bool ExcessStep::defined() const
     return status == Status::Found && !frecuencia.isNull() && frecuencia.toDecimal() > 0;
 }
 
-ExcessStep excessStep(rt::Transaction &tx, std::int32_t zona, std::int32_t tipo)
+ExcessStep excessStep(rt::Transaction &tx, std::int64_t zona, std::int32_t tipo)
 {
     ExcessStep step;
-    const rt::Binds binds{{QStringLiteral("zona"), rt::Value(zona)}, {QStringLiteral("tipo"), rt::Value(tipo)}};
+    const rt::Binds binds{{QStringLiteral("zona"), zoneBind(zona)}, {QStringLiteral("tipo"), rt::Value(tipo)}};
     const auto fail = [&step, &tx] {
         step.status = Status::Failed;
         step.error = tx.sqlerrtext();

@@ -52,7 +52,7 @@ struct Reading
     bool failed() const { return status == Status::Failed; }
 };
 
-// Zone of a shipment (a 32-bit Long in value). Export: the destinos_ciudad_exportacion row of
+// Zone of a shipment (a whole Decimal in value: zone numbers may exceed 32 bits). Export: the destinos_ciudad_exportacion row of
 // the country and city; only when there is none, the destinos_pais_exportacion row of the
 // country with todas = 'S'. Import: the same through origen_ciudad_importacion and
 // origen_pais_importacion. A country row with todas 'N' is never read. Zone 0 counts as no zone,
@@ -69,11 +69,13 @@ constexpr std::int32_t flatShipmentType = 1;
 // Tariff price (Decimal in value) of zone, shipment type and stepped weight: the precio of the
 // row whose peso equals the weight exactly. Export reads tarifas_exportacion by zone and type,
 // import tarifas_importacion by zone (it has no type). Type 1 is flat: the price is read without
-// the weight (the lowest weight's row where the zone has several). An empty precio is NotFound.
-Reading tariffPrice(rt::Transaction &tx, Direction direction, std::int32_t zona, std::int32_t tipo,
+// the weight (the lowest weight's row where the zone has several). A row with an empty precio
+// is Found with a null value: the weight has a row and no price, which makes the total null.
+Reading tariffPrice(rt::Transaction &tx, Direction direction, std::int64_t zona, std::int32_t tipo,
                     const rt::Decimal &peso);
 
-// Whether a tariff reading leaves the weight to the excess step: no row, or a price of 0.
+// Whether a tariff reading leaves the weight to the excess step: no row, or a price of 0 (an
+// empty price is not 0).
 bool needsExcessStep(const Reading &price);
 
 // What the export excess step of a zone and type reads: the highest weight and the highest price
@@ -93,7 +95,7 @@ struct ExcessStep
     bool defined() const;
 };
 
-ExcessStep excessStep(rt::Transaction &tx, std::int32_t zona, std::int32_t tipo);
+ExcessStep excessStep(rt::Transaction &tx, std::int64_t zona, std::int32_t tipo);
 
 // The price beyond the table: precioMax + (peso - pesoMax) / frecuencia * adicional, a part of a
 // step costing the same part of adicional. Worked in single precision, left to right, as the

@@ -7,6 +7,7 @@
 #include "basewindows/sqlca_commands.h"
 #include "basewindows/window_grid.h"
 #include "geography/stored_zone.h"
+#include "geography/zone_number.h"
 #include "rates/rate_form_support.h"
 #include "runtime/sql/transaction.h"
 #include "runtime/window/desktop_font.h"
@@ -86,6 +87,13 @@ void RateZoneForm::ue_nuevo()
     w_abm_doble::ue_nuevo();
     reloadLists();
     resetDetails();
+}
+
+long RateZoneForm::dw_datos_itemchanged(long row, const rt::GridObject &dwo, const QString &data)
+{
+    if (dwo.name == QLatin1String("zona") && !zoneNumberAccepted(data))
+        return 1;
+    return w_abm_doble::dw_datos_itemchanged(row, dwo, data);
 }
 
 void RateZoneForm::ue_buscar()

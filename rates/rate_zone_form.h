@@ -30,6 +30,8 @@ protected:
     void connectRowButtons(QPushButton *add, QPushButton *remove, WindowGrid *grid);
     // The bottom buttons Aceptar, Eliminar, Cancelar and Cerrar at their places along the bottom edge.
     void placeBottomButtons(int aceptarX, int eliminarX, int nuevoX, int salirX);
+    // A typed zone that cannot be a zone number is refused before it is looked up.
+    long dw_datos_itemchanged(long row, const rt::GridObject &dwo, const QString &data) override;
 
     // dw_detalles and the grids added, in the order they are saved.
     QList<WindowGrid *> details() const;

@@ -78,6 +78,13 @@ bool isFlat(const Value &envio)
     return !envio.isNull() && envio.toLong() == rate_reading::flatShipmentType;
 }
 
+// A weight of 0 is priced as the first half kilogram, as 0,001 kg is: no tariff has a row at
+// 0 kg, and the excess step from the top of the table down to 0 would be negative.
+Decimal firstHalfKilogramAtLeast(const Decimal &stepped)
+{
+    return stepped > 0 ? stepped : Decimal("0.5");
+}
+
 // The tariff price of the zone, type and stepped weight; beyond the tariff, the export excess
 // step of the zone (imports too). Any other service has no tariff price.
 Value tariffPrice(rt::Transaction &tx, const QString &service, const Value &pais, const Value &ciudad,
@@ -87,10 +94,10 @@ Value tariffPrice(rt::Transaction &tx, const QString &service, const Value &pais
         return Value(Decimal(0));
     const auto direction = isExport(service) ? rate_reading::Direction::Export : rate_reading::Direction::Import;
     const rate_reading::Reading zone = rate_reading::zoneOf(tx, direction, pais.toString(), ciudad.toLong());
-    const std::int32_t zona = zone.found() ? zone.value.toLong() : 0;
+    const std::int64_t zona = zone.found() ? zone.value.toDecimal().convert_to<std::int64_t>() : 0;
     // a waybill without a type is priced as no type at all: no tariff row has type 0
     const std::int32_t tipo = envio.isNull() ? 0 : envio.toLong();
-    const Decimal stepped = rate_reading::roundUpToHalfKilogram(weight);
+    const Decimal stepped = firstHalfKilogramAtLeast(rate_reading::roundUpToHalfKilogram(weight));
     const rate_reading::Reading price = rate_reading::tariffPrice(tx, direction, zona, tipo, stepped);
     if (isFlat(envio))
         return price.found() ? price.value : Value(Decimal(0));
@@ -101,7 +108,11 @@ Value tariffPrice(rt::Transaction &tx, const QString &service, const Value &pais
         frequencyMissing = true;
         return Value(Decimal(0));
     }
-    return rate_reading::excessPrice(step, stepped);
+    const Value excess = rate_reading::excessPrice(step, stepped);
+    // a gap in the table so far below its top that the step would give back money: no price
+    if (!excess.isNull() && excess.toDecimal() < 0)
+        return Value::null(rt::ValueType::Decimal);
+    return excess;
 }
 
 // A switched charge: its amount when its switch is on, else 0.

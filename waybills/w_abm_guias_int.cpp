@@ -138,14 +138,44 @@ void w_abm_guias_int::ue_buscar()
 {
     w_abm_simple::ue_buscar();
     cargadwchild();
-    if (dw_datos->GetItemString(1, QStringLiteral("facturadomd")).toString() == QLatin1String("S")) {
-        rt::messageBox(QStringLiteral("Atencion"),
-                       QStringLiteral("La guia ya fue facturada. Podrá modificar datos y seleccionarlos, pero no grabarlos."));
-        cb_1->setEnabled(false);
-        cb_4->setFocus(Qt::OtherFocusReason);
-    } else {
+    if (dw_datos->GetItemString(1, QStringLiteral("facturadomd")).toString() == QLatin1String("S"))
+        refuseInvoiced();
+    else
         cb_1->setEnabled(true);
-    }
+}
+
+void w_abm_guias_int::refuseInvoiced()
+{
+    rt::messageBox(QStringLiteral("Atencion"),
+                   QStringLiteral("La guia ya fue facturada. Podrá modificar datos y seleccionarlos, pero no grabarlos."));
+    cb_1->setEnabled(false);
+    cb_4->setFocus(Qt::OtherFocusReason);
+}
+
+bool w_abm_guias_int::isNewWaybill() const
+{
+    const rt::ItemStatus status = dw_datos->GetRowStatus(1);
+    return status == rt::ItemStatus::New || status == rt::ItemStatus::NewModified;
+}
+
+bool w_abm_guias_int::invoicedMeanwhile()
+{
+    if (isNewWaybill())
+        return false;
+    rt::Transaction *sqlca = sqlcaTransaction();
+    if (!sqlca)
+        return false;
+    // Locked until this save ends: invoicing by another user waits for it, or went first.
+    rt::Value invoiced = rt::Value::null(rt::ValueType::String);
+    sqlca->selectInto(QStringLiteral("select facturadomd from guias_internacionales where guia = :guia for update"),
+                      {{QStringLiteral("guia"), dw_datos->GetItemString(1, kGuia, rt::Buffer::Primary, true)}},
+                      {&invoiced});
+    if (sqlca->sqlcode() != rt::Transaction::success || invoiced.toString() != QLatin1String("S"))
+        return false;
+    // the invoice's amounts stay as invoiced
+    rollbackSqlca();
+    refuseInvoiced();
+    return true;
 }
 
 void w_abm_guias_int::cargadwchild()
@@ -162,9 +192,19 @@ void w_abm_guias_int::cargadwchild()
 
 void w_abm_guias_int::ue_grabar()
 {
-    dw_datos->AcceptText();
-    if (dw_datos->GetItemString(1, kGuia).isNull()) {
+    // a typed value a rule refused (it has said why) is not what the row would save
+    if (dw_datos->AcceptText() != 1)
+        return;
+    const rt::Value number = dw_datos->GetItemString(1, kGuia);
+    if (isBlank(number)) {
         rt::messageBox(QStringLiteral("Error"), QStringLiteral("El numero de Guía solo puede ser numérico mayor a cero."));
+        dw_datos->SetFocus();
+        dw_datos->SetColumn(kGuia);
+        return;
+    }
+    // a new waybill's number that reached the row without being typed (handed over by a
+    // browse), or that a domestic waybill took since
+    if (isNewWaybill() && numberRule(number.toString()) == Verdict::Refuse) {
         dw_datos->SetFocus();
         dw_datos->SetColumn(kGuia);
         return;
@@ -175,7 +215,7 @@ void w_abm_guias_int::ue_grabar()
         dw_datos->SetColumn(QStringLiteral("tipo_servicio"));
         return;
     }
-    if (!customerStillThere())
+    if (invoicedMeanwhile() || !customerStillThere())
         return;
     // Success only once the COMMIT has gone through; otherwise the waybill stays to be saved again.
     if (dw_datos->Update(true, false) != 1)

@@ -67,6 +67,11 @@ private:
     void takePercentages(const QDate &date);
     void setAttribute(const QString &object, const QString &attribute, int value);
     void setNull(const QString &column);
+    bool isNewWaybill() const;   // not stored yet
+    // Says the waybill is invoiced and leaves Aceptar off.
+    void refuseInvoiced();
+    // A stored waybill that another user invoiced since it was read: refused with the message.
+    bool invoicedMeanwhile();
     // Stores the value being changed into the row, so that the pricing at the end of the
     // item-change event prices what the user has just chosen.
     void storeChangingValue(const QString &column, const QString &data);

@@ -72,10 +72,12 @@ const char *const kServiceSwitches[] = {"flete_op", "gastos_administrativos_op",
 
 long w_abm_guias_int::dw_datos_itemchanged(long row, const rt::GridObject &dwo, const QString &data)
 {
-    w_abm_simple::dw_datos_itemchanged(row, dwo, data);
     const QString &name = dwo.name;
+    // A refused number is refused before the ancestor's look-up by number, which would load a
+    // waybill under it or start a new one carrying it: the row keeps the number it had.
     if (name == QLatin1String("guias_internacionales_guia") && numberRule(data) == Verdict::Refuse)
         return 1;
+    w_abm_simple::dw_datos_itemchanged(row, dwo, data);
     if (name == QLatin1String("fec_rec"))
         receptionDateRule(data);
     if (name == QLatin1String("remi_ruc") && senderRule(data) == Verdict::Refuse)

@@ -99,8 +99,24 @@ void RowTable::setColumnModified(RowId row, int column, bool modified)
     change(row).modified[std::size_t(column)] = modified;
 }
 
+bool RowTable::holdsStored(RowId row, int column, const Value &value) const
+{
+    const ItemStatus status = rowStatus(row);
+    if (status != ItemStatus::NotModified && status != ItemStatus::DataModified)
+        return false;
+    if (isColumnModified(row, column))
+        return false;
+    const ValueType type = m_cells.type(column);
+    const Value converted = value.isNull() || value.type() == type ? value : value.convertedTo(type);
+    return m_cells.value(row, column) == converted;
+}
+
 void RowTable::setItem(RowId row, int column, const Value &value)
 {
+    // Writing back what a retrieved row already holds changes nothing to save: the UPDATE would
+    // otherwise write, and check, a column this window never changed.
+    if (holdsStored(row, column, value))
+        return;
     switch (rowStatus(row)) {
     case ItemStatus::New:
         setRowStatus(row, ItemStatus::NewModified);

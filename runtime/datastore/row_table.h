@@ -40,6 +40,7 @@ public:
     bool anyColumnModified(RowId row) const;
 
     // A script or user value: records the original of a retrieved row and marks the status.
+    // A value a retrieved row already holds in an unchanged column marks nothing.
     void setItem(RowId row, int column, const Value &value);
     // The value the row had when it was retrieved (or last saved), else the current value.
     Value original(RowId row, int column) const;
@@ -65,6 +66,7 @@ private:
     };
 
     Change &change(RowId row);
+    bool holdsStored(RowId row, int column, const Value &value) const;
 
     CellStore m_cells;
     std::vector<RowId> m_buffers[3];

@@ -54,6 +54,30 @@ QString UpdateStatements::whereByOriginalKey(RowId row, QVector<std::pair<QStrin
     return QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
 }
 
+QString UpdateStatements::unchangedSinceRead(RowId row, QVector<std::pair<QString, Value>> &binds) const
+{
+    // Another user's change to a column this row writes makes the UPDATE find no row, so it is
+    // refused rather than silently overwritten. Times are read to the millisecond and stored to
+    // the microsecond: they cannot be compared exactly and are left out.
+    QString terms;
+    int n = 0;
+    for (int c : m_updatable) {
+        if (!m_rows.isColumnModified(row, c) || m_keys.contains(c))
+            continue;
+        const Value original = m_rows.original(row, c);
+        if (original.type() == ValueType::DateTime || original.type() == ValueType::Time)
+            continue;
+        const QString name = QStringLiteral("o%1").arg(++n);
+        terms += QStringLiteral(" AND ") + m_dbColumns[c] + QStringLiteral(" IS NOT DISTINCT FROM :") + name;
+        // a double goes as text, so that the server reads it as the column's own type (a
+        // real read back as a double is not equal to it as a double precision)
+        binds.append({name, original.type() == ValueType::Double && !original.isNull()
+                                ? Value(QString::number(original.toDouble(), 'g', 17))
+                                : original});
+    }
+    return terms;
+}
+
 SqlStatement UpdateStatements::forDelete(RowId row) const
 {
     SqlStatement s;
@@ -75,7 +99,7 @@ std::optional<SqlStatement> UpdateStatements::forUpdate(RowId row) const
     if (sets.isEmpty())
         return std::nullopt;
     s.sql = QStringLiteral("UPDATE ") + m_table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
-        + whereByOriginalKey(row, s.binds);
+        + whereByOriginalKey(row, s.binds) + unchangedSinceRead(row, s.binds);
     return s;
 }
 

@@ -17,7 +17,9 @@ struct SqlStatement
 // The INSERT, UPDATE and DELETE statements that save one row of a data store. Table and
 // column names come from the declaration only (checked to be plain identifiers); every value is
 // a bound parameter. UPDATE and DELETE find the row by the original values of its key columns,
-// so an edited key is written as an UPDATE of the row it came from.
+// so an edited key is written as an UPDATE of the row it came from; an UPDATE also asks that
+// the columns it writes still hold what was read, so it finds no row when another user changed
+// them meanwhile.
 class UpdateStatements
 {
 public:
@@ -32,6 +34,7 @@ public:
 
 private:
     QString whereByOriginalKey(RowId row, QVector<std::pair<QString, Value>> &binds) const;
+    QString unchangedSinceRead(RowId row, QVector<std::pair<QString, Value>> &binds) const;
 
     const RowTable &m_rows;
     QString m_table;

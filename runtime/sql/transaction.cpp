@@ -56,12 +56,17 @@ TransactionCommand transactionCommand(const QString &sql)
     return TransactionCommand::None;
 }
 
-// Queries, unless a function they call writes.
+// Queries, unless a function they call writes or takes a lock. A lock taken alone would end
+// with its one-statement transaction, before the work it guards (the server lets a read-only
+// transaction take it, so no refusal would send it the usual way).
 bool mayOnlyRead(const HostSql &statement)
 {
     static const QStringList reading = {QStringLiteral("select"), QStringLiteral("with"), QStringLiteral("values"),
                                         QStringLiteral("table"), QStringLiteral("show")};
-    return reading.contains(statement.firstKeyword());
+    static const QRegularExpression locking(QStringLiteral(R"(\bpg_(try_)?advisory_)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return reading.contains(statement.firstKeyword())
+        && !locking.match(statement.render([](int) { return QStringLiteral("$"); })).hasMatch();
 }
 
 // A data change that touched a row has written: no need to ask the server whether it did.
@@ -358,7 +363,8 @@ bool Transaction::setSessionReadOnly(bool readOnly)
     return true;
 }
 
-std::optional<QueryResult> Transaction::runStatement(const HostSql &statement, const Binds &binds, bool transient)
+std::optional<QueryResult> Transaction::runStatement(const HostSql &statement, const Binds &binds, bool transient,
+                                                     Purpose purpose)
 {
     clearStatus();
     if (!m_connection) {
@@ -379,7 +385,7 @@ std::optional<QueryResult> Transaction::runStatement(const HostSql &statement, c
     const bool opensTransaction = !m_inTransaction && !m_autocommit;
     // A result read at once needs no transaction left open behind it. Without savepoints the
     // caller ends every transaction itself.
-    if (opensTransaction && transient && m_statementSavepoints && mayOnlyRead(statement)) {
+    if (opensTransaction && transient && m_statementSavepoints && purpose == Purpose::Read && mayOnlyRead(statement)) {
         StatementOutcome outcome = runReadOnly(statement, bound);
         if (outcome.result)
             return std::move(outcome.result);
@@ -514,7 +520,8 @@ int Transaction::execute(const QString &sql, const Binds &binds)
     case TransactionCommand::None: break;
     }
     const HostSql statement = parsed(sql, false);
-    std::optional<QueryResult> result = runStatement(statement, binds, true);
+    // a query run here is run for what it does (its rows are only counted): never alone
+    std::optional<QueryResult> result = runStatement(statement, binds, true, Purpose::Effect);
     if (!result)
         return m_sqlcode;
     int rows = 0;

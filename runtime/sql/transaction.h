@@ -33,7 +33,9 @@ class ServerCursor;
 // behaved; a transaction in which only reading was done ends at once (a query run where no
 // transaction is open goes alone, prepared once, in a session whose transactions read only
 // unless opened READ WRITE, so the server ends it with the statement; one whose function tries
-// to write is refused there and runs again as the first statement of a transaction). A
+// to write is refused there and runs again as the first statement of a transaction; a query
+// that takes a lock, or is run through execute() for what it does, opens the transaction at
+// once and its lock holds until commit() or rollback()). A
 // singleton select asks the server for its first row only. With autocommit on each statement
 // commits by itself. A session the server lost is opened again at the next statement.
 //
@@ -124,7 +126,11 @@ private:
 
     void clearStatus();
     int fail(const SqlFailure &failure);
-    std::optional<QueryResult> runStatement(const HostSql &statement, const Binds &binds, bool transient);
+    // A statement run for its effect (execute()) never goes alone in a read-only session: its
+    // locks and changes belong to the transaction of the work it is part of.
+    enum class Purpose { Read, Effect };
+    std::optional<QueryResult> runStatement(const HostSql &statement, const Binds &binds, bool transient,
+                                            Purpose purpose = Purpose::Read);
     bool beginTransaction();
     StatementOutcome runUnderSavepoint(const HostSql &statement, const QList<Value> &values, ResultUse use);
     StatementOutcome runReadOnly(const HostSql &statement, const QList<Value> &values);

@@ -1,7 +1,13 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
+
+#include <chrono>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -323,6 +329,80 @@ TEST_F(ZoneFormTest, ANumberTakenByAnotherUserAfterAFailedSaveIsGivenAgain)
     EXPECT_EQ(count(QStringLiteral("tarifario_x_zona"), 6), 2);
     EXPECT_EQ(count(QStringLiteral("paises_x_zonas"), 5), 0);
     EXPECT_EQ(grid("dw_datos")->GetItemDecimal(1, 1).toDecimal().convert_to<long long>(), 6);
+}
+
+TEST_F(ZoneFormTest, TwoUsersSavingNewZonesAtOnceGetTwoNumbers)
+{
+    // this form's zone is slow to store, so that the other user's save comes while it is under way
+    admin(QStringLiteral("CREATE FUNCTION slow_new_zone() RETURNS trigger LANGUAGE plpgsql AS "
+                         "$$ BEGIN IF NEW.descripcion = 'Este' THEN PERFORM pg_sleep(1); END IF; RETURN NEW; END $$"));
+    admin(QStringLiteral("CREATE TRIGGER slow_new_zone BEFORE INSERT ON zonas_int FOR EACH ROW "
+                         "EXECUTE FUNCTION slow_new_zone()"));
+    openForm();
+    grid("dw_datos")->SetItem(1, QStringLiteral("descripcion"), rt::Value(QStringLiteral("Este")));
+    setCountry(1, "CHL");
+    setTariff(1, 3, 15);
+    // the other user's program numbers its new zone the same way, in a session of its own
+    QString otherError;
+    const QString databaseName = database().name();
+    std::thread otherUser([&otherError, databaseName] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const intl::test::PgServer &server = intl::test::PgServer::fromEnvironment();
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("other_user"));
+            db.setHostName(server.host);
+            db.setPort(server.port);
+            db.setUserName(server.user);
+            db.setPassword(server.password);
+            db.setDatabaseName(databaseName);
+            if (!db.open()) {
+                otherError = db.lastError().text();
+            } else {
+                QSqlQuery q(db);
+                for (const char *statement :
+                     {"BEGIN", "select pg_advisory_xact_lock ( hashtext ( 'zonas_int.zona' ) )",
+                      "insert into zonas_int (zona, descripcion) select max(zona) + 1, 'Ajena' from zonas_int", "COMMIT"}) {
+                    if (!q.exec(QString::fromLatin1(statement))) {
+                        otherError = q.lastError().text();
+                        break;
+                    }
+                }
+            }
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other_user"));
+    });
+    accept();
+    otherUser.join();
+    EXPECT_EQ(otherError, QString());
+    EXPECT_EQ(stored(QStringLiteral("select string_agg(zona || ' ' || descripcion, ',' order by zona) from zonas_int "
+                                    "where zona > 4")),
+              QStringLiteral("5 Este,6 Ajena"));
+    EXPECT_EQ(count(QStringLiteral("paises_x_zonas"), 5), 1);
+    EXPECT_FALSE(transactionOpen());
+}
+
+TEST_F(ZoneFormTest, ATypedZoneThatCannotBeAZoneNumberIsRefused)
+{
+    openForm(rt::WindowParm::fromNumber(1));
+    for (const char *typed : {"0", "-3", "2,5", "10000000000"}) {
+        SCOPED_TRACE(typed);
+        DialogScript script;
+        script.expectMessage(QStringLiteral("Error"),
+                             QStringLiteral("El número de zona debe ser un número entero entre 1 y 9999999999."));
+        driver().clickCell(QStringLiteral("dw_datos"), QStringLiteral("zona"), 1);
+        driver().typeInGrid(QStringLiteral("dw_datos"), QString::fromLatin1(typed));
+        driver().pressInGrid(QStringLiteral("dw_datos"), rt::vk::Tab);
+        script.verify();
+        // the zone on screen stays, and keeps its countries
+        EXPECT_EQ(grid("dw_datos")->GetItemDecimal(1, 1).toDecimal().convert_to<long long>(), 1);
+        EXPECT_EQ(countries(), (QStringList{"ARG/S", "BRA/S"}));
+        driver().pressInGrid(QStringLiteral("dw_datos"), rt::vk::Escape);
+    }
+    // a whole number beyond 32 bits is a zone like any other
+    driver().clickCell(QStringLiteral("dw_datos"), QStringLiteral("zona"), 1);
+    driver().typeInGrid(QStringLiteral("dw_datos"), QStringLiteral("3000000000"));
+    driver().pressInGrid(QStringLiteral("dw_datos"), rt::vk::Tab);
+    EXPECT_EQ(grid("dw_datos")->GetItemDecimal(1, 1).toDecimal().convert_to<long long>(), 3000000000LL);
 }
 
 TEST_F(ZoneFormTest, ASaveOfAZoneAnotherUserDeletedStoresNothingAndSaysSo)

@@ -91,6 +91,22 @@ TEST_F(ExportRateFormTest, OpensOnAnEmptyZoneWithOneEmptyRowPerGridAndTheCitiesO
     EXPECT_EQ(cities->GetItemString(1, QStringLiteral("descripcion")).toString(), QStringLiteral("Miami"));
 }
 
+TEST_F(ExportRateFormTest, ATypedZoneThatCannotBeAZoneNumberIsRefusedAndTheZoneShownStays)
+{
+    typeZone(QStringLiteral("7"));
+    for (const char *typed : {"2,5", "0", "-1"}) {
+        SCOPED_TRACE(typed);
+        DialogScript script;
+        script.expectMessage(QStringLiteral("Error"),
+                             QStringLiteral("El número de zona debe ser un número entero entre 1 y 9999999999."));
+        typeZone(QString::fromLatin1(typed));
+        script.verify();
+        EXPECT_EQ(grid(kZone)->GetItemDecimal(1, QStringLiteral("zona")).toDecimal(), rt::Decimal(7));
+        EXPECT_EQ(grid(kZone)->GetItemString(1, QStringLiteral("descripcion")).toString(), QStringLiteral("Europa"));
+        driver().pressInGrid(kZone, rt::vk::Escape);
+    }
+}
+
 TEST_F(ExportRateFormTest, SavesANewZoneWithAllItsRowsInOneTransactionAndReadsThemBack)
 {
     enterZoneFive();

@@ -270,6 +270,96 @@ TEST_P(DataStoreDatabase, ARowChangedByAnotherUserIsNotOverwritten)
     tx->rollback();
 }
 
+TEST_P(DataStoreDatabase, AnUpdateRefusesAColumnItWritesThatAnotherUserChangedMeanwhile)
+{
+    run(QStringLiteral("CREATE TABLE ds_mixed_{s} (codigo integer PRIMARY KEY, texto text, fijo char(5), real4 real, "
+                        "doble double precision, importe numeric(10,2), fecha date)"));
+    rt::DataObjectBuilder b(QStringLiteral("ds_mixed_") + suffix, rt::Presentation::Grid);
+    b.select(sql(QStringLiteral("SELECT codigo, texto, fijo, real4, doble, importe, fecha FROM ds_mixed_{s} ORDER BY codigo")))
+        .update(sql(QStringLiteral("public.ds_mixed_{s}")));
+    b.column(QStringLiteral("codigo"), QStringLiteral("long")).key();
+    b.column(QStringLiteral("texto"), QStringLiteral("char(50)"));
+    b.column(QStringLiteral("fijo"), QStringLiteral("char(5)"));
+    b.column(QStringLiteral("real4"), QStringLiteral("real"));
+    b.column(QStringLiteral("doble"), QStringLiteral("number"));
+    b.column(QStringLiteral("importe"), QStringLiteral("decimal(2)"));
+    b.column(QStringLiteral("fecha"), QStringLiteral("date"));
+    const rt::DataObject mixed = b.build();
+    const QString stored = QStringLiteral("(1, 'uno', 'ab', 0.1, 0.3, 12.50, '2026-01-02')");
+    const struct
+    {
+        const char *otherUser;   // what the other session changes after the read ("": nothing)
+        const char *column;      // the column this store then changes
+        Value value;
+        bool saved;
+        const char *row;         // as stored afterwards
+    } cases[] = {
+        {"", "texto", Value(QStringLiteral("dos")), true, "dos|ab   |0.1|0.3|12.50|2026-01-02"},
+        {"", "real4", Value(0.25), true, "uno|ab   |0.25|0.3|12.50|2026-01-02"},
+        {"", "fijo", Value(QStringLiteral("cd")), true, "uno|cd   |0.1|0.3|12.50|2026-01-02"},
+        {"", "fecha", Value(QDate(2026, 3, 4)), true, "uno|ab   |0.1|0.3|12.50|2026-03-04"},
+        {"texto = NULL", "texto", Value(QStringLiteral("dos")), false, "|ab   |0.1|0.3|12.50|2026-01-02"},
+        {"importe = 20", "importe", Value(rt::Decimal("13")), false, "uno|ab   |0.1|0.3|20.00|2026-01-02"},
+        {"doble = 0.4", "doble", Value(0.5), false, "uno|ab   |0.1|0.4|12.50|2026-01-02"},
+        {"fijo = 'xy'", "fijo", Value(QStringLiteral("cd")), false, "uno|xy   |0.1|0.3|12.50|2026-01-02"},
+        // a column this store does not write may change: nothing of it is overwritten
+        {"importe = 20", "texto", Value(QStringLiteral("dos")), true, "dos|ab   |0.1|0.3|20.00|2026-01-02"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.otherUser) + " / " + c.column);
+        run(QStringLiteral("DELETE FROM ds_mixed_{s}; INSERT INTO ds_mixed_{s} VALUES ") + stored);
+        errors.clear();
+        DataStore ds;
+        ds.setDataObject(mixed);
+        ds.SetTransObject(tx.get());
+        watchErrors(ds);
+        ASSERT_EQ(ds.Retrieve(), 1);
+        if (*c.otherUser)
+            run(QStringLiteral("UPDATE ds_mixed_{s} SET ") + QString::fromUtf8(c.otherUser));
+        ds.SetItem(1, QString::fromUtf8(c.column), c.value);
+        EXPECT_EQ(ds.Update(true, false), c.saved ? 1 : -1);
+        if (c.saved) {
+            EXPECT_TRUE(errors.empty());
+            ASSERT_EQ(tx->commit(), 0);
+        } else {
+            ASSERT_EQ(errors.size(), 1U);
+            EXPECT_TRUE(errors.front().sqlerrtext.startsWith(QStringLiteral("SQLSTATE = 02000\r\nLa fila cambió")));
+            tx->rollback();
+        }
+        EXPECT_EQ(column(sql(QStringLiteral("SELECT concat_ws('|', coalesce(texto, ''), fijo, real4, doble, importe, fecha) "
+                                            "FROM ds_mixed_{s}"))),
+                  QStringList{QString::fromUtf8(c.row)});
+    }
+}
+
+TEST_P(DataStoreDatabase, WritingTheValueARowAlreadyHoldsChangesNothingToSave)
+{
+    createItems(QStringLiteral("(1, 'uno', 1), (2, NULL, 2)"));
+    DataStore ds;
+    bindItems(ds);
+    ASSERT_EQ(ds.Retrieve(), 2);
+    ds.SetItem(1, "importe", Value(1.0));   // a double equal to the stored decimal
+    ds.SetItem(1, "descripcion", QStringLiteral("uno"));
+    ds.SetItem(2, "descripcion", Value::null(rt::ValueType::String));
+    EXPECT_EQ(ds.GetItemStatus(1, "importe"), rt::ItemStatus::NotModified);
+    EXPECT_EQ(ds.GetRowStatus(1), rt::ItemStatus::NotModified);
+    EXPECT_EQ(ds.GetRowStatus(2), rt::ItemStatus::NotModified);
+    EXPECT_EQ(ds.ModifiedCount(), 0);
+    // a real change still counts, and a new row given a value is still to be inserted
+    ds.SetItem(2, "importe", Value(rt::Decimal("2.5")));
+    EXPECT_EQ(ds.GetItemStatus(2, "importe"), rt::ItemStatus::DataModified);
+    const long fresh = ds.InsertRow(0);
+    ds.SetItem(fresh, "codigo", Value(std::int32_t(3)));
+    EXPECT_EQ(ds.GetRowStatus(fresh), rt::ItemStatus::NewModified);
+    ds.SetItem(fresh, "codigo", Value(std::int32_t(3)));
+    EXPECT_EQ(ds.GetRowStatus(fresh), rt::ItemStatus::NewModified);
+    ASSERT_EQ(ds.Update(), 1);
+    ASSERT_EQ(tx->commit(), 0);
+    EXPECT_EQ(column(sql(QStringLiteral("SELECT codigo || ' ' || coalesce(descripcion, '-') || ' ' || importe "
+                                        "FROM ds_items_{s} ORDER BY codigo"))),
+              (QStringList{"1 uno 1.00", "2 - 2.50", "3 sin nombre 0.00"}));
+}
+
 TEST_P(DataStoreDatabase, TheFilterStaysAcrossRetrievesAndFilteredRowsAreSaved)
 {
     createItems(QStringLiteral("(1, 'uno', 1), (2, 'dos', 20), (3, 'tres', 30), (4, 'cuatro', 4)"));

@@ -176,6 +176,7 @@ TEST_P(TransactionSession, ReadingAloneLeavesNoTransactionOpen)
         {"select id from tx_session where id = 1 for update", "idle in transaction"},
         {"lock table tx_session in share row exclusive mode", "idle in transaction"},
         {"select tx_session_touch()", "idle in transaction"},                       // a read that writes
+        {"select pg_advisory_xact_lock(4242)", "idle in transaction"},              // a lock guards what follows
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.sql);
@@ -192,6 +193,34 @@ TEST_P(TransactionSession, ReadingAloneLeavesNoTransactionOpen)
     EXPECT_EQ(database().scalar(QStringLiteral("select name from tx_session where id = 1")).toString(), QStringLiteral("uno"));
     ASSERT_EQ(tx.commit(), 0);
     EXPECT_EQ(database().scalar(QStringLiteral("select name from tx_session where id = 1")).toString(), QStringLiteral("nuevo"));
+}
+
+TEST_P(TransactionSession, ALockTakenBeforeASaveHoldsAgainstAnotherSessionUntilTheCommit)
+{
+    Transaction other;
+    transaction_test::configureAdmin(other, GetParam(), database().name());
+    ASSERT_EQ(other.connect(), 0);
+    const auto otherGetsTheLock = [&other] {
+        Value got = Value::null(ValueType::Boolean);
+        EXPECT_EQ(other.selectInto(QStringLiteral("select pg_try_advisory_xact_lock(4242)"), {}, {&got}), 0)
+            << text(other.sqlerrtext());
+        EXPECT_EQ(other.rollback(), 0);
+        return got.toBool();
+    };
+    // taken as the first statement of the work, by execute() and by a singleton select
+    const QString takes[] = {QStringLiteral("execute"), QStringLiteral("selectInto")};
+    for (const QString &how : takes) {
+        SCOPED_TRACE(text(how));
+        Value got = Value::null(ValueType::Boolean);
+        if (how == QLatin1String("execute"))
+            ASSERT_EQ(tx.execute(QStringLiteral("select pg_advisory_xact_lock(4242)")), 0) << text(tx.sqlerrtext());
+        else
+            ASSERT_EQ(tx.selectInto(QStringLiteral("select pg_try_advisory_xact_lock(4242)"), {}, {&got}), 0)
+                << text(tx.sqlerrtext());
+        EXPECT_FALSE(otherGetsTheLock());
+        ASSERT_EQ(tx.commit(), 0);
+        EXPECT_TRUE(otherGetsTheLock());
+    }
 }
 
 TEST_P(TransactionSession, ARowLockedByAnotherSessionIsReportedWithinSeconds)

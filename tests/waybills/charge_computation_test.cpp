@@ -123,6 +123,32 @@ TEST_F(ChargeComputationTest, PricesExportsByTheSteppedChargeableWeight)
         check(waybill, expected);
 }
 
+TEST_F(ChargeComputationTest, NoChargeComesOutNegativeMadeUpForAnEmptyPriceOrLostToABigZone)
+{
+    // 905 is zone 70: 1 kg 5.00, 5 kg 10.00 and 100.00 per further kilogram. 906 is zone 71:
+    // 1 kg 5.00, 2 kg without a price, 3 kg 10.00, 1.00 per further kilogram, type 1 without a
+    // price. 907 is zone 3.000.000.000: 0,5 kg 6.00.
+    admin(QStringLiteral(
+        "INSERT INTO destinos_pais_exportacion VALUES ('905', 'S', 70), ('906', 'S', 71), ('907', 'S', 3000000000);"
+        "INSERT INTO tarifas_exportacion VALUES (70, 2, 1.0, 5.00), (70, 2, 5.0, 10.00), (71, 2, 1.0, 5.00),"
+        " (71, 2, 2.0, NULL), (71, 2, 3.0, 10.00), (71, 1, 0.5, NULL), (3000000000, 2, 0.5, 6.00);"
+        "INSERT INTO excedentes_exportacion VALUES (70, 2, 100.00, 1), (71, 2, 1.00, 1)"));
+    const std::pair<Waybill, Expected> cases[] = {
+        {{"0 kg is the first half kilogram", "E", "901", 1, 2, "0"}, {"2.75", "0.25", "0"}},
+        {{"0 kg below a gap: the step from 0,5 kg", "E", "901", 2, 2, "0"}, {"43.45", "3.95", "0"}},
+        {{"a gap the step would price below 0", "E", "905", 1, 2, "1.5"}, {nullptr, nullptr, "0"}},
+        {{"a row without a price: no step", "E", "906", 1, 2, "2"}, {nullptr, nullptr, "0"}},
+        {{"a flat row without a price", "E", "906", 1, 1, "2"}, {nullptr, nullptr, "0"}},
+        {{"a zone above 32 bits", "E", "907", 1, 2, "0.3"}, {"6.6", "0.6", "0"}},
+    };
+    for (const auto &[waybill, expected] : cases)
+        check(waybill, expected);
+    admin(QStringLiteral(
+        "DELETE FROM destinos_pais_exportacion WHERE pais IN ('905', '906', '907');"
+        "DELETE FROM tarifas_exportacion WHERE zona IN (70, 71, 3000000000);"
+        "DELETE FROM excedentes_exportacion WHERE zona IN (70, 71)"));
+}
+
 TEST_F(ChargeComputationTest, PricesImportsByOriginWithTheExcessOfTheExportTables)
 {
     const std::pair<Waybill, Expected> cases[] = {

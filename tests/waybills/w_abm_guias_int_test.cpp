@@ -294,14 +294,127 @@ TEST_F(WaybillFormTest, DatosclientesRefusesInactiveAndUnknownCustomers)
     }
 }
 
-TEST_F(WaybillFormTest, ANumberOfADomesticWaybillIsRefused)
+TEST_F(WaybillFormTest, ARefusedNumberNeverStaysInTheRowNorIsSaved)
 {
-    openForm();
-    DialogScript script;
-    script.expectMessage(QStringLiteral("Atención"), QStringLiteral("La guía ya fue ingresada"));
-    enter(QStringLiteral("guias_internacionales_guia"), QStringLiteral("5550001"));
-    script.verify();
+    const QString kRefused = QStringLiteral("La guía ya fue ingresada");
+    // a domestic waybill's number, and the number emptied
+    for (const bool emptied : {false, true}) {
+        SCOPED_TRACE(emptied ? "emptied" : "domestic number");
+        openForm();
+        enter(QStringLiteral("guias_internacionales_guia"), QStringLiteral("3000009"));
+        choose(QStringLiteral("tipo_servicio"), QStringLiteral("EXPORT"));
+        {
+            DialogScript script;
+            script.expectMessage(QStringLiteral("Atención"), kRefused);
+            driver().clickCell(kGrid, QStringLiteral("guias_internacionales_guia"), 1);
+            if (emptied) {
+                for (int i = 0; i < 7; ++i)
+                    driver().pressInGrid(kGrid, rt::vk::Back);
+            } else {
+                driver().typeInGrid(kGrid, QStringLiteral("5550001"));
+            }
+            driver().pressInGrid(kGrid, rt::vk::Tab);
+            script.verify();
+        }
+        // the row keeps the number it had, the field the focus
+        EXPECT_EQ(text(QStringLiteral("guias_internacionales_guia")), QStringLiteral("3000009"));
+        EXPECT_EQ(text(QStringLiteral("tipo_servicio")), QStringLiteral("E"));
+        EXPECT_EQ(grid()->GetColumnName(), QStringLiteral("guias_internacionales_guia"));
+        {
+            // leaving the field again, by Aceptar, refuses it again and saves nothing
+            DialogScript script;
+            script.expectMessage(QStringLiteral("Atención"), kRefused);
+            driver().click(QStringLiteral("cb_1"));
+            script.verify();
+        }
+        EXPECT_EQ(count(QStringLiteral("select count(*) from guias_internacionales where guia in ('', '5550001', '3000009')")),
+                  0);
+        rt::WindowRegistry::closeAll();
+    }
+    // a number handed over by a browse is checked at the save
+    openForm(rt::WindowParm::fromText(QStringLiteral("5550001")));
+    choose(QStringLiteral("tipo_servicio"), QStringLiteral("EXPORT"));
+    {
+        DialogScript script;
+        script.expectMessage(QStringLiteral("Atención"), kRefused);
+        driver().click(QStringLiteral("cb_1"));
+        script.verify();
+    }
     EXPECT_EQ(grid()->GetColumnName(), QStringLiteral("guias_internacionales_guia"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from guias_internacionales where guia = '5550001'")), 0);
+}
+
+TEST_F(WaybillFormTest, ASaveNeverOverwritesWhatAnotherUserChangedSinceTheWaybillWasRead)
+{
+    const QString kChanged = QStringLiteral("La fila cambió entre la lectura y la actualización.");
+    const struct
+    {
+        const char *label;
+        const char *peso;       // as stored, with the amounts this program priced it at
+        const char *fuel;
+        const char *total;
+        const char *column;     // what this user then changes
+        const char *typed;
+        bool saved;
+        const char *stored;     // peso|total|cons_direccion afterwards
+    } cases[] = {
+        {"amounts priced alike are not written again", "1", "0.25", "5.25", "cons_direccion", "Calle Nueva 5", true,
+         "20.000|105.00|Calle Nueva 5"},
+        {"a total priced to more decimals is written, and refused", "12.5", "3.13", "65.63", "cons_direccion",
+         "Calle Nueva 5", false, "20.000|105.00|Calle Vieja 1"},
+        {"a new weight is refused", "1", "0.25", "5.25", "peso", "2", false, "20.000|105.00|Calle Vieja 1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        admin(QStringLiteral("INSERT INTO guias_internacionales (guia, remi_ruc, remi_desc, pais, ciudad, peso, tipo,"
+                             " tipo_servicio, fec_rec, fuel_porc, fuel_total, seguro_total, seguro_op, otros_op, flete_op,"
+                             " gastos_administrativos_op, gastos_exterior_op, total, cons_direccion) VALUES ('3000020',"
+                             " '3333333-3', 'Viajero', '901', 1, %1, 2, 'E', current_date, 5, %2, 0, 'N', 'N', 'N', 'N',"
+                             " 'N', %3, 'Calle Vieja 1')")
+                  .arg(QString::fromLatin1(c.peso), QString::fromLatin1(c.fuel), QString::fromLatin1(c.total)));
+        openForm(rt::WindowParm::fromText(QStringLiteral("3000020")));
+        // the other user saves the waybill at 20 kg meanwhile
+        admin(QStringLiteral("UPDATE guias_internacionales SET peso = 20, total = 105 WHERE guia = '3000020'"));
+        enter(QString::fromLatin1(c.column), QString::fromLatin1(c.typed));
+        {
+            DialogScript script;
+            if (!c.saved) {
+                script
+                    .expectMessageWhere(QStringLiteral("the row changed"),
+                                        [&kChanged](const rt::MessageBoxRequest &box) { return box.text.contains(kChanged); })
+                    .expectMessage(QStringLiteral("Error de grabacion"), QStringLiteral("La aplicación ha encontrado un error"));
+            }
+            driver().click(QStringLiteral("cb_1"));
+            script.verify();
+        }
+        EXPECT_EQ(scalar(QStringLiteral("select concat_ws('|', peso, total, cons_direccion) from guias_internacionales "
+                                        "where guia = '3000020'"))
+                      .toString(),
+                  QString::fromLatin1(c.stored));
+        rt::WindowRegistry::closeAll();
+        admin(QStringLiteral("DELETE FROM guias_internacionales WHERE guia = '3000020'"));
+    }
+}
+
+TEST_F(WaybillFormTest, AWaybillInvoicedByAnotherUserWhileOpenIsNotSaved)
+{
+    openForm(rt::WindowParm::fromText(QStringLiteral("1000002")));
+    admin(QStringLiteral("UPDATE guias_internacionales SET facturadomd = 'S' WHERE guia = '1000002'"));
+    enter(QStringLiteral("cons_direccion"), QStringLiteral("Calle Nueva 5"));
+    {
+        DialogScript script;
+        script.expectMessage(QStringLiteral("Atencion"),
+                             QStringLiteral("La guia ya fue facturada. Podrá modificar datos y seleccionarlos, pero no grabarlos."));
+        driver().click(QStringLiteral("cb_1"));
+        script.verify();
+    }
+    EXPECT_FALSE(driver().control<QPushButton>(QStringLiteral("cb_1"))->isEnabled());
+    EXPECT_EQ(scalar(QStringLiteral("select concat_ws('|', total, coalesce(cons_direccion, '-')) from guias_internacionales "
+                                    "where guia = '1000002'"))
+                  .toString(),
+              QStringLiteral("9.45|-"));
+    // no lock is left behind: the other user can invoice it further
+    admin(QStringLiteral("UPDATE guias_internacionales SET facturadomd = NULL WHERE guia = '1000002'"));
 }
 
 TEST_F(WaybillFormTest, AnInvoicedWaybillCanBeSeenButNotSaved)

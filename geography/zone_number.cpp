@@ -1,0 +1,25 @@
+#include "geography/zone_number.h"
+
+#include "runtime/format/format.h"
+#include "runtime/window/dialogs.h"
+
+namespace {
+
+const rt::Decimal kHighestZone("9999999999");
+
+} // namespace
+
+bool zoneNumberAccepted(const QString &typed)
+{
+    if (typed.trimmed().isEmpty())
+        return true;
+    const std::optional<rt::Value> number = rt::parseFormatted(typed, QString(), rt::ValueType::Decimal);
+    if (number && !number->isNull()) {
+        const rt::Decimal zone = number->toDecimal();
+        if (zone >= 1 && zone <= kHighestZone && zone == rt::truncateToPlaces(zone, 0))
+            return true;
+    }
+    rt::messageBox(QStringLiteral("Error"),
+                   QStringLiteral("El número de zona debe ser un número entero entre 1 y 9999999999."));
+    return false;
+}

@@ -68,7 +68,11 @@ void applyFiles(const QString &database, const QString &folder)
 
 bool build(const QString &database, const QStringList &folders)
 {
-    const Outcome o = run(source(QStringLiteral("scripts/db-build")), QStringList{database} + folders);
+    // the folders from the source tree, wherever the test runs from (ctest runs it in the build tree)
+    QStringList arguments{database};
+    for (const QString &folder : folders)
+        arguments << source(folder);
+    const Outcome o = run(source(QStringLiteral("scripts/db-build")), arguments);
     EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
     return o.exitCode == 0;
 }

@@ -127,7 +127,7 @@ TEST_F(ZoneFormTest, TariffAmountsTypedKeyByKeyOverTheStoredOnesAreSavedAsTyped)
     const struct
     {
         const char *column;
-        long row;
+        long tipo;
         const char *typed;
     } entries[] = {
         {"monto_base", 1, "40"},      // over 36,00
@@ -135,9 +135,20 @@ TEST_F(ZoneFormTest, TariffAmountsTypedKeyByKeyOverTheStoredOnesAreSavedAsTyped)
         {"peso_fraccion", 1, "0,5"},  // into an empty cell
         {"monto_fraccion", 2, "7.25"},  // the point key types the decimal comma
     };
+    // the tariff rows come in no particular order: the updated row may well be read last
+    const auto rowOfType = [this](long tipo) {
+        auto *tariffs = grid("dw_1");
+        for (long r = 1; r <= tariffs->RowCount(); ++r) {
+            if (tariffs->GetItemDecimal(r, QStringLiteral("tipo")).toDecimal() == tipo)
+                return r;
+        }
+        return 0L;
+    };
     for (const auto &e : entries) {
         SCOPED_TRACE(e.column);
-        driver().clickCell(QStringLiteral("dw_1"), QString::fromLatin1(e.column), e.row);
+        const long row = rowOfType(e.tipo);
+        ASSERT_GT(row, 0);
+        driver().clickCell(QStringLiteral("dw_1"), QString::fromLatin1(e.column), row);
         driver().typeInGrid(QStringLiteral("dw_1"), QString::fromLatin1(e.typed));
         auto *editor = qobject_cast<QLineEdit *>(driver().gridEditor(QStringLiteral("dw_1")));
         ASSERT_NE(editor, nullptr);

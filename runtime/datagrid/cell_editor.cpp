@@ -70,6 +70,7 @@ void CellEditor::open(DataStore &store, int object, long row, const QRect &rect)
         openLineEdit(shownText());
     m_loading = false;
     m_modified = false;
+    m_heldBeforeTyping.reset();
     m_widget->setObjectName(o.name);
     setGeometry(rect);
     m_widget->show();
@@ -96,6 +97,8 @@ void CellEditor::openLineEdit(const QString &shown)
     if (isYes(o.prop(QStringLiteral("edit.codetable"))))
         loadChoices();
     connect(edit, &QLineEdit::textEdited, this, [this] {
+        if (!m_heldBeforeTyping)
+            m_heldBeforeTyping = storedValue();
         m_modified = true;
         m_refusalTold = false;
     });
@@ -185,6 +188,7 @@ void CellEditor::close()
     m_row = 0;
     m_modified = false;
     m_refusalTold = false;
+    m_heldBeforeTyping.reset();
     m_choices.clear();
 }
 
@@ -210,6 +214,8 @@ void CellEditor::setText(const QString &text)
 {
     if (auto *edit = qobject_cast<QLineEdit *>(m_widget.data())) {
         edit->setText(text);
+        if (auto *masked = qobject_cast<MaskedEdit *>(edit))
+            masked->forgetRefusedDigit();   // the program's text is the one meant
         m_modified = true;
         m_refusalTold = false;
     } else if (auto *combo = qobject_cast<QComboBox *>(m_widget.data())) {
@@ -222,6 +228,27 @@ void CellEditor::setText(const QString &text)
             }
         }
     }
+}
+
+bool CellEditor::digitRefused() const
+{
+    const auto *edit = qobject_cast<const MaskedEdit *>(m_widget.data());
+    return edit && edit->digitRefused();
+}
+
+Value CellEditor::storedValue() const
+{
+    return m_store && m_object >= 0 ? m_store->GetItem(m_row, m_store->declaration().objects[m_object].columnId) : Value();
+}
+
+Value CellEditor::heldBeforeTyping() const
+{
+    return m_heldBeforeTyping ? *m_heldBeforeTyping : storedValue();
+}
+
+bool CellEditor::stillHoldsHeldBeforeTyping() const
+{
+    return sameValue(heldBeforeTyping(), storedValue());
 }
 
 QString CellEditor::data() const
@@ -288,6 +315,7 @@ void CellEditor::reload()
     m_loading = false;
     m_modified = false;
     m_refusalTold = false;
+    m_heldBeforeTyping.reset();
 }
 
 void CellEditor::showAccepted()

@@ -47,6 +47,13 @@ public:
     // without another one.
     bool refusalTold() const { return m_refusalTold; }
     void markRefusalTold() { m_refusalTold = true; }
+    // A digit typed into the number was refused and the text not corrected since: what the
+    // editor shows is not the number the user typed, so it is not to be stored.
+    bool digitRefused() const;
+    // The value the cell held before the user began typing into it, and whether the cell still
+    // holds it (a key-down handler may store the text while it is typed).
+    Value heldBeforeTyping() const;
+    bool stillHoldsHeldBeforeTyping() const;
     // What the editor shows, as GetText answers it.
     QString text() const;
     // Replaces what the editor holds, as if typed (SetText).
@@ -78,6 +85,7 @@ private:
     void openList();
     void loadChoices();
     QString shownText() const;
+    Value storedValue() const;
     std::optional<Value> codeTableValue(const QString &typed) const;
 
     QWidget *m_host = nullptr;
@@ -88,6 +96,7 @@ private:
     bool m_modified = false;
     bool m_refusalTold = false;
     bool m_loading = false;
+    std::optional<Value> m_heldBeforeTyping;   // taken at the first key that changes the text
     QVector<Choice> m_choices;     // lists and code tables
     int m_listWidthPercent = 100;  // of the cell, for the open list
     int m_listContentWidth = 0;    // pixels the columns of a multi-column list need

@@ -242,6 +242,7 @@ private:
     enum class Outcome { Stored, Refused, RefusedMayMove };
     Outcome commit(long row, int control, const QString &data, const std::optional<Value> &value);
     Outcome acceptPending();
+    Outcome restoreHeldBeforeTyping(long row, int control);
     GridObject objectFor(int control) const;
     QString captionOf(const QString &column) const;
 
@@ -256,6 +257,7 @@ private:
     long m_lastRow = 0;           // the current row as rowfocuschanged last reported it
     bool m_redraw = true;
     int m_inItemChanged = 0;      // depth of itemchanged handlers running
+    int m_inKeyDown = 0;          // the key-down event is running: the user is typing on
     quint64 m_rowsGeneration = 0; // changes when rows are replaced: a handler's reset, retrieve, delete
     struct Pending
     {

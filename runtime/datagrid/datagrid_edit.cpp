@@ -109,10 +109,20 @@ void DataGrid::placeEditor()
 
 DataGrid::Outcome DataGrid::acceptPending()
 {
-    if (!m_editor->isOpen() || !m_editor->isModified())
+    if (!m_editor->isOpen())
         return Outcome::Stored;
     const long row = m_editor->row();
     const int control = m_editor->object();
+    // checked before the text counts as modified: a key-down handler may have stored the digits
+    // before the refused one already
+    if (m_editor->digitRefused()) {
+        // while the user types on, the text is kept, not stored: they may still correct it
+        if (m_inKeyDown > 0)
+            return Outcome::Refused;
+        return restoreHeldBeforeTyping(row, control);
+    }
+    if (!m_editor->isModified())
+        return Outcome::Stored;
     if (m_inItemChanged > 0) {
         // AcceptText from inside itemchanged: store the pending text, raise nothing again; what
         // the handler writes to the cell after this stands
@@ -131,6 +141,23 @@ DataGrid::Outcome DataGrid::acceptPending()
     if (outcome == Outcome::RefusedMayMove && m_editor->isOpen())
         m_editor->reload();
     return outcome;
+}
+
+DataGrid::Outcome DataGrid::restoreHeldBeforeTyping(long row, int control)
+{
+    // A number typed in part is never stored: none of it. The cell goes back to what it held
+    // before the edit (a key-down handler may have stored part of the number while it was
+    // typed) and keeps the focus so that the user can type the number again.
+    beep();
+    if (!m_editor->stillHoldsHeldBeforeTyping() && m_inItemChanged == 0) {
+        const Value held = m_editor->heldBeforeTyping();
+        commit(row, control, held.isNull() ? QString() : held.toString(), held);
+    }
+    if (m_editor->isOpen()) {
+        m_editor->reload();
+        m_editor->widget()->setFocus(Qt::OtherFocusReason);   // also when Aceptar was clicked
+    }
+    return Outcome::Refused;
 }
 
 DataGrid::Outcome DataGrid::commit(long row, int control, const QString &data, const std::optional<Value> &value)

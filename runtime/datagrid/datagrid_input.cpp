@@ -296,7 +296,9 @@ bool DataGrid::runKeyDownEvent(QKeyEvent *event)
     const int key = virtualKeyFromQt(event->key(), event->modifiers());
     if (key == 0)
         return false;
+    ++m_inKeyDown;
     const EventOutcome outcome = invokeEvent(this, m_keyDownEvent, {key, keyFlags(event->modifiers())});
+    --m_inKeyDown;
     return outcome.found && !outcome.failed && outcome.value.toLongLong() == 1;
 }
 

@@ -50,6 +50,7 @@ void MaskedEdit::load(const QString &text)
 {
     if (m_validator)
         m_validator->hold(text);
+    m_digitRefused = false;
     setText(text);
 }
 
@@ -80,11 +81,18 @@ void MaskedEdit::keyPressEvent(QKeyEvent *event)
     const QString before = text();
     const bool typesCharacter = !event->text().isEmpty() && event->text().front().isPrint()
         && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    const bool overSelection = hasSelectedText();
     QLineEdit::keyPressEvent(event);
     const bool refused = m_validator->takeRefusal()
         || (typesCharacter && !hasSelectedText() && text() == before && before.size() >= maxLength());
-    if (refused)
+    if (refused) {
         beep();
+        if (typesCharacter && event->text().front().isDigit() && m_mask && m_mask->kind() == Mask::Kind::Number)
+            m_digitRefused = true;
+    } else if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete || event->matches(QKeySequence::Cut)
+               || (overSelection && (typesCharacter || event->matches(QKeySequence::Paste)))) {
+        m_digitRefused = false;   // the user corrected the text: it is what they mean now
+    }
 }
 
 bool MaskedEdit::typeInPositions(QKeyEvent *event)

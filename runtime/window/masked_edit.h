@@ -14,7 +14,8 @@ namespace rt {
 // - Numbers: digits, one decimal comma, a leading minus; no more digits than the mask has
 //   places for; a typed "." groups thousands or is the decimal comma as NumberMask::typed reads
 //   it; a paste is read the regional way or refused.
-// A key the mask refuses beeps and leaves the text as it was.
+// A key the mask refuses beeps and leaves the text as it was; a refused digit is remembered
+// (the number shown is not the one typed) until the user corrects the text.
 // - Dates and times: the mask's positions are filled in place; a digit overwrites the position
 //   under the cursor and steps over the separators, Backspace and Delete blank a position and
 //   leave the separators alone, a typed separator closes the field ("1/" is "01/").
@@ -36,6 +37,11 @@ public:
     // The value the text stands for under the mask (as `type` when the mask gives none), or
     // nullopt when it stands for none.
     std::optional<Value> value(ValueType type) const;
+    // A digit was refused in a number since the text was loaded, and the user has not corrected
+    // the text since (Backspace, Delete, Cut, typing or pasting over a selection): it is not the
+    // number typed.
+    bool digitRefused() const { return m_digitRefused; }
+    void forgetRefusedDigit() { m_digitRefused = false; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -47,6 +53,7 @@ private:
 
     std::optional<Mask> m_mask;
     MaskValidator *m_validator = nullptr;
+    bool m_digitRefused = false;
 };
 
 } // namespace rt

@@ -21,7 +21,7 @@ struct PeriodCase
     QString valor, desde, hasta;   // typed key by key
     QString refusal;               // the one box shown, when the form refuses what was typed
     const char *saved;             // "valor desde hasta" as stored; null: nothing saved
-    int beeps = 0;                 // keys refused aloud
+    int beeps = 0;                 // keys refused aloud, and a number typed in part once more
     bool valorLast = false;        // the percentage typed last, else the start date
 };
 
@@ -52,8 +52,8 @@ protected:
         WindowDriver::settle();
         script.verify();
         EXPECT_EQ(script.beeps(), c.beeps);
-        // a refused form stays open with the text typed
-        EXPECT_EQ(rt::WindowRegistry::find(QStringLiteral("w_abm_fuel_int")) != nullptr, !c.refusal.isEmpty());
+        // a refused form stays open
+        EXPECT_EQ(rt::WindowRegistry::find(QStringLiteral("w_abm_fuel_int")) != nullptr, c.saved == nullptr);
         if (rt::Window *open = rt::WindowRegistry::find(QStringLiteral("w_abm_fuel_int")))
             open->closeWindow();
         WindowDriver::settle();
@@ -79,13 +79,9 @@ TEST_F(PeriodFormTypingTest, WhatIsTypedIsSavedOrRefusedOnceAtTheField)
          april,
          {},
          "12.50 2024-04-01 2024-04-30"},
-        {"more digits than the mask",
-         QStringLiteral("12345678,99"),
-         QStringLiteral("01/04/2024"),
-         april,
-         {},
-         "12.99 2024-04-01 2024-04-30",
-         6},
+        // none of it, not 12,99
+        {"more digits than the mask", QStringLiteral("12345678,99"), QStringLiteral("01/04/2024"), april, {}, nullptr, 7,
+         true},
         {"a leap day", QStringLiteral("5"), QStringLiteral("29/02/2024"), april, {}, "5.00 2024-02-29 2024-04-30"},
         {"no start date", QStringLiteral("5"), QString(), april, {}, "5.00 - 2024-04-30"},
         {"a negative percentage", QStringLiteral("-5"), QStringLiteral("01/04/2024"), april,

@@ -70,6 +70,9 @@ struct TypingCase
     const char *seen;      // what the cell shows before it is left
     Value stored;          // what it holds after (null: empty)
     int beeps = 0;         // keys (and pastes) refused aloud
+    // A digit was refused on the way: leaving the cell refuses the text aloud once more, the
+    // cell goes back to what it held and keeps the focus.
+    bool noneOfIt = false;
 };
 
 // Types a case into row 1 of a fresh grid and leaves the cell with Tab. In the amount and weight
@@ -114,6 +117,10 @@ void typeCase(const TypingCase &c)
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->text(), QString::fromUtf8(c.seen));
     driver.pressInGrid(u"dw_1"_s, rt::vk::Tab);
+    EXPECT_EQ(script.beeps(), c.beeps + (c.noneOfIt ? 1 : 0));
+    if (c.noneOfIt) {
+        EXPECT_EQ(w.grid()->GetColumnName(), QString::fromLatin1(c.column));
+    }
     const Value stored = w.grid()->GetItem(row, QString::fromLatin1(c.column));
     if (c.stored.isNull())
         EXPECT_TRUE(stored.isNull()) << stored.toString().toStdString();
@@ -173,13 +180,15 @@ TEST(MaskedTyping, APointGroupsThousandsBeforeThreeDigitsElseItIsTheComma)
 TEST(MaskedTyping, NumbersRefuseWhatHasNoPlaceInTheMask)
 {
     run({
-        {"miles", nothing(), kOver, "12,345", nullptr, "12,34", dec("12.34"), 1},   // a third decimal
-        {"miles", nothing(), kOver, "123456", nullptr, "1234", dec("1234"), 2},   // a fifth integer digit
-        {"total", nothing(), kOver, "1234567890123456789012345678901234567890", nullptr, "123456", dec("123456"), 34},
+        {"miles", nothing(), kOver, "12,345", nullptr, "12,34", nothing(), 1, true},   // a third decimal
+        {"miles", dec("7"), kOver, "123456", nullptr, "1234", dec("7"), 2, true},   // a fifth integer digit
+        {"total", nothing(), kOver, "1234567890123456789012345678901234567890", nullptr, "123456", nothing(), 34, true},
         {"miles", nothing(), kOver, "ab1c,,2x", nullptr, "1,2", dec("1.2"), 5},   // letters, two commas
         {"miles", nothing(), kOver, "1-2", nullptr, "12", dec("12"), 1},   // a minus in the middle
-        {"hora", nothing(), kOver, "123", nullptr, "12", dec("12"), 1},
-        {"hora", nothing(), kOver, "12345678,99", nullptr, "12,99", dec("12.99"), 6},
+        {"hora", nothing(), kOver, "123", nullptr, "12", nothing(), 1, true},
+        {"hora", dec("8.5"), kOver, "12345678,99", nullptr, "12,99", dec("8.5"), 6, true},
+        {"monto", dec("36"), kOver, "1234", nullptr, "123", dec("36"), 1, true},   // stored at each key meanwhile
+        {"peso", dec("2"), kOver, "12345\b", nullptr, "12", dec("12"), 2},   // corrected: what is seen
         {"monto", nothing(), kOver, "1,2.3", nullptr, "1,23", dec("1.23"), 1},   // a point after the comma
         {"total", dec("5"), kOver, "", "1234567", "5,00", dec("5"), 1},   // too wide a paste: none of it
     });

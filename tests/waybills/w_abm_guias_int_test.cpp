@@ -623,9 +623,9 @@ TEST_F(WaybillFormTest, GarbageTypedIntoFieldsNeverReachesTheTotal)
         {"peso", "abc", "1", "5.25", {}, {}}, // letters: the mask takes none
         {"peso", "1,,5", "1.5", "7.875", {}, "1"}, // the second comma is not taken
         {"peso", "-3", "1", "5.25", negative, "1"}, // a negative weight is refused at the field
-        {"peso", "123456", "1234", "25599", {}, "1"}, // four whole kilograms at most: 100 + 2428 × 10, + 5 %
+        {"peso", "123456", "1", "5.25", {}, {}}, // four whole kilograms at most: none of it
         {"m_ancho", "-60", "60", "5.25", negative, "60"}, // the other two dimensions are empty
-        {"m_largo", "123456", "1234", "5.25", {}, {}}, // the other two dimensions are empty
+        {"m_largo", "123456", nullptr, "5.25", {}, {}}, // four digits at most: none of it
         // refused with the focus kept: the user types a real date over it
         {"fec_rec", "31/02/2025", nullptr, "5.25", invalidDate,
          QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))},
@@ -801,7 +801,8 @@ TEST_F(WaybillFormTest, Screenshots)
 namespace {
 
 // Numbers typed key by key into the waybill are the numbers meant: thousands points, the decimal
-// comma, digits beyond the mask refused aloud, negative counts and amounts refused at the field.
+// comma, digits beyond the mask refused aloud (and the number then left as it was, not cut
+// short), negative counts and amounts refused at the field.
 TEST_F(WaybillFormTest, TypedWeightsCountsAndDeclaredValuesAreSavedAsMeant)
 {
     openForm();
@@ -813,18 +814,18 @@ TEST_F(WaybillFormTest, TypedWeightsCountsAndDeclaredValuesAreSavedAsMeant)
         const char *typed;
         const char *seen;      // what the field shows before it is left
         const char *held;      // the value afterwards, as plain text
-        int beeps;
+        int beeps;             // the refused digits, and the refused number once more when left
         const char *refusal;   // the box refusing the value, when one does
         const char *restore;   // typed over a refused value
     } cases[] = {
         {"peso", "1.234,5", "1234,5", "1234.5", 0, nullptr, nullptr},
         {"peso", "1.000", "1.000", "1000", 0, nullptr, nullptr},
         {"peso", "1.5", "1.5", "1.5", 0, nullptr, nullptr},
-        {"peso", "9999999999999", "9999", "9999", 9, nullptr, nullptr},
+        {"peso", "9999999999999", "9999", "1.5", 10, nullptr, nullptr},
         {"vdeclarado", "1.234.567,5", "1234567,5", "1234567.5", 0, nullptr, nullptr},
         {"vdeclarado", "-100", "-100", "0", 0, "El valor '-100' no es válido para vdeclarado: no puede ser negativo.",
          "0"},
-        {"vdeclarado", "99999999999999", "9999999", "9999999", 7, nullptr, nullptr},
+        {"vdeclarado", "99999999999999", "9999999", "0", 8, nullptr, nullptr},
         {"piezas", "-3", "-3", "1", 0, "El valor '-3' no es válido para Piezas: no puede ser negativo.", "1"},
         {"peso", "2,5", "2,5", "2.5", 0, nullptr, nullptr},
     };
@@ -848,11 +849,25 @@ TEST_F(WaybillFormTest, TypedWeightsCountsAndDeclaredValuesAreSavedAsMeant)
         }
         expectAmount(column, c.held);
     }
+    // the weight typed too long again and Aceptar clicked: nothing is saved, the field shows the
+    // weight it held and keeps the focus; Aceptar again saves that weight
+    {
+        DialogScript script;
+        driver().clickCell(kGrid, QStringLiteral("peso"), 1);
+        driver().typeInGrid(kGrid, QStringLiteral("9999999999999"));
+        driver().click(QStringLiteral("cb_1"));
+        EXPECT_EQ(script.beeps(), 10);
+        EXPECT_EQ(scalar(QStringLiteral("select count(*) from guias_internacionales where guia = '3000011'")).toInt(), 0);
+        auto *editor = qobject_cast<QLineEdit *>(driver().gridEditor(kGrid));
+        ASSERT_NE(editor, nullptr);
+        EXPECT_TRUE(editor->hasFocus());
+        expectAmount(QStringLiteral("peso"), "2.5");
+    }
     driver().click(QStringLiteral("cb_1"));
     EXPECT_EQ(scalar(QStringLiteral("select peso::text || ' ' || vdeclarado::text || ' ' || piezas::text "
                                     "from guias_internacionales where guia = '3000011'"))
                   .toString(),
-              QStringLiteral("2.500 9999999.00 1"));
+              QStringLiteral("2.500 0.00 1"));
 }
 
 // Another user deletes the waybill's customer while the waybill is open: the save stores no

@@ -44,6 +44,29 @@ protected:
     }
     rt::DataGrid *form() { return grid(kGrid); }
     QString text(const QString &column) { return form()->GetItemString(1, column).toString(); }
+    // The server refuses a new contact at "Calle Nueva", as another user's rule might.
+    void refuseContactsAtCalleNueva()
+    {
+        admin(QStringLiteral("CREATE OR REPLACE FUNCTION refuse_contact_insert() RETURNS trigger LANGUAGE plpgsql AS "
+                             "$$ BEGIN IF NEW.direccion = 'Calle Nueva' THEN RAISE EXCEPTION 'contacto rechazado'; END IF; "
+                             "RETURN NEW; END $$"));
+        admin(QStringLiteral("DROP TRIGGER IF EXISTS refuse_contact_insert ON contactos"));
+        admin(QStringLiteral("CREATE TRIGGER refuse_contact_insert BEFORE INSERT ON contactos FOR EACH ROW "
+                             "EXECUTE FUNCTION refuse_contact_insert()"));
+    }
+
+    // Aceptar on a contact the server refuses: its reason, then the save's failure box.
+    void acceptRefusedByTheServer()
+    {
+        DialogScript script;
+        script.expectMessageWhere(QStringLiteral("the SQL box"), [](const rt::MessageBoxRequest &box) {
+            return box.title == QStringLiteral("SQL") && box.text.contains(QStringLiteral("contacto rechazado"));
+        });
+        script.expectMessage(QStringLiteral("Error de grabacion"), QStringLiteral("La aplicación ha encontrado un error"));
+        driver().click(QStringLiteral("cb_1"));
+        script.verify();
+    }
+
     void fillContact(const QString &telefono = QStringLiteral("0981123456"))
     {
         enter(QStringLiteral("nombres"), QStringLiteral(" Ana "));
@@ -152,21 +175,10 @@ TEST_F(ContactFormTest, TheCursorCannotPassAnEmptyName)
 
 TEST_F(ContactFormTest, AFailedSaveKeepsTheFormOpenWithTheTypedData)
 {
-    admin(QStringLiteral("CREATE OR REPLACE FUNCTION refuse_contact_insert() RETURNS trigger LANGUAGE plpgsql AS "
-                         "$$ BEGIN IF NEW.direccion = 'Calle Nueva' THEN RAISE EXCEPTION 'contacto rechazado'; END IF; "
-                         "RETURN NEW; END $$"));
-    admin(QStringLiteral("DROP TRIGGER IF EXISTS refuse_contact_insert ON contactos"));
-    admin(QStringLiteral("CREATE TRIGGER refuse_contact_insert BEFORE INSERT ON contactos FOR EACH ROW "
-                         "EXECUTE FUNCTION refuse_contact_insert()"));
+    refuseContactsAtCalleNueva();
     QPointer<rt::Window> window = openForm(QStringLiteral("900013 "));
     fillContact();
-    DialogScript script;
-    script.expectMessageWhere(QStringLiteral("the SQL box"), [](const rt::MessageBoxRequest &box) {
-        return box.title == QStringLiteral("SQL") && box.text.contains(QStringLiteral("contacto rechazado"));
-    });
-    script.expectMessage(QStringLiteral("Error de grabacion"), QStringLiteral("La aplicación ha encontrado un error"));
-    driver().click(QStringLiteral("cb_1"));
-    script.verify();
+    acceptRefusedByTheServer();
     WindowDriver::settle();
     ASSERT_FALSE(window.isNull());
     EXPECT_EQ(text(QStringLiteral("direccion")), QStringLiteral("Calle Nueva"));
@@ -182,23 +194,10 @@ TEST_F(ContactFormTest, AFailedSaveKeepsTheFormOpenWithTheTypedData)
 // meanwhile, and the next Aceptar numbers afresh instead of clashing with it for ever.
 TEST_F(ContactFormTest, AfterAFailedSaveTheContactIsNumberedAfresh)
 {
-    admin(QStringLiteral("CREATE OR REPLACE FUNCTION refuse_contact_insert() RETURNS trigger LANGUAGE plpgsql AS "
-                         "$$ BEGIN IF NEW.direccion = 'Calle Nueva' THEN RAISE EXCEPTION 'contacto rechazado'; END IF; "
-                         "RETURN NEW; END $$"));
-    admin(QStringLiteral("DROP TRIGGER IF EXISTS refuse_contact_insert ON contactos"));
-    admin(QStringLiteral("CREATE TRIGGER refuse_contact_insert BEFORE INSERT ON contactos FOR EACH ROW "
-                         "EXECUTE FUNCTION refuse_contact_insert()"));
+    refuseContactsAtCalleNueva();
     QPointer<rt::Window> window = openForm(QStringLiteral("900010 "));
     fillContact();
-    {
-        DialogScript script;
-        script.expectMessageWhere(QStringLiteral("the SQL box"), [](const rt::MessageBoxRequest &box) {
-            return box.title == QStringLiteral("SQL") && box.text.contains(QStringLiteral("contacto rechazado"));
-        });
-        script.expectMessage(QStringLiteral("Error de grabacion"), QStringLiteral("La aplicación ha encontrado un error"));
-        driver().click(QStringLiteral("cb_1"));
-        script.verify();
-    }
+    acceptRefusedByTheServer();
     ASSERT_FALSE(window.isNull());
     EXPECT_EQ(form()->GetItemNumber(1, QStringLiteral("contacto")).toLong(), 0);
     // another user stores contact 6, the number the refused save had taken

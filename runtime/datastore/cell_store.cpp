@@ -87,6 +87,21 @@ std::int32_t int32Of(ValueType type, const Value &v)
     }
 }
 
+// The pool's number of a text the server sent in UTF-8: one of Latin-1 characters, as nearly all
+// are, looked up as it is; any other decoded first. Each way keeps a buffer for the next cell.
+std::uint32_t pooledText(TextPool &pool, const char *text, int length)
+{
+    thread_local std::string latin1;
+    if (const std::optional<QLatin1StringView> narrow = plaintext::latin1(text, length, latin1))
+        return pool.add(*narrow);
+    thread_local QStringDecoder utf8(QStringDecoder::Utf8);
+    thread_local std::vector<QChar> decoded;
+    if (decoded.size() < std::size_t(length))
+        decoded.resize(std::size_t(length) * 2);
+    const QChar *end = utf8.appendToBuffer(decoded.data(), QByteArrayView(text, length));
+    return pool.add(QStringView(decoded.data(), end));
+}
+
 } // namespace
 
 std::uint32_t CellStore::textCodeOf(Column &c, const Value &v)
@@ -294,13 +309,7 @@ bool CellStore::appendText(int column, ValueType type, const char *text, int len
     case Storage::Text: {
         if (type != ValueType::String || c.type != ValueType::String)
             return false;
-        // most texts are short: decoded into one buffer kept for the next cell
-        thread_local QStringDecoder utf8(QStringDecoder::Utf8);
-        thread_local std::vector<QChar> decoded;
-        if (decoded.size() < std::size_t(length))
-            decoded.resize(std::size_t(length) * 2);
-        const QChar *end = utf8.appendToBuffer(decoded.data(), QByteArrayView(text, length));
-        c.ints.push_back(c.texts.add(QStringView(decoded.data(), end)));
+        c.ints.push_back(pooledText(c.texts, text, length));
         break;
     }
     case Storage::Decimal: {

@@ -1,5 +1,7 @@
 #include "runtime/datastore/plain_text.h"
 
+#include <cstring>
+
 namespace rt::plaintext {
 
 namespace {
@@ -23,7 +25,47 @@ std::int64_t fixedDigits(const char *text, int count)
     return v;
 }
 
+// Where the first byte of the text that is not ASCII is, eight bytes at a time.
+int asciiPrefix(const char *text, int length)
+{
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    int i = 0;
+    for (std::uint64_t word; i + 8 <= length; i += 8) {
+        std::memcpy(&word, text + i, sizeof(word));
+        if (word & kHighBits)
+            break;
+    }
+    while (i < length && static_cast<unsigned char>(text[i]) < 0x80)
+        ++i;
+    return i;
+}
+
 } // namespace
+
+std::optional<QLatin1StringView> latin1(const char *text, int length, std::string &buffer)
+{
+    int i = asciiPrefix(text, length);
+    if (i == length)
+        return QLatin1StringView(text, length);
+    buffer.assign(text, std::size_t(i));
+    while (i < length) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0x80) {
+            buffer.push_back(char(lead));
+            ++i;
+            continue;
+        }
+        // U+0080..U+00FF are the two bytes C2 or C3 and one continuation byte
+        if ((lead != 0xC2 && lead != 0xC3) || i + 1 >= length)
+            return std::nullopt;
+        const auto next = static_cast<unsigned char>(text[i + 1]);
+        if ((next & 0xC0) != 0x80)
+            return std::nullopt;
+        buffer.push_back(char(((lead & 0x1F) << 6) | (next & 0x3F)));
+        i += 2;
+    }
+    return QLatin1StringView(buffer.data(), qsizetype(buffer.size()));
+}
 
 std::optional<std::int64_t> wholeNumber(const char *text, int length)
 {

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+
+#include <QLatin1StringView>
 
 namespace rt::plaintext {
 
@@ -26,5 +29,10 @@ std::optional<std::int64_t> julianDay(const char *text, int length);
 
 // "08:30:15": milliseconds since midnight (fractions of a second are not read here).
 std::optional<std::int64_t> millisOfDay(const char *text, int length);
+
+// A UTF-8 text whose characters are all Latin-1 (any text in Spanish) as those characters: the
+// text itself when it is ASCII, else its characters written into `buffer`. Nothing for a text
+// with any other character (or not well formed): the caller decodes it.
+std::optional<QLatin1StringView> latin1(const char *text, int length, std::string &buffer);
 
 } // namespace rt::plaintext

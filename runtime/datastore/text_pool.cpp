@@ -3,33 +3,95 @@
 #include <QLatin1StringView>
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <type_traits>
 
 namespace rt {
 
 namespace {
 
+// After this many texts a column of nearly all distinct ones (waybill numbers, invoices) stops
+// looking them up: each look-up would cost a few cache misses in a table as large as the
+// column, and keeping each text once would save little room.
+constexpr std::uint32_t kLookUpsJudged = 1U << 16;
+
 bool isLatin1(QStringView text)
 {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xFF; });
 }
 
-// The same number for a text whether its characters are kept in one byte or two.
+// Four characters of a text as one word, two bytes each, whether they are kept in one byte or
+// two: the same text gives the same words either way.
+std::uint64_t fourChars(const char16_t *chars)
+{
+    std::uint64_t word;
+    std::memcpy(&word, chars, sizeof(word));
+    return word;
+}
+
+std::uint64_t fourChars(const char *chars)
+{
+    std::uint32_t bytes;
+    std::memcpy(&bytes, chars, sizeof(bytes));
+    std::uint64_t word = bytes;
+    word = (word | (word << 16)) & 0x0000FFFF0000FFFFULL;
+    return (word | (word << 8)) & 0x00FF00FF00FF00FFULL;
+}
+
+template <typename Char>
+std::uint64_t lastChars(const Char *chars, std::size_t count)
+{
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        word |= std::uint64_t(static_cast<std::make_unsigned_t<Char>>(chars[i])) << (16 * i);
+    return word;
+}
+
+// The same number for a text whether its characters are kept in one byte or two: a word of four
+// characters at a time mixed in, so that a long text costs a multiplication every four of them.
 template <typename Char>
 std::size_t hashOf(const Char *chars, std::size_t count)
 {
-    std::uint64_t h = 14695981039346656037ULL;
-    for (std::size_t i = 0; i < count; ++i) {
-        h ^= std::uint64_t(static_cast<std::make_unsigned_t<Char>>(chars[i]));
-        h *= 1099511628211ULL;
-    }
-    return std::size_t(h ^ (h >> 29));
+    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;
+    std::uint64_t h = count * kMultiplier;
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4)
+        h = std::rotl((h ^ fourChars(chars + i)) * kMultiplier, 29);
+    h = (h ^ lastChars(chars + i, count - i)) * kMultiplier;
+    // the table takes the low bits: every character reaches them
+    h ^= h >> 32;
+    h *= 0xD6E8FEB86659FD93ULL;
+    return std::size_t(h ^ (h >> 32));
+}
+
+std::size_t hashOf(QStringView text)
+{
+    return hashOf(text.utf16(), std::size_t(text.size()));
+}
+
+std::size_t hashOf(QLatin1StringView text)
+{
+    return hashOf(text.data(), std::size_t(text.size()));
 }
 
 } // namespace
 
 std::uint32_t TextPool::add(QStringView text)
 {
+    return lookUpOrAdd(text);
+}
+
+std::uint32_t TextPool::add(QLatin1StringView text)
+{
+    return lookUpOrAdd(text);
+}
+
+template <typename Text>
+std::uint32_t TextPool::lookUpOrAdd(Text text)
+{
+    if (m_lookingUp && ++m_lookUps == kLookUpsJudged && size() > kLookUpsJudged / 16 * 15)
+        stopLookingUp();
     if (!m_lookingUp) {
         append(text);
         return size() - 1;
@@ -38,7 +100,7 @@ std::uint32_t TextPool::add(QStringView text)
     if ((std::size_t(size()) + 1) * 2 > m_table.size())
         growTable();
     const std::size_t mask = m_table.size() - 1;
-    for (std::size_t slot = hashOf(text.utf16(), std::size_t(text.size())) & mask;; slot = (slot + 1) & mask) {
+    for (std::size_t slot = hashOf(text) & mask;; slot = (slot + 1) & mask) {
         const std::uint32_t entry = m_table[slot];
         if (entry == 0) {
             append(text);
@@ -50,7 +112,8 @@ std::uint32_t TextPool::add(QStringView text)
     }
 }
 
-bool TextPool::equals(std::uint32_t code, QStringView text) const
+template <typename Text>
+bool TextPool::equals(std::uint32_t code, Text text) const
 {
     const std::uint32_t begin = m_offsets[code];
     const std::uint32_t count = m_offsets[code + 1] - begin;
@@ -58,7 +121,10 @@ bool TextPool::equals(std::uint32_t code, QStringView text) const
         return false;
     if (m_wide)
         return QStringView(m_utf16.data() + begin, qsizetype(count)) == text;
-    return QLatin1StringView(m_latin1.data() + begin, qsizetype(count)) == text;
+    if constexpr (std::is_same_v<Text, QLatin1StringView>)
+        return count == 0 || std::memcmp(m_latin1.data() + begin, text.data(), count) == 0;
+    else
+        return QLatin1StringView(m_latin1.data() + begin, qsizetype(count)) == text;
 }
 
 void TextPool::append(QStringView text)
@@ -73,6 +139,18 @@ void TextPool::append(QStringView text)
     }
     for (const QChar c : text)
         m_latin1.push_back(char(c.unicode()));
+    m_offsets.push_back(std::uint32_t(m_latin1.size()));
+}
+
+void TextPool::append(QLatin1StringView text)
+{
+    if (m_wide) {
+        for (const char c : text)
+            m_utf16.push_back(char16_t(static_cast<unsigned char>(c)));
+        m_offsets.push_back(std::uint32_t(m_utf16.size()));
+        return;
+    }
+    m_latin1.insert(m_latin1.end(), text.begin(), text.end());
     m_offsets.push_back(std::uint32_t(m_latin1.size()));
 }
 

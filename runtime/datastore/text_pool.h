@@ -3,13 +3,15 @@
 #include <cstdint>
 #include <vector>
 
+#include <QLatin1StringView>
 #include <QString>
 #include <QStringView>
 
 namespace rt {
 
-// The distinct texts of one column, each kept once and numbered in the order they came: a cell
-// holds the number. Characters are kept one byte each while every text of the column is Latin-1
+// The texts of one column, numbered in the order they came: a cell holds the number. Equal
+// texts share one number while the pool looks them up (a column of nearly all distinct texts
+// does not). Characters are kept one byte each while every text of the column is Latin-1
 // (Spanish names, addresses, codes), two bytes from the first text that is not.
 class TextPool
 {
@@ -17,8 +19,12 @@ public:
     TextPool() = default;
 
     // The number of `text`: an equal text added before gives its number back while the pool
-    // still looks them up (during a retrieve), otherwise the text is kept anew.
+    // still looks them up (during a retrieve, unless nearly every text came once), otherwise
+    // the text is kept anew.
     std::uint32_t add(QStringView text);
+    // The same for a text given in Latin-1 (as most a server sends are): neither widened nor
+    // copied to be looked up.
+    std::uint32_t add(QLatin1StringView text);
     std::uint32_t size() const { return std::uint32_t(m_offsets.size() - 1); }
     QString text(std::uint32_t code) const;
     std::uint32_t length(std::uint32_t code) const { return m_offsets[code + 1] - m_offsets[code]; }
@@ -30,8 +36,12 @@ public:
     std::size_t memoryUsage() const;
 
 private:
-    bool equals(std::uint32_t code, QStringView text) const;
+    template <typename Text>
+    std::uint32_t lookUpOrAdd(Text text);
+    template <typename Text>
+    bool equals(std::uint32_t code, Text text) const;
     void append(QStringView text);
+    void append(QLatin1StringView text);
     void widen();
     void growTable();
 
@@ -41,6 +51,7 @@ private:
     std::vector<std::uint32_t> m_offsets{0};   // text k is [m_offsets[k], m_offsets[k + 1])
     std::vector<std::uint32_t> m_table;   // open addressing: code + 1, 0 for a free slot
     bool m_lookingUp = true;
+    std::uint32_t m_lookUps = 0;
 };
 
 } // namespace rt

@@ -79,18 +79,35 @@ std::optional<SqlFailure> unreadableValue(const ResultHandle &result)
     const LibPq *lib = result.lib();
     LibPq::Result *r = result.get();
     const int rows = lib->ntuples(r);
+    std::vector<int> columns;   // those whose type can hold such a value
+    std::vector<unsigned int> types(std::size_t(lib->nfields(r)));
     for (int column = 0; column < lib->nfields(r); ++column) {
-        const unsigned int type = lib->ftype(r, column);
-        if (!pgtext::mayBeUnreadable(type))
-            continue;
-        for (int row = 0; row < rows; ++row) {
-            if (lib->getisnull(r, row, column))
-                continue;
-            const std::optional<QString> value =
-                pgtext::unreadable(type, lib->getvalue(r, row, column), lib->getlength(r, row, column));
+        types[std::size_t(column)] = lib->ftype(r, column);
+        if (pgtext::mayBeUnreadable(types[std::size_t(column)]))
+            columns.push_back(column);
+    }
+    const auto unreadableAt = [&](int row, int column) -> std::optional<QString> {
+        if (lib->getisnull(r, row, column))
+            return std::nullopt;
+        return pgtext::unreadable(types[std::size_t(column)], lib->getvalue(r, row, column), lib->getlength(r, row, column));
+    };
+    // looked for row by row, as the result lies in memory: a pass down each column would bring
+    // every row's cells into the cache again for each column
+    const auto anyInRow = [&](int row) {
+        return std::any_of(columns.begin(), columns.end(), [&](int column) { return unreadableAt(row, column).has_value(); });
+    };
+    int row = 0;
+    while (row < rows && !anyInRow(row))
+        ++row;
+    if (row == rows)
+        return std::nullopt;
+    // the refusal names the first column that holds one, at its first row
+    for (const int column : columns) {
+        for (row = 0; row < rows; ++row) {
+            const std::optional<QString> value = unreadableAt(row, column);
             if (!value)
                 continue;
-            const ValueType valueType = pgtext::valueType(type);
+            const ValueType valueType = pgtext::valueType(types[std::size_t(column)]);
             const bool temporal = valueType == ValueType::Date || valueType == ValueType::DateTime || valueType == ValueType::Time;
             return unreadableValueFailure(QString::fromUtf8(lib->fname(r, column)), row + 1, *value, temporal);
         }

@@ -87,9 +87,11 @@ std::optional<SqlFailure> unreadableValue(const ResultHandle &result)
             columns.push_back(column);
     }
     const auto unreadableAt = [&](int row, int column) -> std::optional<QString> {
-        if (lib->getisnull(r, row, column))
+        // no value of these types is written as an empty text: that is a null
+        const int length = lib->getlength(r, row, column);
+        if (length == 0)
             return std::nullopt;
-        return pgtext::unreadable(types[std::size_t(column)], lib->getvalue(r, row, column), lib->getlength(r, row, column));
+        return pgtext::unreadable(types[std::size_t(column)], lib->getvalue(r, row, column), length);
     };
     // looked for row by row, as the result lies in memory: a pass down each column would bring
     // every row's cells into the cache again for each column
@@ -174,8 +176,9 @@ public:
         const LibPq *lib = m_result->lib();
         LibPq::Result *r = m_result->get();
         *type = m_valueTypes[std::size_t(column)];
-        *text = lib->getisnull(r, m_row, column) ? nullptr : lib->getvalue(r, m_row, column);
-        *length = *text ? lib->getlength(r, m_row, column) : 0;
+        // only an empty text may be a null one
+        *length = lib->getlength(r, m_row, column);
+        *text = *length == 0 && lib->getisnull(r, m_row, column) ? nullptr : lib->getvalue(r, m_row, column);
         return true;
     }
 

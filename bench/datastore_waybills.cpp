@@ -54,8 +54,11 @@ QString columnTypeOf(const QString &dataType, int length, int scale)
 {
     if (dataType == QLatin1String("numeric"))
         return QStringLiteral("decimal(%1)").arg(scale);
-    if (dataType == QLatin1String("date") || dataType == QLatin1String("time"))
+    if (dataType == QLatin1String("date"))
         return dataType;
+    // the catalogue calls it "time without time zone"
+    if (dataType.startsWith(QLatin1String("time ")))
+        return QStringLiteral("time");
     if (dataType.startsWith(QLatin1String("timestamp")))
         return QStringLiteral("datetime");
     if (dataType == QLatin1String("integer") || dataType == QLatin1String("smallint"))

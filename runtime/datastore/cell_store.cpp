@@ -358,7 +358,8 @@ bool CellStore::appendText(int column, ValueType type, const char *text, int len
     case Storage::Double:
         return false;
     }
-    setBit(c.nulls, m_rows, false);
+    // the new row's bit is clear already: only appendNull sets one, and isNull reads the bits
+    // past the last null as clear
     return true;
 }
 

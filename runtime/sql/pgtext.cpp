@@ -25,6 +25,11 @@ constexpr unsigned int timetz = 1266;
 constexpr unsigned int numeric = 1700;
 }
 
+bool isAsciiDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
 // "hh:mm:ss" with an optional fraction of any length; the fraction is rounded to milliseconds.
 QTime parseTime(QStringView text)
 {
@@ -213,8 +218,12 @@ std::optional<QString> unreadable(unsigned int type, const char *text, int lengt
     if (!text)
         return std::nullopt;
     const QLatin1StringView s(text, length);
+    // every finite number and date is written from a digit on (a sign before a number's)
+    const bool fromDigit = length > 0 && (isAsciiDigit(text[0]) || (text[0] == '-' && length > 1 && isAsciiDigit(text[1])));
     switch (type) {
     case oid::float4: case oid::float8: case oid::numeric:
+        if (fromDigit)
+            return std::nullopt;
         if (s == QLatin1String("NaN") || s == QLatin1String("Infinity") || s == QLatin1String("-Infinity"))
             return QString(s);
         return std::nullopt;
@@ -226,6 +235,8 @@ std::optional<QString> unreadable(unsigned int type, const char *text, int lengt
         return std::nullopt;
     }
     case oid::date: case oid::timestamp: case oid::timestamptz:
+        if (fromDigit)
+            return std::nullopt;
         if (s == QLatin1String("infinity") || s == QLatin1String("-infinity"))
             return QString(s);
         return std::nullopt;

@@ -153,6 +153,42 @@ TEST(CellStore, ATextColumnNumbersEqualTextsAlike)
     EXPECT_EQ(cells.textOfCode(0, cells.textCode(3, 0)), QStringLiteral("D"));
 }
 
+TEST(CellStore, TextsSentOrSetAreNumberedOnceWhateverTheirCharactersAndCount)
+{
+    // more rows than the pool judges before it may stop looking texts up: texts of Latin-1
+    // characters only, texts that widen the pool from the third row on, and texts all distinct
+    constexpr int kRows = 70000;
+    rt::CellStore cells({ValueType::String, ValueType::String, ValueType::String});
+    const auto textOf = [](int column, int row) {
+        switch (column) {
+        case 0: return QStringLiteral("Núñez Peña %1").arg(row % 700);
+        case 1: return (row % 2 ? QStringLiteral("Calle %1") : QStringLiteral("€ %1 😀")).arg(row % 800);
+        default: return QStringLiteral("7%1").arg(row, 9, 10, QLatin1Char('0'));
+        }
+    };
+    for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const QByteArray utf8 = textOf(column, row).toUtf8();
+            cells.prepareText(column, ValueType::String, utf8.constData(), int(utf8.size()));
+            ASSERT_TRUE(cells.appendText(column, ValueType::String, utf8.constData(), int(utf8.size())));
+        }
+        cells.finishRow();
+    }
+    EXPECT_EQ(cells.textCodeCount(0), 700u);
+    EXPECT_EQ(cells.textCodeCount(1), 800u);
+    for (int row = 0; row < kRows; row += 997) {
+        for (int column = 0; column < 3; ++column)
+            ASSERT_EQ(cells.text(rt::RowId(row), column), textOf(column, row)) << row << " " << column;
+    }
+    // a text set later finds the number of the same text sent
+    for (int column = 0; column < 2; ++column)
+        cells.appendValue(column, Value(textOf(column, 1234)));
+    cells.appendValue(2, Value());
+    cells.finishRow();
+    EXPECT_EQ(cells.textCode(kRows, 0), cells.textCode(1234, 0));
+    EXPECT_EQ(cells.textCode(kRows, 1), cells.textCode(1234, 1));
+}
+
 TEST(DataStoreRows, InsertRowAppliesInitialValuesAndInsertsBeforeARow)
 {
     DataStore ds;
@@ -354,6 +390,19 @@ TEST(CellStore, TextsReadStraightIntoCellsHoldWhatTheDecodedValuesHold)
         {ValueType::String, 1043, "González, Ñandutí €", true},
         {ValueType::String, 1043, "", true},
         {ValueType::String, 1043, nullptr, true},
+        {ValueType::String, 1043, "Calle Estrella 1705, Asunción", true},   // Latin-1 after eight ASCII bytes
+        {ValueType::String, 1043, "PEÑA ÿ", true},                         // the last Latin-1 character
+        {ValueType::String, 1043, "Ā", true},                              // the first past Latin-1
+        {ValueType::String, 1043, "envío 😀 fuera del plano", true},       // a pair of surrogates
+        {ValueType::String, 1043, "7000197372", true},
+        {ValueType::Decimal, 1700, "-0.000001", true},
+        {ValueType::Decimal, 1700, "0012.50", true},   // leading zeros
+        {ValueType::Decimal, 1700, "-99999999999.99", true},
+        {ValueType::Decimal, 1700, "123456.123456789", true},   // many places
+        {ValueType::Date, 1082, "1969-12-31", true},
+        {ValueType::Date, 1082, "1900-01-01", true},
+        {ValueType::Date, 1082, "0001-01-01", true},
+        {ValueType::Date, 1082, "9999-12-31", true},
         {ValueType::Decimal, 1700, "12.50", true},
         {ValueType::Decimal, 1700, "-0.125", true},   // raises the column's places
         {ValueType::Decimal, 1700, "7", true},
@@ -376,28 +425,45 @@ TEST(CellStore, TextsReadStraightIntoCellsHoldWhatTheDecodedValuesHold)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text ? c.text : "null");
-        rt::CellStore straight({c.column, c.column});
         rt::CellStore decoded({c.column, c.column});
         const int length = c.text ? int(qstrlen(c.text)) : 0;
         const Value value = rt::pgtext::decode(c.oid, c.text, length);
         // a first row of another value, so that the case's own row follows stored ones
-        for (rt::CellStore *cells : {&straight, &decoded}) {
-            cells->appendValue(0, Value());
-            cells->appendValue(1, Value());
-            cells->finishRow();
-        }
-        const bool taken = straight.appendText(0, rt::pgtext::valueType(c.oid), c.text, length);
-        EXPECT_EQ(taken, c.straight);
-        if (!taken)
-            straight.appendValue(0, value);
-        straight.appendValue(1, value);
-        straight.finishRow();
+        decoded.appendValue(0, Value());
+        decoded.appendValue(1, Value());
+        decoded.finishRow();
         decoded.appendValue(0, value);
         decoded.appendValue(1, value);
         decoded.finishRow();
-        EXPECT_EQ(straight.isNull(1, 0), decoded.isNull(1, 0));
-        EXPECT_EQ(straight.value(1, 0), decoded.value(1, 0));
-        EXPECT_EQ(straight.value(1, 0).toString(), decoded.value(1, 0).toString());
-        EXPECT_EQ(straight.value(1, 1), decoded.value(1, 1));
+        // appendText alone, and after the row's prepareText as a retrieve calls them
+        for (const bool prepared : {false, true}) {
+            SCOPED_TRACE(prepared ? "prepared" : "alone");
+            rt::CellStore straight({c.column, c.column});
+            straight.appendValue(0, Value());
+            straight.appendValue(1, Value());
+            straight.finishRow();
+            const rt::ValueType type = rt::pgtext::valueType(c.oid);
+            if (prepared) {
+                straight.prepareText(0, type, c.text, length);
+                straight.fetchPreparedTexts();
+            }
+            const bool taken = straight.appendText(0, type, c.text, length);
+            EXPECT_EQ(taken, c.straight);
+            if (!taken)
+                straight.appendValue(0, value);
+            straight.appendValue(1, value);
+            straight.finishRow();
+            EXPECT_EQ(straight.isNull(1, 0), decoded.isNull(1, 0));
+            EXPECT_EQ(straight.value(1, 0), decoded.value(1, 0));
+            EXPECT_EQ(straight.value(1, 0).toString(), decoded.value(1, 0).toString());
+            EXPECT_EQ(straight.value(1, 1), decoded.value(1, 1));
+            // the text sent and the same text set as a value later are one text of the column
+            if (c.column == ValueType::String && c.text && taken) {
+                straight.appendValue(0, value);
+                straight.appendValue(1, Value());
+                straight.finishRow();
+                EXPECT_EQ(straight.textCode(2, 0), straight.textCode(1, 0));
+            }
+        }
     }
 }

@@ -365,6 +365,19 @@ TEST_P(NativeSession, StoredValuesAreReadExactlyOrRefused)
               QStringLiteral("0044-03-15 BC 12345-06-07 08:09:10"));
 }
 
+TEST_P(NativeSession, AResultWithSeveralUnreadableValuesNamesTheFirstColumnAtItsFirstRow)
+{
+    // the date column's infinity comes in an earlier row than the number column's NaN: the
+    // refusal still names the number column, the first one that holds such a value
+    std::optional<rt::QueryResult> rows = tx.run(QStringLiteral(
+        "select n::numeric as importe, d as dia from (values ('1.5', '2025-01-01'::date), ('2', 'infinity'),"
+        " ('NaN', '2025-01-03'), ('NaN', '-infinity')) v(n, d)"));
+    EXPECT_FALSE(rows.has_value());
+    EXPECT_EQ(tx.sqlstate(), QStringLiteral("22003"));
+    EXPECT_TRUE(tx.sqlerrtext().contains(QStringLiteral("La columna importe de la fila 3 tiene el valor 'NaN'")))
+        << text(tx.sqlerrtext());
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, NativeSession, ::testing::Values(Path::Native), transaction_test::pathName);
 
 class OdbcSession : public TransactionSession

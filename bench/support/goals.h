@@ -11,7 +11,8 @@ namespace bench {
 // prints the table of the whole run from it.
 inline constexpr char kGoalsFileVariable[] = "INTL_BENCH_GOALS";
 
-// What a figure is compared with, shown beside it (a ratio's reference time, for instance).
+// What a figure is compared with, shown beside it (a ratio's reference time, for instance); left
+// out when its value is negative or unmeasured().
 struct Baseline
 {
     double value;

@@ -101,9 +101,7 @@ void runSearchComparison(QSqlDatabase &db, Goals &goals, const QString &title, c
         const Figures &b = results[baseline.label][text];
         goals.under(QStringLiteral("%1: primera pantalla en el servidor, \"%2\"").arg(title, text),
                     m.runs ? m.firstMs() : unmeasured(), goalMs, QStringLiteral("ms"),
-                    b.runs
-                        ? std::optional<Baseline>(Baseline{b.firstMs(), QStringLiteral("ms (%1)").arg(baseline.label)})
-                        : std::nullopt);
+                    Baseline{b.runs ? b.firstMs() : -1, QStringLiteral("ms (%1)").arg(baseline.label)});
     }
     goals.holds(QStringLiteral("%1: cada plan lee por un índice (%2)").arg(title, measured.label), everyPlanIndexed);
 }

@@ -38,8 +38,9 @@ constexpr int kIterations = 5;
 constexpr int kFirstScreenRows = 100;   // what the browse's data store asks for first
 // What the user waits for in the browse itself: one character, two, the wildcard alone, whole texts.
 const QStringList kTypedInBrowse
-    = {QStringLiteral("G"),  QStringLiteral("R"),        QStringLiteral("%"),      QStringLiteral("Go"),
-       QStringLiteral("Ro"), QStringLiteral("González"), QStringLiteral("Lapacho")};
+    = {QStringLiteral("G"),   QStringLiteral("R"),         QStringLiteral("%"),        QStringLiteral("Go"),
+       QStringLiteral("Ro"),  QStringLiteral("Com"),       QStringLiteral("Comercial"), QStringLiteral("González"),
+       QStringLiteral("Lapacho")};
 // Names as typed, letter by letter: short common texts match most customers.
 const QStringList kTyped = {QStringLiteral("Rolón"), QStringLiteral("Comercial"), QStringLiteral("Lapacho"),
                             QStringLiteral("González")};

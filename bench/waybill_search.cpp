@@ -38,8 +38,9 @@ constexpr int kIterations = 5;
 constexpr int kFirstScreenRows = 100;   // what the browse's data store asks for first
 // What the user waits for in the browse itself: one character, two, the wildcard alone, whole texts.
 const QStringList kTypedInBrowse
-    = {QStringLiteral("7"),  QStringLiteral("M"),          QStringLiteral("%"),     QStringLiteral("70"),
-       QStringLiteral("Co"), QStringLiteral("7000848629"), QStringLiteral("Oporto")};
+    = {QStringLiteral("7"),   QStringLiteral("M"),   QStringLiteral("Z"),  QStringLiteral("%"),
+       QStringLiteral("70"),  QStringLiteral("Co"),  QStringLiteral("Ca"), QStringLiteral("Sa"),
+       QStringLiteral("Gon"), QStringLiteral("Car"), QStringLiteral("7000848629"), QStringLiteral("Oporto")};
 const QStringList kTexts = {QStringLiteral("7000848629"), QStringLiteral("7000848"), QStringLiteral("001236497"),
                             QStringLiteral("Comercial Tajy S.A."), QStringLiteral("Müller, Anna"), QStringLiteral("Oporto")};
 

@@ -309,7 +309,11 @@ bool CellStore::appendText(int column, ValueType type, const char *text, int len
     case Storage::Text: {
         if (type != ValueType::String || c.type != ValueType::String)
             return false;
-        c.ints.push_back(pooledText(c.texts, text, length));
+        if (text == c.preparedText)
+            c.ints.push_back(c.texts.add(QLatin1StringView(text, length), c.preparedHash));
+        else
+            c.ints.push_back(pooledText(c.texts, text, length));
+        c.preparedText = nullptr;
         break;
     }
     case Storage::Decimal: {
@@ -357,6 +361,29 @@ bool CellStore::appendText(int column, ValueType type, const char *text, int len
     // the new row's bit is clear already: only appendNull sets one, and isNull reads the bits
     // past the last null as clear
     return true;
+}
+
+void CellStore::prepareText(int column, ValueType type, const char *text, int length)
+{
+    Column &c = m_columns[std::size_t(column)];
+    // a text of ASCII characters, as most are: its bytes are its Latin-1 characters
+    if (!text || c.storage != Storage::Text || type != ValueType::String || c.type != ValueType::String
+        || !plaintext::isAscii(text, length))
+        return;
+    c.preparedText = text;
+    c.preparedHash = c.texts.lookUpSoon(QLatin1StringView(text, length));
+}
+
+void CellStore::fetchPreparedTexts() const
+{
+    for (const Column &c : m_columns) {
+        if (c.preparedText)
+            c.texts.fetchBounds(c.preparedHash);
+    }
+    for (const Column &c : m_columns) {
+        if (c.preparedText)
+            c.texts.fetchCharacters(c.preparedHash);
+    }
 }
 
 bool CellStore::isNull(RowId row, int column) const

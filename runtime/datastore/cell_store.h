@@ -41,6 +41,11 @@ public:
     // straight into the column's arrays; false, nothing appended, when the text is not in a
     // plain form the column takes so: the caller appends it as a value.
     bool appendText(int column, ValueType type, const char *text, int length);
+    // A step before appendText for each cell of a row: starts fetching what looking the cell's
+    // text up will read, so that the look-ups of the row overlap.
+    void prepareText(int column, ValueType type, const char *text, int length);
+    // Then, once for the row, the further steps of the prepared look-ups.
+    void fetchPreparedTexts() const;
     void finishRow() { ++m_rows; }
     // Gives back what the arrays reserved beyond their rows (after a retrieve).
     void shrinkToFit();
@@ -80,6 +85,8 @@ private:
         int places = 0;                         // Decimal
         std::vector<std::pair<RowId, Decimal>> wide;   // Decimal: values no count holds, by row, sorted
         TextPool texts;                         // Text
+        const char *preparedText = nullptr;     // the cell's text prepareText() hashed, and its hash
+        std::size_t preparedHash = 0;
     };
 
     static Storage storageFor(ValueType type);

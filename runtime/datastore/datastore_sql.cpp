@@ -200,13 +200,26 @@ void DataStore::appendRows(QueryResult &result)
     // made to fit each batch would copy every row held so far, once per batch.
     if (const int known = result.knownRowCount(); known > 0 && first == 0)
         cells.reserve(std::size_t(known));
-    ValueType type = ValueType::String;
-    const char *text = nullptr;
-    int length = 0;
+    struct Cell
+    {
+        bool plain = false;   // the server's text is at hand
+        ValueType type = ValueType::String;
+        const char *text = nullptr;
+        int length = 0;
+    };
+    std::vector<Cell> row(std::size_t(std::max(columns, 0)));
     while (result.next()) {
+        for (int c = 0; c < columns; ++c) {
+            Cell &cell = row[std::size_t(c)];
+            cell.plain = result.cellText(c, &cell.type, &cell.text, &cell.length);
+            if (cell.plain)
+                cells.prepareText(c, cell.type, cell.text, cell.length);
+        }
+        cells.fetchPreparedTexts();
         // the server's text parsed straight into the cells where it is in a plain form
         for (int c = 0; c < columns; ++c) {
-            if (!result.cellText(c, &type, &text, &length) || !cells.appendText(c, type, text, length))
+            const Cell &cell = row[std::size_t(c)];
+            if (!cell.plain || !cells.appendText(c, cell.type, cell.text, cell.length))
                 cells.appendValue(c, result.value(c));
         }
         for (int c = columns; c < columnCount(); ++c)

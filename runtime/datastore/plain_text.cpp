@@ -42,6 +42,11 @@ int asciiPrefix(const char *text, int length)
 
 } // namespace
 
+bool isAscii(const char *text, int length)
+{
+    return asciiPrefix(text, length) == length;
+}
+
 std::optional<QLatin1StringView> latin1(const char *text, int length, std::string &buffer)
 {
     int i = asciiPrefix(text, length);

@@ -34,5 +34,6 @@ std::optional<std::int64_t> millisOfDay(const char *text, int length);
 // text itself when it is ASCII, else its characters written into `buffer`. Nothing for a text
 // with any other character (or not well formed): the caller decodes it.
 std::optional<QLatin1StringView> latin1(const char *text, int length, std::string &buffer);
+bool isAscii(const char *text, int length);
 
 } // namespace rt::plaintext

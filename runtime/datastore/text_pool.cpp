@@ -79,16 +79,47 @@ std::size_t hashOf(QLatin1StringView text)
 
 std::uint32_t TextPool::add(QStringView text)
 {
-    return lookUpOrAdd(text);
+    return lookUpOrAdd(text, m_lookingUp ? hashOf(text) : 0);
 }
 
 std::uint32_t TextPool::add(QLatin1StringView text)
 {
-    return lookUpOrAdd(text);
+    return lookUpOrAdd(text, m_lookingUp ? hashOf(text) : 0);
+}
+
+std::size_t TextPool::lookUpSoon(QLatin1StringView text) const
+{
+    if (!m_lookingUp)
+        return 0;
+    const std::size_t hash = hashOf(text);
+    if (!m_table.empty())
+        __builtin_prefetch(m_table.data() + (hash & (m_table.size() - 1)));
+    return hash;
+}
+
+void TextPool::fetchBounds(std::size_t hash) const
+{
+    if (!m_lookingUp || m_table.empty())
+        return;
+    if (const std::uint32_t entry = m_table[hash & (m_table.size() - 1)])
+        __builtin_prefetch(m_offsets.data() + entry - 1);
+}
+
+void TextPool::fetchCharacters(std::size_t hash) const
+{
+    if (!m_lookingUp || m_table.empty() || m_wide)
+        return;
+    if (const std::uint32_t entry = m_table[hash & (m_table.size() - 1)])
+        __builtin_prefetch(m_latin1.data() + m_offsets[entry - 1]);
+}
+
+std::uint32_t TextPool::add(QLatin1StringView text, std::size_t hash)
+{
+    return lookUpOrAdd(text, hash);
 }
 
 template <typename Text>
-std::uint32_t TextPool::lookUpOrAdd(Text text)
+std::uint32_t TextPool::lookUpOrAdd(Text text, std::size_t hash)
 {
     if (m_lookingUp && ++m_lookUps == kLookUpsJudged && size() > kLookUpsJudged / 16 * 15)
         stopLookingUp();
@@ -100,7 +131,7 @@ std::uint32_t TextPool::lookUpOrAdd(Text text)
     if ((std::size_t(size()) + 1) * 2 > m_table.size())
         growTable();
     const std::size_t mask = m_table.size() - 1;
-    for (std::size_t slot = hashOf(text) & mask;; slot = (slot + 1) & mask) {
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
         const std::uint32_t entry = m_table[slot];
         if (entry == 0) {
             append(text);

@@ -25,6 +25,15 @@ public:
     // The same for a text given in Latin-1 (as most a server sends are): neither widened nor
     // copied to be looked up.
     std::uint32_t add(QLatin1StringView text);
+    // A look-up in two steps, so that the look-ups of a row's texts wait for memory together
+    // rather than one after the other: lookUpSoon() gives the text's hash and asks the processor
+    // to fetch its place in the table; add() with that hash then finds the text there.
+    std::size_t lookUpSoon(QLatin1StringView text) const;
+    // The next steps, once the table's place has come: fetching the bounds of the text held
+    // there, then its characters.
+    void fetchBounds(std::size_t hash) const;
+    void fetchCharacters(std::size_t hash) const;
+    std::uint32_t add(QLatin1StringView text, std::size_t hash);
     std::uint32_t size() const { return std::uint32_t(m_offsets.size() - 1); }
     QString text(std::uint32_t code) const;
     std::uint32_t length(std::uint32_t code) const { return m_offsets[code + 1] - m_offsets[code]; }
@@ -37,7 +46,7 @@ public:
 
 private:
     template <typename Text>
-    std::uint32_t lookUpOrAdd(Text text);
+    std::uint32_t lookUpOrAdd(Text text, std::size_t hash);
     template <typename Text>
     bool equals(std::uint32_t code, Text text) const;
     void append(QStringView text);

@@ -169,6 +169,7 @@ TEST(CellStore, TextsSentOrSetAreNumberedOnceWhateverTheirCharactersAndCount)
     for (int row = 0; row < kRows; ++row) {
         for (int column = 0; column < 3; ++column) {
             const QByteArray utf8 = textOf(column, row).toUtf8();
+            cells.prepareText(column, ValueType::String, utf8.constData(), int(utf8.size()));
             ASSERT_TRUE(cells.appendText(column, ValueType::String, utf8.constData(), int(utf8.size())));
         }
         cells.finishRow();
@@ -424,35 +425,45 @@ TEST(CellStore, TextsReadStraightIntoCellsHoldWhatTheDecodedValuesHold)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text ? c.text : "null");
-        rt::CellStore straight({c.column, c.column});
         rt::CellStore decoded({c.column, c.column});
         const int length = c.text ? int(qstrlen(c.text)) : 0;
         const Value value = rt::pgtext::decode(c.oid, c.text, length);
         // a first row of another value, so that the case's own row follows stored ones
-        for (rt::CellStore *cells : {&straight, &decoded}) {
-            cells->appendValue(0, Value());
-            cells->appendValue(1, Value());
-            cells->finishRow();
-        }
-        const bool taken = straight.appendText(0, rt::pgtext::valueType(c.oid), c.text, length);
-        EXPECT_EQ(taken, c.straight);
-        if (!taken)
-            straight.appendValue(0, value);
-        straight.appendValue(1, value);
-        straight.finishRow();
+        decoded.appendValue(0, Value());
+        decoded.appendValue(1, Value());
+        decoded.finishRow();
         decoded.appendValue(0, value);
         decoded.appendValue(1, value);
         decoded.finishRow();
-        EXPECT_EQ(straight.isNull(1, 0), decoded.isNull(1, 0));
-        EXPECT_EQ(straight.value(1, 0), decoded.value(1, 0));
-        EXPECT_EQ(straight.value(1, 0).toString(), decoded.value(1, 0).toString());
-        EXPECT_EQ(straight.value(1, 1), decoded.value(1, 1));
-        // the text sent and the same text set as a value later are one text of the column
-        if (c.column == ValueType::String && c.text && taken) {
-            straight.appendValue(0, value);
+        // appendText alone, and after the row's prepareText as a retrieve calls them
+        for (const bool prepared : {false, true}) {
+            SCOPED_TRACE(prepared ? "prepared" : "alone");
+            rt::CellStore straight({c.column, c.column});
+            straight.appendValue(0, Value());
             straight.appendValue(1, Value());
             straight.finishRow();
-            EXPECT_EQ(straight.textCode(2, 0), straight.textCode(1, 0));
+            const rt::ValueType type = rt::pgtext::valueType(c.oid);
+            if (prepared) {
+                straight.prepareText(0, type, c.text, length);
+                straight.fetchPreparedTexts();
+            }
+            const bool taken = straight.appendText(0, type, c.text, length);
+            EXPECT_EQ(taken, c.straight);
+            if (!taken)
+                straight.appendValue(0, value);
+            straight.appendValue(1, value);
+            straight.finishRow();
+            EXPECT_EQ(straight.isNull(1, 0), decoded.isNull(1, 0));
+            EXPECT_EQ(straight.value(1, 0), decoded.value(1, 0));
+            EXPECT_EQ(straight.value(1, 0).toString(), decoded.value(1, 0).toString());
+            EXPECT_EQ(straight.value(1, 1), decoded.value(1, 1));
+            // the text sent and the same text set as a value later are one text of the column
+            if (c.column == ValueType::String && c.text && taken) {
+                straight.appendValue(0, value);
+                straight.appendValue(1, Value());
+                straight.finishRow();
+                EXPECT_EQ(straight.textCode(2, 0), straight.textCode(1, 0));
+            }
         }
     }
 }

@@ -5,6 +5,7 @@
 
 #include <QVector>
 
+#include "runtime/datastore/chunked_array.h"
 #include "runtime/datastore/packed_ints.h"
 #include "runtime/datastore/text_pool.h"
 #include "runtime/value/value.h"
@@ -30,8 +31,8 @@ public:
     ValueType type(int column) const { return m_columns[column].type; }
 
     void clear();
-    // Room for `rows` rows; called again as the rows come in chunks, the room grows by half
-    // again at least, so that the arrays are moved a few times rather than at every chunk.
+    // Room for `rows` rows made at once (a whole read of a known size). Without it the arrays
+    // grow as rows come, a chunk at a time, never moving the rows they hold.
     void reserve(std::size_t rows);
     RowId appendRow();                                   // every cell null
     // Retrieve's path: appends the next cell of the row being read, column by column, converted
@@ -42,7 +43,8 @@ public:
     // plain form the column takes so: the caller appends it as a value.
     bool appendText(int column, ValueType type, const char *text, int length);
     void finishRow() { ++m_rows; }
-    // Gives back what the arrays reserved beyond their rows (after a retrieve).
+    // Gives back what the arrays reserved beyond their rows (after a retrieve): only each
+    // array's last chunk is copied.
     void shrinkToFit();
 
     bool isNull(RowId row, int column) const;
@@ -72,11 +74,11 @@ private:
     {
         ValueType type = ValueType::String;
         Storage storage = Storage::Text;
-        std::vector<std::uint64_t> nulls;       // bit per row
+        ChunkedArray<std::uint64_t> nulls;      // bit per row
         // Int32: the value; Int64: packed date and time; Decimal: count of units at `places`;
         // Text: number in `texts`
         PackedInts ints;
-        std::vector<double> f64;                // Double
+        ChunkedArray<double> f64;               // Double
         int places = 0;                         // Decimal
         std::vector<std::pair<RowId, Decimal>> wide;   // Decimal: values no count holds, by row, sorted
         TextPool texts;                         // Text
@@ -84,7 +86,7 @@ private:
 
     static Storage storageFor(ValueType type);
 
-    static void setBit(std::vector<std::uint64_t> &bits, RowId row, bool on);
+    static void setBit(ChunkedArray<std::uint64_t> &bits, RowId row, bool on);
     // The count of units of `d` at the column's places, raising them (the stored counts along)
     // when `d` needs more; false when no count holds `d`.
     static bool unitsOf(Column &c, const Decimal &d, std::int64_t &units);

@@ -48,8 +48,8 @@ void RowTable::adoptRetrieved(RowId first)
 {
     const RowId end = m_cells.rowCount();
     m_flags.resize(end, std::uint8_t(ItemStatus::NotModified));
+    // grown by doubling: room made to fit each batch would copy the whole buffer every batch
     std::vector<RowId> &primary = buffer(Buffer::Primary);
-    primary.reserve(primary.size() + (end - first));
     for (RowId r = first; r < end; ++r)
         primary.push_back(r);
 }

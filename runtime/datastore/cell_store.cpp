@@ -150,7 +150,7 @@ void CellStore::reserve(std::size_t rows)
     }
 }
 
-void CellStore::setBit(ChunkedArray<std::uint64_t> &bits, RowId row, bool on)
+void CellStore::setBit(NullBits &bits, RowId row, bool on)
 {
     const std::size_t word = row / 64;
     bits.growTo(word + 1, 0);
@@ -349,7 +349,7 @@ bool CellStore::appendText(int column, ValueType type, const char *text, int len
 
 bool CellStore::isNull(RowId row, int column) const
 {
-    const ChunkedArray<std::uint64_t> &bits = m_columns[std::size_t(column)].nulls;
+    const NullBits &bits = m_columns[std::size_t(column)].nulls;
     const std::size_t word = row / 64;
     return word < bits.size() && (bits[word] >> (row % 64)) & 1U;
 }

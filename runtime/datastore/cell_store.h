@@ -69,12 +69,15 @@ public:
 
 private:
     enum class Storage { Int32, Int64, Double, Decimal, Text };
+    // a chunk of words for as many rows as a chunk of the other arrays: were the chunks larger,
+    // the null bits of every column would still be doubling, in the same batch, at half a million rows
+    using NullBits = ChunkedArray<std::uint64_t, chunks::kShift - 6>;
 
     struct Column
     {
         ValueType type = ValueType::String;
         Storage storage = Storage::Text;
-        ChunkedArray<std::uint64_t> nulls;      // bit per row
+        NullBits nulls;                         // bit per row
         // Int32: the value; Int64: packed date and time; Decimal: count of units at `places`;
         // Text: number in `texts`
         PackedInts ints;
@@ -86,7 +89,7 @@ private:
 
     static Storage storageFor(ValueType type);
 
-    static void setBit(ChunkedArray<std::uint64_t> &bits, RowId row, bool on);
+    static void setBit(NullBits &bits, RowId row, bool on);
     // The count of units of `d` at the column's places, raising them (the stored counts along)
     // when `d` needs more; false when no count holds `d`.
     static bool unitsOf(Column &c, const Decimal &d, std::int64_t &units);

@@ -22,18 +22,20 @@ constexpr std::size_t kMask = kChunkValues - 1;
 constexpr std::size_t kFirstRoom = 16;
 
 // The room of the last chunk once it holds `room` values and needs more.
-inline std::size_t grownRoom(std::size_t room)
+inline std::size_t grownRoom(std::size_t room, std::size_t chunkValues = kChunkValues)
 {
-    return std::clamp(room * 2, kFirstRoom, kChunkValues);
+    return std::clamp(room * 2, kFirstRoom, chunkValues);
 }
 
 } // namespace chunks
 
-// A growing array of plain values (bits, numbers, characters) kept in chunks.
-template <typename T>
+// A growing array of plain values (bits, numbers, characters) kept in chunks of 2^Shift values.
+template <typename T, unsigned Shift = chunks::kShift>
 class ChunkedArray
 {
     static_assert(std::is_trivially_copyable_v<T>);
+    static constexpr std::size_t kChunkValues = std::size_t(1) << Shift;
+    static constexpr std::size_t kMask = kChunkValues - 1;
 
 public:
     ChunkedArray() = default;
@@ -42,8 +44,8 @@ public:
 
     std::size_t size() const { return m_size; }
     bool empty() const { return m_size == 0; }
-    T &operator[](std::size_t i) { return m_chunks[i >> chunks::kShift][i & chunks::kMask]; }
-    const T &operator[](std::size_t i) const { return m_chunks[i >> chunks::kShift][i & chunks::kMask]; }
+    T &operator[](std::size_t i) { return m_chunks[i >> Shift][i & kMask]; }
+    const T &operator[](std::size_t i) const { return m_chunks[i >> Shift][i & kMask]; }
     const T &back() const { return (*this)[m_size - 1]; }
 
     void push_back(const T &value)
@@ -59,7 +61,7 @@ public:
         while (count > 0) {
             if (m_size == m_room)
                 grow();
-            const std::size_t n = std::min(count, roomOfChunk(m_size >> chunks::kShift) - (m_size & chunks::kMask));
+            const std::size_t n = std::min(count, roomOfChunk(m_size >> Shift) - (m_size & kMask));
             std::transform(values, values + n, &(*this)[m_size], [](From v) { return T(v); });
             m_size += n;
             values += n;
@@ -77,7 +79,7 @@ public:
     void forEachPiece(std::size_t begin, std::size_t count, F &&f) const
     {
         while (count > 0) {
-            const std::size_t n = std::min(count, chunks::kChunkValues - (begin & chunks::kMask));
+            const std::size_t n = std::min(count, kChunkValues - (begin & kMask));
             f(&(*this)[begin], n);
             begin += n;
             count -= n;
@@ -86,7 +88,7 @@ public:
     // Whether [begin, begin + count) lies in one chunk, so that it reads through one pointer.
     static bool inOneChunk(std::size_t begin, std::size_t count)
     {
-        return count == 0 || (begin >> chunks::kShift) == ((begin + count - 1) >> chunks::kShift);
+        return count == 0 || (begin >> Shift) == ((begin + count - 1) >> Shift);
     }
 
     // Room for `count` values: the chunks a known number of rows needs, made at once.
@@ -94,20 +96,20 @@ public:
     {
         while (m_room < count) {
             const std::size_t last = m_chunks.size();
-            if (last > 0 && roomOfChunk(last - 1) < chunks::kChunkValues)
-                resizeLast(std::min(chunks::kChunkValues, count - (last - 1) * chunks::kChunkValues));
+            if (last > 0 && roomOfChunk(last - 1) < kChunkValues)
+                resizeLast(std::min(kChunkValues, count - (last - 1) * kChunkValues));
             else
-                addChunk(std::min(chunks::kChunkValues, count - last * chunks::kChunkValues));
+                addChunk(std::min(kChunkValues, count - last * kChunkValues));
         }
     }
     // Gives back the room beyond the values: only the last chunk is copied.
     void shrinkToFit()
     {
-        const std::size_t needed = (m_size + chunks::kMask) >> chunks::kShift;
+        const std::size_t needed = (m_size + kMask) >> Shift;
         while (m_chunks.size() > needed)
             dropLast();
         if (!m_chunks.empty()) {
-            const std::size_t inLast = m_size - (m_chunks.size() - 1) * chunks::kChunkValues;
+            const std::size_t inLast = m_size - (m_chunks.size() - 1) * kChunkValues;
             if (inLast < roomOfChunk(m_chunks.size() - 1))
                 resizeLast(inLast);
         }
@@ -120,14 +122,14 @@ public:
 private:
     std::size_t roomOfChunk(std::size_t chunk) const
     {
-        return chunk + 1 < m_chunks.size() ? chunks::kChunkValues : m_room - chunk * chunks::kChunkValues;
+        return chunk + 1 < m_chunks.size() ? kChunkValues : m_room - chunk * kChunkValues;
     }
     void grow()
     {
-        if (!m_chunks.empty() && roomOfChunk(m_chunks.size() - 1) < chunks::kChunkValues)
-            resizeLast(chunks::grownRoom(roomOfChunk(m_chunks.size() - 1)));
+        if (!m_chunks.empty() && roomOfChunk(m_chunks.size() - 1) < kChunkValues)
+            resizeLast(chunks::grownRoom(roomOfChunk(m_chunks.size() - 1), kChunkValues));
         else
-            addChunk(m_chunks.empty() ? chunks::kFirstRoom : chunks::kChunkValues);
+            addChunk(m_chunks.empty() ? chunks::kFirstRoom : kChunkValues);
     }
     void addChunk(std::size_t room)
     {
@@ -136,7 +138,7 @@ private:
     }
     void resizeLast(std::size_t room)
     {
-        const std::size_t first = (m_chunks.size() - 1) * chunks::kChunkValues;
+        const std::size_t first = (m_chunks.size() - 1) * kChunkValues;
         const std::size_t kept = std::min(room, m_size - std::min(m_size, first));
         std::unique_ptr<T[]> resized = std::make_unique_for_overwrite<T[]>(room);
         if (kept > 0)

@@ -70,7 +70,7 @@ private:
 
     CellStore m_cells;
     std::vector<RowId> m_buffers[3];
-    std::vector<std::uint8_t> m_flags;               // status and selection, by row id
+    ChunkedArray<std::uint8_t> m_flags;              // status and selection, by row id
     std::unordered_map<RowId, Change> m_changes;     // only rows with changed columns
 };
 

@@ -54,6 +54,15 @@ void RowTable::adoptRetrieved(RowId first)
         primary.push_back(r);
 }
 
+bool RowTable::makeRoomToAdopt(std::size_t rows)
+{
+    std::vector<RowId> &primary = buffer(Buffer::Primary);
+    if (primary.size() + rows <= primary.capacity())
+        return false;
+    primary.reserve(std::max(primary.capacity() * 2, primary.size() + rows));
+    return true;
+}
+
 void RowTable::setRowStatus(RowId row, ItemStatus status)
 {
     m_flags[row] = std::uint8_t((m_flags[row] & ~kStatusMask) | std::uint8_t(status));

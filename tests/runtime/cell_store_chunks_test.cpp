@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 using rt::Value;
 using rt::ValueType;
@@ -107,7 +108,16 @@ TEST(CellStore, KeepsEveryCellAcrossChunkEdges)
         }
     };
     expectAll("appended");
-    EXPECT_EQ(cells.textCode(3, 4), cells.textCode(4, 4));   // "cliente 0" numbered once
+    // each distinct text numbered once, those across the end of a chunk of characters too
+    std::set<QString> distinct[2];
+    for (std::size_t row = 0; row < rows; ++row) {
+        for (int c : {3, 4}) {
+            if (const Value v = cellAt(row, c); !v.isNull())
+                distinct[c - 3].insert(v.toString());
+        }
+    }
+    EXPECT_EQ(cells.textCodeCount(3), distinct[0].size());
+    EXPECT_EQ(cells.textCodeCount(4), distinct[1].size());
     EXPECT_EQ(cells.textCode(kChunk + 5, 4), cells.textCode(kChunk + 8, 4));
 
     // the rows either side of the first edge: a null given a value, values made wider or null

@@ -8,6 +8,7 @@
 // program of a run builds the large data set (a few minutes).
 
 #include "bench/support/bench_run.h"
+#include "bench/support/goals.h"
 #include "bench/support/browse_paint.h"
 #include "bench/support/large_data.h"
 #include "runtime/datagrid/datagrid.h"
@@ -130,10 +131,8 @@ int main(int argc, char **argv)
                 qPrintable(boxText));
 
     bench::Goals goals;
-    goals.check("longest pause of the loop while rows arrive (ms)", arriving.longest(), kGoalMs, "ms",
-                atRest.longest());
-    const bool allRows = rows == kRowsExpected;
-    if (!allRows)
-        std::printf("FAILED: %ld rows arrived, %ld expected\n", rows, kRowsExpected);
-    return goals.failed() == 0 && allRows ? 0 : 1;
+    goals.atMost(QStringLiteral("pausa más larga del bucle mientras llegan las filas"), arriving.longest(), kGoalMs,
+                 QStringLiteral("ms"), bench::Baseline{atRest.longest(), QStringLiteral("ms en reposo")});
+    goals.holds(QStringLiteral("llegaron las %1 filas").arg(kRowsExpected), rows == kRowsExpected);
+    return goals.exitStatus();
 }

@@ -9,6 +9,8 @@
 // or, with a cluster of your own and those variables exported,
 //     build/bench/bench_backoffice_waybills
 
+#include "bench/support/bench_run.h"
+#include "bench/support/goals.h"
 #include "migration/back_office.h"
 #include "migration/waybill_lines.h"
 #include "runtime/value/decimal.h"
@@ -25,7 +27,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -102,23 +103,6 @@ void bareLoop(benchmark::State &state, QSqlDatabase *db)
     }
 }
 
-class RecordingReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.error_occurred)
-                failed = true;
-            else if (run.run_type == Run::RT_Iteration)
-                timePerIteration[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> timePerIteration;
-    bool failed = false;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -178,22 +162,21 @@ int main(int argc, char **argv)
 
     benchmark::RegisterBenchmark("WaybillLines/module", throughModule, &office)->Iterations(kWaybills);
     benchmark::RegisterBenchmark("WaybillLines/bare", bareLoop, &bare)->Iterations(kWaybills);
-    RecordingReporter reporter;
+    bench::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    // a side that stopped on an error has no figure to meet its goal with
-    int status = reporter.failed ? 1 : 0;
-    const auto module = reporter.timePerIteration.find("WaybillLines/module/iterations:10000");
-    const auto bareTime = reporter.timePerIteration.find("WaybillLines/bare/iterations:10000");
-    if (module != reporter.timePerIteration.end() && bareTime != reporter.timePerIteration.end()) {
-        const double ratio = module->second / bareTime->second;
-        // times are nanoseconds per waybill of five lines
-        const double lines = double(fiveLines().size()) * 1e9;
-        std::printf("module: %.0f lines/s, bare: %.0f lines/s\n", lines / module->second, lines / bareTime->second);
-        std::printf("module / bare = %.2f (at most 1.2)\n", ratio);
-        if (ratio > 1.2)
-            status = 1;
-    }
+    // a side that stopped on an error has no figure, and misses the goal
+    const double module = reporter.time("WaybillLines/module");
+    const double bareTime = reporter.time("WaybillLines/bare");
+    // times are nanoseconds per waybill of five lines
+    const double lines = double(fiveLines().size()) * 1e9;
+    if (module > 0 && bareTime > 0)
+        std::printf("module: %.0f lines/s, bare: %.0f lines/s\n", lines / module, lines / bareTime);
+    bench::Goals goals;
+    goals.atMost(QStringLiteral("líneas de guía a la oficina central, módulo / ODBC directo"),
+                 bench::ratio(module, bareTime), 1.2, QStringLiteral("x"),
+                 bench::Baseline{bareTime > 0 ? lines / bareTime : -1, QStringLiteral("líneas/s")});
+    const int status = goals.exitStatus();
     bare.close();
     benchmark::Shutdown();
     QFile::remove(ini);

@@ -8,6 +8,7 @@
 //
 // It needs the PostgreSQL server the test fixture uses: ./scripts/bench starts one.
 
+#include "bench/support/goals.h"
 #include "bench/support/server_plan.h"
 #include "geography/dw_ww_paises.h"
 #include "support/database.h"
@@ -18,6 +19,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <iterator>
 #include <string>
@@ -58,8 +61,7 @@ void citySearch(benchmark::State &state, QSqlDatabase *db, const QString &text, 
             return;
         }
         state.SetIterationTime(outcome.ms / 1000.0);
-        if (outcome.ms > *slowest)
-            *slowest = outcome.ms;
+        *slowest = std::fmax(*slowest, outcome.ms); // the first run replaces "unmeasured"
     }
 }
 
@@ -102,7 +104,8 @@ int main(int argc, char **argv)
         return 2;
     }
 
-    double slowest[std::size(kCases)] = {};
+    double slowest[std::size(kCases)];
+    std::fill(std::begin(slowest), std::end(slowest), bench::unmeasured());
     for (std::size_t i = 0; i < std::size(kCases); ++i) {
         benchmark::RegisterBenchmark((std::string("CountryBrowse/CitySearch/") + kCases[i].name).c_str(), citySearch, &db,
                                      kCases[i].text, &slowest[i])
@@ -112,16 +115,17 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    int failed = 0;
+    bench::Goals goals;
     for (std::size_t i = 0; i < std::size(kCases); ++i) {
         const bench::ServerRun whole = bench::wholeThroughCursor(db, citySearchStatement(), kCases[i].text);
-        const bool met = slowest[i] < kGoalMs && (whole.usesIndex || !kCases[i].needsIndex);
-        failed += met ? 0 : 1;
-        std::printf("%-12s \"%s\": slowest first screen on the server %.2f ms (under %.0f), whole answer %.2f ms, "
-                    "index used: %s: %s\n",
-                    kCases[i].name, qPrintable(kCases[i].text), slowest[i], kGoalMs, whole.ms, whole.usesIndex ? "yes" : "no",
-                    met ? "met" : "MISSED");
+        std::printf("%-12s \"%s\": whole answer on the server %.2f ms, index used: %s\n", kCases[i].name,
+                    qPrintable(kCases[i].text), whole.ms, whole.usesIndex ? "yes" : "no");
+        const QString search = QStringLiteral("búsqueda de ciudad \"%1\"").arg(kCases[i].text);
+        goals.under(search + QStringLiteral(": la primera pantalla más lenta en el servidor"), slowest[i], kGoalMs,
+                    QStringLiteral("ms"));
+        if (kCases[i].needsIndex)
+            goals.holds(search + QStringLiteral(": el plan lee por un índice"), whole.usesIndex);
     }
     bench::printCursorPlan(db, citySearchStatement(), QStringLiteral("a"));
-    return failed == 0 ? 0 : 1;
+    return goals.exitStatus();
 }

@@ -14,6 +14,7 @@
 
 #include "bench/support/bench_run.h"
 #include "bench/support/browse_paint.h"
+#include "bench/support/goals.h"
 #include "bench/support/large_data.h"
 #include "bench/support/search_comparison.h"
 #include "bench/support/server_plan.h"
@@ -37,8 +38,9 @@ constexpr int kIterations = 5;
 constexpr int kFirstScreenRows = 100;   // what the browse's data store asks for first
 // What the user waits for in the browse itself: one character, two, the wildcard alone, whole texts.
 const QStringList kTypedInBrowse
-    = {QStringLiteral("G"),  QStringLiteral("R"),        QStringLiteral("%"),      QStringLiteral("Go"),
-       QStringLiteral("Ro"), QStringLiteral("González"), QStringLiteral("Lapacho")};
+    = {QStringLiteral("G"),   QStringLiteral("R"),         QStringLiteral("%"),        QStringLiteral("Go"),
+       QStringLiteral("Ro"),  QStringLiteral("Com"),       QStringLiteral("Comercial"), QStringLiteral("González"),
+       QStringLiteral("Lapacho")};
 // Names as typed, letter by letter: short common texts match most customers.
 const QStringList kTyped = {QStringLiteral("Rolón"), QStringLiteral("Comercial"), QStringLiteral("Lapacho"),
                             QStringLiteral("González")};
@@ -80,10 +82,11 @@ int main(int argc, char **argv)
             texts << name.left(length);
     }
     const QString indexed = statementOver(QStringLiteral("clientes"));
-    const bool met = bench::runSearchComparison(db, QStringLiteral("CustomerSearch"), texts,
-                                                {QStringLiteral("indexed"), indexed, {}, {}},
-                                                {QStringLiteral("unindexed"), statementOver(QStringLiteral("clientes_sin_indices")), {}, {}},
-                                                kGoalMs, kIterations, kFirstScreenRows);
+    bench::Goals goals;
+    bench::runSearchComparison(db, goals, QStringLiteral("CustomerSearch"), texts,
+                               {QStringLiteral("indexed"), indexed, {}, {}},
+                               {QStringLiteral("unindexed"), statementOver(QStringLiteral("clientes_sin_indices")), {}, {}},
+                               kGoalMs, kIterations, kFirstScreenRows);
     benchmark::Shutdown();
     bench::printCursorPlan(db, indexed, QStringLiteral("Ro"));
     bench::printCursorPlan(db, indexed, QStringLiteral("Lapacho"));
@@ -98,8 +101,8 @@ int main(int argc, char **argv)
     bench::WindowSession session(*scratch);
     if (!session.failure().isEmpty())
         return bench::setupFailed(session.failure());
-    const bool painted = bench::timeKeyToPaint(QStringLiteral("CustomerSearch"), QStringLiteral("w_ww_clientes"),
-                                               QStringLiteral("em_like"), QStringLiteral("dw_1"), kTypedInBrowse,
-                                               kIterations, kGoalMs);
-    return met && painted ? 0 : 1;
+    if (!bench::timeKeyToPaint(goals, QStringLiteral("CustomerSearch"), QStringLiteral("w_ww_clientes"),
+                               QStringLiteral("em_like"), QStringLiteral("dw_1"), kTypedInBrowse, kIterations, kGoalMs))
+        return 2; // the browse did not open: said on stderr
+    return goals.exitStatus();
 }

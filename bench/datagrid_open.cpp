@@ -3,6 +3,7 @@
 // over several rounds (the medians are judged). Fails when the grid takes more than 1.2 times the
 // retrieve.
 // Needs the throwaway server of ./scripts/bench.
+#include "bench/support/goals.h"
 #include "runtime/datagrid/datagrid.h"
 #include "runtime/datastore/dataobject.h"
 #include "runtime/sql/transaction.h"
@@ -29,8 +30,8 @@ constexpr int kRounds = 9;
 
 struct Medians
 {
-    double aloneMs = -1;
-    double gridMs = -1;
+    double aloneMs = bench::unmeasured();
+    double gridMs = bench::unmeasured();
 };
 
 void registerLayout()
@@ -116,6 +117,7 @@ void sideBySide(benchmark::State &state, rt::Transaction *tx, Medians *medians)
         gridFirst = !gridFirst;
         if (a < 0 || g < 0) {
             state.SkipWithError("retrieve failed");
+            *medians = {-1, -1};
             return;
         }
         aloneMs.push_back(a);
@@ -167,13 +169,12 @@ int main(int argc, char **argv)
         ->UseManualTime();
     benchmark::RunSpecifiedBenchmarks();
 
-    int status = 1;
-    if (medians.aloneMs > 0 && medians.gridMs > 0) {
-        const double ratio = medians.gridMs / medians.aloneMs;
-        std::printf("grid open %.1f ms / retrieve alone %.1f ms (medians of %d rounds each) = %.2f (at most %.1f)\n",
-                    medians.gridMs, medians.aloneMs, kRounds, ratio, kGoal);
-        status = ratio > kGoal ? 1 : 0;
-    }
+    bench::Goals goals;
+    goals.atMost(QStringLiteral("abrir la grilla de %1 filas / su Retrieve solo (medianas de %2 rondas)")
+                     .arg(kRows)
+                     .arg(kRounds),
+                 bench::ratio(medians.gridMs, medians.aloneMs), kGoal, QStringLiteral("x"),
+                 bench::Baseline{medians.aloneMs, QStringLiteral("ms")});
     benchmark::Shutdown();
-    return status;
+    return goals.exitStatus();
 }

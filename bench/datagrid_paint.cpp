@@ -1,6 +1,8 @@
 // Painting one screen of a grid over a million rows, at the top, in the middle and at the end:
 // only the rows in view are painted, so every position costs the same. Fails when a paint takes
 // 10 ms or more.
+#include "bench/support/bench_run.h"
+#include "bench/support/goals.h"
 #include "runtime/datagrid/datagrid.h"
 #include "runtime/datastore/dataobject.h"
 
@@ -10,7 +12,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -82,20 +83,6 @@ std::unique_ptr<rt::DataGrid> makeGrid(long rows, QSize size)
     return grid;
 }
 
-class RecordingReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                msPerIteration[run.benchmark_name()] = run.real_accumulated_time * 1e3 / double(run.iterations);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> msPerIteration;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -119,19 +106,22 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("PaintTenRows/of_a_million", [&](benchmark::State &state) {
         paintScreen(state, tenOfMillion.get());
     })->Arg(50)->Unit(benchmark::kMillisecond);
-    RecordingReporter reporter;
+    bench::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    int status = 0;
-    for (const auto &[name, ms] : reporter.msPerIteration) {
-        std::printf("%s: %.2f ms a screen (under %.0f)\n", name.c_str(), ms, kGoalMs);
-        if (ms >= kGoalMs)
-            status = 1;
+    const double ten = reporter.time("PaintTenRows/of_ten/0");
+    const double tenOfAMillion = reporter.time("PaintTenRows/of_a_million/50");
+    if (ten > 0 && tenOfAMillion > 0)
+        std::printf("ten rows in view: of a million / of ten = %.2f\n", tenOfAMillion / ten);
+    bench::Goals goals;
+    for (const int percent : {0, 25, 50, 75, 100}) {
+        goals.under(QStringLiteral("pintar una pantalla de un millón de filas, al %1 %").arg(percent),
+                    reporter.time("PaintScreen/million_rows/" + std::to_string(percent)), kGoalMs,
+                    QStringLiteral("ms"));
     }
-    const auto ten = reporter.msPerIteration.find("PaintTenRows/of_ten/0");
-    const auto ofMillion = reporter.msPerIteration.find("PaintTenRows/of_a_million/50");
-    if (ten != reporter.msPerIteration.end() && ofMillion != reporter.msPerIteration.end())
-        std::printf("ten rows in view: of a million / of ten = %.2f\n", ofMillion->second / ten->second);
+    goals.under(QStringLiteral("pintar diez filas a la vista, de diez"), ten, kGoalMs, QStringLiteral("ms"));
+    goals.under(QStringLiteral("pintar diez filas a la vista, de un millón"), tenOfAMillion, kGoalMs,
+                QStringLiteral("ms"));
     benchmark::Shutdown();
-    return status;
+    return goals.exitStatus();
 }

@@ -12,6 +12,7 @@
 // measures among the others). The program exits non-zero when a goal is missed.
 #include "bare_libpq.h"
 #include "bench/support/bench_run.h"
+#include "bench/support/goals.h"
 #include "runtime/datastore/datastore.h"
 #include "runtime/sql/transaction.h"
 #include "support/database.h"
@@ -57,11 +58,13 @@ Fixture &fixture()
         QSqlQuery q(out.database->admin());
         const bool made = q.exec(QStringLiteral(
             "CREATE TABLE bench_paises (pais char(3) PRIMARY KEY, descripcion varchar(75));"
-            "INSERT INTO bench_paises SELECT lpad(i::text, 3, '0'), 'Pais ' || (250 - i) FROM generate_series(1, 250) i;"
+            "INSERT INTO bench_paises SELECT lpad(i::text, 3, '0'), 'Pais ' || (250 - i) FROM generate_series(1, 250) "
+            "i;"
             "CREATE TABLE bench_rows (codigo integer PRIMARY KEY, descripcion varchar(40), pais char(3), "
             "  importe numeric(12,2), peso numeric(10,3), fecha date, momento timestamp, observaciones varchar(60));"
             "INSERT INTO bench_rows SELECT i, (ARRAY['Argentina peso','Dolar americano','arancel','Euro',"
-            "  'Real brasileño','ARS cuenta','Peso uruguayo','Yen'])[i % 8 + 1] || ' ' || i, lpad((i % 251)::text, 3, '0'), "
+            "  'Real brasileño','ARS cuenta','Peso uruguayo','Yen'])[i % 8 + 1] || ' ' || i, lpad((i % 251)::text, 3, "
+            "'0'), "
             "  (i * 7 % 100000) / 100.0, (i % 5000) / 1000.0, date '2024-01-01' + i % 365, "
             "  timestamp '2024-01-01 08:00' + (i || ' minutes')::interval, "
             "  CASE WHEN i % 5 = 0 THEN NULL ELSE 'Observación número ' || i END FROM generate_series(1, 100000) i;"
@@ -194,8 +197,8 @@ void dataStoreMemory(benchmark::State &state)
     state.counters["process_peak_MB"] = bench::peakResidentMb();
 }
 
-// The goals against the runs' times and counters; how many were missed.
-int printGoals(const bench::RecordingReporter &runs)
+// The goals against the runs' times and counters; the program's exit status.
+int checkGoals(const bench::RecordingReporter &runs)
 {
     bench::Goals goals;
     std::printf("\n");
@@ -203,12 +206,17 @@ int printGoals(const bench::RecordingReporter &runs)
     const double store = runs.time("dataStoreRetrieve");
     std::printf("%-58s %10.2f ms\n", "libpq que convierte y guarda las celdas (referencia)", bare);
     std::printf("%-58s %10.2f ms\n", "DataStore::Retrieve", store);
-    goals.check("Retrieve / recorrido de referencia", bare > 0 && store > 0 ? store / bare : -1, 1.5, "x");
-    goals.check("Filter upper(descripcion) like 'AR%'", runs.time("dataStoreFilter"), 50, "ms");
-    goals.check("Sort LookUpDisplay(pais) A, descripcion A", runs.time("dataStoreSort"), 150, "ms");
-    goals.check("memoria de 100.000 filas x 8 columnas (montículo)", runs.counter("dataStoreMemory", "heap_MB"), 64, "MB");
-    std::printf("%-58s %10.0f MB\n", "pico de memoria residente del proceso", runs.counter("dataStoreMemory", "process_peak_MB"));
-    return goals.failed();
+    goals.atMost(QStringLiteral("Retrieve de 100.000 filas / libpq"), bench::ratio(store, bare), 1.5,
+                 QStringLiteral("x"), bench::Baseline{bare, QStringLiteral("ms")});
+    goals.under(QStringLiteral("Filter upper(descripcion) like 'AR%'"), runs.time("dataStoreFilter"), 50,
+                QStringLiteral("ms"));
+    goals.under(QStringLiteral("Sort LookUpDisplay(pais) A, descripcion A"), runs.time("dataStoreSort"), 150,
+                QStringLiteral("ms"));
+    goals.under(QStringLiteral("memoria de 100.000 filas x 8 columnas (montículo)"),
+                runs.counter("dataStoreMemory", "heap_MB"), 64, QStringLiteral("MB"),
+                bench::Baseline{runs.counter("dataStoreMemory", "process_peak_MB"),
+                                 QStringLiteral("MB pico del proceso")});
+    return goals.exitStatus();
 }
 
 } // namespace
@@ -225,9 +233,9 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     bench::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const int failed = printGoals(reporter);
+    const int status = checkGoals(reporter);
     fixture().transaction.reset();
     fixture().database.reset();
     benchmark::Shutdown();
-    return failed == 0 ? 0 : 1;
+    return status;
 }

@@ -14,6 +14,7 @@
 #include "bench/support/large_data.h"
 #include "bare_libpq.h"
 #include "bench/support/bench_run.h"
+#include "bench/support/goals.h"
 #include "runtime/datastore/datastore.h"
 #include "runtime/sql/transaction.h"
 #include "runtime/value/text_order.h"
@@ -297,8 +298,8 @@ void dataStoreSort(benchmark::State &state)
     state.SetLabel(c.name);
 }
 
-// The goals against the runs' times and counters; how many were missed.
-int printGoals(const bench::RecordingReporter &runs)
+// The goals against the runs' times and counters; the program's exit status.
+int checkGoals(const bench::RecordingReporter &runs)
 {
     bench::Goals goals;
     std::printf("\n");
@@ -310,22 +311,28 @@ int printGoals(const bench::RecordingReporter &runs)
                 bare, runs.counter(bareRun, "process_peak_MB"));
     std::printf("%-58s %10.2f ms (pico del proceso %.0f MB)\n", "DataStore::Retrieve (CPU)", store,
                 runs.counter(storeRun, "process_peak_MB"));
-    goals.check("Retrieve de todas las columnas / libpq (CPU)", bare > 0 && store > 0 ? store / bare : -1, 1.2, "x", bare);
+    const QString ms = QStringLiteral("ms");
+    const QString x = QStringLiteral("x");
+    goals.atMost(QStringLiteral("Retrieve de todas las columnas / libpq (CPU)"), bench::ratio(store, bare), 1.2, x,
+                 bench::Baseline{bare, ms});
     const double storeMb = runs.counter(storeRun, "store_MB");
-    goals.check("memoria del DataStore (MB)", storeMb, 250, "MB");
-    goals.check("pico de memoria del Retrieve / memoria del DataStore",
-                storeMb > 0 ? runs.counter(storeRun, "peak_MB") / storeMb : -1, 2.0, "x", storeMb);
-    goals.check("memoria retenida tras el Retrieve / memoria del DataStore",
-                storeMb > 0 ? runs.counter(storeRun, "held_MB") / storeMb : -1, 1.2, "x", storeMb);
-    goals.check("memoria retenida tras Reset (MB)", runs.counter(storeRun, "after_reset_MB"), 16, "MB");
+    const bench::Baseline processPeak{runs.counter(storeRun, "process_peak_MB"),
+                                       QStringLiteral("MB pico del proceso")};
+    goals.atMost(QStringLiteral("memoria del DataStore"), storeMb, 250, QStringLiteral("MB"), processPeak);
+    goals.atMost(QStringLiteral("pico de memoria del Retrieve / memoria del DataStore"),
+                 bench::ratio(runs.counter(storeRun, "peak_MB"), storeMb), 2.0, x, processPeak);
+    goals.atMost(QStringLiteral("memoria retenida tras el Retrieve / memoria del DataStore"),
+                 bench::ratio(runs.counter(storeRun, "held_MB"), storeMb), 1.2, x,
+                 bench::Baseline{storeMb, QStringLiteral("MB del DataStore")});
+    goals.atMost(QStringLiteral("memoria retenida tras Reset"), runs.counter(storeRun, "after_reset_MB"), 16,
+                 QStringLiteral("MB"));
     for (std::size_t i = 0; i < sortCases().size(); ++i) {
         const std::string run = "dataStoreSort/" + std::to_string(i) + "/iterations:2";
-        const double sorted = runs.cpuTime(run);
         const double reference = runs.counter(run, "reference_ms");
-        goals.check(std::string("Sort ") + sortCases()[i].spec + " / stable_sort",
-                    sorted > 0 && reference > 0 ? sorted / reference : -1, 1.5, "x", reference);
+        goals.atMost(QStringLiteral("Sort %1 / stable_sort (CPU)").arg(QLatin1String(sortCases()[i].spec)),
+                     bench::ratio(runs.cpuTime(run), reference), 1.5, x, bench::Baseline{reference, ms});
     }
-    return goals.failed();
+    return goals.exitStatus();
 }
 
 } // namespace
@@ -344,9 +351,9 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     bench::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const int failed = printGoals(reporter);
+    const int status = checkGoals(reporter);
     store().Reset();
     fixture().transaction.reset();
     benchmark::Shutdown();
-    return failed == 0 && fixture().error.isEmpty() ? 0 : 1;
+    return fixture().error.isEmpty() ? status : 1;
 }

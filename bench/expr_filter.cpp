@@ -3,6 +3,7 @@
 // expression evaluated over the same rows held in plain arrays, as the reference. The program
 // exits non-zero when a goal is missed.
 #include "bench/support/bench_run.h"
+#include "bench/support/goals.h"
 #include "runtime/datastore/datastore.h"
 #include "runtime/expr/expression.h"
 #include "support/memory_row_context.h"
@@ -95,16 +96,17 @@ void dataStoreFilter(benchmark::State &state)
     state.counters["passing"] = double(passing);
 }
 
-// The goals against the runs' times; how many were missed.
-int printGoals(const bench::RecordingReporter &runs)
+// The goals against the runs' times; the program's exit status.
+int checkGoals(const bench::RecordingReporter &runs)
 {
     bench::Goals goals;
     std::printf("\n");
     for (int i = 0; i < int(std::size(kFilters)); ++i) {
-        goals.check(std::string("Filter ") + kFilters[i], runs.time("dataStoreFilter/" + std::to_string(i)), 50, "ms",
-                    runs.time("bareExpression/" + std::to_string(i)));
+        goals.under(QStringLiteral("Filter %1").arg(QString::fromUtf8(kFilters[i])),
+                    runs.time("dataStoreFilter/" + std::to_string(i)), 50, QStringLiteral("ms"),
+                    bench::Baseline{runs.time("bareExpression/" + std::to_string(i)), QStringLiteral("ms")});
     }
-    return goals.failed();
+    return goals.exitStatus();
 }
 
 } // namespace
@@ -118,7 +120,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     bench::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const int failed = printGoals(reporter);
+    const int status = checkGoals(reporter);
     benchmark::Shutdown();
-    return failed == 0 ? 0 : 1;
+    return status;
 }

@@ -15,6 +15,7 @@
 #include <cstdio>
 
 #include "bench/support/bench_run.h"
+#include "bench/support/goals.h"
 #include "runtime/datastore/datastore.h"
 #include "runtime/desktop/desktop_look.h"
 #include "runtime/format/format.h"
@@ -174,12 +175,12 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
     const double referenceMs = reporter.time("bareQPainterPdf");
     const double printMs = reporter.time("printToPdf");
-    if (printMs < 0 || referenceMs < 0)
-        return 0;   // the PDF measures were filtered out
-    const double ratio = printMs / referenceMs;
-    const bool met = ratio <= 1.3;
-    std::printf("\nInforme de %d filas a PDF: %.0f ms, %.1f páginas por segundo (referencia QPainter %.0f ms)\n",
-                int(kRows), printMs, printedPages * 1000.0 / printMs, referenceMs);
-    std::printf("%-44s %10.2f x (meta <= 1.30 x) %s\n", "PDF / QPainter", ratio, met ? "cumple" : "NO CUMPLE");
-    return met ? 0 : 1;
+    if (printMs > 0)
+        std::printf("\nInforme de %d filas a PDF: %.0f ms, %.1f páginas por segundo\n", int(kRows), printMs,
+                    printedPages * 1000.0 / printMs);
+    bench::Goals goals;
+    goals.atMost(QStringLiteral("informe de %1 filas a PDF / QPainter directo").arg(kRows),
+                 bench::ratio(printMs, referenceMs), 1.3, QStringLiteral("x"),
+                 bench::Baseline{referenceMs, QStringLiteral("ms")});
+    return goals.exitStatus();
 }

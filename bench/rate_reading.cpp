@@ -7,6 +7,7 @@
 // It needs the PostgreSQL server the test fixture uses: ./scripts/bench starts one.
 
 #include "bench/support/bench_run.h"
+#include "bench/support/goals.h"
 #include "rates/rate_reading.h"
 #include "runtime/sql/transaction.h"
 #include "runtime/transaction_paths.h"
@@ -108,7 +109,9 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const double readingMs = reporter.time("RateReading/OneWaybill/ReadingRules");
-    std::printf("one waybill's readings through the rules: %.3f ms on average (under %.1f)\n", readingMs, kGoalMs);
-    return readingMs > 0 && readingMs < kGoalMs ? 0 : 1;
+    bench::Goals goals;
+    goals.under(QStringLiteral("lecturas de tarifa de una guía por las reglas de lectura"),
+                reporter.time("RateReading/OneWaybill/ReadingRules"), kGoalMs, QStringLiteral("ms"),
+                bench::Baseline{reporter.time("RateReading/OneWaybill/Bare"), QStringLiteral("ms")});
+    return goals.exitStatus();
 }

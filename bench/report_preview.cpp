@@ -9,6 +9,7 @@
 // program of a run builds the large data set (a few minutes).
 
 #include "bench/support/bench_run.h"
+#include "bench/support/goals.h"
 #include "bench/support/large_data.h"
 #include "reports/rpt_guias_clientes.h"
 #include "runtime/datagrid/datagrid.h"
@@ -179,14 +180,14 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
 
     const double rows = reporter.time("ReportPreview/RowsAlone");
-    const double first = reporter.time("ReportPreview/FirstPage");
-    const double move = reporter.time("ReportPreview/PageMove");
-    const double ratio = rows > 0 ? first / rows : 0;
-    std::printf("first preview page %.0f ms, rows alone %.0f ms: %.2f times (at most %.1f)\n", first, rows, ratio,
-                kFirstPageRatio);
-    std::printf("page move %.2f ms (under %.0f)\n", move, kPageMoveGoalMs);
     const double pages = reporter.counter("ReportPreview/PrintToPdf", "pages");
-    std::printf("PDF of every page: %.2f ms per page\n", pages > 0 ? reporter.time("ReportPreview/PrintToPdf") / pages : 0.0);
-    const bool met = rows > 0 && first > 0 && ratio <= kFirstPageRatio && move > 0 && move < kPageMoveGoalMs;
-    return met ? 0 : 1;
+    if (pages > 0)
+        std::printf("PDF of every page: %.2f ms per page\n", reporter.time("ReportPreview/PrintToPdf") / pages);
+    bench::Goals goals;
+    goals.atMost(QStringLiteral("primera página de la vista previa / sus filas solas"),
+                 bench::ratio(reporter.time("ReportPreview/FirstPage"), rows), kFirstPageRatio, QStringLiteral("x"),
+                 bench::Baseline{rows, QStringLiteral("ms")});
+    goals.under(QStringLiteral("pasar una página en la vista previa"), reporter.time("ReportPreview/PageMove"),
+                kPageMoveGoalMs, QStringLiteral("ms"));
+    return goals.exitStatus();
 }

@@ -14,6 +14,7 @@
 //     build/bench/bench_transaction_select
 
 #include "bench/support/bench_run.h"
+#include "bench/support/goals.h"
 #include "runtime/transaction_paths.h"
 #include "runtime/sql/transaction.h"
 #include "support/database.h"
@@ -138,25 +139,22 @@ int main(int argc, char **argv)
         const char *baseline;
         const char *text;
     } pairs[] = {
-        {"SelectInto/transaction/", "SelectInto/bare/", "one look-up, transaction / bare QSqlQuery"},
+        {"SelectInto/transaction/", "SelectInto/bare/", "una consulta de una fila, Transaction / QSqlQuery directo"},
         {"SingletonOfMany/transaction/", "SingletonOfMany/limit1/",
-         "singleton select of 50,000 matching rows / the same with limit 1, bare QSqlQuery"},
+         "consulta de una fila entre 50.000, Transaction / limit 1 directo"},
     };
-    int status = 0;
+    bench::Goals goals;
     for (const auto &pair : pairs) {
         for (const auto &[label, path] : interfaces) {
+            // times in nanoseconds, the baseline shown in microseconds
             const double measured = reporter.time(std::string(pair.measure) + label);
             const double baseline = reporter.time(std::string(pair.baseline) + label);
-            if (measured < 0 || baseline <= 0)
-                continue; // filtered out or failed: reported above
-            const double ratio = measured / baseline;
-            std::printf("%s: %s = %.2f (%.1f us against %.1f us; at most %.1f)\n", label, pair.text, ratio,
-                        measured / 1000.0, baseline / 1000.0, kGoal);
-            if (ratio > kGoal)
-                status = 1;
+            goals.atMost(QStringLiteral("%1 (%2)").arg(QString::fromUtf8(pair.text), QLatin1String(label)),
+                         bench::ratio(measured, baseline), kGoal, QStringLiteral("x"),
+                         bench::Baseline{baseline / 1000.0, QStringLiteral("us")});
         }
     }
     transactions.clear();
     benchmark::Shutdown();
-    return status;
+    return goals.exitStatus();
 }

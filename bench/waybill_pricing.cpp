@@ -10,6 +10,7 @@
 // It needs the PostgreSQL server the test fixture uses: ./scripts/bench starts one.
 
 #include "bench/support/bench_run.h"
+#include "bench/support/goals.h"
 #include "runtime/sql/transaction.h"
 #include "runtime/transaction_paths.h"
 #include "support/database.h"
@@ -134,23 +135,18 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    int status = 0;
+    bench::Goals goals;
     for (const auto &[label, path] : paths) {
         const double form = reporter.time(std::string("WaybillPricing/ThroughForm/") + label);
-        const double bareMs = reporter.time(std::string("WaybillPricing/Bare/") + label);
-        const double ratio = bareMs > 0 ? form / bareMs : 0;
-        const bool odbc = path == transaction_test::Path::Odbc;
-        if (odbc)
-            std::printf("%s: one re-pricing: %.3f ms through the form's rules, %.3f ms bare, %.2f x (goal: at most %.1f x)\n",
-                        label, form, bareMs, ratio, kOdbcGoalRatio);
+        const bench::Baseline bare {reporter.time(std::string("WaybillPricing/Bare/") + label), QStringLiteral("ms")};
+        if (path == transaction_test::Path::Odbc)
+            goals.atMost(QStringLiteral("un recálculo de la guía por ODBC / sentencias directas"),
+                         bench::ratio(form, bare.value), kOdbcGoalRatio, QStringLiteral("x"), bare);
         else
-            std::printf("%s: one re-pricing: %.3f ms through the form's rules, %.3f ms bare, %.2f x (goal: under %.1f ms)\n",
-                        label, form, bareMs, ratio, kGoalMs);
-        const bool met = form > 0 && (odbc ? ratio <= kOdbcGoalRatio : form < kGoalMs);
-        if (!met)
-            status = 1;
+            goals.under(QStringLiteral("un recálculo de la guía, driver nativo"), form, kGoalMs, QStringLiteral("ms"),
+                        bare);
     }
     bareStatements.clear();
     transactions.clear();
-    return status;
+    return goals.exitStatus();
 }

@@ -14,6 +14,7 @@
 
 #include "bench/support/bench_run.h"
 #include "bench/support/browse_paint.h"
+#include "bench/support/goals.h"
 #include "bench/support/large_data.h"
 #include "bench/support/search_comparison.h"
 #include "bench/support/server_plan.h"
@@ -37,8 +38,9 @@ constexpr int kIterations = 5;
 constexpr int kFirstScreenRows = 100;   // what the browse's data store asks for first
 // What the user waits for in the browse itself: one character, two, the wildcard alone, whole texts.
 const QStringList kTypedInBrowse
-    = {QStringLiteral("7"),  QStringLiteral("M"),          QStringLiteral("%"),     QStringLiteral("70"),
-       QStringLiteral("Co"), QStringLiteral("7000848629"), QStringLiteral("Oporto")};
+    = {QStringLiteral("7"),   QStringLiteral("M"),   QStringLiteral("Z"),  QStringLiteral("%"),
+       QStringLiteral("70"),  QStringLiteral("Co"),  QStringLiteral("Ca"), QStringLiteral("Sa"),
+       QStringLiteral("Gon"), QStringLiteral("Car"), QStringLiteral("7000848629"), QStringLiteral("Oporto")};
 const QStringList kTexts = {QStringLiteral("7000848629"), QStringLiteral("7000848"), QStringLiteral("001236497"),
                             QStringLiteral("Comercial Tajy S.A."), QStringLiteral("Müller, Anna"), QStringLiteral("Oporto")};
 
@@ -61,13 +63,15 @@ int main(int argc, char **argv)
     if (!scratch)
         return 2;
     QSqlDatabase db = scratch->admin();
-    const bench::SearchSide indexed{QStringLiteral("indexed"), statement(), {}, {}};
-    const bench::SearchSide unindexed{
-        QStringLiteral("no index"), statement(),
-        QStringLiteral("SET enable_indexscan = off; SET enable_indexonlyscan = off; SET enable_bitmapscan = off"),
-        QStringLiteral("RESET enable_indexscan; RESET enable_indexonlyscan; RESET enable_bitmapscan")};
-    const bool met = bench::runSearchComparison(db, QStringLiteral("WaybillSearch"), kTexts, indexed, unindexed, kGoalMs,
-                                                kIterations, kFirstScreenRows);
+    const bench::SearchSide indexed {QStringLiteral("indexed"), statement(), {}, {}};
+    const bench::SearchSide
+        unindexed {QStringLiteral("no index"), statement(),
+                   QStringLiteral(
+                       "SET enable_indexscan = off; SET enable_indexonlyscan = off; SET enable_bitmapscan = off"),
+                   QStringLiteral("RESET enable_indexscan; RESET enable_indexonlyscan; RESET enable_bitmapscan")};
+    bench::Goals goals;
+    bench::runSearchComparison(db, goals, QStringLiteral("WaybillSearch"), kTexts, indexed, unindexed, kGoalMs,
+                               kIterations, kFirstScreenRows);
     benchmark::Shutdown();
     bench::printCursorPlan(db, statement(), kTexts.first());
     bench::printCursorPlan(db, statement(), kTexts.last());
@@ -80,8 +84,8 @@ int main(int argc, char **argv)
     bench::WindowSession session(*scratch);
     if (!session.failure().isEmpty())
         return bench::setupFailed(session.failure());
-    const bool painted = bench::timeKeyToPaint(QStringLiteral("WaybillSearch"), QStringLiteral("w_ww_guias_int"),
-                                               QStringLiteral("em_like"), QStringLiteral("dw_1"), kTypedInBrowse,
-                                               kIterations, kGoalMs);
-    return met && painted ? 0 : 1;
+    if (!bench::timeKeyToPaint(goals, QStringLiteral("WaybillSearch"), QStringLiteral("w_ww_guias_int"),
+                               QStringLiteral("em_like"), QStringLiteral("dw_1"), kTypedInBrowse, kIterations, kGoalMs))
+        return 2; // the browse did not open: said on stderr
+    return goals.exitStatus();
 }

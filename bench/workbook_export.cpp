@@ -1,5 +1,8 @@
 // Workbook export of 100,000 rows x 8 columns: the kit over a data store next to libxlsxwriter
-// writing the same cells straight from prepared arrays. The goal is at most 1.3 times the latter.
+// writing the same cells straight from prepared arrays. The goal is at most 1.3 times the latter;
+// the program exits non-zero when it is missed.
+#include "bench/support/bench_run.h"
+#include "bench/support/goals.h"
 #include "runtime/datastore/datastore.h"
 
 #include <vector>
@@ -154,4 +157,16 @@ BENCHMARK(workbookKit)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    bench::RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const double direct = reporter.time("libxlsxwriterDirect");
+    bench::Goals goals;
+    goals.atMost(QStringLiteral("libro de %1 filas x 8 columnas / libxlsxwriter directo").arg(kRows),
+                 bench::ratio(reporter.time("workbookKit"), direct), 1.3, QStringLiteral("x"),
+                 bench::Baseline{direct, QStringLiteral("ms")});
+    return goals.exitStatus();
+}

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bench/support/goals.h"
 #include "bench/support/large_data.h"
 #include "runtime/sql/transaction.h"
 #include "runtime/transaction_paths.h"
@@ -77,6 +78,8 @@ int setupFailed(const QString &what)
 void RecordingReporter::ReportRuns(const std::vector<Run> &runs)
 {
     for (const Run &run : runs) {
+        for (const std::string &name : {run.run_name.function_name, run.run_name.str()})
+            m_reported.insert(name);
         if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations == 0)
             continue;
         for (const std::string &name : {run.run_name.function_name, run.run_name.str()}) {
@@ -89,16 +92,23 @@ void RecordingReporter::ReportRuns(const std::vector<Run> &runs)
     ConsoleReporter::ReportRuns(runs);
 }
 
+double RecordingReporter::lookUp(const std::map<std::string, double> &figures, const std::string &run,
+                                 const std::string &key) const
+{
+    if (!m_reported.count(run))
+        return unmeasured();
+    const auto it = figures.find(key);
+    return it == figures.end() ? -1.0 : it->second;
+}
+
 double RecordingReporter::time(const std::string &run) const
 {
-    const auto it = m_times.find(run);
-    return it == m_times.end() ? -1.0 : it->second;
+    return lookUp(m_times, run, run);
 }
 
 double RecordingReporter::cpuTime(const std::string &run) const
 {
-    const auto it = m_cpuTimes.find(run);
-    return it == m_cpuTimes.end() ? -1.0 : it->second;
+    return lookUp(m_cpuTimes, run, run);
 }
 
 namespace {
@@ -137,20 +147,7 @@ void resetPeakMemory()
 
 double RecordingReporter::counter(const std::string &run, const std::string &name) const
 {
-    const auto it = m_counters.find(run + "/" + name);
-    return it == m_counters.end() ? -1.0 : it->second;
-}
-
-void Goals::check(const std::string &what, double value, double limit, const char *unit, double reference)
-{
-    const bool met = value >= 0 && value <= limit;
-    m_failed += met ? 0 : 1;
-    if (reference >= 0)
-        std::printf("%-58s %10.2f %-3s (referencia %.2f; meta <= %.2f %s) %s\n", what.c_str(), value, unit, reference,
-                    limit, unit, met ? "cumple" : "NO CUMPLE");
-    else
-        std::printf("%-58s %10.2f %-3s (meta <= %.2f %s) %s\n", what.c_str(), value, unit, limit, unit,
-                    met ? "cumple" : "NO CUMPLE");
+    return lookUp(m_counters, run, run + "/" + name);
 }
 
 } // namespace bench

@@ -8,6 +8,7 @@
 #include <QVariantList>
 
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,19 +60,24 @@ int setupFailed(const QString &what);
 
 // Prints the runs as the console does and keeps each successful run's time per iteration (in
 // the run's unit) and counters, by the benchmark's name (as registered) and by its full run name.
+// A run that failed reads -1 (a goal missed); a run that never reported reads unmeasured(): left
+// out by a --benchmark_filter, or a name that matches no run.
 class RecordingReporter : public benchmark::ConsoleReporter
 {
 public:
     void ReportRuns(const std::vector<Run> &runs) override;
 
-    // The run's time per iteration, -1 when no such run succeeded.
+    // The run's time per iteration.
     double time(const std::string &run) const;
-    // The run's CPU time per iteration (the process's, for runs that measure it), -1 likewise.
+    // The run's CPU time per iteration (the process's, for runs that measure it).
     double cpuTime(const std::string &run) const;
-    // A counter of the run, -1 when the run or its counter is missing.
+    // A counter of the run; -1 when the run succeeded without it.
     double counter(const std::string &run, const std::string &name) const;
 
 private:
+    double lookUp(const std::map<std::string, double> &figures, const std::string &run, const std::string &key) const;
+
+    std::set<std::string> m_reported;
     std::map<std::string, double> m_times;
     std::map<std::string, double> m_cpuTimes;
     std::map<std::string, double> m_counters;
@@ -82,17 +88,5 @@ private:
 double residentMb();
 double peakResidentMb();
 void resetPeakMemory();
-
-// The goal lines a program prints at the end: each value against its upper limit.
-class Goals
-{
-public:
-    // `reference`, when not negative, is printed beside the value as what it is compared with.
-    void check(const std::string &what, double value, double limit, const char *unit, double reference = -1);
-    int failed() const { return m_failed; }
-
-private:
-    int m_failed = 0;
-};
 
 } // namespace bench

@@ -1,5 +1,7 @@
 #include "bench/support/browse_paint.h"
 
+#include "bench/support/goals.h"
+
 #include "basewindows/register.h"
 #include "globals/globals.h"
 #include "migration/register.h"
@@ -18,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace bench {
 
@@ -95,8 +98,8 @@ WindowSession::~WindowSession()
     m_sqlca->disconnect();
 }
 
-bool timeKeyToPaint(const QString &title, const QString &windowClass, const QString &box, const QString &list,
-                    const QStringList &texts, int iterations, double goalMs)
+bool timeKeyToPaint(Goals &goals, const QString &title, const QString &windowClass, const QString &box,
+                    const QString &list, const QStringList &texts, int iterations, double goalMs)
 {
     const std::unique_ptr<intl::test::WindowDriver> driver = intl::test::WindowDriver::open(windowClass);
     rt::DataGrid *grid = driver ? driver->grid(list) : nullptr;
@@ -121,9 +124,9 @@ bool timeKeyToPaint(const QString &title, const QString &windowClass, const QStr
         intl::test::WindowDriver::settle();
         return ms;
     };
-    std::printf("\n%s: ms from the Enter to the first screen painted (%s, %d searches each)\n%-22s %10s %10s %8s %6s\n",
-                qPrintable(title), qPrintable(windowClass), iterations, "text", "mean", "slowest", "goal", "");
-    bool met = true;
+    std::printf("\n%s: ms from the Enter to the first screen painted (%s, %d searches each)\n%-22s %10s %10s\n",
+                qPrintable(title), qPrintable(windowClass), iterations, "text", "mean", "slowest");
+    std::vector<double> means;
     for (const QString &text : texts) {
         search(text); // untimed: the server's cache and the client's allocator warm alike
         double total = 0;
@@ -135,14 +138,16 @@ bool timeKeyToPaint(const QString &title, const QString &windowClass, const QStr
             total += ms;
             slowest = std::max(slowest, ms);
         }
-        const double mean = total / iterations;
-        const bool ok = painted && mean < goalMs;
-        met = met && ok;
-        std::printf("%-22s %10.1f %10.1f %8.0f %6s\n", qPrintable(text), painted ? mean : -1.0, slowest, goalMs,
-                    ok ? "ok" : "MISSED");
+        means.push_back(painted ? total / iterations : -1.0);
+        std::printf("%-22s %10.1f %10.1f\n", qPrintable(text), means.back(), slowest);
     }
-    std::fflush(stdout);
-    return met;
+    std::printf("\n");
+    for (std::size_t i = 0; i < means.size(); ++i) {
+        goals.under(QStringLiteral("%1: de Enter a la primera pantalla pintada, \"%2\"")
+                        .arg(title, texts.at(qsizetype(i))),
+                    means[i], goalMs, QStringLiteral("ms"));
+    }
+    return true;
 }
 
 } // namespace bench

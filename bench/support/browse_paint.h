@@ -13,6 +13,8 @@ class ScratchDatabase;
 
 namespace bench {
 
+class Goals;
+
 // The program's windows over a scratch database as the login leaves them: every library's
 // windows registered, sqlca connected natively, the skin off. Every window is closed and sqlca
 // let go when the session ends.
@@ -36,9 +38,9 @@ private:
 // window driver, each text is typed into its search box `box` and Enter pressed; timed from the
 // Enter to the end of the first paint of its list `list` after the search, through the event
 // loop as the platform delivers the keys and paints. Each text `iterations` times (after one
-// untimed search of it); prints the mean and the slowest per text under `title` and answers
-// whether every mean is under goalMs.
-bool timeKeyToPaint(const QString &title, const QString &windowClass, const QString &box, const QString &list,
-                    const QStringList &texts, int iterations, double goalMs);
+// untimed search of it); prints the mean and the slowest per text under `title` and checks each
+// mean under goalMs. False, after saying why on stderr, when the browse or its list did not open.
+bool timeKeyToPaint(Goals &goals, const QString &title, const QString &windowClass, const QString &box,
+                    const QString &list, const QStringList &texts, int iterations, double goalMs);
 
 } // namespace bench

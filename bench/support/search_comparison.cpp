@@ -1,5 +1,6 @@
 #include "bench/support/search_comparison.h"
 
+#include "bench/support/goals.h"
 #include "bench/support/server_plan.h"
 
 #include <QSqlQuery>
@@ -59,8 +60,9 @@ void timeSearch(benchmark::State &state, Run run)
 
 } // namespace
 
-bool runSearchComparison(QSqlDatabase &db, const QString &title, const QStringList &texts, const SearchSide &measured,
-                         const SearchSide &baseline, double goalMs, int iterations, int firstRows)
+void runSearchComparison(QSqlDatabase &db, Goals &goals, const QString &title, const QStringList &texts,
+                         const SearchSide &measured, const SearchSide &baseline, double goalMs, int iterations,
+                         int firstRows)
 {
     // side label -> text -> figures; std::map keeps the addresses the runs write to
     std::map<QString, std::map<QString, Figures>> results;
@@ -76,7 +78,6 @@ bool runSearchComparison(QSqlDatabase &db, const QString &title, const QStringLi
     }
     benchmark::RunSpecifiedBenchmarks();
 
-    bool met = true;
     const auto heading = [firstRows](const SearchSide &side, const char *what) {
         return QStringLiteral("%1 %2").arg(side.label, what == std::string("first") ? QStringLiteral("%1 rows").arg(firstRows)
                                                                                      : QStringLiteral("all rows"));
@@ -84,18 +85,25 @@ bool runSearchComparison(QSqlDatabase &db, const QString &title, const QStringLi
     std::printf("\nserver ms, read from a cursor as the browse reads it\n%-22s %18s %18s %18s %18s  %s\n", "text",
                 qPrintable(heading(measured, "first")), qPrintable(heading(measured, "whole")),
                 qPrintable(heading(baseline, "first")), qPrintable(heading(baseline, "whole")), "index used");
+    bool everyPlanIndexed = true;
     for (const QString &text : texts) {
         const Figures &m = results[measured.label][text];
         const Figures &b = results[baseline.label][text];
         if (m.runs == 0)
             continue;
-        const bool ok = m.firstMs() < goalMs && m.usesIndex;
-        met = met && ok;
-        std::printf("%-22s %18.2f %18.2f %18.2f %18.2f  %s%s\n", qPrintable(text), m.firstMs(), m.wholeMs(), b.firstMs(),
-                    b.wholeMs(), m.usesIndex ? "yes" : "no", ok ? "" : "   <- goal missed");
+        everyPlanIndexed = everyPlanIndexed && m.usesIndex;
+        std::printf("%-22s %18.2f %18.2f %18.2f %18.2f  %s\n", qPrintable(text), m.firstMs(), m.wholeMs(), b.firstMs(),
+                    b.wholeMs(), m.usesIndex ? "yes" : "no");
     }
-    std::printf("every first screen under %.0f ms on the server with an index: %s\n", goalMs, met ? "yes" : "no");
-    return met;
+    std::printf("\n");
+    for (const QString &text : texts) {
+        const Figures &m = results[measured.label][text];
+        const Figures &b = results[baseline.label][text];
+        goals.under(QStringLiteral("%1: primera pantalla en el servidor, \"%2\"").arg(title, text),
+                    m.runs ? m.firstMs() : unmeasured(), goalMs, QStringLiteral("ms"),
+                    Baseline{b.runs ? b.firstMs() : -1, QStringLiteral("ms (%1)").arg(baseline.label)});
+    }
+    goals.holds(QStringLiteral("%1: cada plan lee por un índice (%2)").arg(title, measured.label), everyPlanIndexed);
 }
 
 } // namespace bench

@@ -6,6 +6,8 @@
 
 namespace bench {
 
+class Goals;
+
 // One side of a search comparison: a query taking the searched text as $1, and what the
 // connection runs around each execution (the baseline's planner settings, for instance; empty for
 // nothing).
@@ -21,9 +23,11 @@ struct SearchSide
 // times each: its first screen of `firstRows` rows as Google Benchmark runs (manual time: the
 // server's planning and execution up to the last row of the screen), and beside it the whole
 // answer through the same cursor plan. Then prints a table of the mean times and whether the
-// measured side's plans used an index. True when every text's first screen on the measured side
-// took under goalMs on average with an index in each plan; the whole answer is reported only.
-bool runSearchComparison(QSqlDatabase &db, const QString &title, const QStringList &texts, const SearchSide &measured,
-                         const SearchSide &baseline, double goalMs, int iterations, int firstRows);
+// measured side's plans used an index, and checks the goals: every text's first screen on the
+// measured side under goalMs on average (the baseline's beside it), and an index in every plan of
+// the measured side. The whole answer is reported only.
+void runSearchComparison(QSqlDatabase &db, Goals &goals, const QString &title, const QStringList &texts,
+                         const SearchSide &measured, const SearchSide &baseline, double goalMs, int iterations,
+                         int firstRows);
 
 } // namespace bench

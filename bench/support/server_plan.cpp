@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 
 #include "runtime/sql/libpq.h"
+#include "runtime/sql/server_cursor.h"
 
 #include <cstdio>
 
@@ -89,15 +90,28 @@ ServerRun firstScreen(QSqlDatabase &db, const QString &sql, const QString &text,
         return run;
     }
     auto *conn = *static_cast<rt::LibPq::Conn *const *>(handle.constData());
+    // planned for its first screen as the program's cursors are: the rows the server expects
+    // first, their planning time counted
+    QSqlQuery explain(db);
+    if (!explain.exec(QStringLiteral("EXPLAIN (FORMAT JSON, SUMMARY) ") + withText(sql, text)) || !explain.next()) {
+        run.error = explain.lastError().text();
+        return run;
+    }
+    const QString plan = explain.value(0).toString();
+    const std::optional<double> expected = rt::plannedRows(plan);
+    const double planningMs
+        = QJsonDocument::fromJson(plan.toUtf8()).array().at(0).toObject().value(QStringLiteral("Planning Time")).toDouble();
     // one message: statement_timestamp() is its arrival for every statement in it, and the
     // last result is the elapsed time
-    const QString message = QStringLiteral("BEGIN READ ONLY; %1; FETCH %2 FROM bench_rows; "
+    const QString message = QStringLiteral("BEGIN READ ONLY; SET LOCAL cursor_tuple_fraction = %1; %2; "
+                                           "FETCH %3 FROM bench_rows; "
                                            "SELECT extract(epoch FROM clock_timestamp() - statement_timestamp()) * 1000")
+                                .arg(expected ? rt::firstRowsShare(rows, *expected) : 1.0, 0, 'g', 6)
                                 .arg(declared(sql, text))
                                 .arg(rows);
     rt::LibPq::Result *r = lib->exec(conn, message.toUtf8().constData());
     if (lib->resultStatus(r) == rt::LibPq::tuplesOk && lib->ntuples(r) == 1)
-        run.ms = QByteArray(lib->getvalue(r, 0, 0)).toDouble();
+        run.ms = planningMs + QByteArray(lib->getvalue(r, 0, 0)).toDouble();
     else
         run.error = QString::fromUtf8(lib->errorMessage(conn));
     lib->clear(r);

@@ -157,7 +157,7 @@ long DataStore::Retrieve(const QVector<Value> &arguments)
 bool DataStore::readWhole(Transaction &t, const Binds &binds)
 {
     ServerCursor cursor(t, m_object.select, binds);
-    switch (cursor.open(kChunkRows)) {
+    switch (cursor.open(kChunkRows, ServerCursor::Plan::AllRows)) {
     case ServerCursor::Opened::Failed:
         reportFailure(failureOf(t), m_object.select, Buffer::Primary, 0, &t);
         return false;

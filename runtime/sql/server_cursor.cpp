@@ -2,6 +2,12 @@
 
 #include "runtime/sql/transaction.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+
 namespace rt {
 
 namespace {
@@ -30,6 +36,23 @@ QString cursorBody(const QString &sql)
 
 } // namespace
 
+std::optional<double> plannedRows(const QString &planJson)
+{
+    const QJsonValue rows = QJsonDocument::fromJson(planJson.toUtf8())
+                                .array()
+                                .at(0)
+                                .toObject()
+                                .value(QLatin1String("Plan"))
+                                .toObject()
+                                .value(QLatin1String("Plan Rows"));
+    return rows.isDouble() ? std::optional<double>(rows.toDouble()) : std::nullopt;
+}
+
+double firstRowsShare(int rows, double expected)
+{
+    return std::clamp(double(rows) / std::max(expected, 1.0), 1e-6, 1.0);
+}
+
 ServerCursor::ServerCursor(Transaction &transaction, const QString &sql, const Binds &binds)
     : m_transaction(&transaction), m_sql(sql), m_binds(binds)
 {
@@ -43,7 +66,7 @@ ServerCursor::~ServerCursor()
         m_transaction->m_serverCursor = nullptr;
 }
 
-ServerCursor::Opened ServerCursor::open(int rows)
+ServerCursor::Opened ServerCursor::open(int rows, Plan plan)
 {
     Transaction *t = m_transaction.data();
     if (!t || m_state != State::New)
@@ -63,7 +86,9 @@ ServerCursor::Opened ServerCursor::open(int rows)
     // Where no transaction is open the cursor gets a read-only one: the server refuses whatever
     // in it would write, and the query is then read whole the usual way.
     m_ownTransaction = !t->m_inTransaction;
-    const QStringList before = m_ownTransaction ? QStringList{QStringLiteral("BEGIN READ ONLY")} : QStringList();
+    QStringList before = m_ownTransaction ? QStringList{QStringLiteral("BEGIN READ ONLY")} : QStringList();
+    if (const QString setting = planSetting(plan, std::max(rows, 1), *values); !setting.isEmpty())
+        before << setting;
     const auto attempt = [&] { return t->m_connection->declareAndFetch(before, declare, *values, firstFetch); };
     StatementOutcome outcome = attempt();
     if (!outcome.result && isStalePreparedStatement(outcome.failure)) {
@@ -90,6 +115,33 @@ ServerCursor::Opened ServerCursor::open(int rows)
         return Opened::Failed;
     }
     return Opened::Yes;
+}
+
+QString ServerCursor::planSetting(Plan plan, int rows, const QList<Value> &values)
+{
+    // The server plans a cursor for a fixed share of its rows: a first screen of a hundred rows
+    // is a millionth of one answer and every row of another, and a share that fits one makes
+    // the other walk a whole table or sort every match before its first row. The share is the
+    // first screen's part of the rows the server expects, as a LIMIT would tell it; a reader of
+    // every row wants the plan for the whole answer. Set for this transaction only, and set by
+    // every cursor before it is declared.
+    double share = 1.0;
+    if (plan == Plan::FirstRows) {
+        Transaction *t = m_transaction.data();
+        const HostSql explain = t->parsed(QStringLiteral("EXPLAIN (FORMAT JSON) ") + cursorBody(m_sql), false);
+        // Planned, never run: outside a transaction it needs none. A plan that cannot be made
+        // leaves the share to the database's setting, and the declare tells the failure.
+        StatementOutcome outcome = t->m_connection->run({}, explain, values, {}, ResultUse::Transient);
+        std::optional<double> expected;
+        if (outcome.result && outcome.result->next())
+            expected = plannedRows(outcome.result->value(0).toString());
+        else if (!outcome.result && t->m_inTransaction)
+            t->undoToSavepointKeepingTransaction();
+        if (!expected)
+            return QString();
+        share = firstRowsShare(rows, *expected);
+    }
+    return QStringLiteral("SET LOCAL cursor_tuple_fraction = %1").arg(share, 0, 'g', 6);
 }
 
 bool ServerCursor::fetch(int rows)

@@ -14,6 +14,13 @@ namespace rt {
 
 class Transaction;
 
+// The rows the server expects a query to give, read from its plan in EXPLAIN's JSON form; none
+// when the plan does not say.
+std::optional<double> plannedRows(const QString &planJson);
+// The share of its rows a cursor is planned for when its first `rows` are wanted soon and the
+// server expects `expected` rows: what a LIMIT of `rows` would tell the planner.
+double firstRowsShare(int rows, double expected);
+
 // A query read from a cursor on the server in batches, so that its first rows can be shown
 // before the last ones arrive:
 //   rt::ServerCursor rows(sqlca, "select ... order by ...", binds);
@@ -39,9 +46,15 @@ public:
     ServerCursor(const ServerCursor &) = delete;
     ServerCursor &operator=(const ServerCursor &) = delete;
 
+    // What the reader wants first, which the server plans the query for.
+    enum class Plan {
+        FirstRows, // the first rows soon (a first screen), the rest perhaps later
+        AllRows,   // every row, as soon as the whole answer can be had
+    };
+
     // Opens the cursor and reads its first `rows` rows (at least one). Any other open cursor of
     // the transaction is read to its end first.
-    Opened open(int rows);
+    Opened open(int rows, Plan plan = Plan::FirstRows);
     // Reads the next `rows` rows (0: all the rest) into the batches held. False when it failed,
     // now or earlier; nothing is read once at the end.
     bool fetch(int rows);
@@ -61,6 +74,8 @@ private:
     friend class Transaction;
     enum class State { New, Open, Done, Failed };
 
+    // The setting that plans the cursor for `plan`, its first `rows` rows given.
+    QString planSetting(Plan plan, int rows, const QList<Value> &values);
     // Holds a batch; true when it was the last (fewer rows than asked for).
     bool keep(QueryResult batch, int asked);
     // Ends the cursor on the server after its last row.

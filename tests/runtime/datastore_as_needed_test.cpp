@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 
 using rt::DataStore;
@@ -49,6 +50,13 @@ protected:
                 QStringLiteral("insert into asn_rows select n, case when n % 7 = 0 then null else 'row ' || n end,"
                                " case when n % 5 = 0 then null else n * 1.25 end from generate_series(1, 5000) n"),
                 QStringLiteral("create table asn_log (note text)"),
+                // a list by name: one name in 2,000 holds "Lapacho", every other "Cliente"
+                QStringLiteral("create table asn_names (n integer primary key, name text not null)"),
+                QStringLiteral("insert into asn_names select n, case when n % 2000 = 0 then 'Almacén Lapacho ' || n "
+                               "else 'Cliente ' || n end from generate_series(1, 100000) n"),
+                QStringLiteral("create index asn_names_listed on asn_names (name, n)"),
+                QStringLiteral("create index asn_names_found on asn_names using gin (name gin_trgm_ops)"),
+                QStringLiteral("vacuum analyze asn_names"),
                 QStringLiteral("create function asn_check(n integer) returns integer language plpgsql as $$ begin "
                                "if n = 300 then raise exception 'fila 300 rechazada'; end if; return n; end $$"),
                 QStringLiteral("create function asn_check_at(n integer, bad integer) returns integer language plpgsql as $$ "
@@ -113,6 +121,22 @@ protected:
             .toString();
     }
 
+    // How many scans each index of asn_names has seen, once the session under test has handed
+    // its counts to the server.
+    std::map<QString, long> nameIndexScans()
+    {
+        Value flushed;
+        EXPECT_EQ(tx.selectInto(QStringLiteral("select 1 from (select pg_stat_force_next_flush()) f"), {}, {&flushed}),
+                  Transaction::success);
+        std::map<QString, long> scans;
+        for (const QString &index : {QStringLiteral("asn_names_listed"), QStringLiteral("asn_names_found")}) {
+            scans[index] = database()
+                               .scalar(QStringLiteral("select idx_scan from pg_stat_user_indexes where indexrelname = ?"), {index})
+                               .toLongLong();
+        }
+        return scans;
+    }
+
     int logged(const QString &note)
     {
         return database().scalar(QStringLiteral("select count(*) from asn_log where note = ?"), {note}).toInt();
@@ -166,6 +190,40 @@ TEST_P(RetrieveAsNeeded, WhatNeedsEveryRowReadsTheRestFirst)
     // with a sort of its own the store reads the whole answer before Retrieve returns
     EXPECT_EQ(ds->Retrieve(Value(5000)), 5000);
     EXPECT_EQ(ds->GetItem(1, 1), Value::fromLong(5000));
+}
+
+// A first screen is planned for the rows its arguments match: a name few rows hold comes through
+// the index that finds it, not by walking every row in the list's order to find them; a name most
+// rows hold walks the list in order instead of sorting every row before the first one shows.
+TEST_P(RetrieveAsNeeded, EachFirstScreenIsPlannedForTheRowsItsArgumentsMatch)
+{
+    rt::DataObjectBuilder b(QStringLiteral("d_asn_names"), rt::Presentation::Grid);
+    b.select(QStringLiteral("SELECT n, name FROM asn_names WHERE name ILIKE '%' || :texto || '%' ORDER BY name, n"))
+        .argument(QStringLiteral("texto"), QStringLiteral("string"))
+        .property(QStringLiteral("retrieve.asneeded"), QStringLiteral("yes"));
+    b.column(QStringLiteral("n"), QStringLiteral("long"));
+    b.column(QStringLiteral("name"), QStringLiteral("char(40)"));
+    const struct
+    {
+        const char *text;
+        long rows;
+        const char *indexRead;
+        const char *indexLeft;
+    } cases[] = {{"lapacho", 50, "asn_names_found", "asn_names_listed"},
+                 {"cliente", 99950, "asn_names_listed", "asn_names_found"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::map<QString, long> before = nameIndexScans();
+        DataStore ds;
+        ds.setDataObject(b.build());
+        ds.SetTransObject(&tx);
+        ASSERT_EQ(ds.Retrieve(Value(QString::fromLatin1(c.text))), std::min(c.rows, long(kFirstScreen)));
+        settle(ds);
+        ASSERT_EQ(ds.RowCount(), c.rows);
+        const std::map<QString, long> after = nameIndexScans();
+        EXPECT_GT(after.at(QLatin1String(c.indexRead)), before.at(QLatin1String(c.indexRead)));
+        EXPECT_EQ(after.at(QLatin1String(c.indexLeft)), before.at(QLatin1String(c.indexLeft)));
+    }
 }
 
 // Another window's statement, commit or rollback while a store is still reading.

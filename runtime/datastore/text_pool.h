@@ -14,7 +14,7 @@ namespace rt {
 // The distinct texts of one column, each kept once and numbered in the order they came: a cell
 // holds the number. Characters are kept one byte each while every text of the column is Latin-1
 // (Spanish names, addresses, codes), two bytes from the first text that is not. Characters and
-// offsets are kept in chunks, and the table that finds a text again grows a few entries at a time,
+// offsets are kept in chunks, and the table that finds a text again grows a few slots at a time,
 // so a column of a million distinct texts never holds the event loop to move them.
 class TextPool
 {
@@ -61,7 +61,7 @@ private:
     bool m_wide = false;
     ChunkedArray<std::uint32_t> m_offsets;   // text k is [m_offsets[k], m_offsets[k + 1])
     Table m_table;
-    // The table outgrown, its texts moved to m_table a few entries at each add from m_moved on:
+    // The table outgrown, its texts moved to m_table a few slots at each add from m_moved on:
     // until then a text not in m_table is looked for there too.
     Table m_outgrown;
     std::size_t m_moved = 0;

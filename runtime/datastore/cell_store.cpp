@@ -155,7 +155,6 @@ void CellStore::reserve(std::size_t rows)
 {
     if (rows <= m_reserved)
         return;
-    rows = m_reserved == 0 ? rows : std::max(rows, m_reserved + m_reserved / 2);
     m_reserved = rows;
     for (Column &c : m_columns) {
         c.nulls.reserve(rows / 64 + 1);
@@ -166,11 +165,10 @@ void CellStore::reserve(std::size_t rows)
     }
 }
 
-void CellStore::setBit(std::vector<std::uint64_t> &bits, RowId row, bool on)
+void CellStore::setBit(NullBits &bits, RowId row, bool on)
 {
     const std::size_t word = row / 64;
-    if (word >= bits.size())
-        bits.resize(word + 1, 0);
+    bits.growTo(word + 1, 0);
     const std::uint64_t mask = std::uint64_t(1) << (row % 64);
     if (on)
         bits[word] |= mask;
@@ -182,9 +180,9 @@ void CellStore::shrinkToFit()
 {
     m_reserved = m_rows;
     for (Column &c : m_columns) {
-        c.nulls.shrink_to_fit();
+        c.nulls.shrinkToFit();
         c.ints.shrinkToFit();
-        c.f64.shrink_to_fit();
+        c.f64.shrinkToFit();
         c.wide.shrink_to_fit();
         c.texts.stopLookingUp();
         c.texts.shrinkToFit();
@@ -388,7 +386,7 @@ void CellStore::fetchPreparedTexts() const
 
 bool CellStore::isNull(RowId row, int column) const
 {
-    const std::vector<std::uint64_t> &bits = m_columns[std::size_t(column)].nulls;
+    const NullBits &bits = m_columns[std::size_t(column)].nulls;
     const std::size_t word = row / 64;
     return word < bits.size() && (bits[word] >> (row % 64)) & 1U;
 }
@@ -481,7 +479,7 @@ std::size_t CellStore::memoryUsage() const
 {
     std::size_t total = sizeof(*this) + m_columns.capacity() * sizeof(Column);
     for (const Column &c : m_columns) {
-        total += c.nulls.capacity() * sizeof(std::uint64_t) + c.ints.memoryUsage() + c.f64.capacity() * sizeof(double)
+        total += c.nulls.memoryUsage() + c.ints.memoryUsage() + c.f64.memoryUsage()
             + c.wide.capacity() * sizeof(std::pair<RowId, Decimal>) + c.texts.memoryUsage();
     }
     return total;

@@ -5,6 +5,7 @@
 
 #include <QVector>
 
+#include "runtime/datastore/chunked_array.h"
 #include "runtime/datastore/packed_ints.h"
 #include "runtime/datastore/text_pool.h"
 #include "runtime/value/value.h"
@@ -30,8 +31,8 @@ public:
     ValueType type(int column) const { return m_columns[column].type; }
 
     void clear();
-    // Room for `rows` rows; called again as the rows come in chunks, the room grows by half
-    // again at least, so that the arrays are moved a few times rather than at every chunk.
+    // Room for `rows` rows made at once (a whole read of a known size). Without it the arrays
+    // grow as rows come, a chunk at a time, never moving the rows they hold.
     void reserve(std::size_t rows);
     RowId appendRow();                                   // every cell null
     // Retrieve's path: appends the next cell of the row being read, column by column, converted
@@ -47,7 +48,8 @@ public:
     // Then, once for the row, the further steps of the prepared look-ups.
     void fetchPreparedTexts() const;
     void finishRow() { ++m_rows; }
-    // Gives back what the arrays reserved beyond their rows (after a retrieve).
+    // Gives back what the arrays reserved beyond their rows (after a retrieve): only each
+    // array's last chunk is copied.
     void shrinkToFit();
 
     bool isNull(RowId row, int column) const;
@@ -72,16 +74,19 @@ public:
 
 private:
     enum class Storage { Int32, Int64, Double, Decimal, Text };
+    // a chunk of words for as many rows as a chunk of the other arrays: were the chunks larger,
+    // the null bits of every column would still be doubling, in the same batch, at half a million rows
+    using NullBits = ChunkedArray<std::uint64_t, chunks::kShift - 6>;
 
     struct Column
     {
         ValueType type = ValueType::String;
         Storage storage = Storage::Text;
-        std::vector<std::uint64_t> nulls;       // bit per row
+        NullBits nulls;                         // bit per row
         // Int32: the value; Int64: packed date and time; Decimal: count of units at `places`;
         // Text: number in `texts`
         PackedInts ints;
-        std::vector<double> f64;                // Double
+        ChunkedArray<double> f64;               // Double
         int places = 0;                         // Decimal
         std::vector<std::pair<RowId, Decimal>> wide;   // Decimal: values no count holds, by row, sorted
         TextPool texts;                         // Text
@@ -91,7 +96,7 @@ private:
 
     static Storage storageFor(ValueType type);
 
-    static void setBit(std::vector<std::uint64_t> &bits, RowId row, bool on);
+    static void setBit(NullBits &bits, RowId row, bool on);
     // The count of units of `d` at the column's places, raising them (the stored counts along)
     // when `d` needs more; false when no count holds `d`.
     static bool unitsOf(Column &c, const Decimal &d, std::int64_t &units);

@@ -306,8 +306,13 @@ void DataStore::readNextBatch(int rows)
 
 void DataStore::readPacedBatch()
 {
-    const auto started = BatchPacer::Clock::now();
     const int rows = m_pacer.rows();
+    // the primary buffer grows in a turn of the loop of its own, the batch in the next
+    if (m_rows.makeRoomToAdopt(std::size_t(rows))) {
+        m_readTimer.start();
+        return;
+    }
+    const auto started = BatchPacer::Clock::now();
     const QPointer<DataStore> alive(this);
     // timed up to the grid's refresh, which the signals of the batch run: the whole pause
     readNextBatch(rows);

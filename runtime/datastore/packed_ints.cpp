@@ -18,96 +18,151 @@ int PackedInts::widthFor(std::int64_t delta)
     return 8;
 }
 
-void PackedInts::write(std::size_t i, std::int64_t delta)
+void PackedInts::write(Chunk &chunk, std::size_t at, std::int64_t delta)
 {
-    std::uint8_t *at = m_bytes.data() + i * std::size_t(m_width);
-    switch (m_width) {
+    std::uint8_t *to = chunk.bytes.get() + at * std::size_t(chunk.width);
+    switch (chunk.width) {
     case 0: return;
-    case 1: { const auto v = std::int8_t(delta); std::memcpy(at, &v, 1); return; }
-    case 2: { const auto v = std::int16_t(delta); std::memcpy(at, &v, 2); return; }
-    case 4: { const auto v = std::int32_t(delta); std::memcpy(at, &v, 4); return; }
-    default: std::memcpy(at, &delta, 8); return;
+    case 1: { const auto v = std::int8_t(delta); std::memcpy(to, &v, 1); return; }
+    case 2: { const auto v = std::int16_t(delta); std::memcpy(to, &v, 2); return; }
+    case 4: { const auto v = std::int32_t(delta); std::memcpy(to, &v, 4); return; }
+    default: std::memcpy(to, &delta, 8); return;
     }
 }
 
-void PackedInts::repack(int width, std::int64_t base)
+std::size_t PackedInts::countIn(std::size_t index) const
 {
-    std::vector<std::int64_t> values(m_size);
-    for (std::size_t i = 0; i < m_size; ++i)
-        values[i] = (*this)[i];
-    m_bytes = std::vector<std::uint8_t>();
-    m_bytes.reserve(std::max(m_size, m_reserved) * std::size_t(width));
-    m_bytes.resize(m_size * std::size_t(width));
-    m_width = width;
-    m_base = base;
-    for (std::size_t i = 0; i < m_size; ++i)
-        write(i, delta(values[i]));
+    const std::size_t first = index * chunks::kChunkValues;
+    return m_size <= first ? 0 : std::min(chunks::kChunkValues, m_size - first);
 }
 
-void PackedInts::push_back(std::int64_t value)
+void PackedInts::setRoom(Chunk &chunk, std::size_t room, std::size_t kept)
+{
+    if (chunk.width > 0) {
+        auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(room * std::size_t(chunk.width));
+        if (kept > 0)
+            std::memcpy(bytes.get(), chunk.bytes.get(), kept * std::size_t(chunk.width));
+        chunk.bytes = std::move(bytes);
+    }
+    chunk.room = std::uint32_t(room);
+}
+
+PackedInts::Chunk &PackedInts::chunkForNext()
+{
+    const std::size_t index = m_size >> chunks::kShift;
+    if (index == m_chunks.size()) {
+        // a new chunk starts at the width the column has reached
+        Chunk chunk;
+        chunk.width = m_chunks.empty() ? 0 : m_chunks.back().width;
+        m_chunks.push_back(std::move(chunk));
+        setRoom(m_chunks.back(), index == 0 ? chunks::kFirstRoom : chunks::kChunkValues, 0);
+    }
+    Chunk &chunk = m_chunks[index];
+    const std::size_t at = m_size & chunks::kMask;
+    if (at == chunk.room)
+        setRoom(chunk, chunks::grownRoom(chunk.room), at);
+    return chunk;
+}
+
+template <typename Change>
+void PackedInts::repack(std::size_t index, int width, Change change)
+{
+    Chunk &chunk = m_chunks[index];
+    Chunk packed;
+    packed.width = width;
+    setRoom(packed, chunk.room, 0);
+    const std::size_t count = countIn(index);
+    for (std::size_t at = 0; at < count; ++at)
+        write(packed, at, change(deltaAt(chunk, at)));
+    chunk = std::move(packed);
+}
+
+void PackedInts::storeAt(std::size_t i, std::int64_t value)
 {
     if (!m_based) {
         // the fillers before the first value read as that value: nobody reads them
         m_based = true;
         m_base = value;
     }
+    const std::size_t index = i >> chunks::kShift;
     const std::int64_t d = delta(value);
     const int width = widthFor(d);
-    if (width > m_width)
-        repack(width, m_base);
-    m_bytes.resize(m_bytes.size() + std::size_t(m_width));
-    write(m_size++, d);
+    if (width > m_chunks[index].width)
+        repack(index, width, [](std::int64_t kept) { return kept; });
+    write(m_chunks[index], i & chunks::kMask, d);
+}
+
+void PackedInts::push_back(std::int64_t value)
+{
+    chunkForNext();
+    storeAt(m_size, value);
+    ++m_size;
 }
 
 void PackedInts::pushFiller()
 {
-    m_bytes.resize(m_bytes.size() + std::size_t(m_width));
-    ++m_size;   // reads as the base: zero difference
+    Chunk &chunk = chunkForNext();
+    write(chunk, m_size & chunks::kMask, 0);   // reads as the base: zero difference
+    ++m_size;
 }
 
 void PackedInts::set(std::size_t i, std::int64_t value)
 {
-    if (!m_based) {
-        m_based = true;
-        m_base = value;
-    }
-    const std::int64_t d = delta(value);
-    const int width = widthFor(d);
-    if (width > m_width)
-        repack(width, m_base);
-    write(i, d);
+    storeAt(i, value);
 }
 
 void PackedInts::scale(std::int64_t factor)
 {
-    std::vector<std::int64_t> values(m_size);
-    std::int64_t lowest = std::numeric_limits<std::int64_t>::max();
-    std::int64_t highest = std::numeric_limits<std::int64_t>::min();
-    for (std::size_t i = 0; i < m_size; ++i) {
-        values[i] = (*this)[i] * factor;
-        lowest = std::min(lowest, values[i]);
-        highest = std::max(highest, values[i]);
+    // (base + d) * factor is base * factor + d * factor: each difference scales alone
+    const auto scaled = [factor](std::int64_t d) { return std::int64_t(std::uint64_t(d) * std::uint64_t(factor)); };
+    m_base = scaled(m_base);
+    for (std::size_t index = 0; index < m_chunks.size(); ++index) {
+        const Chunk &chunk = m_chunks[index];
+        int width = 0;
+        for (std::size_t at = 0, count = countIn(index); at < count; ++at)
+            width = std::max(width, widthFor(scaled(deltaAt(chunk, at))));
+        repack(index, width, scaled);
     }
-    const std::int64_t base = m_base * factor;
-    m_base = base;
-    const int width = m_size == 0 ? 0 : std::max(widthFor(delta(lowest)), widthFor(delta(highest)));
-    m_bytes = std::vector<std::uint8_t>();
-    m_bytes.reserve(std::max(m_size, m_reserved) * std::size_t(width));
-    m_bytes.resize(m_size * std::size_t(width));
-    m_width = width;
-    for (std::size_t i = 0; i < m_size; ++i)
-        write(i, delta(values[i]));
 }
 
 void PackedInts::reserve(std::size_t rows)
 {
-    m_reserved = rows;
-    m_bytes.reserve(rows * std::size_t(m_width));
+    for (std::size_t index = 0; index * chunks::kChunkValues < rows; ++index) {
+        const std::size_t room = std::min(chunks::kChunkValues, rows - index * chunks::kChunkValues);
+        if (index == m_chunks.size()) {
+            Chunk chunk;
+            chunk.width = m_chunks.empty() ? 0 : m_chunks.back().width;
+            m_chunks.push_back(std::move(chunk));
+            setRoom(m_chunks.back(), room, 0);
+        } else if (m_chunks[index].room < room) {
+            setRoom(m_chunks[index], room, countIn(index));
+        }
+    }
+}
+
+void PackedInts::shrinkToFit()
+{
+    const std::size_t needed = (m_size + chunks::kMask) >> chunks::kShift;
+    m_chunks.resize(std::min(m_chunks.size(), needed));
+    if (!m_chunks.empty()) {
+        const std::size_t count = countIn(m_chunks.size() - 1);
+        if (count < m_chunks.back().room)
+            setRoom(m_chunks.back(), count, count);
+    }
+    m_chunks.shrink_to_fit();
 }
 
 void PackedInts::clear()
 {
     *this = PackedInts();
+}
+
+std::size_t PackedInts::memoryUsage() const
+{
+    std::size_t total = m_chunks.capacity() * sizeof(Chunk);
+    for (const Chunk &chunk : m_chunks)
+        total += std::size_t(chunk.room) * std::size_t(chunk.width);
+    return total;
 }
 
 } // namespace rt

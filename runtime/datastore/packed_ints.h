@@ -2,27 +2,25 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
+
+#include "runtime/datastore/chunked_array.h"
 
 namespace rt {
 
 // Whole numbers kept as their difference from the first one, each in as few bytes (0, 1, 2, 4
-// or 8) as the widest difference needs: a column of codes, days or counts of units mostly takes
-// one to four bytes a cell, and a column holding one value (all nulls, all zero) none. A wider
-// value re-packs the array once at the new width.
+// or 8) as the widest difference of its chunk needs: a column of codes, days or counts of units
+// mostly takes one to four bytes a cell, and a column holding one value (all nulls, all zero)
+// none. Values are kept in chunks (chunked_array.h), each with its own width: a wider value
+// re-packs only its own chunk, and growing never moves the chunks already filled.
 class PackedInts
 {
 public:
     std::size_t size() const { return m_size; }
     std::int64_t operator[](std::size_t i) const
     {
-        switch (m_width) {
-        case 0: return m_base;
-        case 1: return m_base + read<std::int8_t>(i);
-        case 2: return m_base + read<std::int16_t>(i);
-        case 4: return m_base + read<std::int32_t>(i);
-        default: return std::int64_t(std::uint64_t(m_base) + std::uint64_t(read<std::int64_t>(i)));
-        }
+        return std::int64_t(std::uint64_t(m_base) + std::uint64_t(deltaAt(m_chunks[i >> chunks::kShift], i & chunks::kMask)));
     }
     std::int64_t back() const { return (*this)[m_size - 1]; }
 
@@ -35,27 +33,51 @@ public:
 
     // Room for `rows` values at every width the array takes from now on.
     void reserve(std::size_t rows);
-    void shrinkToFit() { m_bytes.shrink_to_fit(); }
+    // Gives back the room beyond the values: only the last chunk is copied.
+    void shrinkToFit();
     void clear();
-    std::size_t memoryUsage() const { return m_bytes.capacity(); }
+    std::size_t memoryUsage() const;
 
 private:
+    struct Chunk
+    {
+        std::unique_ptr<std::uint8_t[]> bytes;   // room * width
+        std::uint32_t room = 0;                  // values the chunk has room for, at any width
+        int width = 0;
+    };
+
     template <typename T>
-    T read(std::size_t i) const
+    static T read(const Chunk &chunk, std::size_t at)
     {
         T v;
-        std::memcpy(&v, m_bytes.data() + i * sizeof(T), sizeof(T));
+        std::memcpy(&v, chunk.bytes.get() + at * sizeof(T), sizeof(T));
         return v;
+    }
+    static std::int64_t deltaAt(const Chunk &chunk, std::size_t at)
+    {
+        switch (chunk.width) {
+        case 0: return 0;
+        case 1: return read<std::int8_t>(chunk, at);
+        case 2: return read<std::int16_t>(chunk, at);
+        case 4: return read<std::int32_t>(chunk, at);
+        default: return read<std::int64_t>(chunk, at);
+        }
     }
     std::int64_t delta(std::int64_t value) const { return std::int64_t(std::uint64_t(value) - std::uint64_t(m_base)); }
     static int widthFor(std::int64_t delta);
-    void write(std::size_t i, std::int64_t delta);
-    void repack(int width, std::int64_t base);
+    static void write(Chunk &chunk, std::size_t at, std::int64_t delta);
+    // Values held by chunk `index`.
+    std::size_t countIn(std::size_t index) const;
+    // The chunk the next value goes to, with room for it.
+    Chunk &chunkForNext();
+    void setRoom(Chunk &chunk, std::size_t room, std::size_t kept);
+    // Rewrites the chunk's values at `width`, each first passed through `change`.
+    template <typename Change>
+    void repack(std::size_t index, int width, Change change);
+    void storeAt(std::size_t i, std::int64_t value);
 
-    std::vector<std::uint8_t> m_bytes;
+    std::vector<Chunk> m_chunks;
     std::size_t m_size = 0;
-    std::size_t m_reserved = 0;
-    int m_width = 0;
     std::int64_t m_base = 0;
     bool m_based = false;   // false while every value is a filler
 };

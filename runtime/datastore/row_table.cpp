@@ -28,7 +28,7 @@ void RowTable::clear()
     m_cells.clear();
     for (auto &b : m_buffers)
         std::vector<RowId>().swap(b);
-    std::vector<std::uint8_t>().swap(m_flags);
+    m_flags.clear();
     m_changes.clear();
 #ifdef __GLIBC__
     // the allocator keeps large freed blocks for the process unless asked to hand them back
@@ -47,11 +47,20 @@ RowId RowTable::newRow()
 void RowTable::adoptRetrieved(RowId first)
 {
     const RowId end = m_cells.rowCount();
-    m_flags.resize(end, std::uint8_t(ItemStatus::NotModified));
+    m_flags.growTo(end, std::uint8_t(ItemStatus::NotModified));
+    // grown by doubling: room made to fit each batch would copy the whole buffer every batch
     std::vector<RowId> &primary = buffer(Buffer::Primary);
-    primary.reserve(primary.size() + (end - first));
     for (RowId r = first; r < end; ++r)
         primary.push_back(r);
+}
+
+bool RowTable::makeRoomToAdopt(std::size_t rows)
+{
+    std::vector<RowId> &primary = buffer(Buffer::Primary);
+    if (primary.size() + rows <= primary.capacity())
+        return false;
+    primary.reserve(std::max(primary.capacity() * 2, primary.size() + rows));
+    return true;
 }
 
 void RowTable::setRowStatus(RowId row, ItemStatus status)
@@ -180,7 +189,7 @@ void RowTable::setSelected(RowId row, bool on)
 
 std::size_t RowTable::memoryUsage() const
 {
-    std::size_t total = m_cells.memoryUsage() + m_flags.capacity();
+    std::size_t total = m_cells.memoryUsage() + m_flags.memoryUsage();
     for (const auto &b : m_buffers)
         total += b.capacity() * sizeof(RowId);
     // a hash node per changed row with its flags and originals

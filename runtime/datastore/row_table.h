@@ -30,6 +30,9 @@ public:
     RowId newRow();                      // status New, in no buffer yet
     // Rows [first, cells().rowCount()) read by a retrieve: NotModified, appended to the primary buffer.
     void adoptRetrieved(RowId first);
+    // Doubles the primary buffer when `rows` more would not fit: true when it did. The buffer is
+    // one array, and copying a large one is a pause of its own, best not added to a batch's.
+    bool makeRoomToAdopt(std::size_t rows);
 
     ItemStatus rowStatus(RowId row) const { return ItemStatus(m_flags[row] & kStatusMask); }
     void setRowStatus(RowId row, ItemStatus status);
@@ -70,7 +73,7 @@ private:
 
     CellStore m_cells;
     std::vector<RowId> m_buffers[3];
-    std::vector<std::uint8_t> m_flags;               // status and selection, by row id
+    ChunkedArray<std::uint8_t> m_flags;              // status and selection, by row id
     std::unordered_map<RowId, Change> m_changes;     // only rows with changed columns
 };
 

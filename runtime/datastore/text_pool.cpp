@@ -3,13 +3,18 @@
 #include <QLatin1StringView>
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
+#include <new>
 #include <type_traits>
 
 namespace rt {
 
 namespace {
+
+// Slots of the outgrown table moved at each add: the outgrown table is emptied before the new
+// one, twice its size, fills to half (between them come as many adds as the outgrown has entries
+// over two, four times what the moving needs).
+constexpr std::size_t kSlotsMovedPerAdd = 8;
 
 // After this many texts a column of nearly all distinct ones (waybill numbers, invoices) stops
 // looking them up: each look-up would cost a few cache misses in a table as large as the
@@ -21,61 +26,47 @@ bool isLatin1(QStringView text)
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xFF; });
 }
 
-// Four characters of a text as one word, two bytes each, whether they are kept in one byte or
-// two: the same text gives the same words either way.
-std::uint64_t fourChars(const char16_t *chars)
-{
-    std::uint64_t word;
-    std::memcpy(&word, chars, sizeof(word));
-    return word;
-}
+constexpr std::uint64_t kHashStart = 14695981039346656037ULL;
 
-std::uint64_t fourChars(const char *chars)
-{
-    std::uint32_t bytes;
-    std::memcpy(&bytes, chars, sizeof(bytes));
-    std::uint64_t word = bytes;
-    word = (word | (word << 16)) & 0x0000FFFF0000FFFFULL;
-    return (word | (word << 8)) & 0x00FF00FF00FF00FFULL;
-}
-
+// The same number for a text whether its characters are kept in one byte or two, and whether
+// they are read in one stretch or several.
 template <typename Char>
-std::uint64_t lastChars(const Char *chars, std::size_t count)
+std::uint64_t hashOn(std::uint64_t h, const Char *chars, std::size_t count)
 {
-    std::uint64_t word = 0;
-    for (std::size_t i = 0; i < count; ++i)
-        word |= std::uint64_t(static_cast<std::make_unsigned_t<Char>>(chars[i])) << (16 * i);
-    return word;
+    for (std::size_t i = 0; i < count; ++i) {
+        h ^= std::uint64_t(static_cast<std::make_unsigned_t<Char>>(chars[i]));
+        h *= 1099511628211ULL;
+    }
+    return h;
 }
 
-// The same number for a text whether its characters are kept in one byte or two: a word of four
-// characters at a time mixed in, so that a long text costs a multiplication every four of them.
-template <typename Char>
-std::size_t hashOf(const Char *chars, std::size_t count)
+std::size_t finished(std::uint64_t h)
 {
-    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;
-    std::uint64_t h = count * kMultiplier;
-    std::size_t i = 0;
-    for (; i + 4 <= count; i += 4)
-        h = std::rotl((h ^ fourChars(chars + i)) * kMultiplier, 29);
-    h = (h ^ lastChars(chars + i, count - i)) * kMultiplier;
-    // the table takes the low bits: every character reaches them
-    h ^= h >> 32;
-    h *= 0xD6E8FEB86659FD93ULL;
-    return std::size_t(h ^ (h >> 32));
+    return std::size_t(h ^ (h >> 29));
 }
 
 std::size_t hashOf(QStringView text)
 {
-    return hashOf(text.utf16(), std::size_t(text.size()));
+    return finished(hashOn(kHashStart, text.utf16(), std::size_t(text.size())));
 }
 
 std::size_t hashOf(QLatin1StringView text)
 {
-    return hashOf(text.data(), std::size_t(text.size()));
+    return finished(hashOn(kHashStart, text.data(), std::size_t(text.size())));
 }
 
 } // namespace
+
+TextPool::Table TextPool::emptyTable(std::size_t size)
+{
+    // calloc: a large table comes as fresh pages already zero, not written whole at once
+    Table table;
+    table.entries.reset(static_cast<std::uint32_t *>(std::calloc(size, sizeof(std::uint32_t))));
+    if (!table.entries)
+        throw std::bad_alloc();
+    table.size = size;
+    return table;
+}
 
 std::uint32_t TextPool::add(QStringView text)
 {
@@ -87,35 +78,41 @@ std::uint32_t TextPool::add(QLatin1StringView text)
     return lookUpOrAdd(text, m_lookingUp ? hashOf(text) : 0);
 }
 
+std::uint32_t TextPool::add(QLatin1StringView text, std::size_t hash)
+{
+    return lookUpOrAdd(text, hash);
+}
+
+std::uint32_t TextPool::firstEntry(std::size_t hash) const
+{
+    if (!m_lookingUp || !m_table.entries)
+        return 0;
+    return m_table.entries[hash & (m_table.size - 1)];
+}
+
 std::size_t TextPool::lookUpSoon(QLatin1StringView text) const
 {
     if (!m_lookingUp)
         return 0;
     const std::size_t hash = hashOf(text);
-    if (!m_table.empty())
-        __builtin_prefetch(m_table.data() + (hash & (m_table.size() - 1)));
+    if (m_table.entries)
+        __builtin_prefetch(m_table.entries.get() + (hash & (m_table.size - 1)));
     return hash;
 }
 
 void TextPool::fetchBounds(std::size_t hash) const
 {
-    if (!m_lookingUp || m_table.empty())
-        return;
-    if (const std::uint32_t entry = m_table[hash & (m_table.size() - 1)])
-        __builtin_prefetch(m_offsets.data() + entry - 1);
+    if (const std::uint32_t entry = firstEntry(hash))
+        __builtin_prefetch(&m_offsets[entry - 1]);
 }
 
 void TextPool::fetchCharacters(std::size_t hash) const
 {
-    if (!m_lookingUp || m_table.empty() || m_wide)
+    const std::uint32_t entry = firstEntry(hash);
+    if (entry == 0 || m_wide)
         return;
-    if (const std::uint32_t entry = m_table[hash & (m_table.size() - 1)])
-        __builtin_prefetch(m_latin1.data() + m_offsets[entry - 1]);
-}
-
-std::uint32_t TextPool::add(QLatin1StringView text, std::size_t hash)
-{
-    return lookUpOrAdd(text, hash);
+    if (const std::uint32_t begin = m_offsets[entry - 1]; begin < m_latin1.size())
+        __builtin_prefetch(&m_latin1[begin]);
 }
 
 template <typename Text>
@@ -128,19 +125,48 @@ std::uint32_t TextPool::lookUpOrAdd(Text text, std::size_t hash)
         return size() - 1;
     }
     // the table stays at most half full
-    if ((std::size_t(size()) + 1) * 2 > m_table.size())
+    if ((std::size_t(size()) + 1) * 2 > m_table.size)
         growTable();
-    const std::size_t mask = m_table.size() - 1;
+    if (m_outgrown.entries)
+        moveSlots(kSlotsMovedPerAdd);
+    std::uint32_t code = 0;
+    std::size_t slot = 0;
+    std::size_t unused = 0;
+    if (find(m_table, hash, text, code, slot) || (m_outgrown.entries && find(m_outgrown, hash, text, code, unused)))
+        return code;
+    append(text);
+    m_table.entries[slot] = size();
+    return size() - 1;
+}
+
+template <typename Text>
+bool TextPool::find(const Table &table, std::size_t hash, Text text, std::uint32_t &code,
+                    std::size_t &freeSlot) const
+{
+    const std::size_t mask = table.size - 1;
     for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-        const std::uint32_t entry = m_table[slot];
+        const std::uint32_t entry = table.entries[slot];
         if (entry == 0) {
-            append(text);
-            m_table[slot] = size();
-            return size() - 1;
+            freeSlot = slot;
+            return false;
         }
-        if (equals(entry - 1, text))
-            return entry - 1;
+        if (equals(entry - 1, text)) {
+            code = entry - 1;
+            return true;
+        }
     }
+}
+
+std::size_t TextPool::hashOfCode(std::uint32_t code) const
+{
+    const std::uint32_t begin = m_offsets[code];
+    const std::size_t count = m_offsets[code + 1] - begin;
+    std::uint64_t h = kHashStart;
+    if (m_wide)
+        m_utf16.forEachPiece(begin, count, [&h](const char16_t *chars, std::size_t n) { h = hashOn(h, chars, n); });
+    else
+        m_latin1.forEachPiece(begin, count, [&h](const char *chars, std::size_t n) { h = hashOn(h, chars, n); });
+    return finished(h);
 }
 
 template <typename Text>
@@ -150,12 +176,31 @@ bool TextPool::equals(std::uint32_t code, Text text) const
     const std::uint32_t count = m_offsets[code + 1] - begin;
     if (count != std::uint32_t(text.size()))
         return false;
-    if (m_wide)
-        return QStringView(m_utf16.data() + begin, qsizetype(count)) == text;
-    if constexpr (std::is_same_v<Text, QLatin1StringView>)
-        return count == 0 || std::memcmp(m_latin1.data() + begin, text.data(), count) == 0;
-    else
-        return QLatin1StringView(m_latin1.data() + begin, qsizetype(count)) == text;
+    if (m_wide && ChunkedArray<char16_t>::inOneChunk(begin, count))
+        return QStringView(&m_utf16[begin], qsizetype(count)) == text;
+    if (!m_wide && ChunkedArray<char>::inOneChunk(begin, count)) {
+        if constexpr (std::is_same_v<Text, QLatin1StringView>)
+            return count == 0 || std::memcmp(&m_latin1[begin], text.data(), count) == 0;
+        else
+            return count == 0 || QLatin1StringView(&m_latin1[begin], qsizetype(count)) == text;
+    }
+    // a text across the end of a chunk, compared a stretch at a time
+    bool equal = true;
+    qsizetype at = 0;
+    const auto compare = [&](auto stored, std::size_t n) {
+        equal = equal && stored == text.mid(at, qsizetype(n));
+        at += qsizetype(n);
+    };
+    if (m_wide) {
+        m_utf16.forEachPiece(begin, count, [&](const char16_t *chars, std::size_t n) {
+            compare(QStringView(chars, qsizetype(n)), n);
+        });
+    } else {
+        m_latin1.forEachPiece(begin, count, [&](const char *chars, std::size_t n) {
+            compare(QLatin1StringView(chars, qsizetype(n)), n);
+        });
+    }
+    return equal;
 }
 
 void TextPool::append(QStringView text)
@@ -163,72 +208,100 @@ void TextPool::append(QStringView text)
     if (!m_wide && !isLatin1(text))
         widen();
     if (m_wide) {
-        const char16_t *data = text.utf16();
-        m_utf16.insert(m_utf16.end(), data, data + text.size());
+        m_utf16.append(text.utf16(), std::size_t(text.size()));
         m_offsets.push_back(std::uint32_t(m_utf16.size()));
         return;
     }
-    for (const QChar c : text)
-        m_latin1.push_back(char(c.unicode()));
+    m_latin1.append(text.utf16(), std::size_t(text.size()));
     m_offsets.push_back(std::uint32_t(m_latin1.size()));
 }
 
 void TextPool::append(QLatin1StringView text)
 {
+    const auto *chars = reinterpret_cast<const unsigned char *>(text.data());
     if (m_wide) {
-        for (const char c : text)
-            m_utf16.push_back(char16_t(static_cast<unsigned char>(c)));
+        m_utf16.append(chars, std::size_t(text.size()));
         m_offsets.push_back(std::uint32_t(m_utf16.size()));
         return;
     }
-    m_latin1.insert(m_latin1.end(), text.begin(), text.end());
+    m_latin1.append(chars, std::size_t(text.size()));
     m_offsets.push_back(std::uint32_t(m_latin1.size()));
 }
 
 void TextPool::widen()
 {
-    m_utf16.reserve(m_latin1.size() * 2 + 64);
-    for (const char c : m_latin1)
-        m_utf16.push_back(char16_t(static_cast<unsigned char>(c)));
-    m_latin1 = std::vector<char>();
+    m_latin1.forEachPiece(0, m_latin1.size(), [this](const char *chars, std::size_t n) {
+        m_utf16.append(reinterpret_cast<const unsigned char *>(chars), n);
+    });
+    m_latin1.clear();
     m_wide = true;
 }
 
 void TextPool::growTable()
 {
-    std::vector<std::uint32_t> table(std::max<std::size_t>(64, m_table.size() * 2), 0);
-    const std::size_t mask = table.size() - 1;
-    for (std::uint32_t code = 0; code < size(); ++code) {
-        const std::uint32_t begin = m_offsets[code];
-        const std::size_t count = m_offsets[code + 1] - begin;
-        std::size_t slot = (m_wide ? hashOf(m_utf16.data() + begin, count) : hashOf(m_latin1.data() + begin, count)) & mask;
-        while (table[slot] != 0)
+    if (m_outgrown.entries)
+        moveSlots(m_outgrown.size);
+    m_outgrown = std::move(m_table);
+    m_moved = 0;
+    m_table = emptyTable(std::max<std::size_t>(64, m_outgrown.size * 2));
+    if (m_outgrown.size == 0)
+        m_outgrown = Table();
+}
+
+void TextPool::moveSlots(std::size_t count)
+{
+    const std::size_t mask = m_table.size - 1;
+    for (const std::size_t end = std::min(m_outgrown.size, m_moved + count); m_moved < end; ++m_moved) {
+        const std::uint32_t entry = m_outgrown.entries[m_moved];
+        if (entry == 0)
+            continue;
+        std::size_t slot = hashOfCode(entry - 1) & mask;
+        while (m_table.entries[slot] != 0)
             slot = (slot + 1) & mask;
-        table[slot] = code + 1;
+        m_table.entries[slot] = entry;
     }
-    m_table = std::move(table);
+    if (m_moved == m_outgrown.size)
+        m_outgrown = Table();
 }
 
 QString TextPool::text(std::uint32_t code) const
 {
     const std::uint32_t begin = m_offsets[code];
-    const qsizetype count = qsizetype(m_offsets[code + 1] - begin);
-    if (m_wide)
-        return QString(reinterpret_cast<const QChar *>(m_utf16.data() + begin), count);
-    return QString::fromLatin1(m_latin1.data() + begin, count);
+    const std::size_t count = m_offsets[code + 1] - begin;
+    if (count == 0)
+        return QString(QLatin1StringView(""));
+    if (m_wide) {
+        if (ChunkedArray<char16_t>::inOneChunk(begin, count))
+            return QString(reinterpret_cast<const QChar *>(&m_utf16[begin]), qsizetype(count));
+        QString out;
+        out.reserve(qsizetype(count));
+        m_utf16.forEachPiece(begin, count, [&out](const char16_t *chars, std::size_t n) {
+            out.append(reinterpret_cast<const QChar *>(chars), qsizetype(n));
+        });
+        return out;
+    }
+    if (ChunkedArray<char>::inOneChunk(begin, count))
+        return QString::fromLatin1(&m_latin1[begin], qsizetype(count));
+    QString out;
+    out.reserve(qsizetype(count));
+    m_latin1.forEachPiece(begin, count, [&out](const char *chars, std::size_t n) {
+        out.append(QLatin1StringView(chars, qsizetype(n)));
+    });
+    return out;
 }
 
 void TextPool::stopLookingUp()
 {
     m_lookingUp = false;
-    m_table = std::vector<std::uint32_t>();
+    m_table = Table();
+    m_outgrown = Table();
 }
 
 void TextPool::shrinkToFit()
 {
-    m_latin1.shrink_to_fit();
-    m_utf16.shrink_to_fit();
-    m_offsets.shrink_to_fit();
+    m_latin1.shrinkToFit();
+    m_utf16.shrinkToFit();
+    m_offsets.shrinkToFit();
 }
 
 void TextPool::clear()
@@ -238,8 +311,8 @@ void TextPool::clear()
 
 std::size_t TextPool::memoryUsage() const
 {
-    return m_latin1.capacity() + m_utf16.capacity() * sizeof(char16_t) + m_offsets.capacity() * sizeof(std::uint32_t)
-        + m_table.capacity() * sizeof(std::uint32_t);
+    return m_latin1.memoryUsage() + m_utf16.memoryUsage() + m_offsets.memoryUsage()
+        + (m_table.size + m_outgrown.size) * sizeof(std::uint32_t);
 }
 
 } // namespace rt

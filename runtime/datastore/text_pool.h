@@ -1,22 +1,27 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <cstdlib>
+#include <memory>
 
 #include <QLatin1StringView>
 #include <QString>
 #include <QStringView>
+
+#include "runtime/datastore/chunked_array.h"
 
 namespace rt {
 
 // The texts of one column, numbered in the order they came: a cell holds the number. Equal
 // texts share one number while the pool looks them up (a column of nearly all distinct texts
 // does not). Characters are kept one byte each while every text of the column is Latin-1
-// (Spanish names, addresses, codes), two bytes from the first text that is not.
+// (Spanish names, addresses, codes), two bytes from the first text that is not. Characters and
+// offsets are kept in chunks, and the table that finds a text again grows a few slots at a time,
+// so a column of a million distinct texts never holds the event loop to move them.
 class TextPool
 {
 public:
-    TextPool() = default;
+    TextPool() { m_offsets.push_back(0); }
 
     // The number of `text`: an equal text added before gives its number back while the pool
     // still looks them up (during a retrieve, unless nearly every text came once), otherwise
@@ -45,20 +50,43 @@ public:
     std::size_t memoryUsage() const;
 
 private:
+    struct FreeEntries
+    {
+        void operator()(std::uint32_t *entries) const { std::free(entries); }
+    };
+    // Open addressing: code + 1 in a slot, 0 for a free one.
+    struct Table
+    {
+        std::unique_ptr<std::uint32_t[], FreeEntries> entries;
+        std::size_t size = 0;
+    };
+    static Table emptyTable(std::size_t size);
+
+    std::size_t hashOfCode(std::uint32_t code) const;
     template <typename Text>
     std::uint32_t lookUpOrAdd(Text text, std::size_t hash);
     template <typename Text>
     bool equals(std::uint32_t code, Text text) const;
+    // The code of `text` found in `table`, or the free slot where it would go.
+    template <typename Text>
+    bool find(const Table &table, std::size_t hash, Text text, std::uint32_t &code, std::size_t &freeSlot) const;
+    // The entry of the table's slot where a look-up of `hash` starts; 0 for none.
+    std::uint32_t firstEntry(std::size_t hash) const;
     void append(QStringView text);
     void append(QLatin1StringView text);
     void widen();
     void growTable();
+    void moveSlots(std::size_t count);
 
-    std::vector<char> m_latin1;           // while every text is Latin-1
-    std::vector<char16_t> m_utf16;        // from the first text that is not
+    ChunkedArray<char> m_latin1;          // while every text is Latin-1
+    ChunkedArray<char16_t> m_utf16;       // from the first text that is not
     bool m_wide = false;
-    std::vector<std::uint32_t> m_offsets{0};   // text k is [m_offsets[k], m_offsets[k + 1])
-    std::vector<std::uint32_t> m_table;   // open addressing: code + 1, 0 for a free slot
+    ChunkedArray<std::uint32_t> m_offsets;   // text k is [m_offsets[k], m_offsets[k + 1])
+    Table m_table;
+    // The table outgrown, its texts moved to m_table a few slots at each add from m_moved on:
+    // until then a text not in m_table is looked for there too.
+    Table m_outgrown;
+    std::size_t m_moved = 0;
     bool m_lookingUp = true;
     std::uint32_t m_lookUps = 0;
 };

@@ -21,8 +21,10 @@ public:
         int most; // and never more than this
         int first; // the size of a read's first batch, before any rate is known
     };
-    // 8 ms leaves a 16 ms frame room for the events and the paint around a batch.
-    static constexpr Limits kInteractive {std::chrono::milliseconds(8), 50, 2000, 250};
+    // 6 ms leaves a 16 ms frame room for the events and the paint around a batch, and for a
+    // server that answers one batch slower than the last (measured: batches paced to 8 ms took
+    // up to 17).
+    static constexpr Limits kInteractive {std::chrono::milliseconds(6), 50, 2000, 250};
 
     explicit BatchPacer(const Limits &limits = kInteractive) : m_limits(limits), m_rows(limits.first) {}
 

@@ -87,7 +87,7 @@ ServerCursor::Opened ServerCursor::open(int rows, Plan plan)
     // in it would write, and the query is then read whole the usual way.
     m_ownTransaction = !t->m_inTransaction;
     QStringList before = m_ownTransaction ? QStringList{QStringLiteral("BEGIN READ ONLY")} : QStringList();
-    if (const QString setting = planSetting(plan, std::max(rows, 1), *values); !setting.isEmpty())
+    if (const QString setting = planSetting(plan, std::max(rows, 1), body, *values); !setting.isEmpty())
         before << setting;
     const auto attempt = [&] { return t->m_connection->declareAndFetch(before, declare, *values, firstFetch); };
     StatementOutcome outcome = attempt();
@@ -117,7 +117,7 @@ ServerCursor::Opened ServerCursor::open(int rows, Plan plan)
     return Opened::Yes;
 }
 
-QString ServerCursor::planSetting(Plan plan, int rows, const QList<Value> &values)
+QString ServerCursor::planSetting(Plan plan, int rows, const QString &body, const QList<Value> &values)
 {
     // The server plans a cursor for a fixed share of its rows: a first screen of a hundred rows
     // is a millionth of one answer and every row of another, and a share that fits one makes
@@ -128,7 +128,7 @@ QString ServerCursor::planSetting(Plan plan, int rows, const QList<Value> &value
     double share = 1.0;
     if (plan == Plan::FirstRows) {
         Transaction *t = m_transaction.data();
-        const HostSql explain = t->parsed(QStringLiteral("EXPLAIN (FORMAT JSON) ") + cursorBody(m_sql), false);
+        const HostSql explain = t->parsed(QStringLiteral("EXPLAIN (FORMAT JSON) ") + body, false);
         // Planned, never run: outside a transaction it needs none. A plan that cannot be made
         // leaves the share to the database's setting, and the declare tells the failure.
         StatementOutcome outcome = t->m_connection->run({}, explain, values, {}, ResultUse::Transient);

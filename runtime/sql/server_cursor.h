@@ -74,8 +74,8 @@ private:
     friend class Transaction;
     enum class State { New, Open, Done, Failed };
 
-    // The setting that plans the cursor for `plan`, its first `rows` rows given.
-    QString planSetting(Plan plan, int rows, const QList<Value> &values);
+    // The setting that plans the cursor over `body` for `plan`, its first `rows` rows given.
+    QString planSetting(Plan plan, int rows, const QString &body, const QList<Value> &values);
     // Holds a batch; true when it was the last (fewer rows than asked for).
     bool keep(QueryResult batch, int asked);
     // Ends the cursor on the server after its last row.

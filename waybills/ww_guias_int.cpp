@@ -15,6 +15,12 @@ namespace {
 // the merged order, has another number). Above the merge there is no ORDER BY: it would make the
 // server plan each branch for its whole answer, sorting before the first row; the merge's order
 // is the list's. The joins give one row per waybill.
+//
+// The server plans a cursor for one share of its rows and gives it to every branch alike, so
+// where one branch finds a handful and another tens of thousands, no share serves both: one
+// walks every waybill, the other sorts all it found. A LIMIT tells the planner a count instead,
+// and it sizes each branch apart; so the cursor's first screen is the query under its own LIMIT,
+// and the rows after it the same query past that OFFSET, read only when asked for.
 const QString kColumns = QStringLiteral(
     "SELECT public.guias_internacionales.guia, public.guias_internacionales.remi_desc, "
     "public.guias_internacionales.cons_desc, public.paises.descripcion AS pais_desc, "
@@ -41,6 +47,19 @@ struct Branch
 const Branch kNumber {"guias_internacionales", "guia"};
 const Branch kCity {"ciudades_int", "descripcion"};
 
+// The browse's data store reads this many rows when the search starts, the rest later.
+constexpr int kFirstScreenRows = 100;
+
+// The query's rows, its first screen from a part of its own. Exact only because the query's
+// order is total (one row per waybill, in number order): both parts see the same rows in the same
+// order, so none is lost or repeated where they meet. The parts are appended in turn (a cursor's
+// plan is never parallel), and the second is not read before the first screen's rows are all out.
+QString withFirstScreenApart(const QString &query)
+{
+    return QStringLiteral("SELECT * FROM ((%1 LIMIT %2) UNION ALL (%1 OFFSET %2)) AS screens")
+        .arg(query, QString::number(kFirstScreenRows));
+}
+
 QString selectByPrefix()
 {
     const QString prefix = QStringLiteral("LIKE (:texto || '%')");
@@ -60,11 +79,12 @@ QString selectByPrefix()
         const bool byCity = qstrcmp(branch.table, kCity.table) == 0;
         branches << QStringLiteral("(%1%2 ORDER BY 1)").arg(byCity ? kFromCities : kFrom, where);
     }
-    return QStringLiteral(
-               "SELECT guia, remi_desc, cons_desc, pais_desc, ciudad_desc, facturamd, total FROM "
-               "(SELECT matched.*, lag(matched.guia) OVER (ORDER BY matched.guia) AS anterior FROM (%1) AS matched) "
-               "AS listed WHERE anterior IS DISTINCT FROM guia")
-        .arg(branches.join(QStringLiteral(" UNION ALL ")));
+    return withFirstScreenApart(
+        QStringLiteral(
+            "SELECT guia, remi_desc, cons_desc, pais_desc, ciudad_desc, facturamd, total FROM "
+            "(SELECT matched.*, lag(matched.guia) OVER (ORDER BY matched.guia) AS anterior FROM (%1) AS matched) "
+            "AS listed WHERE anterior IS DISTINCT FROM guia")
+            .arg(branches.join(QStringLiteral(" UNION ALL "))));
 }
 
 } // namespace

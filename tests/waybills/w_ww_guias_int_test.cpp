@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/datagrid/datagrid.h"
+#include "runtime/value/decimal.h"
 #include "runtime/window/virtual_keys.h"
 #include "runtime/window/window_registry.h"
 #include "support/dialog_script.h"
@@ -64,6 +65,49 @@ protected:
         for (long row = 1; row <= g->RowCount(); ++row)
             numbers << g->GetItemString(row, QStringLiteral("guias_internacionales_guia")).toString();
         return numbers;
+    }
+    // Every column of every row listed, the total as a plain decimal.
+    QStringList listedRows()
+    {
+        static const char *const texts[] = {"guias_internacionales_guia", "guias_internacionales_remi_desc",
+                                            "guias_internacionales_cons_desc", "paises_descripcion",
+                                            "ciudades_int_descripcion", "guias_internacionales_facturamd"};
+        QStringList rows;
+        rt::DataGrid *g = m_driver->grid(kList);
+        for (long row = 1; row <= g->RowCount(); ++row) {
+            QStringList cells;
+            for (const char *column : texts)
+                cells << g->GetItemString(row, QString::fromLatin1(column)).toString();
+            cells << rt::decimalToPlainString(g->GetItemDecimal(row, QStringLiteral("guias_internacionales_total")).toDecimal());
+            rows << cells.join(QLatin1Char('|'));
+        }
+        return rows;
+    }
+    // What the browse must list for the text, read by a plain query of its own: the waybills whose
+    // number, sender, invoice, consignee or city begins with the text, once each, in number order.
+    QStringList matchedInNumberOrder(const QString &text)
+    {
+        QSqlQuery q(database().admin());
+        q.prepare(QStringLiteral(
+            "SELECT g.guia, g.remi_desc, g.cons_desc, p.descripcion, c.descripcion, g.facturamd, g.total::text "
+            "FROM guias_internacionales g LEFT JOIN paises p ON p.pais = g.pais "
+            "LEFT JOIN ciudades_int c ON c.pais = g.pais AND c.ciudad = g.ciudad "
+            "WHERE g.guia LIKE ? || '%' OR g.remi_desc LIKE ? || '%' OR g.facturamd LIKE ? || '%' "
+            "OR g.cons_desc LIKE ? || '%' OR c.descripcion LIKE ? || '%' ORDER BY g.guia"));
+        for (int i = 0; i < 5; ++i)
+            q.addBindValue(text);
+        EXPECT_TRUE(q.exec());
+        QStringList rows;
+        while (q.next()) {
+            QStringList cells;
+            for (int c = 0; c < 6; ++c)
+                cells << q.value(c).toString();
+            rt::Decimal total;
+            rt::decimalFromPlainString(q.value(6).toString(), total);
+            cells << rt::decimalToPlainString(total);
+            rows << cells.join(QLatin1Char('|'));
+        }
+        return rows;
     }
     long selected() { return m_driver->grid(kList)->GetSelectedRow(0); }
     // The rest of the answer arrives while the user looks at the first screen.
@@ -138,6 +182,29 @@ TEST_F(WaybillBrowseTest, ALongAnswerFromSeveralFieldsIsListedInNumberOrder)
     for (int n = 1; n <= 250; ++n)
         expected << QStringLiteral("41%1").arg(n, 5, 10, QLatin1Char('0'));
     EXPECT_EQ(listed(), expected);
+}
+
+TEST_F(WaybillBrowseTest, TheFirstScreenAndTheRowsAfterItMeetWithoutARowLostOrRepeated)
+{
+    // Waybills 4300001 to 4300260, stored in the reverse of their numbers' order, each matched by
+    // one of the sender, consignee, invoice or city (Epsilon) in turn; around the hundredth, where
+    // the first screen ends, each is matched by all four and comes from four branches.
+    admin(QStringLiteral("INSERT INTO guias_internacionales (guia, remi_desc, cons_desc, facturamd, pais, ciudad, total) "
+                         "SELECT '43' || lpad(n::text, 5, '0'), "
+                         "CASE WHEN n % 4 = 0 OR seam THEN 'Epifanio ' || n ELSE 'Remitente ' || n END, "
+                         "CASE WHEN n % 4 = 1 OR seam THEN 'Epson ' || n ELSE 'Consignatario ' || n END, "
+                         "CASE WHEN n % 4 = 2 OR seam THEN 'Ep' || n END, "
+                         "CASE WHEN n % 4 = 3 OR seam THEN '903' ELSE '901' END, 2, n + 0.25 "
+                         "FROM generate_series(260, 1, -1) n, LATERAL (SELECT n BETWEEN 95 AND 105 AS seam) s"));
+    openBrowse();
+    for (const char *text : {"Ep", "%"}) {
+        SCOPED_TRACE(text);
+        const QStringList expected = matchedInNumberOrder(QString::fromLatin1(text));
+        ASSERT_GT(expected.size(), 200);
+        search(QString::fromLatin1(text));
+        waitForEveryRow();
+        EXPECT_EQ(listedRows(), expected);
+    }
 }
 
 TEST_F(WaybillBrowseTest, WildcardsAloneListEveryWaybillOnceInNumberOrder)

@@ -52,8 +52,10 @@ constexpr int kFirstScreenRows = 100;
 
 // The query's rows, its first screen from a part of its own. Exact only because the query's
 // order is total (one row per waybill, in number order): both parts see the same rows in the same
-// order, so none is lost or repeated where they meet. The parts are appended in turn (a cursor's
-// plan is never parallel), and the second is not read before the first screen's rows are all out.
+// order, so none is lost or repeated where they meet. The parts are appended in turn, never in
+// parallel (a part under LIMIT or OFFSET is not run in parallel, nor is a cursor), so the second
+// is read after the first screen is out, or at once when fewer rows match. Each part is planned
+// for its whole answer: the second's first rows may wait for all its matches sorted.
 QString withFirstScreenApart(const QString &query)
 {
     return QStringLiteral("SELECT * FROM ((%1 LIMIT %2) UNION ALL (%1 OFFSET %2)) AS screens")

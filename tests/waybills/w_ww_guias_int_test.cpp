@@ -69,14 +69,14 @@ protected:
     // Every column of every row listed, the total as a plain decimal.
     QStringList listedRows()
     {
-        static const char *const texts[] = {"guias_internacionales_guia", "guias_internacionales_remi_desc",
-                                            "guias_internacionales_cons_desc", "paises_descripcion",
-                                            "ciudades_int_descripcion", "guias_internacionales_facturamd"};
+        static const char *const textColumns[] = {"guias_internacionales_guia", "guias_internacionales_remi_desc",
+                                                  "guias_internacionales_cons_desc", "paises_descripcion",
+                                                  "ciudades_int_descripcion", "guias_internacionales_facturamd"};
         QStringList rows;
         rt::DataGrid *g = m_driver->grid(kList);
         for (long row = 1; row <= g->RowCount(); ++row) {
             QStringList cells;
-            for (const char *column : texts)
+            for (const char *column : textColumns)
                 cells << g->GetItemString(row, QString::fromLatin1(column)).toString();
             cells << rt::decimalToPlainString(g->GetItemDecimal(row, QStringLiteral("guias_internacionales_total")).toDecimal());
             rows << cells.join(QLatin1Char('|'));

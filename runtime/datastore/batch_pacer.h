@@ -30,6 +30,8 @@ public:
 
     // The rows the next batch asks for.
     int rows() const { return m_rows; }
+    // How long a batch may hold the event loop.
+    Clock::duration slice() const { return m_limits.slice; }
     // A batch asked for `rows` and took `elapsed` to read and hand on.
     void took(int rows, Clock::duration elapsed);
     // A new read starts: its rate is not known yet.

@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include "runtime/datastore/batch_pacer.h"
@@ -16,6 +17,7 @@
 #include "runtime/datastore/row_table.h"
 #include "runtime/datastore/text_hash.h"
 #include "runtime/sql/hostvariables.h"
+#include "runtime/sql/queryresult.h"
 #include "runtime/value/value.h"
 
 namespace rt {
@@ -120,6 +122,9 @@ public:
     void ensureRows(long count);
     // Reads every row still to come.
     void readAllRows();
+    // How the rows after a first screen come in the background (BatchPacer::kInteractive unless
+    // set): tests set a slice of zero so that every batch is stored over many turns.
+    void setReadPace(const BatchPacer::Limits &limits) { m_pacer = BatchPacer(limits); }
 
     int SetSQLSelect(const QString &sql);
     // A new SELECT with the `:name` arguments it takes, so that a search text reaches the
@@ -247,14 +252,25 @@ private:
     // Reads the whole answer into the rows, in chunks where a cursor can read it; false, the
     // failure reported, when it failed.
     bool readWhole(Transaction &transaction, const Binds &binds);
-    void appendRows(QueryResult &result);
+    // Stores the result's rows from where it stands; with a deadline, stops once it has passed.
+    // True when every row of the result is stored.
+    bool appendRows(QueryResult &result, std::optional<BatchPacer::Clock::time_point> deadline = std::nullopt);
     bool retrievesAsNeeded() const;
     // Opens the cursor of a retrieve read as needed; false when this one is read whole.
     bool startReading(Transaction &transaction, const Binds &binds);
-    void readNextBatch(int rows);
+    // Whether a batch read asks the server for the next one before it stores its rows.
+    enum class AskNext { No, Yes };
+    // Stores the rows held, or reads `rows` more and stores them; with a deadline, what is not
+    // stored by then is held for the next batch.
+    void readNextBatch(int rows, AskNext askNext = AskNext::No,
+                       std::optional<BatchPacer::Clock::time_point> deadline = std::nullopt);
     // The next batch in the background, sized to hold the event loop one slice.
     void readPacedBatch();
-    void takeHeldRows();
+    // Lets the loop run until the batch asked for is in, then reads it.
+    void awaitBatch();
+    // Stores the rest of a batch begun, then the batches the cursor holds; true when all are in.
+    bool storeHeldRows(std::optional<BatchPacer::Clock::time_point> deadline = std::nullopt);
+    bool holdsRowsToStore() const;
     void stopReading();
     bool execute(Transaction &transaction, const SqlStatement &statement, Buffer buffer, long row);
     void reportFailure(const SqlFailure &failure, const QString &sql, Buffer buffer, long row,
@@ -314,7 +330,9 @@ private:
     std::function<int()> m_acceptText;
     std::unique_ptr<ServerCursor> m_cursor;               // open while a retrieve reads as needed
     QTimer m_readTimer;                                   // the next batch, once events are handled
+    QPointer<QSocketNotifier> m_answerNotifier;           // the batch asked for has come
     BatchPacer m_pacer;                                   // the size of that batch
+    std::optional<QueryResult> m_heldBatch;               // a batch stored in part, from its next row
     bool m_readingBatch = false;
 };
 

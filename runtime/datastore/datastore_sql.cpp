@@ -23,6 +23,8 @@ constexpr int kBatchRows = 2000;
 // A retrieve read whole comes in chunks of this many rows: the text of a chunk is a few MB, never
 // the whole answer's, and a chunk costs one round trip more than reading the answer at once.
 constexpr int kChunkRows = 10000;
+// A read as needed makes room ahead for at most this many row ids (16 MB).
+constexpr double kMostRowsReservedAhead = 4 * 1024 * 1024;
 
 // The tail every failed save carries; the maintenance windows' error function cuts the text there.
 const QString noChangesMade = QStringLiteral("\r\nNo changes made to database.");
@@ -122,7 +124,7 @@ long DataStore::Retrieve(const QVector<Value> &arguments)
             emit rowsChanged();
             return -1;
         }
-        takeHeldRows();
+        storeHeldRows();
         clampCurrentRow();
         touched();
         if (m_cursor->atEnd()) {
@@ -172,8 +174,10 @@ bool DataStore::readWhole(Transaction &t, const Binds &binds)
         break;
     }
     case ServerCursor::Opened::Yes:
-        // each chunk's text is given back before the next one is read
+        // each chunk's text is given back before the next one is read; the next one is asked
+        // for before this one is stored, so the server reads it meanwhile
         for (bool more = true; more;) {
+            cursor.askAhead(kChunkRows);
             while (std::optional<QueryResult> chunk = cursor.takeRows())
                 appendRows(*chunk);
             more = !cursor.atEnd() && cursor.fetch(kChunkRows);
@@ -190,7 +194,7 @@ bool DataStore::readWhole(Transaction &t, const Binds &binds)
     return true;
 }
 
-void DataStore::appendRows(QueryResult &result)
+bool DataStore::appendRows(QueryResult &result, std::optional<BatchPacer::Clock::time_point> deadline)
 {
     const int columns = std::min(result.columnCount(), columnCount());
     CellStore &cells = m_rows.cells();
@@ -208,6 +212,10 @@ void DataStore::appendRows(QueryResult &result)
         int length = 0;
     };
     std::vector<Cell> row(std::size_t(std::max(columns, 0)));
+    // the clock is read every few rows: a row takes a microsecond or two
+    constexpr unsigned kRowsBetweenClockReads = 16;
+    unsigned sinceClockRead = 0;
+    bool through = true;
     while (result.next()) {
         for (int c = 0; c < columns; ++c) {
             Cell &cell = row[std::size_t(c)];
@@ -225,8 +233,16 @@ void DataStore::appendRows(QueryResult &result)
         for (int c = columns; c < columnCount(); ++c)
             cells.appendValue(c, Value());
         cells.finishRow();
+        if (deadline && ++sinceClockRead == kRowsBetweenClockReads) {
+            sinceClockRead = 0;
+            if (BatchPacer::Clock::now() >= *deadline) {
+                through = false;
+                break;
+            }
+        }
     }
     m_rows.adoptRetrieved(first);
+    return through;
 }
 
 bool DataStore::retrievesAsNeeded() const
@@ -246,6 +262,13 @@ bool DataStore::startReading(Transaction &t, const Binds &binds)
     if (cursor->open(kFirstScreenRows) == ServerCursor::Opened::NotHere)
         return false;
     m_cursor = std::move(cursor);
+    // Room for the rows the server expects, made now while the buffer is empty: doubling it
+    // later copies every row id held, a pause of its own once the rows are many. Room not used
+    // is address space, not memory.
+    if (const std::optional<double> expected = m_cursor->expectedRows())
+        m_rows.buffer(Buffer::Primary).reserve(std::size_t(std::clamp(*expected, 0.0, double(kMostRowsReservedAhead))));
+    // read by another statement first: its rows wait in the cursor, and no answer wakes the store
+    m_cursor->whenAnswerTaken([this] { m_readTimer.start(); });
     if (!m_readTimer.isSingleShot()) {
         m_readTimer.setSingleShot(true);
         m_readTimer.setInterval(0);
@@ -255,25 +278,48 @@ bool DataStore::startReading(Transaction &t, const Binds &binds)
     return true;
 }
 
-void DataStore::takeHeldRows()
+bool DataStore::storeHeldRows(std::optional<BatchPacer::Clock::time_point> deadline)
 {
-    while (std::optional<QueryResult> batch = m_cursor->takeRows())
-        appendRows(*batch);
+    for (;;) {
+        if (!m_heldBatch) {
+            m_heldBatch = m_cursor->takeRows();
+            if (!m_heldBatch)
+                return true;
+        }
+        if (!appendRows(*m_heldBatch, deadline))
+            return false;
+        m_heldBatch.reset();
+    }
 }
 
-void DataStore::readNextBatch(int rows)
+bool DataStore::holdsRowsToStore() const
+{
+    return m_heldBatch || (m_cursor && m_cursor->holdsRows());
+}
+
+void DataStore::readNextBatch(int rows, AskNext askNext, std::optional<BatchPacer::Clock::time_point> deadline)
 {
     if (!m_cursor || m_readingBatch)
         return;
     m_readTimer.stop();
+    if (m_answerNotifier)
+        m_answerNotifier->setEnabled(false);
     const RowId before = m_rows.cells().rowCount();
     const long firstNew = RowCount() + 1;
+    bool stored = true;
     {
         // a handler of the signals below may ask for rows again: it does after this batch is in
         const QScopedValueRollback reading(m_readingBatch, true);
-        // the rows may be waiting already: another statement on the transaction read them
-        const bool ok = m_cursor->fetch(rows);
-        takeHeldRows();
+        // rows held are stored before more are read: another statement on the transaction may
+        // have read them all, or a batch was stored only in part
+        bool ok = true;
+        if (!holdsRowsToStore()) {
+            ok = m_cursor->fetch(rows);
+            // the server reads the next batch while this one is stored and shown
+            if (ok && askNext == AskNext::Yes)
+                m_cursor->askAhead(m_pacer.rows());
+        }
+        stored = storeHeldRows(deadline);
         if (!ok) {
             const SqlFailure failure = m_cursor->failure();
             stopReading();
@@ -291,7 +337,7 @@ void DataStore::readNextBatch(int rows)
         clampCurrentRow();
         touched();
     }
-    const bool last = m_cursor->atEnd();
+    const bool last = stored && m_cursor->atEnd();
     if (last) {
         stopReading();
         m_rows.cells().shrinkToFit();
@@ -306,18 +352,59 @@ void DataStore::readNextBatch(int rows)
 
 void DataStore::readPacedBatch()
 {
-    const int rows = m_pacer.rows();
+    if (!m_cursor || m_readingBatch)
+        return;
+    // The loop never waits on the server: a batch is asked for ahead and stored once it is in.
+    // Where the connection cannot ask ahead, the batch is read as it is stored.
+    if (!holdsRowsToStore()) {
+        if (!m_cursor->asking() && m_cursor->askAhead(m_pacer.rows())) {
+            awaitBatch();
+            return;
+        }
+        if (!m_cursor->answered()) {
+            awaitBatch();
+            return;
+        }
+    }
+    const int rows = m_cursor->asking() ? std::max(m_cursor->askedRows(), m_pacer.rows()) : m_pacer.rows();
     // the primary buffer grows in a turn of the loop of its own, the batch in the next
     if (m_rows.makeRoomToAdopt(std::size_t(rows))) {
         m_readTimer.start();
         return;
     }
+    // A batch stores its rows for one slice and keeps the rest for the next turn: rows do not
+    // all cost the same (a new chunk, a text pool's table moving on), and the pause is bounded
+    // by the clock rather than by a guess of how many rows fit.
     const auto started = BatchPacer::Clock::now();
+    const RowId before = m_rows.cells().rowCount();
     const QPointer<DataStore> alive(this);
     // timed up to the grid's refresh, which the signals of the batch run: the whole pause
-    readNextBatch(rows);
+    readNextBatch(rows, AskNext::Yes, started + m_pacer.slice());
     if (alive)
-        m_pacer.took(rows, BatchPacer::Clock::now() - started);
+        m_pacer.took(int(m_rows.cells().rowCount() - before), BatchPacer::Clock::now() - started);
+}
+
+void DataStore::awaitBatch()
+{
+    const int socket = m_cursor->answerSocket();
+    if (socket < 0) {
+        m_readTimer.start();
+        return;
+    }
+    // A new connection after a lost one answers on another socket. This may run in the old
+    // notifier's own signal: it goes once that is over.
+    if (!m_answerNotifier || m_answerNotifier->socket() != socket) {
+        if (m_answerNotifier) {
+            m_answerNotifier->setEnabled(false);
+            m_answerNotifier->deleteLater();
+        }
+        m_answerNotifier = new QSocketNotifier(socket, QSocketNotifier::Read, this);
+        connect(m_answerNotifier, &QSocketNotifier::activated, this, [this] {
+            m_answerNotifier->setEnabled(false);
+            readPacedBatch();
+        });
+    }
+    m_answerNotifier->setEnabled(true);
 }
 
 void DataStore::ensureRows(long count)
@@ -335,6 +422,9 @@ void DataStore::readAllRows()
 void DataStore::stopReading()
 {
     m_readTimer.stop();
+    if (m_answerNotifier)
+        m_answerNotifier->setEnabled(false);
+    m_heldBatch.reset();
     // closes the cursor on the server when rows were still to come
     m_cursor.reset();
 }

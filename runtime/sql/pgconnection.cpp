@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <vector>
 
+#include <utility>
+
 #include <poll.h>
 
 namespace rt {
@@ -357,6 +359,7 @@ std::unique_ptr<PgConnection> PgConnection::open(const NativeParams &params, Sql
 
 std::optional<SqlFailure> PgConnection::control(const QString &sql)
 {
+    settleSent();
     if (m_stalled)
         return lostSession();
     auto *conn = static_cast<LibPq::Conn *>(m_handle);
@@ -373,6 +376,7 @@ std::optional<SqlFailure> PgConnection::control(const QString &sql)
 StatementOutcome PgConnection::run(const QStringList &before, const HostSql &statement, const QList<Value> &values,
                                    const QStringList &after, ResultUse)
 {
+    settleSent();
     if (m_stalled)
         return StatementOutcome{std::nullopt, lostSession()};
     const QString core = statement.render([](int n) { return QLatin1Char('$') + QString::number(n); });
@@ -386,6 +390,7 @@ StatementOutcome PgConnection::run(const QStringList &before, const HostSql &sta
 StatementOutcome PgConnection::declareAndFetch(const QStringList &before, const HostSql &declare,
                                                const QList<Value> &values, const QString &fetch)
 {
+    settleSent();
     if (m_stalled)
         return StatementOutcome{std::nullopt, lostSession()};
     const QString core = declare.render([](int n) { return QLatin1Char('$') + QString::number(n); });
@@ -398,7 +403,60 @@ StatementOutcome PgConnection::declareAndFetch(const QStringList &before, const 
 StatementOutcome PgConnection::runText(const QString &text, qsizetype afterCount)
 {
     auto *conn = static_cast<LibPq::Conn *>(m_handle);
-    Results results = sendText(m_libpq, conn, text, Server{m_server, m_stalled});
+    if (!m_libpq->sendQuery(conn, text.toUtf8().constData())) {
+        const ResultHandle none(m_libpq, nullptr);
+        return StatementOutcome{std::nullopt, failureOf(none, conn)};
+    }
+    return textOutcome(afterCount);
+}
+
+bool PgConnection::send(const QString &sql)
+{
+    if (m_stalled || m_sent)
+        return false;
+    m_answer.reset();
+    auto *conn = static_cast<LibPq::Conn *>(m_handle);
+    m_sent = m_libpq->sendQuery(conn, sql.toUtf8().constData()) != 0;
+    // not sent: the caller runs it the usual way, which tells what went wrong
+    return m_sent;
+}
+
+bool PgConnection::answered()
+{
+    if (!m_sent)
+        return true;
+    auto *conn = static_cast<LibPq::Conn *>(m_handle);
+    // a connection that broke is answered: receive() tells the failure
+    return !m_libpq->consumeInput(conn) || !m_libpq->isBusy(conn);
+}
+
+StatementOutcome PgConnection::receive()
+{
+    settleSent();
+    if (std::optional<StatementOutcome> answer = std::exchange(m_answer, std::nullopt))
+        return std::move(*answer);
+    return SqlConnection::receive();
+}
+
+int PgConnection::socket() const
+{
+    return m_libpq->socket(static_cast<const LibPq::Conn *>(m_handle));
+}
+
+void PgConnection::settleSent()
+{
+    if (!m_sent)
+        return;
+    m_sent = false;
+    m_answer = textOutcome(0);
+}
+
+StatementOutcome PgConnection::textOutcome(qsizetype afterCount)
+{
+    auto *conn = static_cast<LibPq::Conn *>(m_handle);
+    Results results;
+    while (LibPq::Result *r = awaitResult(m_libpq, conn, Server{m_server, m_stalled}))
+        results.push_back(std::make_unique<ResultHandle>(m_libpq, r));
     if (m_stalled)
         return StatementOutcome{std::nullopt, stalledFailure()};
     const auto failed = std::find_if(results.begin(), results.end(), [](const auto &r) { return !r->succeeded(); });

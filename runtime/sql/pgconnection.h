@@ -28,10 +28,18 @@ public:
                          const QStringList &after, ResultUse use) override;
     StatementOutcome declareAndFetch(const QStringList &before, const HostSql &declare, const QList<Value> &values,
                                      const QString &fetch) override;
+    bool send(const QString &sql) override;
+    bool answered() override;
+    StatementOutcome receive() override;
+    int socket() const override;
 
 private:
     PgConnection();
     StatementOutcome runText(const QString &text, qsizetype afterCount);
+    // The outcome of a text sent by the simple protocol, from its results as they come.
+    StatementOutcome textOutcome(qsizetype afterCount);
+    // A statement sent ahead is answered and its outcome kept before anything else goes out.
+    void settleSent();
     // The outcome is the statement's, or with resultOfLast that of the last statement after it.
     StatementOutcome runPipeline(const QStringList &before, const QByteArray &statement, const QList<Value> &values,
                                  const QStringList &after, bool resultOfLast = false);
@@ -45,6 +53,8 @@ private:
     int m_preparedCount = 0;
     NativeParams m_server;       // where to ask whether the server answers (no password needed)
     bool m_stalled = false;      // the server stopped answering: nothing more goes to this session
+    bool m_sent = false;         // a statement sent ahead waits for its answer on the session
+    std::optional<StatementOutcome> m_answer;   // its outcome, read before another call went out
 };
 
 } // namespace rt

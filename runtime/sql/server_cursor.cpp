@@ -7,6 +7,7 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <utility>
 
 namespace rt {
 
@@ -139,6 +140,7 @@ QString ServerCursor::planSetting(Plan plan, int rows, const QString &body, cons
             t->undoToSavepointKeepingTransaction();
         if (!expected)
             return QString();
+        m_expectedRows = expected;
         share = firstRowsShare(rows, *expected);
     }
     return QStringLiteral("SET LOCAL cursor_tuple_fraction = %1").arg(share, 0, 'g', 6);
@@ -153,7 +155,15 @@ bool ServerCursor::fetch(int rows)
         abandon(runtimeFailure(QStringLiteral("08003"), QStringLiteral("La transacción del cursor ya no está conectada")));
         return false;
     }
-    StatementOutcome outcome = t->m_connection->run({}, HostSql(fetchCommand(rows)), {}, {}, ResultUse::Held);
+    StatementOutcome outcome;
+    if (m_askedRows > 0) {
+        rows = std::exchange(m_askedRows, 0);
+        outcome = t->m_connection->receive();
+        if (m_answerTaken)
+            m_answerTaken();
+    } else {
+        outcome = t->m_connection->run({}, HostSql(fetchCommand(rows)), {}, {}, ResultUse::Held);
+    }
     if (!outcome.result) {
         abandon(outcome.failure);
         return false;
@@ -161,6 +171,43 @@ bool ServerCursor::fetch(int rows)
     if (keep(std::move(*outcome.result), rows))
         close();
     return m_state != State::Failed;
+}
+
+bool ServerCursor::readToEnd()
+{
+    // the batch asked for comes first, then the rest
+    return fetch(0) && fetch(0);
+}
+
+bool ServerCursor::askAhead(int rows)
+{
+    Transaction *t = m_transaction.data();
+    if (m_state != State::Open || m_askedRows > 0 || !t || !t->m_connection)
+        return false;
+    rows = std::max(rows, 1);
+    if (!t->m_connection->send(fetchCommand(rows)))
+        return false;
+    m_askedRows = rows;
+    return true;
+}
+
+bool ServerCursor::answered()
+{
+    Transaction *t = m_transaction.data();
+    return m_askedRows == 0 || !t || !t->m_connection || t->m_connection->answered();
+}
+
+int ServerCursor::answerSocket() const
+{
+    Transaction *t = m_transaction.data();
+    return m_askedRows > 0 && t && t->m_connection ? t->m_connection->socket() : -1;
+}
+
+void ServerCursor::dropAskedBatch()
+{
+    Transaction *t = m_transaction.data();
+    if (std::exchange(m_askedRows, 0) > 0 && t && t->m_connection)
+        t->m_connection->receive();
 }
 
 bool ServerCursor::keep(QueryResult batch, int asked)
@@ -184,6 +231,7 @@ std::optional<QueryResult> ServerCursor::takeRows()
 
 void ServerCursor::close()
 {
+    dropAskedBatch();
     Transaction *t = m_transaction.data();
     if (t && t->m_serverCursor == this)
         t->m_serverCursor = nullptr;
@@ -205,6 +253,7 @@ void ServerCursor::close()
 
 void ServerCursor::abandon(const SqlFailure &failure)
 {
+    dropAskedBatch();
     Transaction *t = m_transaction.data();
     if (t && t->m_serverCursor == this)
         t->m_serverCursor = nullptr;

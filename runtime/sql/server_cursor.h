@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <deque>
+#include <functional>
 #include <optional>
 
 namespace rt {
@@ -55,16 +56,36 @@ public:
     // Opens the cursor and reads its first `rows` rows (at least one). Any other open cursor of
     // the transaction is read to its end first.
     Opened open(int rows, Plan plan = Plan::FirstRows);
-    // Reads the next `rows` rows (0: all the rest) into the batches held. False when it failed,
-    // now or earlier; nothing is read once at the end.
+    // Reads the next `rows` rows (0: all the rest) into the batches held, or, when a batch was
+    // asked for ahead, that batch. False when it failed, now or earlier; nothing is read once at
+    // the end.
     bool fetch(int rows);
-    bool readToEnd() { return fetch(0); }
+    bool readToEnd();
+
+    // Asks the server for the next `rows` rows (at least one) and returns before they come, so
+    // the reader goes on while the server works; fetch() takes them. False when the connection
+    // cannot ask ahead, a batch is asked for already, or the cursor is not open.
+    bool askAhead(int rows);
+    // A batch is asked for and not fetched yet, of this many rows.
+    bool asking() const { return m_askedRows > 0; }
+    int askedRows() const { return m_askedRows; }
+    // The batch asked for has arrived (or failed): fetch() takes it without waiting.
+    bool answered();
+    // Where the answer arrives, for a notifier; -1 when nothing is asked for.
+    int answerSocket() const;
+    // Called once the batch asked for is in, whoever read it: another statement on the
+    // transaction reads it (and the rest) before it runs, and no answer arrives for the notifier.
+    void whenAnswerTaken(std::function<void()> taken) { m_answerTaken = std::move(taken); }
 
     bool isOpen() const { return m_state == State::Open; }
     // Every row is read (held or taken), the cursor is closed on the server.
     bool atEnd() const { return m_state == State::Done; }
     bool failed() const { return m_state == State::Failed; }
     const SqlFailure &failure() const { return m_failure; }
+
+    // The rows the server expected the query to give when a first screen was planned; none
+    // when it did not say or the cursor was planned for every row.
+    std::optional<double> expectedRows() const { return m_expectedRows; }
 
     // The oldest batch read and not taken yet; none when every batch read was taken.
     std::optional<QueryResult> takeRows();
@@ -80,6 +101,8 @@ private:
     bool keep(QueryResult batch, int asked);
     // Ends the cursor on the server after its last row.
     void close();
+    // A batch asked for ahead is read and dropped: the cursor goes away without it.
+    void dropAskedBatch();
     // Undoes the cursor's statements and keeps the failure.
     void abandon(const SqlFailure &failure);
     // The transaction goes away: its session ends the cursor with it.
@@ -90,6 +113,9 @@ private:
     Binds m_binds;
     State m_state = State::New;
     bool m_ownTransaction = false;   // opened in a read-only transaction of its own
+    int m_askedRows = 0;             // the rows of the batch asked for ahead, 0 when none is
+    std::optional<double> m_expectedRows;
+    std::function<void()> m_answerTaken;
     std::deque<QueryResult> m_batches;
     SqlFailure m_failure;
 };

@@ -35,6 +35,27 @@ StatementOutcome SqlConnection::declareAndFetch(const QStringList &before, const
     return run({}, HostSql(fetch), {}, {}, ResultUse::Held);
 }
 
+bool SqlConnection::send(const QString &)
+{
+    return false;
+}
+
+bool SqlConnection::answered()
+{
+    return true;
+}
+
+StatementOutcome SqlConnection::receive()
+{
+    return StatementOutcome{std::nullopt, runtimeFailure(QStringLiteral("HY010"),
+                                                         QStringLiteral("No se envió ninguna sentencia por adelantado"))};
+}
+
+int SqlConnection::socket() const
+{
+    return -1;
+}
+
 bool SqlConnection::isOpen() const
 {
     return QSqlDatabase::database(m_name, false).isOpen();

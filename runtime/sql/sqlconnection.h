@@ -59,6 +59,19 @@ public:
     virtual StatementOutcome declareAndFetch(const QStringList &before, const HostSql &declare, const QList<Value> &values,
                                              const QString &fetch);
 
+    // A statement sent ahead: the caller goes on while the server works and takes the answer
+    // later. One at a time; any other call on the connection first waits for the answer and keeps
+    // it for receive(). False when the interface cannot (run the statement the usual way) or a
+    // statement sent is not received yet.
+    virtual bool send(const QString &sql);
+    // Whether the answer of the statement sent is in: what the server sent so far is read, never
+    // waited for. True when nothing was sent.
+    virtual bool answered();
+    // The outcome of the statement sent, waiting for it as long as it takes.
+    virtual StatementOutcome receive();
+    // Where the answer of a statement sent arrives, for a notifier to wait on; -1 when nowhere.
+    virtual int socket() const;
+
 protected:
     // Registers a QtSql connection of the given driver under a name of its own.
     explicit SqlConnection(const QString &qtDriver);

@@ -175,6 +175,37 @@ TEST_P(RetrieveAsNeeded, TheRowsTheirOrderAndValuesAreThoseOfAWholeRead)
     }
 }
 
+// Batches stored a few rows per turn of the loop, the rest of each held for the next turn, and
+// another window's statement reading the whole rest meanwhile: every row once, in order.
+TEST_P(RetrieveAsNeeded, BatchesStoredOverManyTurnsKeepEveryRowInOrder)
+{
+    const rt::BatchPacer::Limits everyTurnOutOfTime {std::chrono::milliseconds(0), 50, 2000, 250};
+    for (const int turnsBeforeStatement : {-1, 2, 5, 40}) {
+        SCOPED_TRACE(turnsBeforeStatement);
+        auto whole = store(kSelect, false);
+        ASSERT_EQ(whole->Retrieve(Value(5000)), 5000);
+        auto asNeeded = store();
+        asNeeded->setReadPace(everyTurnOutOfTime);
+        ASSERT_EQ(asNeeded->Retrieve(Value(5000)), kFirstScreen);
+        long seen = asNeeded->RowCount();
+        int turns = 0;
+        while (asNeeded->isRetrieving() && turns < 100000) {
+            if (turns++ == turnsBeforeStatement) {
+                Value count;
+                ASSERT_EQ(tx.selectInto(QStringLiteral("select count(*) from asn_rows"), {}, {&count}), Transaction::success);
+            }
+            QCoreApplication::processEvents();
+            // rows only ever come after those held
+            ASSERT_GE(asNeeded->RowCount(), seen);
+            seen = asNeeded->RowCount();
+        }
+        ASSERT_FALSE(asNeeded->isRetrieving());
+        EXPECT_EQ(rowsOf(*asNeeded), rowsOf(*whole));
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(sessionState(), QStringLiteral("idle"));
+    }
+}
+
 TEST_P(RetrieveAsNeeded, WhatNeedsEveryRowReadsTheRestFirst)
 {
     auto ds = store();
@@ -240,8 +271,11 @@ TEST_P(RetrieveAsNeeded, AnotherWindowsWorkWaitsForTheReadAndIsKept)
                  {"statement, pending work", true, Then::Statement, 2},
                  {"commit of pending work", true, Then::Commit, 1},
                  {"rollback of pending work", true, Then::Rollback, 0}};
-    for (const auto &c : cases) {
+    // The other window's step comes at once, or after turns of the loop in which the next batch
+    // was asked for ahead and perhaps stored: its answer is waited for, kept and stored in order.
+    for (const auto &c : cases) for (const int turns : {0, 1, 3}) {
         SCOPED_TRACE(c.name);
+        SCOPED_TRACE(turns);
         const QString note = QString::fromUtf8(c.name);
         auto ds = store();
         if (c.pendingBefore) {
@@ -249,6 +283,8 @@ TEST_P(RetrieveAsNeeded, AnotherWindowsWorkWaitsForTheReadAndIsKept)
                       Transaction::success);
         }
         ASSERT_EQ(ds->Retrieve(Value(5000)), kFirstScreen);
+        for (int turn = 0; turn < turns; ++turn)
+            QCoreApplication::processEvents();
         switch (c.then) {
         case Then::Statement:
             EXPECT_EQ(tx.execute(QStringLiteral("insert into asn_log values (:note)"), {{QStringLiteral("note"), Value(note)}}),
@@ -260,10 +296,12 @@ TEST_P(RetrieveAsNeeded, AnotherWindowsWorkWaitsForTheReadAndIsKept)
         }
         settle(*ds);
         EXPECT_EQ(ds->RowCount(), 5000);
-        EXPECT_EQ(ds->GetItem(5000, 1), Value::fromLong(5000));
+        for (const long row : {1L, 100L, 101L, 2500L, 5000L})
+            EXPECT_EQ(ds->GetItem(row, 1), Value::fromLong(row));
         EXPECT_EQ(logged(note), c.committedAfter);
         EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(sessionState(), QStringLiteral("idle"));
+        transaction_test::adminExec(database(), QStringLiteral("truncate asn_log"));
     }
 }
 
@@ -302,14 +340,18 @@ TEST_P(RetrieveAsNeeded, ANewRetrieveAResetOrAClosedWindowEndsTheReadCleanly)
     } cases[] = {{"new retrieve", Action::Retrieve}, {"reset", Action::Reset}, {"store destroyed", Action::Destroy}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        for (const bool pending : {false, true}) {
+        for (const bool pending : {false, true}) for (const int turns : {0, 1}) {
             SCOPED_TRACE(pending ? "inside a transaction" : "no transaction open");
+            // after a turn of the loop the next batch is asked for ahead: it goes with the read
+            SCOPED_TRACE(turns);
             retrieveEnds.clear();
             if (pending) {
                 ASSERT_EQ(tx.execute(QStringLiteral("insert into asn_log values ('pendiente')")), Transaction::success);
             }
             auto ds = store();
             ASSERT_EQ(ds->Retrieve(Value(5000)), kFirstScreen);
+            for (int turn = 0; turn < turns; ++turn)
+                QCoreApplication::processEvents();
             switch (c.action) {
             case Action::Retrieve:
                 EXPECT_EQ(ds->Retrieve(Value(150)), kFirstScreen);

@@ -23,8 +23,8 @@ constexpr int kBatchRows = 2000;
 // A retrieve read whole comes in chunks of this many rows: the text of a chunk is a few MB, never
 // the whole answer's, and a chunk costs one round trip more than reading the answer at once.
 constexpr int kChunkRows = 10000;
-// A read as needed makes room ahead for at most this many row ids (16 MB).
-constexpr double kMostRowsReservedAhead = 4 * 1024 * 1024;
+// A read as needed makes room ahead for at most this many row ids (32 MB of address space).
+constexpr double kMostRowsReservedAhead = 8 * 1024 * 1024;
 
 // The tail every failed save carries; the maintenance windows' error function cuts the text there.
 const QString noChangesMade = QStringLiteral("\r\nNo changes made to database.");
@@ -262,11 +262,12 @@ bool DataStore::startReading(Transaction &t, const Binds &binds)
     if (cursor->open(kFirstScreenRows) == ServerCursor::Opened::NotHere)
         return false;
     m_cursor = std::move(cursor);
-    // Room for the rows the server expects, made now while the buffer is empty: doubling it
-    // later copies every row id held, a pause of its own once the rows are many. Room not used
-    // is address space, not memory.
+    // Room for twice the rows the server expects (its estimates are often short by a fifth or
+    // more), made now while the buffer is empty: doubling it later copies every row id held
+    // into fresh memory, a pause of its own once the rows are many (10 ms at 800,000 rows).
+    // Room not used is address space, not memory.
     if (const std::optional<double> expected = m_cursor->expectedRows())
-        m_rows.buffer(Buffer::Primary).reserve(std::size_t(std::clamp(*expected, 0.0, double(kMostRowsReservedAhead))));
+        m_rows.buffer(Buffer::Primary).reserve(std::size_t(std::clamp(2 * *expected, 0.0, kMostRowsReservedAhead)));
     // read by another statement first: its rows wait in the cursor, and no answer wakes the store
     m_cursor->whenAnswerTaken([this] { m_readTimer.start(); });
     if (!m_readTimer.isSingleShot()) {

@@ -31,6 +31,15 @@ const LibPq *libPq()
         f.socket = &PQsocket;
         f.consumeInput = &PQconsumeInput;
         f.isBusy = &PQisBusy;
+        f.cancel = [](LibPq::Conn *conn) {
+            PGcancel *request = PQgetCancel(conn);
+            if (!request)
+                return false;
+            char error[256];
+            const bool sent = PQcancel(request, error, int(sizeof error)) != 0;
+            PQfreeCancel(request);
+            return sent;
+        };
         f.pingParams = [](const char *const *keywords, const char *const *values, int expandDbname) {
             return int(PQpingParams(keywords, values, expandDbname));
         };

@@ -47,6 +47,8 @@ struct LibPq
     int (*socket)(const Conn *) = nullptr;
     int (*consumeInput)(Conn *) = nullptr;
     int (*isBusy)(Conn *) = nullptr;
+    // asks the server, on a connection of its own, to stop the statement the session runs
+    bool (*cancel)(Conn *) = nullptr;
     int (*pingParams)(const char *const *keywords, const char *const *values, int expandDbname) = nullptr;
     static constexpr int pingNoResponse = 2;
 };

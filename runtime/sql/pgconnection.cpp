@@ -438,6 +438,12 @@ StatementOutcome PgConnection::receive()
     return SqlConnection::receive();
 }
 
+void PgConnection::cancelSent()
+{
+    if (m_sent && !answered())
+        m_libpq->cancel(static_cast<LibPq::Conn *>(m_handle));
+}
+
 int PgConnection::socket() const
 {
     return m_libpq->socket(static_cast<const LibPq::Conn *>(m_handle));

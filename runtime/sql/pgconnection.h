@@ -31,6 +31,7 @@ public:
     bool send(const QString &sql) override;
     bool answered() override;
     StatementOutcome receive() override;
+    void cancelSent() override;
     int socket() const override;
 
 private:

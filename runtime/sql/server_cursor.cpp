@@ -203,11 +203,18 @@ int ServerCursor::answerSocket() const
     return m_askedRows > 0 && t && t->m_connection ? t->m_connection->socket() : -1;
 }
 
-void ServerCursor::dropAskedBatch()
+std::optional<SqlFailure> ServerCursor::dropAskedBatch()
 {
     Transaction *t = m_transaction.data();
-    if (std::exchange(m_askedRows, 0) > 0 && t && t->m_connection)
-        t->m_connection->receive();
+    if (std::exchange(m_askedRows, 0) == 0 || !t || !t->m_connection)
+        return std::nullopt;
+    // Nobody wants the batch: the server stops reading it rather than the next statement
+    // waiting for it (a batch past a first screen may have to sort every row first).
+    t->m_connection->cancelSent();
+    StatementOutcome outcome = t->m_connection->receive();
+    if (outcome.result)
+        return std::nullopt;
+    return outcome.failure;
 }
 
 bool ServerCursor::keep(QueryResult batch, int asked)
@@ -231,7 +238,11 @@ std::optional<QueryResult> ServerCursor::takeRows()
 
 void ServerCursor::close()
 {
-    dropAskedBatch();
+    // a batch stopped on its way failed the cursor's statements: they are undone instead
+    if (const std::optional<SqlFailure> stopped = dropAskedBatch()) {
+        abandon(*stopped);
+        return;
+    }
     Transaction *t = m_transaction.data();
     if (t && t->m_serverCursor == this)
         t->m_serverCursor = nullptr;

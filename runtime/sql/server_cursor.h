@@ -101,8 +101,9 @@ private:
     bool keep(QueryResult batch, int asked);
     // Ends the cursor on the server after its last row.
     void close();
-    // A batch asked for ahead is read and dropped: the cursor goes away without it.
-    void dropAskedBatch();
+    // A batch asked for ahead is stopped on the server and dropped: the cursor goes away
+    // without it. The failure of the batch, when it was stopped on its way.
+    std::optional<SqlFailure> dropAskedBatch();
     // Undoes the cursor's statements and keeps the failure.
     void abandon(const SqlFailure &failure);
     // The transaction goes away: its session ends the cursor with it.

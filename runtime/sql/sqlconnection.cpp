@@ -51,6 +51,8 @@ StatementOutcome SqlConnection::receive()
                                                          QStringLiteral("No se envió ninguna sentencia por adelantado"))};
 }
 
+void SqlConnection::cancelSent() {}
+
 int SqlConnection::socket() const
 {
     return -1;

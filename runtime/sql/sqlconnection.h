@@ -69,6 +69,9 @@ public:
     virtual bool answered();
     // The outcome of the statement sent, waiting for it as long as it takes.
     virtual StatementOutcome receive();
+    // Asks the server to stop the statement sent, when it is still at work: receive() then
+    // gives its failure, or its outcome when it was done first.
+    virtual void cancelSent();
     // Where the answer of a statement sent arrives, for a notifier to wait on; -1 when nowhere.
     virtual int socket() const;
 

@@ -59,6 +59,8 @@ protected:
                 QStringLiteral("vacuum analyze asn_names"),
                 QStringLiteral("create function asn_check(n integer) returns integer language plpgsql as $$ begin "
                                "if n = 300 then raise exception 'fila 300 rechazada'; end if; return n; end $$"),
+                QStringLiteral("create function asn_slow_at(n integer, slow integer) returns integer language plpgsql as $$ "
+                               "begin if n = slow then perform pg_sleep(30); end if; return n; end $$"),
                 QStringLiteral("create function asn_check_at(n integer, bad integer) returns integer language plpgsql as $$ "
                                "begin if n = bad then raise exception 'fila % rechazada', n; end if; return n; end $$")});
     }
@@ -379,6 +381,55 @@ TEST_P(RetrieveAsNeeded, ANewRetrieveAResetOrAClosedWindowEndsTheReadCleanly)
             EXPECT_EQ(sessionState(), QStringLiteral("idle"));
             transaction_test::adminExec(database(), QStringLiteral("truncate asn_log"));
         }
+    }
+}
+
+// The user starts another search, clears the list or closes the window while the server is slow
+// on the batch asked for ahead: the batch is stopped, not waited for, and only the read's own
+// statements are undone.
+TEST_P(RetrieveAsNeeded, AReadEndedWhileTheServerIsSlowOnTheNextBatchDoesNotWaitForIt)
+{
+    if (GetParam() == Path::Odbc)
+        GTEST_SKIP() << "the ODBC connection reads each batch as it stores it: none is asked for ahead";
+    // row 150 takes the server 30 seconds: it is in the first batch after the first screen
+    const QString slowSelect = QStringLiteral(
+        "SELECT g.n, 'row ' || g.n, asn_slow_at(g.n, 150) FROM generate_series(1, :upto) AS g(n)");
+    enum class Action { Retrieve, Reset, Destroy };
+    const struct
+    {
+        const char *name;
+        Action action;
+    } cases[] = {{"new retrieve", Action::Retrieve}, {"reset", Action::Reset}, {"store destroyed", Action::Destroy}};
+    for (const auto &c : cases) for (const bool pending : {false, true}) {
+        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(pending ? "inside a transaction" : "no transaction open");
+        if (pending) {
+            ASSERT_EQ(tx.execute(QStringLiteral("insert into asn_log values ('pendiente')")), Transaction::success);
+        }
+        auto ds = store(slowSelect);
+        ASSERT_EQ(ds->Retrieve(Value(1000)), kFirstScreen);
+        // the next batch is asked for; the server is at work on it
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents();
+        QElapsedTimer ending;
+        ending.start();
+        switch (c.action) {
+        // the new search's rows stop short of the slow one
+        case Action::Retrieve: EXPECT_EQ(ds->Retrieve(Value(120)), kFirstScreen); break;
+        case Action::Reset: EXPECT_EQ(ds->Reset(), 1); break;
+        case Action::Destroy: ds.reset(); break;
+        }
+        EXPECT_LT(ending.elapsed(), 10000);
+        if (ds && c.action == Action::Retrieve) {
+            settle(*ds);
+            EXPECT_EQ(ds->RowCount(), 120);
+        }
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+        errors.clear();
+        ASSERT_EQ(tx.commit(), Transaction::success);
+        EXPECT_EQ(logged(QStringLiteral("pendiente")), pending ? 1 : 0);
+        EXPECT_EQ(sessionState(), QStringLiteral("idle"));
+        transaction_test::adminExec(database(), QStringLiteral("truncate asn_log"));
     }
 }
 

@@ -51,7 +51,12 @@ std::optional<double> plannedRows(const QString &planJson)
 
 double firstRowsShare(int rows, double expected)
 {
-    return std::clamp(double(rows) / std::max(expected, 1.0), 1e-6, 1.0);
+    // The planner takes the rows a query matches as spread evenly along the order it would walk;
+    // texts that share their first letters lie together in it, so a screen of them may lie a third
+    // of the way in. Planned for four screens, a list still walks its order where matches are many,
+    // and finds a few thousand through their own index and sorts them.
+    constexpr double kScreensPlannedFor = 4.0;
+    return std::clamp(kScreensPlannedFor * double(rows) / std::max(expected, 1.0), 1e-6, 1.0);
 }
 
 ServerCursor::ServerCursor(Transaction &transaction, const QString &sql, const Binds &binds)

@@ -19,7 +19,7 @@ class Transaction;
 // when the plan does not say.
 std::optional<double> plannedRows(const QString &planJson);
 // The share of its rows a cursor is planned for when its first `rows` are wanted soon and the
-// server expects `expected` rows: what a LIMIT of `rows` would tell the planner.
+// server expects `expected` rows: what a LIMIT of a few times `rows` would tell the planner.
 double firstRowsShare(int rows, double expected);
 
 // A query read from a cursor on the server in batches, so that its first rows can be shown

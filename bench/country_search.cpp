@@ -11,6 +11,7 @@
 #include "bench/support/goals.h"
 #include "bench/support/server_plan.h"
 #include "geography/dw_ww_paises.h"
+#include "runtime/datastore/datastore.h"
 #include "support/database.h"
 
 #include <QCoreApplication>
@@ -29,7 +30,7 @@ namespace {
 
 constexpr int kCities = 50000;
 constexpr double kGoalMs = 50.0;
-constexpr int kFirstScreenRows = 100;   // what the browse's data store asks for first
+constexpr int kFirstScreenRows = rt::DataStore::kFirstScreenRows;   // what the browse's data store asks for first
 struct SearchCase
 {
     const char *name;

@@ -20,6 +20,7 @@
 #include "bench/support/server_plan.h"
 #include "bench/support/store_search.h"
 #include "customers/customer_dataobjects.h"
+#include "runtime/datastore/datastore.h"
 #include "runtime/sql/transaction.h"
 #include "support/database.h"
 
@@ -35,7 +36,7 @@ namespace {
 
 constexpr double kGoalMs = 50.0;
 constexpr int kIterations = 5;
-constexpr int kFirstScreenRows = 100;   // what the browse's data store asks for first
+constexpr int kFirstScreenRows = rt::DataStore::kFirstScreenRows;   // what the browse's data store asks for first
 // What the user waits for in the browse itself: one character, two, the wildcard alone, whole texts.
 const QStringList kTypedInBrowse
     = {QStringLiteral("G"),   QStringLiteral("R"),         QStringLiteral("%"),        QStringLiteral("Go"),

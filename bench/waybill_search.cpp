@@ -19,6 +19,7 @@
 #include "bench/support/search_comparison.h"
 #include "bench/support/server_plan.h"
 #include "bench/support/store_search.h"
+#include "runtime/datastore/datastore.h"
 #include "runtime/sql/transaction.h"
 #include "support/database.h"
 #include "waybills/ww_guias_int.h"
@@ -35,7 +36,7 @@ namespace {
 
 constexpr double kGoalMs = 50.0;
 constexpr int kIterations = 5;
-constexpr int kFirstScreenRows = 100;   // what the browse's data store asks for first
+constexpr int kFirstScreenRows = rt::DataStore::kFirstScreenRows;   // what the browse's data store asks for first
 // What the user waits for in the browse itself: one character, two, the wildcard alone, whole texts.
 const QStringList kTypedInBrowse
     = {QStringLiteral("7"),   QStringLiteral("M"),   QStringLiteral("Z"),  QStringLiteral("%"),

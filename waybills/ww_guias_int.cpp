@@ -1,5 +1,6 @@
 #include "waybills/ww_guias_int.h"
 #include "globals/colours.h"
+#include "runtime/datastore/datastore.h"
 
 #include <QStringList>
 
@@ -47,9 +48,6 @@ struct Branch
 const Branch kNumber {"guias_internacionales", "guia"};
 const Branch kCity {"ciudades_int", "descripcion"};
 
-// The browse's data store reads this many rows when the search starts, the rest later.
-constexpr int kFirstScreenRows = 100;
-
 // The query's rows, its first screen from a part of its own. Exact only because the query's
 // order is total (one row per waybill, in number order): both parts see the same rows in the same
 // order, so none is lost or repeated where they meet. The parts are appended in turn, never in
@@ -59,7 +57,7 @@ constexpr int kFirstScreenRows = 100;
 QString withFirstScreenApart(const QString &query)
 {
     return QStringLiteral("SELECT * FROM ((%1 LIMIT %2) UNION ALL (%1 OFFSET %2)) AS screens")
-        .arg(query, QString::number(kFirstScreenRows));
+        .arg(query, QString::number(rt::DataStore::kFirstScreenRows));
 }
 
 QString selectByPrefix()

@@ -75,6 +75,10 @@ class DataStore : public QObject
     Q_OBJECT
 
 public:
+    // A retrieve read as needed holds this many rows when Retrieve returns: more than a grid
+    // shows, few enough for the server to send them at once.
+    static constexpr int kFirstScreenRows = 100;
+
     explicit DataStore(QObject *parent = nullptr);
     explicit DataStore(const QString &dataObject, QObject *parent = nullptr);
     ~DataStore() override;

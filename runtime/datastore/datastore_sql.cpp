@@ -15,10 +15,8 @@ namespace rt {
 
 namespace {
 
-// A retrieve read as needed holds this many rows when Retrieve returns: more than a grid shows,
-// few enough for the server to send them at once. The rest come in larger batches: paced on the
-// event loop (BatchPacer), of this size when something waits for them.
-constexpr int kFirstScreenRows = 100;
+// The rows after a read's first screen come in larger batches: paced on the event loop
+// (BatchPacer), of this size when something waits for them.
 constexpr int kBatchRows = 2000;
 // A retrieve read whole comes in chunks of this many rows: the text of a chunk is a few MB, never
 // the whole answer's, and a chunk costs one round trip more than reading the answer at once.

@@ -9,9 +9,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <vector>
-
 #include <utility>
+#include <vector>
 
 #include <poll.h>
 

@@ -376,10 +376,6 @@ void CellStore::fetchPreparedTexts() const
 {
     for (const Column &c : m_columns) {
         if (c.preparedText)
-            c.texts.fetchBounds(c.preparedHash);
-    }
-    for (const Column &c : m_columns) {
-        if (c.preparedText)
             c.texts.fetchCharacters(c.preparedHash);
     }
 }

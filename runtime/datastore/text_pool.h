@@ -34,9 +34,8 @@ public:
     // rather than one after the other: lookUpSoon() gives the text's hash and asks the processor
     // to fetch its place in the table; add() with that hash then finds the text there.
     std::size_t lookUpSoon(QLatin1StringView text) const;
-    // The next steps, once the table's place has come: fetching the bounds of the text held
-    // there, then its characters.
-    void fetchBounds(std::size_t hash) const;
+    // The step between, once the table's place has come: fetching the characters of the long
+    // text held there (a short one is held in the table itself).
     void fetchCharacters(std::size_t hash) const;
     std::uint32_t add(QLatin1StringView text, std::size_t hash);
     std::uint32_t size() const { return std::uint32_t(m_offsets.size() - 1); }
@@ -50,28 +49,45 @@ public:
     std::size_t memoryUsage() const;
 
 private:
-    struct FreeEntries
+    // A slot of the table: the code of the text found there, and what finds it without reading
+    // the pool, so that a look-up waits for one place in memory, two for a long text. A short
+    // text of Latin-1 characters (up to kShortText, no NUL) is held in the slot itself, padded
+    // with NULs; a longer one or one beyond Latin-1 as bits of its hash (what a probe passes
+    // over others by), where its characters begin, and its length. The first byte tells the two
+    // apart: a short text's first character is never NUL, nor a long text's length 0.
+    static constexpr std::size_t kShortText = 12;
+    struct Slot
     {
-        void operator()(std::uint32_t *entries) const { std::free(entries); }
+        std::uint32_t code;   // code + 1; 0: a free slot
+        unsigned char text[kShortText];
     };
-    // Open addressing: code + 1 in a slot, 0 for a free one.
+    static_assert(sizeof(Slot) == 16);
+    // A text as a look-up compares it: the slot it would fill, but for its code.
+    struct Key;
+    template <typename Text>
+    Key keyOf(Text text, std::size_t hash) const;
+    struct FreeSlots
+    {
+        void operator()(Slot *places) const { std::free(places); }
+    };
+    // Open addressing, at most half full.
     struct Table
     {
-        std::unique_ptr<std::uint32_t[], FreeEntries> entries;
+        std::unique_ptr<Slot[], FreeSlots> places;
         std::size_t size = 0;
     };
     static Table emptyTable(std::size_t size);
 
-    std::size_t hashOfCode(std::uint32_t code) const;
+    // The hash of the text a slot holds, as far as a table of `mask` + 1 slots needs it.
+    std::size_t hashOfSlot(const Slot &slot, std::size_t mask) const;
     template <typename Text>
     std::uint32_t lookUpOrAdd(Text text, std::size_t hash);
     template <typename Text>
-    bool equals(std::uint32_t code, Text text) const;
-    // The code of `text` found in `table`, or the free slot where it would go.
-    template <typename Text>
-    bool find(const Table &table, std::size_t hash, Text text, std::uint32_t &code, std::size_t &freeSlot) const;
-    // The entry of the table's slot where a look-up of `hash` starts; 0 for none.
-    std::uint32_t firstEntry(std::size_t hash) const;
+    bool equals(std::uint32_t begin, std::uint32_t count, Text text) const;
+    // The code of the text found in `table` (`holds` tells its slot), or the free slot where it
+    // would go.
+    template <typename Holds>
+    bool find(const Table &table, std::size_t hash, Holds holds, std::uint32_t &code, std::size_t &freeSlot) const;
     void append(QStringView text);
     void append(QLatin1StringView text);
     void widen();

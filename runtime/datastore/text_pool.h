@@ -68,7 +68,8 @@ private:
     Key keyOf(Text text, std::size_t hash) const;
     struct FreeSlots
     {
-        void operator()(Slot *places) const { std::free(places); }
+        std::size_t mappedBytes;   // a large table's pages, mapped apart; 0: from the heap
+        void operator()(Slot *places) const;
     };
     // Open addressing, at most half full.
     struct Table

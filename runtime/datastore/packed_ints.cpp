@@ -20,13 +20,12 @@ int PackedInts::widthFor(std::int64_t delta)
 
 void PackedInts::write(Chunk &chunk, std::size_t at, std::int64_t delta)
 {
-    std::uint8_t *to = chunk.bytes.get() + at * std::size_t(chunk.width);
     switch (chunk.width) {
     case 0: return;
-    case 1: { const auto v = std::int8_t(delta); std::memcpy(to, &v, 1); return; }
-    case 2: { const auto v = std::int16_t(delta); std::memcpy(to, &v, 2); return; }
-    case 4: { const auto v = std::int32_t(delta); std::memcpy(to, &v, 4); return; }
-    default: std::memcpy(to, &delta, 8); return;
+    case 1: store<std::int8_t>(chunk, at, delta); return;
+    case 2: store<std::int16_t>(chunk, at, delta); return;
+    case 4: store<std::int32_t>(chunk, at, delta); return;
+    default: store<std::int64_t>(chunk, at, delta); return;
     }
 }
 
@@ -92,7 +91,7 @@ void PackedInts::storeAt(std::size_t i, std::int64_t value)
     write(m_chunks[index], i & chunks::kMask, d);
 }
 
-void PackedInts::push_back(std::int64_t value)
+void PackedInts::pushAnyWay(std::int64_t value)
 {
     chunkForNext();
     storeAt(m_size, value);

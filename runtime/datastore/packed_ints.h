@@ -24,7 +24,18 @@ public:
     }
     std::int64_t back() const { return (*this)[m_size - 1]; }
 
-    void push_back(std::int64_t value);
+    void push_back(std::int64_t value)
+    {
+        // as nearly every value goes: into room the chunk has, at the width it has
+        const std::size_t index = m_size >> chunks::kShift;
+        const std::size_t at = m_size & chunks::kMask;
+        if (m_based && index < m_chunks.size() && at < m_chunks[index].room
+            && fitsWidth(m_chunks[index], at, delta(value))) {
+            ++m_size;
+            return;
+        }
+        pushAnyWay(value);
+    }
     // A place for a cell nobody reads (a null one): it never widens the array.
     void pushFiller();
     void set(std::size_t i, std::int64_t value);
@@ -66,6 +77,39 @@ private:
     std::int64_t delta(std::int64_t value) const { return std::int64_t(std::uint64_t(value) - std::uint64_t(m_base)); }
     static int widthFor(std::int64_t delta);
     static void write(Chunk &chunk, std::size_t at, std::int64_t delta);
+    template <typename T>
+    static void store(Chunk &chunk, std::size_t at, std::int64_t delta)
+    {
+        const auto v = T(delta);
+        std::memcpy(chunk.bytes.get() + at * sizeof(T), &v, sizeof(T));
+    }
+    // Writes `delta` when the chunk's width holds it; false, nothing written, when it does not.
+    static bool fitsWidth(Chunk &chunk, std::size_t at, std::int64_t delta)
+    {
+        switch (chunk.width) {
+        case 0: return delta == 0;
+        case 1:
+            if (delta != std::int8_t(delta))
+                return false;
+            store<std::int8_t>(chunk, at, delta);
+            return true;
+        case 2:
+            if (delta != std::int16_t(delta))
+                return false;
+            store<std::int16_t>(chunk, at, delta);
+            return true;
+        case 4:
+            if (delta != std::int32_t(delta))
+                return false;
+            store<std::int32_t>(chunk, at, delta);
+            return true;
+        default:
+            store<std::int64_t>(chunk, at, delta);
+            return true;
+        }
+    }
+    // push_back's way for a value that needs a new chunk, more room or a wider one.
+    void pushAnyWay(std::int64_t value);
     // Values held by chunk `index`.
     std::size_t countIn(std::size_t index) const;
     // The chunk the next value goes to, with room for it.

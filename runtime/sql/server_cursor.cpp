@@ -53,9 +53,11 @@ double firstRowsShare(int rows, double expected)
 {
     // The planner takes the rows a query matches as spread evenly along the order it would walk;
     // texts that share their first letters lie together in it, so a screen of them may lie a third
-    // of the way in. Planned for four screens, a list still walks its order where matches are many,
-    // and finds a few thousand through their own index and sorts them.
-    constexpr double kScreensPlannedFor = 4.0;
+    // of the way in, and walking there costs what the rows before them number. Planned for sixteen
+    // screens, a list still walks its order where matches are many (tens of thousands), and finds
+    // a few thousand through their own index and sorts them: a sort of a few thousand rows is a
+    // few milliseconds wherever they lie.
+    constexpr double kScreensPlannedFor = 16.0;
     return std::clamp(kScreensPlannedFor * double(rows) / std::max(expected, 1.0), 1e-6, 1.0);
 }
 

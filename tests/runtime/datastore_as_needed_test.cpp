@@ -64,10 +64,11 @@ protected:
                                " case when n % 5 = 0 then null else n * 1.25 end from generate_series(1, 5000) n"),
                 QStringLiteral("create table asn_log (note text)"),
                 // a list by name: one name in 2,000 holds "Lapacho" (first in the list's order), one
-                // in 100 "Comercial" (all last in it), every other "Cliente"
+                // in 100 "Comercial" and one in 50 "Mayorista" (all last in it), every other "Cliente"
                 QStringLiteral("create table asn_names (n integer primary key, name text not null)"),
                 QStringLiteral("insert into asn_names select n, case when n % 2000 = 0 then 'Almacén Lapacho ' || n "
                                "when n % 100 = 1 then 'Zona Comercial ' || n "
+                               "when n % 50 = 2 then 'Zona Mayorista ' || n "
                                "else 'Cliente ' || n end from generate_series(1, 100000) n"),
                 QStringLiteral("create index asn_names_listed on asn_names (name, n)"),
                 QStringLiteral("create index asn_names_found on asn_names using gin (name gin_trgm_ops)"),
@@ -244,9 +245,9 @@ TEST_P(RetrieveAsNeeded, WhatNeedsEveryRowReadsTheRestFirst)
 }
 
 // A first screen is planned for the rows its arguments match: a name few rows hold (a handful, or
-// a hundredth of the list lying together at its end) comes through the index that finds it, not by
-// walking every row in the list's order to find them; a name most rows hold walks the list in
-// order instead of sorting every row before the first one shows.
+// a hundredth or a fiftieth of the list lying together at its end) comes through the index that
+// finds it, not by walking every row in the list's order to find them; a name most rows hold
+// walks the list in order instead of sorting every row before the first one shows.
 TEST_P(RetrieveAsNeeded, EachFirstScreenIsPlannedForTheRowsItsArgumentsMatch)
 {
     rt::DataObjectBuilder b(QStringLiteral("d_asn_names"), rt::Presentation::Grid);
@@ -262,9 +263,11 @@ TEST_P(RetrieveAsNeeded, EachFirstScreenIsPlannedForTheRowsItsArgumentsMatch)
         const char *indexRead;
         const char *indexLeft;
     } cases[] = {{"lapacho", 50, "asn_names_found", "asn_names_listed"},
-                 // a hundredth of the list, taken by the planner as spread along it, lies at its end
+                 // a hundredth and a fiftieth of the list, taken by the planner as spread along it,
+                 // lie at its end
                  {"comercial", 1000, "asn_names_found", "asn_names_listed"},
-                 {"cliente", 98950, "asn_names_listed", "asn_names_found"}};
+                 {"mayorista", 2000, "asn_names_found", "asn_names_listed"},
+                 {"cliente", 96950, "asn_names_listed", "asn_names_found"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
         const std::map<QString, long> before = nameIndexScans();

@@ -30,7 +30,7 @@ namespace {
 
 constexpr int kCities = 50000;
 constexpr double kGoalMs = 50.0;
-constexpr int kFirstScreenRows = rt::DataStore::kFirstScreenRows;   // what the browse's data store asks for first
+constexpr int kFirstScreenRows = rt::kFirstScreenRows;   // what the browse's data store asks for first
 struct SearchCase
 {
     const char *name;

@@ -36,7 +36,7 @@ namespace {
 
 constexpr double kGoalMs = 50.0;
 constexpr int kIterations = 5;
-constexpr int kFirstScreenRows = rt::DataStore::kFirstScreenRows;   // what the browse's data store asks for first
+constexpr int kFirstScreenRows = rt::kFirstScreenRows;   // what the browse's data store asks for first
 // What the user waits for in the browse itself: one character, two, the wildcard alone, whole texts.
 const QStringList kTypedInBrowse
     = {QStringLiteral("7"),   QStringLiteral("M"),   QStringLiteral("Z"),  QStringLiteral("%"),

@@ -20,8 +20,8 @@ namespace {
 // The server plans a cursor for one share of its rows and gives it to every branch alike, so
 // where one branch finds a handful and another tens of thousands, no share serves both: one
 // walks every waybill, the other sorts all it found. A LIMIT tells the planner a count instead,
-// and it sizes each branch apart; so the cursor's first screen is the query under its own LIMIT,
-// and the rows after it the same query past that OFFSET, read only when asked for.
+// and it sizes each branch apart; so the first screen is read apart, under a LIMIT of its own
+// (and each branch under one), and the rows after it from the whole query past that OFFSET.
 const QString kColumns = QStringLiteral(
     "SELECT public.guias_internacionales.guia, public.guias_internacionales.remi_desc, "
     "public.guias_internacionales.cons_desc, public.paises.descripcion AS pais_desc, "
@@ -48,19 +48,11 @@ struct Branch
 const Branch kNumber {"guias_internacionales", "guia"};
 const Branch kCity {"ciudades_int", "descripcion"};
 
-// The query's rows, its first screen from a part of its own. Exact only because the query's
-// order is total (one row per waybill, in number order): both parts see the same rows in the same
-// order, so none is lost or repeated where they meet. The parts are appended in turn, never in
-// parallel (a part under LIMIT or OFFSET is not run in parallel, nor is a cursor), so the second
-// is read after the first screen is out, or at once when fewer rows match. Each part is planned
-// for its whole answer: the second's first rows may wait for all its matches sorted.
-QString withFirstScreenApart(const QString &query)
-{
-    return QStringLiteral("SELECT * FROM ((%1 LIMIT %2) UNION ALL (%1 OFFSET %2)) AS screens")
-        .arg(query, QString::number(rt::DataStore::kFirstScreenRows));
-}
-
-QString selectByPrefix()
+// The list's rows; with `screenOnly`, each branch stops at a screen's worth of its rows. The
+// list's first screen is still whole then (a branch's row past its first screen has a screen of
+// smaller numbers before it in that branch alone, so it is not among the list's first screen),
+// and a branch that finds thousands sorts only a screen's worth of them.
+QString selectByPrefix(bool screenOnly)
 {
     const QString prefix = QStringLiteral("LIKE (:texto || '%')");
     QStringList branches;
@@ -77,14 +69,14 @@ QString selectByPrefix()
         if (qstrcmp(branch.column, kNumber.column) != 0)
             where += QStringLiteral(" AND ltrim(:texto, '%') <> ''");
         const bool byCity = qstrcmp(branch.table, kCity.table) == 0;
-        branches << QStringLiteral("(%1%2 ORDER BY 1)").arg(byCity ? kFromCities : kFrom, where);
+        const QString end = screenOnly ? QStringLiteral(" LIMIT %1").arg(rt::kFirstScreenRows) : QString();
+        branches << QStringLiteral("(%1%2 ORDER BY 1%3)").arg(byCity ? kFromCities : kFrom, where, end);
     }
-    return withFirstScreenApart(
-        QStringLiteral(
-            "SELECT guia, remi_desc, cons_desc, pais_desc, ciudad_desc, facturamd, total FROM "
-            "(SELECT matched.*, lag(matched.guia) OVER (ORDER BY matched.guia) AS anterior FROM (%1) AS matched) "
-            "AS listed WHERE anterior IS DISTINCT FROM guia")
-            .arg(branches.join(QStringLiteral(" UNION ALL "))));
+    return QStringLiteral(
+               "SELECT guia, remi_desc, cons_desc, pais_desc, ciudad_desc, facturamd, total FROM "
+               "(SELECT matched.*, lag(matched.guia) OVER (ORDER BY matched.guia) AS anterior FROM (%1) AS matched) "
+               "AS listed WHERE anterior IS DISTINCT FROM guia")
+        .arg(branches.join(QStringLiteral(" UNION ALL ")));
 }
 
 } // namespace
@@ -92,7 +84,8 @@ QString selectByPrefix()
 rt::DataObject ww_guias_int()
 {
     rt::DataObjectBuilder b(kWwGuiasInt, rt::Presentation::Grid);
-    b.select(selectByPrefix())
+    // one row per waybill, in number order: the first screen can be read apart
+    b.selectWithFirstScreenApart(selectByPrefix(false), selectByPrefix(true))
         .argument(QStringLiteral("texto"), QStringLiteral("string"))
         // a city or a short prefix matches thousands: the first screen shows while the rest arrive
         .property(QStringLiteral("retrieve.asneeded"), QStringLiteral("yes"))

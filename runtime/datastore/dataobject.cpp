@@ -52,6 +52,17 @@ DataObjectBuilder::DataObjectBuilder(const QString &name, Presentation presentat
 DataObjectBuilder &DataObjectBuilder::select(const QString &sql)
 {
     m_object.select = sql;
+    m_object.firstScreenApart = false;
+    return *this;
+}
+
+DataObjectBuilder &DataObjectBuilder::selectWithFirstScreenApart(const QString &query, const QString &firstScreen)
+{
+    // The parts are appended in turn, never in parallel (a part under LIMIT or OFFSET is not
+    // run in parallel, nor is a cursor): the second is read after the first screen is out.
+    m_object.select = QStringLiteral("SELECT * FROM ((%1 LIMIT %3) UNION ALL (%2 OFFSET %3)) AS screens")
+                          .arg(firstScreen.isEmpty() ? query : firstScreen, query, QString::number(kFirstScreenRows));
+    m_object.firstScreenApart = true;
     return *this;
 }
 

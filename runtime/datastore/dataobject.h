@@ -81,6 +81,10 @@ struct XmlTemplate
     QVector<std::pair<QString, QString>> elements;   // (element, column name)
 };
 
+// A retrieve read as needed holds this many rows when Retrieve returns: more than a grid shows,
+// few enough for the server to send them at once.
+inline constexpr int kFirstScreenRows = 100;
+
 // A data object: the declaration a grid or data store executes. Written once per data object
 // with DataObjectBuilder and registered by name; a data store works on its own copy, so Modify
 // never changes the registered declaration.
@@ -89,6 +93,7 @@ struct DataObject
     QString name;
     Presentation presentation = Presentation::Grid;
     QString select;                   // empty for an external data object (rows come from scripts)
+    bool firstScreenApart = false;    // the select reads its first screen apart (see the builder)
     QVector<ArgumentDef> arguments;
     QVector<ColumnDef> columns;
     QString updateTable;              // empty: Update writes nothing
@@ -134,6 +139,15 @@ public:
     explicit DataObjectBuilder(const QString &name, Presentation presentation = Presentation::Grid);
 
     DataObjectBuilder &select(const QString &sql);
+    // The select as `query`'s first screen under a LIMIT of its own, then the rest past that
+    // OFFSET: with a LIMIT the server sizes each part of a query apart (branches of a UNION
+    // that find a handful and branches that find thousands), which a cursor's share of rows
+    // cannot, and the first screen needs no estimate of the rows first. Only for a query whose
+    // order is total (no two rows alike in it): otherwise the parts could disagree on the rows
+    // around the seam, and one be lost or repeated. `firstScreen`, where given, is read for the
+    // first screen instead: a query whose first screen is `query`'s, cheaper to reach (each
+    // branch of a UNION stopped at a screen of its own, which the server then sorts only that far).
+    DataObjectBuilder &selectWithFirstScreenApart(const QString &query, const QString &firstScreen = QString());
     // Type text as the columns take it, or "string"/"number"/"long"/"date"/"datetime"/"time".
     DataObjectBuilder &argument(const QString &name, const QString &typeText);
     DataObjectBuilder &update(const QString &table);

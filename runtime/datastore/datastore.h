@@ -75,10 +75,6 @@ class DataStore : public QObject
     Q_OBJECT
 
 public:
-    // A retrieve read as needed holds this many rows when Retrieve returns: more than a grid
-    // shows, few enough for the server to send them at once.
-    static constexpr int kFirstScreenRows = 100;
-
     explicit DataStore(QObject *parent = nullptr);
     explicit DataStore(const QString &dataObject, QObject *parent = nullptr);
     ~DataStore() override;
@@ -272,6 +268,8 @@ private:
     void readPacedBatch();
     // Lets the loop run until the batch asked for is in, then reads it.
     void awaitBatch();
+    // Makes room in the primary buffer for the rows the cursor's server expects, once known.
+    void makeRoomForExpectedRows();
     // Stores the rest of a batch begun, then the batches the cursor holds; true when all are in.
     bool storeHeldRows(std::optional<BatchPacer::Clock::time_point> deadline = std::nullopt);
     bool holdsRowsToStore() const;

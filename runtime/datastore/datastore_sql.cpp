@@ -77,6 +77,7 @@ int DataStore::SetSQLSelect(const QString &sql)
     if (sql.trimmed().isEmpty())
         return -1;
     m_object.select = sql;
+    m_object.firstScreenApart = false;
     return 1;
 }
 
@@ -257,15 +258,12 @@ bool DataStore::startReading(Transaction &t, const Binds &binds)
     // the lists read first: a statement of theirs would read the whole answer before they ran
     retrieveChildren();
     auto cursor = std::make_unique<ServerCursor>(t, m_object.select, binds);
-    if (cursor->open(kFirstScreenRows) == ServerCursor::Opened::NotHere)
+    const ServerCursor::Plan plan = m_object.firstScreenApart ? ServerCursor::Plan::FirstScreenApart
+                                                              : ServerCursor::Plan::FirstRows;
+    if (cursor->open(kFirstScreenRows, plan) == ServerCursor::Opened::NotHere)
         return false;
     m_cursor = std::move(cursor);
-    // Room for twice the rows the server expects (its estimates are often short by a fifth or
-    // more), made now while the buffer is empty: doubling it later copies every row id held
-    // into fresh memory, a pause of its own once the rows are many (10 ms at 800,000 rows).
-    // Room not used is address space, not memory.
-    if (const std::optional<double> expected = m_cursor->expectedRows())
-        m_rows.buffer(Buffer::Primary).reserve(std::size_t(std::clamp(2 * *expected, 0.0, kMostRowsReservedAhead)));
+    makeRoomForExpectedRows();
     // read by another statement first: its rows wait in the cursor, and no answer wakes the store
     m_cursor->whenAnswerTaken([this] { m_readTimer.start(); });
     if (!m_readTimer.isSingleShot()) {
@@ -275,6 +273,16 @@ bool DataStore::startReading(Transaction &t, const Binds &binds)
     }
     m_pacer.restart();
     return true;
+}
+
+void DataStore::makeRoomForExpectedRows()
+{
+    // Room for twice the rows the server expects (its estimates are often short by a fifth or
+    // more), made while the buffer holds a screen at most: doubling it later copies every row
+    // id held into fresh memory, a pause of its own once the rows are many (10 ms at 800,000
+    // rows). Room not used is address space, not memory.
+    if (const std::optional<double> expected = m_cursor->expectedRows())
+        m_rows.buffer(Buffer::Primary).reserve(std::size_t(std::clamp(2 * *expected, 0.0, kMostRowsReservedAhead)));
 }
 
 bool DataStore::storeHeldRows(std::optional<BatchPacer::Clock::time_point> deadline)
@@ -362,6 +370,12 @@ void DataStore::readPacedBatch()
         }
         if (!m_cursor->answered()) {
             awaitBatch();
+            return;
+        }
+        // the answer may be the rows expected rather than rows: room for them, the batch next turn
+        if (m_cursor->takeEstimate()) {
+            makeRoomForExpectedRows();
+            m_readTimer.start();
             return;
         }
     }

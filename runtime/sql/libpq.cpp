@@ -10,6 +10,7 @@ const LibPq *libPq()
         LibPq f;
         f.exec = &PQexec;
         f.sendQuery = &PQsendQuery;
+        f.sendQueryParams = &PQsendQueryParams;
         f.sendPrepare = &PQsendPrepare;
         f.sendQueryPrepared = &PQsendQueryPrepared;
         f.getResult = &PQgetResult;

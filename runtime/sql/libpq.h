@@ -24,6 +24,9 @@ struct LibPq
 
     Result *(*exec)(Conn *, const char *) = nullptr;
     int (*sendQuery)(Conn *, const char *) = nullptr;
+    int (*sendQueryParams)(Conn *, const char *query, int nParams, const unsigned int *paramTypes,
+                           const char *const *paramValues, const int *paramLengths, const int *paramFormats,
+                           int resultFormat) = nullptr;
     int (*sendPrepare)(Conn *, const char *name, const char *query, int nParams, const unsigned int *paramTypes) = nullptr;
     int (*sendQueryPrepared)(Conn *, const char *name, int nParams, const char *const *paramValues,
                              const int *paramLengths, const int *paramFormats, int resultFormat) = nullptr;

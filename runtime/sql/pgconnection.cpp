@@ -201,6 +201,20 @@ std::vector<pgtext::Parameter> parametersOf(const QList<Value> &values)
     return parameters;
 }
 
+// The types and texts of parameters as libpq takes them; the texts stay the parameters' own.
+struct ParameterArrays
+{
+    explicit ParameterArrays(const std::vector<pgtext::Parameter> &parameters)
+    {
+        for (const pgtext::Parameter &p : parameters) {
+            types.push_back(p.type);
+            texts.push_back(p.text ? p.text->constData() : nullptr);
+        }
+    }
+    std::vector<unsigned int> types;
+    std::vector<const char *> texts;
+};
+
 using Results = std::vector<std::unique_ptr<ResultHandle>>;
 
 // How long the server may keep silent before it is asked, on a connection apart, whether it
@@ -409,13 +423,21 @@ StatementOutcome PgConnection::runText(const QString &text, qsizetype afterCount
     return textOutcome(afterCount);
 }
 
-bool PgConnection::send(const QString &sql)
+bool PgConnection::send(const HostSql &statement, const QList<Value> &values)
 {
     if (m_stalled || m_sent)
         return false;
     m_answer.reset();
     auto *conn = static_cast<LibPq::Conn *>(m_handle);
-    m_sent = m_libpq->sendQuery(conn, sql.toUtf8().constData()) != 0;
+    const QByteArray text = statement.render([](int n) { return QLatin1Char('$') + QString::number(n); }).toUtf8();
+    if (values.isEmpty()) {
+        m_sent = m_libpq->sendQuery(conn, text.constData()) != 0;
+    } else {
+        const std::vector<pgtext::Parameter> parameters = parametersOf(values);
+        const ParameterArrays arrays(parameters);
+        m_sent = m_libpq->sendQueryParams(conn, text.constData(), int(arrays.types.size()), arrays.types.data(),
+                                          arrays.texts.data(), nullptr, nullptr, 0) != 0;
+    }
     // not sent: the caller runs it the usual way, which tells what went wrong
     return m_sent;
 }
@@ -499,12 +521,9 @@ StatementOutcome PgConnection::runPipeline(const QStringList &before, const QByt
     std::vector<Sent> sent;
     bool sentAll = true;
     const auto send = [&](const QByteArray &text, const std::vector<pgtext::Parameter> &parameters, bool givesResult) {
-        std::vector<unsigned int> types;
-        std::vector<const char *> texts;
-        for (const pgtext::Parameter &p : parameters) {
-            types.push_back(p.type);
-            texts.push_back(p.text ? p.text->constData() : nullptr);
-        }
+        const ParameterArrays arrays(parameters);
+        const std::vector<unsigned int> &types = arrays.types;
+        const std::vector<const char *> &texts = arrays.texts;
         // the types are part of the key: a prepared statement keeps the types it was prepared with
         QByteArray key = text;
         key.append('\0').append(reinterpret_cast<const char *>(types.data()), qsizetype(types.size() * sizeof(unsigned int)));

@@ -28,7 +28,7 @@ public:
                          const QStringList &after, ResultUse use) override;
     StatementOutcome declareAndFetch(const QStringList &before, const HostSql &declare, const QList<Value> &values,
                                      const QString &fetch) override;
-    bool send(const QString &sql) override;
+    bool send(const HostSql &statement, const QList<Value> &values) override;
     bool answered() override;
     StatementOutcome receive() override;
     void cancelSent() override;

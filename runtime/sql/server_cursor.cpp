@@ -53,9 +53,11 @@ double firstRowsShare(int rows, double expected)
 {
     // The planner takes the rows a query matches as spread evenly along the order it would walk;
     // texts that share their first letters lie together in it, so a screen of them may lie a third
-    // of the way in. Planned for four screens, a list still walks its order where matches are many,
-    // and finds a few thousand through their own index and sorts them.
-    constexpr double kScreensPlannedFor = 4.0;
+    // of the way in, and walking there costs what the rows before them number. Planned for sixteen
+    // screens, a list still walks its order where matches are many (tens of thousands), and finds
+    // a few thousand through their own index and sorts them: a sort of a few thousand rows is a
+    // few milliseconds wherever they lie.
+    constexpr double kScreensPlannedFor = 16.0;
     return std::clamp(kScreensPlannedFor * double(rows) / std::max(expected, 1.0), 1e-6, 1.0);
 }
 
@@ -131,24 +133,30 @@ QString ServerCursor::planSetting(Plan plan, int rows, const QString &body, cons
     // first screen's part of the rows the server expects, as a LIMIT would tell it; a reader of
     // every row wants the plan for the whole answer. Set for this transaction only, and set by
     // every cursor before it is declared.
-    double share = 1.0;
-    if (plan == Plan::FirstRows) {
-        Transaction *t = m_transaction.data();
-        const HostSql explain = t->parsed(QStringLiteral("EXPLAIN (FORMAT JSON) ") + body, false);
-        // Planned, never run: outside a transaction it needs none. A plan that cannot be made
-        // leaves the share to the database's setting, and the declare tells the failure.
-        StatementOutcome outcome = t->m_connection->run({}, explain, values, {}, ResultUse::Transient);
-        std::optional<double> expected;
-        if (outcome.result && outcome.result->next())
-            expected = plannedRows(outcome.result->value(0).toString());
-        else if (!outcome.result && t->m_inTransaction)
-            t->undoToSavepointKeepingTransaction();
-        if (!expected)
-            return QString();
-        m_expectedRows = expected;
-        share = firstRowsShare(rows, *expected);
+    const QString setting = QStringLiteral("SET LOCAL cursor_tuple_fraction = %1");
+    if (plan == Plan::AllRows)
+        return setting.arg(1);
+    Transaction *t = m_transaction.data();
+    const HostSql explain = t->parsed(QStringLiteral("EXPLAIN (FORMAT JSON) ") + body, false);
+    if (plan == Plan::FirstScreenApart) {
+        // Its LIMIT plans the first screen; planning it again to learn the rows expected would
+        // double the wait for it, so that is asked once the screen is out.
+        m_estimateQuestion = explain;
+        m_estimateValues = values;
+        return setting.arg(1);
     }
-    return QStringLiteral("SET LOCAL cursor_tuple_fraction = %1").arg(share, 0, 'g', 6);
+    // Planned, never run: outside a transaction it needs none. A plan that cannot be made
+    // leaves the share to the database's setting, and the declare tells the failure.
+    StatementOutcome outcome = t->m_connection->run({}, explain, values, {}, ResultUse::Transient);
+    std::optional<double> expected;
+    if (outcome.result && outcome.result->next())
+        expected = plannedRows(outcome.result->value(0).toString());
+    else if (!outcome.result && t->m_inTransaction)
+        t->undoToSavepointKeepingTransaction();
+    if (!expected)
+        return QString();
+    m_expectedRows = expected;
+    return setting.arg(firstRowsShare(rows, *expected), 0, 'g', 6);
 }
 
 bool ServerCursor::fetch(int rows)
@@ -160,6 +168,9 @@ bool ServerCursor::fetch(int rows)
         abandon(runtimeFailure(QStringLiteral("08003"), QStringLiteral("La transacción del cursor ya no está conectada")));
         return false;
     }
+    // the rows expected asked for come first: the batch is then read the usual way
+    if (takeEstimate() && m_state != State::Open)
+        return m_state != State::Failed;
     StatementOutcome outcome;
     if (m_askedRows > 0) {
         rows = std::exchange(m_askedRows, 0);
@@ -187,31 +198,55 @@ bool ServerCursor::readToEnd()
 bool ServerCursor::askAhead(int rows)
 {
     Transaction *t = m_transaction.data();
-    if (m_state != State::Open || m_askedRows > 0 || !t || !t->m_connection)
+    if (m_state != State::Open || asking() || !t || !t->m_connection)
         return false;
+    // where the connection cannot ask ahead, the rows expected are not asked at all
+    if (const std::optional<HostSql> question = std::exchange(m_estimateQuestion, std::nullopt);
+        question && t->m_connection->send(*question, m_estimateValues)) {
+        m_askedEstimate = true;
+        return true;
+    }
     rows = std::max(rows, 1);
-    if (!t->m_connection->send(fetchCommand(rows)))
+    if (!t->m_connection->send(HostSql(fetchCommand(rows))))
         return false;
     m_askedRows = rows;
+    return true;
+}
+
+bool ServerCursor::takeEstimate()
+{
+    Transaction *t = m_transaction.data();
+    if (!std::exchange(m_askedEstimate, false) || !t || !t->m_connection)
+        return false;
+    StatementOutcome outcome = t->m_connection->receive();
+    if (m_answerTaken)
+        m_answerTaken();
+    if (outcome.result && outcome.result->next())
+        m_expectedRows = plannedRows(outcome.result->value(0).toString());
+    else if (!outcome.result)
+        abandon(outcome.failure);
     return true;
 }
 
 bool ServerCursor::answered()
 {
     Transaction *t = m_transaction.data();
-    return m_askedRows == 0 || !t || !t->m_connection || t->m_connection->answered();
+    return !asking() || !t || !t->m_connection || t->m_connection->answered();
 }
 
 int ServerCursor::answerSocket() const
 {
     Transaction *t = m_transaction.data();
-    return m_askedRows > 0 && t && t->m_connection ? t->m_connection->socket() : -1;
+    return asking() && t && t->m_connection ? t->m_connection->socket() : -1;
 }
 
 std::optional<SqlFailure> ServerCursor::dropAskedBatch()
 {
     Transaction *t = m_transaction.data();
-    if (std::exchange(m_askedRows, 0) == 0 || !t || !t->m_connection)
+    const bool asked = asking();
+    m_askedRows = 0;
+    m_askedEstimate = false;
+    if (!asked || !t || !t->m_connection)
         return std::nullopt;
     // Nobody wants the batch: the server stops reading it rather than the next statement
     // waiting for it (a batch past a first screen may have to sort every row first).
@@ -255,8 +290,15 @@ void ServerCursor::close()
         m_state = State::Done;
         return;
     }
-    // The cursor's own transaction ends with it; inside another, the savepoint moves past it as
-    // past any statement that succeeded.
+    // The cursor's own transaction ends with it. The server may take a while over that (the
+    // files of a sort too large for memory to drop, after a large answer): where the connection
+    // can, the end is sent and nobody waits for it; the next statement waits, if it comes first.
+    // Read only, the transaction has nothing to lose if its end fails.
+    if (m_ownTransaction && t->m_connection->send(HostSql(QStringLiteral("COMMIT")))) {
+        m_state = State::Done;
+        return;
+    }
+    // Inside another, the savepoint moves past it as past any statement that succeeded.
     const QString end = m_ownTransaction ? QStringLiteral("COMMIT")
                                          : QStringLiteral("CLOSE %1; RELEASE SAVEPOINT rt_statement; SAVEPOINT rt_statement")
                                                .arg(kCursorName);

@@ -51,6 +51,10 @@ public:
     enum class Plan {
         FirstRows, // the first rows soon (a first screen), the rest perhaps later
         AllRows,   // every row, as soon as the whole answer can be had
+        // The query gives its first rows from a LIMIT of its own, which plans them, and the rest
+        // past that OFFSET: it is planned for every row, once. The rows the server expects are
+        // asked for after the first screen, ahead of the first batch (see takeEstimate()).
+        FirstScreenApart,
     };
 
     // Opens the cursor and reads its first `rows` rows (at least one). Any other open cursor of
@@ -66,8 +70,9 @@ public:
     // the reader goes on while the server works; fetch() takes them. False when the connection
     // cannot ask ahead, a batch is asked for already, or the cursor is not open.
     bool askAhead(int rows);
-    // A batch is asked for and not fetched yet, of this many rows.
-    bool asking() const { return m_askedRows > 0; }
+    // A batch (or the rows expected) is asked for and not taken yet; askedRows() says how many
+    // rows, 0 while the question is the rows expected.
+    bool asking() const { return m_askedRows > 0 || m_askedEstimate; }
     int askedRows() const { return m_askedRows; }
     // The batch asked for has arrived (or failed): fetch() takes it without waiting.
     bool answered();
@@ -86,6 +91,11 @@ public:
     // The rows the server expected the query to give when a first screen was planned; none
     // when it did not say or the cursor was planned for every row.
     std::optional<double> expectedRows() const { return m_expectedRows; }
+    // A cursor of a first screen apart asks, instead of its first batch, for the rows the server
+    // expects: nobody waits for the answer then, and the reader makes room for the rows before
+    // they come. When the answer in is that one, takes it (expectedRows() tells it, a failure
+    // fails the cursor) and returns true; the next askAhead() asks for the batch.
+    bool takeEstimate();
 
     // The oldest batch read and not taken yet; none when every batch read was taken.
     std::optional<QueryResult> takeRows();
@@ -115,6 +125,9 @@ private:
     State m_state = State::New;
     bool m_ownTransaction = false;   // opened in a read-only transaction of its own
     int m_askedRows = 0;             // the rows of the batch asked for ahead, 0 when none is
+    bool m_askedEstimate = false;    // the rows expected are asked for ahead
+    std::optional<HostSql> m_estimateQuestion;   // the EXPLAIN still to ask, with the binds below
+    QList<Value> m_estimateValues;
     std::optional<double> m_expectedRows;
     std::function<void()> m_answerTaken;
     std::deque<QueryResult> m_batches;

@@ -35,7 +35,7 @@ StatementOutcome SqlConnection::declareAndFetch(const QStringList &before, const
     return run({}, HostSql(fetch), {}, {}, ResultUse::Held);
 }
 
-bool SqlConnection::send(const QString &)
+bool SqlConnection::send(const HostSql &, const QList<Value> &)
 {
     return false;
 }

@@ -63,7 +63,7 @@ public:
     // later. One at a time; any other call on the connection first waits for the answer and keeps
     // it for receive(). False when the interface cannot (run the statement the usual way) or a
     // statement sent is not received yet.
-    virtual bool send(const QString &sql);
+    virtual bool send(const HostSql &statement, const QList<Value> &values = {});
     // Whether the answer of the statement sent is in: what the server sent so far is read, never
     // waited for. True when nothing was sent.
     virtual bool answered();

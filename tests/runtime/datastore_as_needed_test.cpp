@@ -28,12 +28,25 @@ const QString kSelect = QStringLiteral("SELECT n, label, amount FROM asn_rows WH
 const QString kFailingSelect = QStringLiteral(
     "SELECT g.n, 'row ' || g.n, asn_check(g.n) FROM generate_series(1, :upto) AS g(n)");
 
-rt::DataObject rowsObject(const QString &select, bool asNeeded)
+// How a store reads its answer: whole, or as needed from a cursor, the first screen planned by a
+// share of the rows expected or read apart under a LIMIT of its own.
+enum class Read { Whole, AsNeeded, ScreenApart };
+const Read kAsNeededReads[] = {Read::AsNeeded, Read::ScreenApart};
+
+const char *nameOf(Read read)
 {
-    rt::DataObjectBuilder b(asNeeded ? QStringLiteral("d_asn_as_needed") : QStringLiteral("d_asn_whole"),
-                            rt::Presentation::Grid);
-    b.select(select).argument(QStringLiteral("upto"), QStringLiteral("number"));
-    if (asNeeded)
+    return read == Read::Whole ? "whole" : read == Read::AsNeeded ? "as needed" : "as needed, first screen apart";
+}
+
+rt::DataObject rowsObject(const QString &select, Read read)
+{
+    rt::DataObjectBuilder b(QStringLiteral("d_asn_rows"), rt::Presentation::Grid);
+    if (read == Read::ScreenApart)
+        b.selectWithFirstScreenApart(select);
+    else
+        b.select(select);
+    b.argument(QStringLiteral("upto"), QStringLiteral("number"));
+    if (read != Read::Whole)
         b.property(QStringLiteral("retrieve.asneeded"), QStringLiteral("yes"));
     b.column(QStringLiteral("n"), QStringLiteral("long"));
     b.column(QStringLiteral("label"), QStringLiteral("char(20)"));
@@ -51,10 +64,11 @@ protected:
                                " case when n % 5 = 0 then null else n * 1.25 end from generate_series(1, 5000) n"),
                 QStringLiteral("create table asn_log (note text)"),
                 // a list by name: one name in 2,000 holds "Lapacho" (first in the list's order), one
-                // in 100 "Comercial" (all last in it), every other "Cliente"
+                // in 100 "Comercial" and one in 50 "Mayorista" (all last in it), every other "Cliente"
                 QStringLiteral("create table asn_names (n integer primary key, name text not null)"),
                 QStringLiteral("insert into asn_names select n, case when n % 2000 = 0 then 'Almacén Lapacho ' || n "
                                "when n % 100 = 1 then 'Zona Comercial ' || n "
+                               "when n % 50 = 2 then 'Zona Mayorista ' || n "
                                "else 'Cliente ' || n end from generate_series(1, 100000) n"),
                 QStringLiteral("create index asn_names_listed on asn_names (name, n)"),
                 QStringLiteral("create index asn_names_found on asn_names using gin (name gin_trgm_ops)"),
@@ -79,10 +93,10 @@ protected:
     void TearDown() override { tx.disconnect(); }
 
     // A store over `select` in the transaction under test, its errors and retrieveends counted.
-    std::unique_ptr<DataStore> store(const QString &select = kSelect, bool asNeeded = true)
+    std::unique_ptr<DataStore> store(const QString &select = kSelect, Read read = Read::AsNeeded)
     {
         auto ds = std::make_unique<DataStore>();
-        ds->setDataObject(rowsObject(select, asNeeded));
+        ds->setDataObject(rowsObject(select, read));
         ds->SetTransObject(&tx);
         QObject::connect(ds.get(), &DataStore::dberror, ds.get(), [this](rt::DbError &e) {
             errors.append(e.sqlerrtext);
@@ -163,12 +177,13 @@ TEST_P(RetrieveAsNeeded, TheRowsTheirOrderAndValuesAreThoseOfAWholeRead)
     // none, less than a screen, exactly one screen, a screen and a batch, many batches
     const AnswerCase cases[] = {{"none", 0}, {"few", 7}, {"one screen", kFirstScreen},
                                 {"screen and batch", kFirstScreen + 2000}, {"many batches", 5000}};
-    for (const AnswerCase &c : cases) {
+    for (const AnswerCase &c : cases) for (const Read read : kAsNeededReads) {
         SCOPED_TRACE(c.name);
+        SCOPED_TRACE(nameOf(read));
         retrieveEnds.clear();
-        auto whole = store(kSelect, false);
+        auto whole = store(kSelect, Read::Whole);
         ASSERT_EQ(whole->Retrieve(Value(c.rows)), c.rows);
-        auto asNeeded = store();
+        auto asNeeded = store(kSelect, read);
         const long first = asNeeded->Retrieve(Value(c.rows));
         EXPECT_EQ(first, std::min(c.rows, kFirstScreen));
         // a result shorter than a screen is whole at once
@@ -188,7 +203,7 @@ TEST_P(RetrieveAsNeeded, BatchesStoredOverManyTurnsKeepEveryRowInOrder)
     const rt::BatchPacer::Limits everyTurnOutOfTime {std::chrono::milliseconds(0), 50, 2000, 250};
     for (const int turnsBeforeStatement : {-1, 2, 5, 40}) {
         SCOPED_TRACE(turnsBeforeStatement);
-        auto whole = store(kSelect, false);
+        auto whole = store(kSelect, Read::Whole);
         ASSERT_EQ(whole->Retrieve(Value(5000)), 5000);
         auto asNeeded = store();
         asNeeded->setReadPace(everyTurnOutOfTime);
@@ -230,9 +245,9 @@ TEST_P(RetrieveAsNeeded, WhatNeedsEveryRowReadsTheRestFirst)
 }
 
 // A first screen is planned for the rows its arguments match: a name few rows hold (a handful, or
-// a hundredth of the list lying together at its end) comes through the index that finds it, not by
-// walking every row in the list's order to find them; a name most rows hold walks the list in
-// order instead of sorting every row before the first one shows.
+// a hundredth or a fiftieth of the list lying together at its end) comes through the index that
+// finds it, not by walking every row in the list's order to find them; a name most rows hold
+// walks the list in order instead of sorting every row before the first one shows.
 TEST_P(RetrieveAsNeeded, EachFirstScreenIsPlannedForTheRowsItsArgumentsMatch)
 {
     rt::DataObjectBuilder b(QStringLiteral("d_asn_names"), rt::Presentation::Grid);
@@ -248,9 +263,11 @@ TEST_P(RetrieveAsNeeded, EachFirstScreenIsPlannedForTheRowsItsArgumentsMatch)
         const char *indexRead;
         const char *indexLeft;
     } cases[] = {{"lapacho", 50, "asn_names_found", "asn_names_listed"},
-                 // a hundredth of the list, taken by the planner as spread along it, lies at its end
+                 // a hundredth and a fiftieth of the list, taken by the planner as spread along it,
+                 // lie at its end
                  {"comercial", 1000, "asn_names_found", "asn_names_listed"},
-                 {"cliente", 98950, "asn_names_listed", "asn_names_found"}};
+                 {"mayorista", 2000, "asn_names_found", "asn_names_listed"},
+                 {"cliente", 96950, "asn_names_listed", "asn_names_found"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
         const std::map<QString, long> before = nameIndexScans();
@@ -282,11 +299,12 @@ TEST_P(RetrieveAsNeeded, AnotherWindowsWorkWaitsForTheReadAndIsKept)
                  {"rollback of pending work", true, Then::Rollback, 0}};
     // The other window's step comes at once, or after turns of the loop in which the next batch
     // was asked for ahead and perhaps stored: its answer is waited for, kept and stored in order.
-    for (const auto &c : cases) for (const int turns : {0, 1, 3}) {
+    for (const auto &c : cases) for (const int turns : {0, 1, 3}) for (const Read read : kAsNeededReads) {
         SCOPED_TRACE(c.name);
         SCOPED_TRACE(turns);
+        SCOPED_TRACE(nameOf(read));
         const QString note = QString::fromUtf8(c.name);
-        auto ds = store();
+        auto ds = store(kSelect, read);
         if (c.pendingBefore) {
             ASSERT_EQ(tx.execute(QStringLiteral("insert into asn_log values (:note)"), {{QStringLiteral("note"), Value(note)}}),
                       Transaction::success);
@@ -316,14 +334,15 @@ TEST_P(RetrieveAsNeeded, AnotherWindowsWorkWaitsForTheReadAndIsKept)
 
 TEST_P(RetrieveAsNeeded, AFailedBatchEmptiesTheStoreAndUndoesOnlyItsOwnStatements)
 {
-    for (const bool pending : {false, true}) {
+    for (const bool pending : {false, true}) for (const Read read : kAsNeededReads) {
         SCOPED_TRACE(pending ? "other window's work pending" : "no transaction open");
+        SCOPED_TRACE(nameOf(read));
         errors.clear();
         retrieveEnds.clear();
         if (pending) {
             ASSERT_EQ(tx.execute(QStringLiteral("insert into asn_log values ('pendiente')")), Transaction::success);
         }
-        auto ds = store(kFailingSelect);
+        auto ds = store(kFailingSelect, read);
         ASSERT_EQ(ds->Retrieve(Value(1000)), kFirstScreen) << errors.join(QLatin1Char('\n')).toStdString();
         settle(*ds);
         EXPECT_EQ(ds->RowCount(), 0);
@@ -349,15 +368,17 @@ TEST_P(RetrieveAsNeeded, ANewRetrieveAResetOrAClosedWindowEndsTheReadCleanly)
     } cases[] = {{"new retrieve", Action::Retrieve}, {"reset", Action::Reset}, {"store destroyed", Action::Destroy}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        for (const bool pending : {false, true}) for (const int turns : {0, 1}) {
+        for (const bool pending : {false, true}) for (const int turns : {0, 1, 3}) for (const Read read : kAsNeededReads) {
             SCOPED_TRACE(pending ? "inside a transaction" : "no transaction open");
-            // after a turn of the loop the next batch is asked for ahead: it goes with the read
+            // after a turn of the loop the next batch (or the rows expected) is asked for ahead:
+            // it goes with the read
             SCOPED_TRACE(turns);
+            SCOPED_TRACE(nameOf(read));
             retrieveEnds.clear();
             if (pending) {
                 ASSERT_EQ(tx.execute(QStringLiteral("insert into asn_log values ('pendiente')")), Transaction::success);
             }
-            auto ds = store();
+            auto ds = store(kSelect, read);
             ASSERT_EQ(ds->Retrieve(Value(5000)), kFirstScreen);
             for (int turn = 0; turn < turns; ++turn)
                 QCoreApplication::processEvents();
@@ -407,16 +428,20 @@ TEST_P(RetrieveAsNeeded, AReadEndedWhileTheServerIsSlowOnTheNextBatchDoesNotWait
         const char *name;
         Action action;
     } cases[] = {{"new retrieve", Action::Retrieve}, {"reset", Action::Reset}, {"store destroyed", Action::Destroy}};
-    for (const auto &c : cases) for (const bool pending : {false, true}) {
+    for (const auto &c : cases) for (const bool pending : {false, true}) for (const Read read : kAsNeededReads) {
         SCOPED_TRACE(c.name);
         SCOPED_TRACE(pending ? "inside a transaction" : "no transaction open");
+        SCOPED_TRACE(nameOf(read));
         if (pending) {
             ASSERT_EQ(tx.execute(QStringLiteral("insert into asn_log values ('pendiente')")), Transaction::success);
         }
-        auto ds = store(slowSelect);
+        auto ds = store(slowSelect, read);
         ASSERT_EQ(ds->Retrieve(Value(1000)), kFirstScreen);
-        // the next batch is asked for; the server is at work on it
-        for (int turn = 0; turn < 3; ++turn)
+        // the next batch is asked for (after the rows expected, where those are asked); the
+        // server is at work on it
+        QElapsedTimer turning;
+        turning.start();
+        while (turning.elapsed() < 300)
             QCoreApplication::processEvents();
         QElapsedTimer ending;
         ending.start();
@@ -473,7 +498,7 @@ TEST_P(RetrieveAsNeeded, AWholeReadInChunksGivesEveryRowOrFailsWhole)
             ? select
             : QString(select).replace(QStringLiteral("SELECT g.n,"),
                                       QStringLiteral("SELECT asn_check_at(g.n, %1),").arg(c.failingRow));
-        auto ds = store(statement, false);
+        auto ds = store(statement, Read::Whole);
         const long read = ds->Retrieve(Value(c.rows));
         if (c.failingRow == 0) {
             ASSERT_EQ(read, c.rows) << errors.join(QLatin1Char('\n')).toStdString();

@@ -8,10 +8,6 @@
 #include <string>
 #include <type_traits>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
 namespace rt {
 
 namespace {
@@ -25,8 +21,6 @@ constexpr std::size_t kSlotsMovedPerAdd = 8;
 // looking them up: each look-up would cost a few cache misses in a table as large as the
 // column, and keeping each text once would save little room.
 constexpr std::uint32_t kLookUpsJudged = 1U << 16;
-
-constexpr std::size_t kHugePage = std::size_t(2) << 20;
 
 bool isLatin1(QStringView text)
 {
@@ -124,44 +118,13 @@ TextPool::Key TextPool::keyOf(Text text, std::size_t hash) const
 
 TextPool::Table TextPool::emptyTable(std::size_t size)
 {
+    // calloc: a large table comes as fresh pages already zero, not written whole at once
     Table table;
-    table.size = size;
-    const std::size_t bytes = size * sizeof(Slot);
-#if defined(__linux__)
-    // A table of megabytes in pages of their own, huge ones where the system gives them: its
-    // look-ups land all over it, and in small pages nearly each would first wait for the
-    // processor to find its page. Fresh pages are zero; given back whole when the table goes.
-    if (bytes >= kHugePage) {
-        void *mapped = mmap(nullptr, bytes + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (mapped == MAP_FAILED)
-            throw std::bad_alloc();
-        const auto start = reinterpret_cast<std::uintptr_t>(mapped);
-        const std::uintptr_t aligned = (start + kHugePage - 1) & ~std::uintptr_t(kHugePage - 1);
-        if (aligned > start)
-            munmap(mapped, aligned - start);
-        if (const std::uintptr_t end = start + bytes + kHugePage; end > aligned + bytes)
-            munmap(reinterpret_cast<void *>(aligned + bytes), end - (aligned + bytes));
-        madvise(reinterpret_cast<void *>(aligned), bytes, MADV_HUGEPAGE);
-        table.places = std::unique_ptr<Slot[], FreeSlots>(reinterpret_cast<Slot *>(aligned), FreeSlots{bytes});
-        return table;
-    }
-#endif
-    // calloc: a table comes as fresh pages already zero, not written whole at once
     table.places.reset(static_cast<Slot *>(std::calloc(size, sizeof(Slot))));
     if (!table.places)
         throw std::bad_alloc();
+    table.size = size;
     return table;
-}
-
-void TextPool::FreeSlots::operator()(Slot *places) const
-{
-#if defined(__linux__)
-    if (mappedBytes > 0) {
-        munmap(places, mappedBytes);
-        return;
-    }
-#endif
-    std::free(places);
 }
 
 std::uint32_t TextPool::add(QStringView text)

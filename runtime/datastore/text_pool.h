@@ -68,8 +68,7 @@ private:
     Key keyOf(Text text, std::size_t hash) const;
     struct FreeSlots
     {
-        std::size_t mappedBytes;   // a large table's pages, mapped apart; 0: from the heap
-        void operator()(Slot *places) const;
+        void operator()(Slot *places) const { std::free(places); }
     };
     // Open addressing, at most half full.
     struct Table

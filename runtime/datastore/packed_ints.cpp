@@ -1,8 +1,33 @@
 #include "runtime/datastore/packed_ints.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace rt {
+
+int PackedInts::widthFor(std::int64_t delta)
+{
+    if (delta == 0)
+        return 0;
+    if (delta >= std::numeric_limits<std::int8_t>::min() && delta <= std::numeric_limits<std::int8_t>::max())
+        return 1;
+    if (delta >= std::numeric_limits<std::int16_t>::min() && delta <= std::numeric_limits<std::int16_t>::max())
+        return 2;
+    if (delta >= std::numeric_limits<std::int32_t>::min() && delta <= std::numeric_limits<std::int32_t>::max())
+        return 4;
+    return 8;
+}
+
+void PackedInts::write(Chunk &chunk, std::size_t at, std::int64_t delta)
+{
+    switch (chunk.width) {
+    case 0: return;
+    case 1: store<std::int8_t>(chunk, at, delta); return;
+    case 2: store<std::int16_t>(chunk, at, delta); return;
+    case 4: store<std::int32_t>(chunk, at, delta); return;
+    default: store<std::int64_t>(chunk, at, delta); return;
+    }
+}
 
 std::size_t PackedInts::countIn(std::size_t index) const
 {

@@ -30,7 +30,7 @@ public:
         const std::size_t index = m_size >> chunks::kShift;
         const std::size_t at = m_size & chunks::kMask;
         if (m_based && index < m_chunks.size() && at < m_chunks[index].room
-            && storeIfItFits(m_chunks[index], at, delta(value))) {
+            && fitsWidth(m_chunks[index], at, delta(value))) {
             ++m_size;
             return;
         }
@@ -75,39 +75,38 @@ private:
         }
     }
     std::int64_t delta(std::int64_t value) const { return std::int64_t(std::uint64_t(value) - std::uint64_t(m_base)); }
-    static int widthFor(std::int64_t delta)
-    {
-        if (delta == 0)
-            return 0;
-        if (delta == std::int8_t(delta))
-            return 1;
-        if (delta == std::int16_t(delta))
-            return 2;
-        return delta == std::int32_t(delta) ? 4 : 8;
-    }
+    static int widthFor(std::int64_t delta);
+    static void write(Chunk &chunk, std::size_t at, std::int64_t delta);
     template <typename T>
     static void store(Chunk &chunk, std::size_t at, std::int64_t delta)
     {
         const auto v = T(delta);
         std::memcpy(chunk.bytes.get() + at * sizeof(T), &v, sizeof(T));
     }
-    static void write(Chunk &chunk, std::size_t at, std::int64_t delta)
+    // Writes `delta` when the chunk's width holds it; false, nothing written, when it does not.
+    static bool fitsWidth(Chunk &chunk, std::size_t at, std::int64_t delta)
     {
         switch (chunk.width) {
-        case 0: return;
-        case 1: store<std::int8_t>(chunk, at, delta); return;
-        case 2: store<std::int16_t>(chunk, at, delta); return;
-        case 4: store<std::int32_t>(chunk, at, delta); return;
-        default: store<std::int64_t>(chunk, at, delta); return;
+        case 0: return delta == 0;
+        case 1:
+            if (delta != std::int8_t(delta))
+                return false;
+            store<std::int8_t>(chunk, at, delta);
+            return true;
+        case 2:
+            if (delta != std::int16_t(delta))
+                return false;
+            store<std::int16_t>(chunk, at, delta);
+            return true;
+        case 4:
+            if (delta != std::int32_t(delta))
+                return false;
+            store<std::int32_t>(chunk, at, delta);
+            return true;
+        default:
+            store<std::int64_t>(chunk, at, delta);
+            return true;
         }
-    }
-    // Writes `delta` where the chunk's width holds it; false, nothing written, where it does not.
-    static bool storeIfItFits(Chunk &chunk, std::size_t at, std::int64_t delta)
-    {
-        if (widthFor(delta) > chunk.width)
-            return false;
-        write(chunk, at, delta);
-        return true;
     }
     // push_back's way for a value that needs a new chunk, more room or a wider one.
     void pushAnyWay(std::int64_t value);

@@ -30,7 +30,7 @@ public:
         const std::size_t index = m_size >> chunks::kShift;
         const std::size_t at = m_size & chunks::kMask;
         if (m_based && index < m_chunks.size() && at < m_chunks[index].room
-            && fitsWidth(m_chunks[index], at, delta(value))) {
+            && storeIfItFits(m_chunks[index], at, delta(value))) {
             ++m_size;
             return;
         }
@@ -84,7 +84,8 @@ private:
         std::memcpy(chunk.bytes.get() + at * sizeof(T), &v, sizeof(T));
     }
     // Writes `delta` when the chunk's width holds it; false, nothing written, when it does not.
-    static bool fitsWidth(Chunk &chunk, std::size_t at, std::int64_t delta)
+    // Its own switch tests and writes at once: the append of nearly every value a retrieve makes.
+    static bool storeIfItFits(Chunk &chunk, std::size_t at, std::int64_t delta)
     {
         switch (chunk.width) {
         case 0: return delta == 0;

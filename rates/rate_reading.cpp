@@ -47,9 +47,10 @@ Reading zoneRead(rt::Transaction &tx, const QString &sql, const rt::Binds &binds
     return reading;
 }
 
-rt::Value zoneBind(std::int64_t zona)
+// Zone numbers and city codes are bound whole: a 32-bit value would miss the rows above it.
+rt::Value wholeBind(std::int64_t code)
 {
-    return rt::Value(rt::Decimal(zona));
+    return rt::Value(rt::Decimal(code));
 }
 
 float single(const rt::Value &value)
@@ -73,10 +74,10 @@ QString periodTable(Period period)
 
 } // namespace
 
-Reading zoneOf(rt::Transaction &tx, Direction direction, const QString &pais, std::int32_t ciudad)
+Reading zoneOf(rt::Transaction &tx, Direction direction, const QString &pais, std::int64_t ciudad)
 {
     const bool exporting = direction == Direction::Export;
-    const rt::Binds cityBinds{{QStringLiteral("pais"), pais}, {QStringLiteral("ciudad"), rt::Value(ciudad)}};
+    const rt::Binds cityBinds{{QStringLiteral("pais"), pais}, {QStringLiteral("ciudad"), wholeBind(ciudad)}};
     const QString citySql = exporting
         ? QStringLiteral("select zona from destinos_ciudad_exportacion where ciudad = :ciudad and pais = :pais "
                          "order by zona limit 1")
@@ -112,7 +113,7 @@ Reading tariffPrice(rt::Transaction &tx, Direction direction, std::int64_t zona,
                     const rt::Decimal &peso)
 {
     const bool flat = tipo == flatShipmentType;
-    rt::Binds binds{{QStringLiteral("zona"), zoneBind(zona)}};
+    rt::Binds binds{{QStringLiteral("zona"), wholeBind(zona)}};
     QString sql;
     if (direction == Direction::Export) {
         binds.append({QStringLiteral("tipo"), rt::Value(tipo)});
@@ -142,7 +143,7 @@ bool ExcessStep::defined() const
 ExcessStep excessStep(rt::Transaction &tx, std::int64_t zona, std::int32_t tipo)
 {
     ExcessStep step;
-    const rt::Binds binds{{QStringLiteral("zona"), zoneBind(zona)}, {QStringLiteral("tipo"), rt::Value(tipo)}};
+    const rt::Binds binds{{QStringLiteral("zona"), wholeBind(zona)}, {QStringLiteral("tipo"), rt::Value(tipo)}};
     const auto fail = [&step, &tx] {
         step.status = Status::Failed;
         step.error = tx.sqlerrtext();

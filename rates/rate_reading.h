@@ -52,12 +52,13 @@ struct Reading
     bool failed() const { return status == Status::Failed; }
 };
 
-// Zone of a shipment (a whole Decimal in value: zone numbers may exceed 32 bits). Export: the destinos_ciudad_exportacion row of
+// Zone of a shipment (a whole Decimal in value: zone numbers, like city codes, may exceed 32
+// bits). Export: the destinos_ciudad_exportacion row of
 // the country and city; only when there is none, the destinos_pais_exportacion row of the
 // country with todas = 'S'. Import: the same through origen_ciudad_importacion and
 // origen_pais_importacion. A country row with todas 'N' is never read. Zone 0 counts as no zone,
 // as the pricing starts from 0. Where several rows match, the lowest zone is taken.
-Reading zoneOf(rt::Transaction &tx, Direction direction, const QString &pais, std::int32_t ciudad);
+Reading zoneOf(rt::Transaction &tx, Direction direction, const QString &pais, std::int64_t ciudad);
 
 // The chargeable weight stepped up to the next half kilogram: 12.000 -> 12, 12.001 -> 12.5,
 // 12.500 -> 12.5, 12.501 -> 13; decimals beyond the thousandth are ignored (1.5972 -> 2).

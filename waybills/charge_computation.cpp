@@ -93,7 +93,8 @@ Value tariffPrice(rt::Transaction &tx, const QString &service, const Value &pais
     if (!isExport(service) && !isImport(service))
         return Value(Decimal(0));
     const auto direction = isExport(service) ? rate_reading::Direction::Export : rate_reading::Direction::Import;
-    const rate_reading::Reading zone = rate_reading::zoneOf(tx, direction, pais.toString(), ciudad.toLong());
+    const rate_reading::Reading zone
+        = rate_reading::zoneOf(tx, direction, pais.toString(), ciudad.toDecimal().convert_to<std::int64_t>());
     const std::int64_t zona = zone.found() ? zone.value.toDecimal().convert_to<std::int64_t>() : 0;
     // a waybill without a type is priced as no type at all: no tariff row has type 0
     const std::int32_t tipo = envio.isNull() ? 0 : envio.toLong();
@@ -142,8 +143,7 @@ ChargeOutcome computeCharges(ChargeRow &row, rt::Transaction &rates)
     outcome.priced = true;
 
     const Decimal weight = chargeableWeight(row, realWeight.toDecimal());
-    const Value ciudadCode = Value::fromLong(ciudad.toDecimal().convert_to<long long>());
-    Amount total = Decimal(0) + amountOf(tariffPrice(rates, service, pais, ciudadCode, envio, weight,
+    Amount total = Decimal(0) + amountOf(tariffPrice(rates, service, pais, ciudad, envio, weight,
                                                      outcome.frequencyMissing));
 
     // Only the tariffed services carry fuel; an amount that does not apply is stored as 0.
@@ -165,4 +165,25 @@ ChargeOutcome computeCharges(ChargeRow &row, rt::Transaction &rates)
     total = total + switched(row, QStringLiteral("gastos_exterior_op"), QStringLiteral("gastos_exterior"));
     row.setItem(QStringLiteral("total"), valueOf(total));
     return outcome;
+}
+
+const QStringList &chargeInputColumns()
+{
+    static const QStringList columns{
+        QStringLiteral("peso"), QStringLiteral("m_ancho"), QStringLiteral("m_alto"), QStringLiteral("m_largo"),
+        QStringLiteral("m_peso_volumetrico"), QStringLiteral("tipo_servicio"), QStringLiteral("pais"),
+        QStringLiteral("ciudad"), QStringLiteral("tipo"), QStringLiteral("fec_rec"), QStringLiteral("fuel_porc"),
+        QStringLiteral("seguro_op"), QStringLiteral("seguroporc"), QStringLiteral("vdeclarado"),
+        QStringLiteral("otros_op"), QStringLiteral("otros"), QStringLiteral("flete_op"), QStringLiteral("flete"),
+        QStringLiteral("gastos_administrativos_op"), QStringLiteral("gastos_administrativos"),
+        QStringLiteral("gastos_exterior_op"), QStringLiteral("gastos_exterior"),
+    };
+    return columns;
+}
+
+const QStringList &chargeColumns()
+{
+    static const QStringList columns{QStringLiteral("m_peso_volumetrico"), QStringLiteral("fuel_total"),
+                                     QStringLiteral("seguro_total"), QStringLiteral("total")};
+    return columns;
 }

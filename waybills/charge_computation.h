@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "runtime/value/value.h"
 
@@ -31,6 +32,12 @@ struct ChargeOutcome
 // to the waybill is written as 0, so that what is stored adds up to the total. Nulls propagate:
 // a null operand gives a null amount. Nothing is rounded.
 ChargeOutcome computeCharges(ChargeRow &row, rt::Transaction &rates);
+
+// The columns a waybill's charges depend on: what computeCharges reads, and the reception date,
+// whose periods give the percentages. Stored charges are the price of these stored values.
+const QStringList &chargeInputColumns();
+// The columns computeCharges writes.
+const QStringList &chargeColumns();
 
 inline const QString kFrequencyTitle = QStringLiteral("Atención");
 inline const QString kFrequencyText = QStringLiteral("No está definida la frecuencia para esta zona y tipo de envío.");

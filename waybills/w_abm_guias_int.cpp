@@ -2,6 +2,8 @@
 
 #include <QPushButton>
 
+#include <algorithm>
+
 #include "basewindows/blank_value.h"
 #include "basewindows/maintenance_layout.h"
 #include "basewindows/maintenance_messages.h"
@@ -132,16 +134,46 @@ void w_abm_guias_int::ue_nuevo()
     for (const char *column : kProtectedOnNew)
         setAttribute(QString::fromLatin1(column), QStringLiteral("Protect"), 1);
     takePercentages(dw_datos->GetItemDate(1, QStringLiteral("fec_rec")).toDate());
+    waybillLoaded();
 }
 
 void w_abm_guias_int::ue_buscar()
 {
     w_abm_simple::ue_buscar();
     cargadwchild();
+    waybillLoaded();
     if (dw_datos->GetItemString(1, QStringLiteral("facturadomd")).toString() == QLatin1String("S"))
         refuseInvoiced();
     else
         cb_1->setEnabled(true);
+}
+
+void w_abm_guias_int::waybillLoaded()
+{
+    m_changedOnScreen = false;
+    // A stored waybill keeps the payment it was saved with until the user changes its sender or
+    // its payment; a new one takes it from the sender at every move, the previous sender's type
+    // included until a sender is set.
+    m_paymentFollowsSender = isNewWaybill();
+    if (m_paymentFollowsSender)
+        return;
+    // the payment rule's warnings need the type of this waybill's sender
+    rt::Value type(QStringLiteral("V"));   // an occasional sender, or a customer no longer on file
+    const rt::Value customer = dw_datos->GetItemNumber(1, QStringLiteral("clientes"));
+    rt::Transaction *sqlca = sqlcaTransaction();
+    if (!customer.isNull() && sqlca) {
+        sqlca->selectInto(QStringLiteral("select tipo from clientes where clientes = :clientes"),
+                          {{QStringLiteral("clientes"), customer}}, {&type});
+    }
+    tipo_cliente = type;
+}
+
+bool w_abm_guias_int::mayDiscardChanges()
+{
+    return !m_changedOnScreen
+        || rt::messageBox(QStringLiteral("Atención"), kDiscardChangesQuestion, rt::MessageIcon::Question,
+                          rt::MessageButtons::YesNo, 2)
+               == 1;
 }
 
 void w_abm_guias_int::refuseInvoiced()
@@ -175,6 +207,40 @@ bool w_abm_guias_int::invoicedMeanwhile()
     // the invoice's amounts stay as invoiced
     rollbackSqlca();
     refuseInvoiced();
+    return true;
+}
+
+bool w_abm_guias_int::priceInputsChangedMeanwhile()
+{
+    rt::Transaction *sqlca = sqlcaTransaction();
+    if (isNewWaybill() || !sqlca)
+        return false;
+    // A save that writes neither a price input nor a charge leaves the stored price as it was.
+    const auto written = [this](const QString &column) {
+        return dw_datos->GetItemStatus(1, column) == rt::ItemStatus::DataModified;
+    };
+    if (std::none_of(chargeInputColumns().begin(), chargeInputColumns().end(), written)
+        && std::none_of(chargeColumns().begin(), chargeColumns().end(), written))
+        return false;
+    // The row is locked (invoicedMeanwhile) until this save ends: what is compared stays so.
+    QStringList unchanged;
+    rt::Binds binds{{QStringLiteral("guia"), dw_datos->GetItemString(1, kGuia, rt::Buffer::Primary, true)}};
+    for (const QString &column : chargeInputColumns()) {
+        unchanged << column + QStringLiteral(" is not distinct from :") + column;
+        binds.append({column, dw_datos->GetItem(1, column, rt::Buffer::Primary, true)});
+    }
+    rt::Value same = rt::Value::null(rt::ValueType::Long);
+    sqlca->selectInto(QStringLiteral("select case when ") + unchanged.join(QStringLiteral(" and "))
+                          + QStringLiteral(" then 1 else 0 end from guias_internacionales where guia = :guia"),
+                      binds, {&same});
+    if (sqlca->sqlcode() == rt::Transaction::failure) {
+        rollbackSave(kSaveErrorText, sqlca->sqlerrtext());
+        return true;
+    }
+    // a waybill deleted meanwhile is left to the update, which finds no row
+    if (sqlca->sqlcode() == rt::Transaction::notFound || same.toLong() == 1)
+        return false;
+    rollbackSave(kWaybillChangedMeanwhile);
     return true;
 }
 
@@ -215,7 +281,7 @@ void w_abm_guias_int::ue_grabar()
         dw_datos->SetColumn(QStringLiteral("tipo_servicio"));
         return;
     }
-    if (invoicedMeanwhile() || !customerStillThere())
+    if (invoicedMeanwhile() || priceInputsChangedMeanwhile() || !customerStillThere())
         return;
     // Success only once the COMMIT has gone through; otherwise the waybill stays to be saved again.
     if (dw_datos->Update(true, false) != 1)
@@ -263,9 +329,10 @@ void w_abm_guias_int::dw_datos_itemfocuschanged(long row, const rt::GridObject &
     w_abm_simple::dw_datos_itemfocuschanged(row, dwo);
     if (dwo.name == QLatin1String("remi_contacto_1"))
         loadContacts();
-    if (!tipo_cliente.isNull() && tipo_cliente.toString() == QLatin1String("V"))
+    if (m_paymentFollowsSender && !tipo_cliente.isNull() && tipo_cliente.toString() == QLatin1String("V"))
         dw_datos->SetItem(1, QStringLiteral("pago"), rt::Value::fromLong(1));
-    if (!tipo_cliente.isNull() && tipo_cliente.toString() == QLatin1String("C") && !modificar_tipo_pago)
+    if (m_paymentFollowsSender && !tipo_cliente.isNull() && tipo_cliente.toString() == QLatin1String("C")
+        && !modificar_tipo_pago)
         dw_datos->SetItem(1, QStringLiteral("pago"), rt::Value::fromLong(2));
     dw_datos->Modify(QStringLiteral("remi_desc.edit.displayonly = no"));
     dw_datos->Modify(QStringLiteral("remi_direccion.edit.displayonly = no"));
@@ -325,6 +392,8 @@ void w_abm_guias_int::datosclientes(int ai_cliente)
     setAttribute(QStringLiteral("remi_contacto"), QStringLiteral("Visible"), 0);
     dw_datos->SetItem(1, QStringLiteral("pago"), rt::Value::fromLong(isNullOr(type, QStringLiteral("V")) ? 1 : 2));
     tipo_cliente = type;
+    m_paymentFollowsSender = true;
+    m_changedOnScreen = true;
 }
 
 void w_abm_guias_int::loadContacts()

@@ -54,6 +54,11 @@ protected:
 
 private:
     rt::Value m_contactsOf;   // the customer whose contacts dwcontacto holds
+    // The payment type follows the sender's customer type at each move to another field: on a
+    // new waybill, and on a stored one only once the user changed its sender or its payment.
+    bool m_paymentFollowsSender = true;
+    // The user changed the waybill on screen since it was read or started.
+    bool m_changedOnScreen = false;
 
     enum class Verdict { Accept, Refuse };
 
@@ -72,6 +77,14 @@ private:
     void refuseInvoiced();
     // A stored waybill that another user invoiced since it was read: refused with the message.
     bool invoicedMeanwhile();
+    // A stored waybill whose price inputs another user changed since it was read: refused with
+    // the message, since the charges on screen are the price of the values read.
+    bool priceInputsChangedMeanwhile();
+    // Whether a read of the waybill number typed may replace what is on screen: asks first when
+    // the user changed it.
+    bool mayDiscardChanges();
+    // After a waybill was read or started: its sender's customer type and what the payment follows.
+    void waybillLoaded();
     // Stores the value being changed into the row, so that the pricing at the end of the
     // item-change event prices what the user has just chosen.
     void storeChangingValue(const QString &column, const QString &data);
@@ -89,3 +102,11 @@ private:
 };
 
 inline const QString kWaybillForm = QStringLiteral("w_abm_guias_int");
+// The save refused because another user changed what the waybill's price depends on.
+inline const QString kWaybillChangedMeanwhile
+    = QStringLiteral("Otro usuario modificó esta guía después de que usted la abrió, y el importe depende de lo que "
+                     "cambió. Vuelva a abrirla (escriba de nuevo su número) para ver sus valores; sus cambios siguen "
+                     "en pantalla.");
+// Asked before a read of the waybill number replaces what the user changed on screen.
+inline const QString kDiscardChangesQuestion
+    = QStringLiteral("La guía en pantalla tiene cambios sin grabar. ¿Desea descartarlos?");

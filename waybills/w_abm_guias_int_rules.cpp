@@ -73,10 +73,19 @@ const char *const kServiceSwitches[] = {"flete_op", "gastos_administrativos_op",
 long w_abm_guias_int::dw_datos_itemchanged(long row, const rt::GridObject &dwo, const QString &data)
 {
     const QString &name = dwo.name;
-    // A refused number is refused before the ancestor's look-up by number, which would load a
-    // waybill under it or start a new one carrying it: the row keeps the number it had.
-    if (name == QLatin1String("guias_internacionales_guia") && numberRule(data) == Verdict::Refuse)
-        return 1;
+    if (name == QLatin1String("guias_internacionales_guia")) {
+        // A refused number is refused before the ancestor's look-up by number, which would load a
+        // waybill under it or start a new one carrying it: the row keeps the number it had.
+        if (numberRule(data) == Verdict::Refuse)
+            return 1;
+        // kept changes keep their number too; the user may move on
+        if (!mayDiscardChanges())
+            return 2;
+    } else {
+        m_changedOnScreen = true;
+    }
+    if (name == QLatin1String("remi_ruc") || name == QLatin1String("pago"))
+        m_paymentFollowsSender = true;
     w_abm_simple::dw_datos_itemchanged(row, dwo, data);
     if (name == QLatin1String("fec_rec"))
         receptionDateRule(data);

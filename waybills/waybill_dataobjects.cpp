@@ -139,6 +139,13 @@ constexpr int kAmountWidth = 300;
 constexpr int kChargeColumn2 = 900;
 constexpr int kChargeColumn3 = 1660;
 
+// A count or a code typed into a plain edit: digits alone, never below zero, so that what the
+// field takes is the whole number the column stores.
+rt::ColumnBuilder wholeNumberEdit(rt::ColumnBuilder column)
+{
+    return rt::refuseFraction(rt::refuseNegative(column.edit()));
+}
+
 const QString kAmountMask = QStringLiteral("###,##0.##0");
 const QString kAmountFormat = QStringLiteral("###,##0.#0");
 
@@ -250,7 +257,7 @@ void placeSenderAndConsignee(rt::DataObjectBuilder &b, Layout &l)
     l.field(QStringLiteral("fec_rec"), QStringLiteral("Fecha"), 7, x, 380).editMask(QStringLiteral("dd/mm/yyyy"));
 
     constexpr int cx = kConsigneeFieldX;
-    l.field(QStringLiteral("destino"), QStringLiteral("Destinatario"), 3, cx, 200).edit();
+    wholeNumberEdit(l.field(QStringLiteral("destino"), QStringLiteral("Destinatario"), 3, cx, 200));
     l.field(QStringLiteral("cons_desc"), QString(), 3, cx + 210, w - 400).edit(150);
     l.field(QStringLiteral("factura"), QString(), 3, cx + w - 180, 180).edit(13).tab(0);
     l.field(QStringLiteral("cons_direccion"), QStringLiteral("Direccion"), 4, cx, w).edit(150);
@@ -296,8 +303,7 @@ void placeShipment(Layout &l)
                {QStringLiteral("IMPORT FD"), QStringLiteral("B")},
                {QStringLiteral("EXPORT FC"), QStringLiteral("C")},
                {QStringLiteral("EXPORT FD"), QStringLiteral("D")}});
-    rt::refuseNegative(
-        l.field(QStringLiteral("piezas"), QStringLiteral("Piezas"), 10, 440, 220).edit().initial(QStringLiteral("1")));
+    wholeNumberEdit(l.field(QStringLiteral("piezas"), QStringLiteral("Piezas"), 10, 440, 220)).initial(QStringLiteral("1"));
     l.field(QStringLiteral("pago"), QStringLiteral("Pago"), 10, 700, 300)
         .ddlb({{QStringLiteral("Ventanilla"), QStringLiteral("1")}, {QStringLiteral("Credito"), QStringLiteral("2")}});
     l.field(QStringLiteral("tipo"), QStringLiteral("Envio"), 10, 1040, 250)

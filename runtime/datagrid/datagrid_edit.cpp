@@ -185,8 +185,9 @@ DataGrid::Outcome DataGrid::commit(long row, int control, const QString &data, c
         return Outcome::Stored;
     }
 
-    if (refusesNegative(m_store->declaration().objects[control], *stored)) {
-        showInvalidValue(data, captionOf(dwo.name), QStringLiteral("no puede ser negativo"));
+    if (const QString refusal = typedValueRefusal(m_store->declaration().objects[control], data, *stored);
+        !refusal.isEmpty()) {
+        showInvalidValue(data, captionOf(dwo.name), refusal);
         if (editorIsCurrent() && m_editor->object() == control)
             m_editor->markRefusalTold();
         return Outcome::Refused;

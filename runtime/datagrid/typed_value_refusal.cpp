@@ -2,11 +2,31 @@
 
 #include "runtime/window/dialogs.h"
 
+#include <QRegularExpression>
+
 namespace rt {
 
 namespace {
 
 const QString kNoNegative = QStringLiteral("edit.nonegative");
+const QString kWholeNumber = QStringLiteral("edit.wholenumber");
+
+bool marked(const LayoutObject &column, const QString &property)
+{
+    return column.prop(property).compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0;
+}
+
+bool isNegative(const Value &value)
+{
+    return !value.isNull() && value.isNumeric() && value.toDecimal() < 0;
+}
+
+// Digits alone, an optional sign before them (a negative is refused for its own reason).
+bool isPlainWholeNumber(const QString &typed)
+{
+    static const QRegularExpression digits(QStringLiteral("^\\s*[-+]?\\d+\\s*$"));
+    return digits.match(typed).hasMatch();
+}
 
 } // namespace
 
@@ -16,10 +36,19 @@ ColumnBuilder refuseNegative(ColumnBuilder column)
     return column;
 }
 
-bool refusesNegative(const LayoutObject &column, const Value &value)
+ColumnBuilder refuseFraction(ColumnBuilder column)
 {
-    return !value.isNull() && value.isNumeric() && value.toDecimal() < 0
-        && column.prop(kNoNegative).compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0;
+    column.set(kWholeNumber, QStringLiteral("yes"));
+    return column;
+}
+
+QString typedValueRefusal(const LayoutObject &column, const QString &typed, const Value &value)
+{
+    if (marked(column, kNoNegative) && isNegative(value))
+        return QStringLiteral("no puede ser negativo");
+    if (marked(column, kWholeNumber) && !value.isNull() && !isPlainWholeNumber(typed))
+        return QStringLiteral("debe ser un número entero, escrito solo con cifras");
+    return {};
 }
 
 void showInvalidValue(const QString &typed, const QString &field, const QString &reason)

@@ -10,7 +10,15 @@ namespace rt {
 // A column that holds a count, a weight, a measure, a percentage or an amount to charge: the
 // grid refuses a negative value typed into it, at the field, with a message.
 ColumnBuilder refuseNegative(ColumnBuilder column);
-bool refusesNegative(const LayoutObject &column, const Value &value);
+
+// A column that holds whole numbers (a count, a code) typed into a plain edit: the grid refuses,
+// at the field, a text that is not digits alone. A plain edit would read "1.500", "1,5" or ",5"
+// as a fraction and the server would round it; "1.000" may be meant as a thousand.
+ColumnBuilder refuseFraction(ColumnBuilder column);
+
+// Why the grid refuses the value typed as `typed` into the column (what follows the colon of the
+// refusal box); empty when it takes it.
+QString typedValueRefusal(const LayoutObject &column, const QString &typed, const Value &value);
 
 // The box that refuses a typed text a field cannot take: "El valor '…' no es válido para …",
 // with the reason after a colon when one is given.

@@ -37,15 +37,16 @@ class RateReadingTest : public RatesSuite
 TEST_F(RateReadingTest, ZoneIsTheCityRowsThenTheWholeCountrysOfEachDirection)
 {
     admin(QStringLiteral(
-        "INSERT INTO destinos_ciudad_exportacion VALUES ('AR', 10, 3), ('CL', 20, 7), ('PE', 1, 0);"
+        "INSERT INTO destinos_ciudad_exportacion VALUES ('AR', 10, 3), ('CL', 20, 7), ('PE', 1, 0),"
+        " ('AR', 3000000000, 9), ('AR', 9999999999, 6);"
         "INSERT INTO destinos_pais_exportacion VALUES ('AR', 'S', 5), ('UY', 'N', 4), ('CL', 'N', 7), ('PE', 'S', 8);"
-        "INSERT INTO origen_ciudad_importacion VALUES (11, 'AR', 10), (12, 'BR', 3);"
+        "INSERT INTO origen_ciudad_importacion VALUES (11, 'AR', 10), (12, 'BR', 3), (15, 'BR', 4294967299);"
         "INSERT INTO origen_pais_importacion VALUES (13, 'AR', 'S'), (14, 'BR', 'N');"));
     const struct
     {
         Direction direction;
         const char *pais;
-        int ciudad;
+        std::int64_t ciudad;
         std::optional<int> zona;
     } cases[] = {
         {Direction::Export, "AR", 10, 3},            // a city row wins over its country's other zone
@@ -55,10 +56,14 @@ TEST_F(RateReadingTest, ZoneIsTheCityRowsThenTheWholeCountrysOfEachDirection)
         {Direction::Export, "UY", 1, std::nullopt},
         {Direction::Export, "XX", 1, std::nullopt},  // a country no zone lists
         {Direction::Export, "PE", 1, 8},             // zone 0 is no zone: the country decides
+        {Direction::Export, "AR", 3000000000, 9},    // city codes beyond 32 bits have rows of their own
+        {Direction::Export, "AR", 9999999999, 6},
+        {Direction::Export, "AR", 4294967306, 5},    // 2^32 + 10 is not city 10
         {Direction::Import, "AR", 10, 11},
         {Direction::Import, "AR", 99, 13},
         {Direction::Import, "BR", 3, 12},
         {Direction::Import, "BR", 4, std::nullopt},
+        {Direction::Import, "BR", 4294967299, 15},   // 2^32 + 3 is not city 3
         {Direction::Import, "CL", 20, std::nullopt}, // export rows never place an import
     };
     for (const auto &c : cases) {

@@ -18,7 +18,7 @@ protected:
         const char *name;
         const char *service;
         const char *pais;
-        int ciudad;
+        std::int64_t ciudad;
         int tipo;
         const char *peso;            // null: no weight
         int dims[3] = {0, 0, 0};     // 0: no dimensions
@@ -115,6 +115,7 @@ TEST_F(ChargeComputationTest, PricesExportsByTheSteppedChargeableWeight)
          {"11", "1", "0", "1.5972"}},
         {{"type 1 is flat whatever the weight", "E", "901", 1, 1, "7"}, {"7.7", "0.7", "0"}},
         {{"city row wins over the country", "E", "901", 2, 2, "1"}, {"44", "4", "0"}},
+        {{"a city code beyond 32 bits has its own row", "E", "901", 3000000002, 2, "1"}, {"44", "4", "0"}},
         {{"gap in the table priced below the top", "E", "901", 2, 2, "1.5"}, {"46.75", "4.25", "0"}},
         {{"country row with todas N: zone 0", "E", "902", 1, 2, "1"}, {"0", "0", "0", nullptr, true}},
         {{"excess step without tariff rows", "E", "904", 1, 2, "1"}, {nullptr, nullptr, "0"}},
@@ -176,6 +177,22 @@ TEST_F(ChargeComputationTest, AddsTheSwitchedChargesAndWritesWhatDoesNotApplyAsZ
     };
     for (const auto &[waybill, expected] : cases)
         check(waybill, expected);
+}
+
+// A save checks that another user changed none of the price's inputs: every column the pricing
+// reads must be one of them, or a change to it would slip past the check. The charges it writes
+// are read back (the volumetric weight) but are no input.
+TEST_F(ChargeComputationTest, EveryColumnThePriceReadsIsAPriceInput)
+{
+    MemoryChargeRow row = rowOf({"every switch on, with dimensions", "D", "901", 1, 2, "1", {50, 40, 30}, "10",
+                                 "soface"});
+    computeCharges(row, *m_sqlca);
+    for (const QString &column : row.read()) {
+        EXPECT_TRUE(chargeInputColumns().contains(column) || chargeColumns().contains(column))
+            << column.toStdString();
+    }
+    for (const QString &column : chargeColumns())
+        EXPECT_TRUE(row.written(column)) << column.toStdString();
 }
 
 TEST_F(ChargeComputationTest, InsuranceWithoutDeclaredValueGivesANullTotal)

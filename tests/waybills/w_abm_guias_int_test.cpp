@@ -17,7 +17,7 @@
 #include "support/dialog_script.h"
 #include "support/screenshots.h"
 #include "support/window_driver.h"
-#include "waybill_fixture.h"
+#include "waybill_form_fixture.h"
 #include "waybills/w_abm_guias_int.h"
 #include "customers/register.h"
 #include "globals/globals.h"
@@ -25,73 +25,12 @@
 using intl::test::DialogScript;
 using intl::test::WindowDriver;
 using waybills_test::dec;
+using waybills_test::kGrid;
+using waybills_test::WaybillFormTest;
 
 namespace {
 
-const QString kGrid = QStringLiteral("dw_datos");
 const QString kInactive = QStringLiteral("La cuenta que desea utilizar se encuentra Inactiva");
-
-class WaybillFormTest : public waybills_test::WaybillSuite
-{
-protected:
-    void TearDown() override
-    {
-        m_driver.reset();
-        WaybillSuite::TearDown();
-        admin(QStringLiteral("DELETE FROM guias_internacionales WHERE guia LIKE '3%' OR guia LIKE '9%'"));
-    }
-
-    w_abm_guias_int *openForm(const rt::WindowParm &parm = {})
-    {
-        m_driver = WindowDriver::open(kWaybillForm, parm);
-        EXPECT_TRUE(m_driver);
-        return qobject_cast<w_abm_guias_int *>(m_driver ? m_driver->window() : nullptr);
-    }
-    // Types into a field and leaves it with Tab, as the user does.
-    void enter(const QString &column, const QString &text)
-    {
-        m_driver->clickCell(kGrid, column, 1);
-        m_driver->typeInGrid(kGrid, text);
-        m_driver->pressInGrid(kGrid, rt::vk::Tab);
-    }
-    void choose(const QString &column, const QString &shown)
-    {
-        m_driver->pickInGrid(kGrid, column, 1, shown);
-        m_driver->pressInGrid(kGrid, rt::vk::Tab);
-    }
-    // An export parcel to Alfa, Arcadia, numbered `guia`, with nothing priced yet.
-    void startExportParcel(const QString &guia)
-    {
-        enter(QStringLiteral("guias_internacionales_guia"), guia);
-        choose(QStringLiteral("tipo_servicio"), QStringLiteral("EXPORT"));
-        choose(QStringLiteral("pais"), QStringLiteral("Arcadia"));
-        choose(QStringLiteral("ciudad"), QStringLiteral("Alfa"));
-        choose(QStringLiteral("tipo"), QStringLiteral("PAQ"));
-    }
-    // A click on a check box ticks or clears it.
-    void tick(const QString &column) { m_driver->clickCell(kGrid, column, 1); }
-    rt::DataGrid *grid() { return m_driver->grid(kGrid); }
-    rt::Value item(const QString &column) { return grid()->GetItem(1, column); }
-    QString text(const QString &column) { return item(column).toString(); }
-    QString attribute(const QString &object, const QString &attribute)
-    {
-        return grid()->Describe(object + QLatin1Char('.') + attribute);
-    }
-    void expectAmount(const QString &column, const char *expected)
-    {
-        const rt::Value v = item(column);
-        if (!expected) {
-            EXPECT_TRUE(v.isNull()) << column.toStdString() << " = " << v.toString().toStdString();
-            return;
-        }
-        ASSERT_FALSE(v.isNull()) << column.toStdString();
-        EXPECT_EQ(v.toDecimal(), dec(expected)) << column.toStdString() << " = " << v.toString().toStdString();
-    }
-    WindowDriver &driver() { return *m_driver; }
-
-private:
-    std::unique_ptr<WindowDriver> m_driver;
-};
 
 TEST_F(WaybillFormTest, ShowsTheGridAtItsPlaceAndTheButtonsBelowIt)
 {
@@ -346,7 +285,6 @@ TEST_F(WaybillFormTest, ARefusedNumberNeverStaysInTheRowNorIsSaved)
 
 TEST_F(WaybillFormTest, ASaveNeverOverwritesWhatAnotherUserChangedSinceTheWaybillWasRead)
 {
-    const QString kChanged = QStringLiteral("La fila cambió entre la lectura y la actualización.");
     const struct
     {
         const char *label;
@@ -378,12 +316,9 @@ TEST_F(WaybillFormTest, ASaveNeverOverwritesWhatAnotherUserChangedSinceTheWaybil
         enter(QString::fromLatin1(c.column), QString::fromLatin1(c.typed));
         {
             DialogScript script;
-            if (!c.saved) {
-                script
-                    .expectMessageWhere(QStringLiteral("the row changed"),
-                                        [&kChanged](const rt::MessageBoxRequest &box) { return box.text.contains(kChanged); })
-                    .expectMessage(QStringLiteral("Error de grabacion"), QStringLiteral("La aplicación ha encontrado un error"));
-            }
+            // the weight the price depends on changed: the form says so before the update tries
+            if (!c.saved)
+                script.expectMessage(QStringLiteral("Error de grabacion"), kWaybillChangedMeanwhile);
             driver().click(QStringLiteral("cb_1"));
             script.verify();
         }

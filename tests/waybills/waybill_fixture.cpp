@@ -12,13 +12,14 @@ namespace {
 // further 0.5 kg; type 1 is 7.00 flat. City 2 of 901 is zone 20 (1 kg 40.00, 2 kg 44.00, no 1.5:
 // a gap), 3.00 per further kilogram. 902 has only a country row with todas 'N'. Imports from 903
 // are zone 40 (0.5 kg 9.00; beyond it the export tables of zone 40: 5 kg 50.00, 4.00 per kg),
-// city 2 of 903 is zone 50 (1 kg 11.00). 904 is zone 60, with an excess step and no tariff.
+// city 2 of 903 is zone 50 (1 kg 11.00). 904 is zone 60, with an excess step and no tariff. Omega
+// of 901, a city code beyond 32 bits, is zone 20 like Beta.
 const char *const kWorld[] = {
     "INSERT INTO paises VALUES ('901', 'Arcadia'), ('902', 'Borduria'), ('903', 'Carpania'), ('904', 'Dorado')",
     "INSERT INTO ciudades_int VALUES ('901', 1, 'Alfa'), ('901', 2, 'Beta'), ('902', 1, 'Gamma'), ('903', 1, 'Delta'),"
-    " ('903', 2, 'Epsilon'), ('903', 999999999, 'Otra ciudad'), ('904', 1, 'Zeta')",
+    " ('903', 2, 'Epsilon'), ('903', 999999999, 'Otra ciudad'), ('904', 1, 'Zeta'), ('901', 3000000002, 'Omega')",
     "INSERT INTO destinos_pais_exportacion VALUES ('901', 'S', 10), ('902', 'N', 30), ('904', 'S', 60)",
-    "INSERT INTO destinos_ciudad_exportacion VALUES ('901', 2, 20)",
+    "INSERT INTO destinos_ciudad_exportacion VALUES ('901', 2, 20), ('901', 3000000002, 20)",
     "INSERT INTO tarifas_exportacion SELECT 10, 2, k * 0.5, k * 2.5 FROM generate_series(1, 40) AS k",
     "INSERT INTO tarifas_exportacion VALUES (10, 1, 0.5, 7.00), (20, 2, 1.0, 40.00), (20, 2, 2.0, 44.00),"
     " (40, 2, 5.0, 50.00)",
@@ -88,6 +89,7 @@ void WaybillSuite::SetUp()
 
 rt::Value MemoryChargeRow::item(const QString &column) const
 {
+    m_read.insert(column);
     return m_values.value(column);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 
 #include "support/windows/window_suite.h"
 #include "waybills/charge_computation.h"
@@ -26,9 +27,12 @@ public:
     rt::Value item(const QString &column) const override;
     void setItem(const QString &column, const rt::Value &value) override { m_values.insert(column, value); }
     bool written(const QString &column) const { return m_values.contains(column); }
+    // The columns read so far.
+    const QSet<QString> &read() const { return m_read; }
 
 private:
     QHash<QString, rt::Value> m_values;
+    mutable QSet<QString> m_read;
 };
 
 // A decimal from its plain text ("12.5").

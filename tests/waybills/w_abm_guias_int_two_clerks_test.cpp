@@ -1,0 +1,163 @@
+// Two clerks on one waybill: this form, and another clerk's desk on a connection of its own.
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "runtime/datastore/datastore.h"
+#include "runtime/transaction_paths.h"
+#include "runtime/window/window_registry.h"
+#include "startup/uo_transaction.h"
+#include "support/dialog_script.h"
+#include "waybill_form_fixture.h"
+#include "waybills/waybill_dataobjects.h"
+
+using intl::test::DialogScript;
+using intl::test::WindowDriver;
+using waybills_test::kGrid;
+
+namespace {
+
+const QString kNumber = QStringLiteral("guias_internacionales_guia");
+
+// A stored data store row, as the charge computation reads and writes it.
+class StoreChargeRow : public ChargeRow
+{
+public:
+    explicit StoreChargeRow(rt::DataStore &store) : m_store(store) {}
+    rt::Value item(const QString &column) const override { return m_store.GetItem(1, column); }
+    void setItem(const QString &column, const rt::Value &value) override { m_store.SetItem(1, column, value); }
+
+private:
+    rt::DataStore &m_store;
+};
+
+using Changes = std::vector<std::pair<const char *, rt::Value>>;
+using Typing = std::vector<std::pair<const char *, const char *>>;
+
+class TwoClerksTest : public waybills_test::WaybillFormTest
+{
+protected:
+    // Clerk A at another desk: reads the waybill on a connection of its own, changes it, prices it
+    // as the form does and saves what changed, as the form's data object writes it.
+    void saveAsAnotherClerk(const QString &guia, const Changes &changes)
+    {
+        uo_transaction tx;
+        transaction_test::configureStaff(tx, transaction_test::Path::Native, database().name());
+        ASSERT_EQ(tx.connect(), 0) << tx.sqlerrtext().toStdString();
+        rt::DataStore store(kDwAbmGuiasInt);
+        store.SetTransObject(&tx);
+        ASSERT_EQ(store.Retrieve(rt::Value(guia)), 1);
+        for (const auto &[column, value] : changes)
+            store.SetItem(1, QString::fromLatin1(column), value);
+        StoreChargeRow row(store);
+        computeCharges(row, tx);
+        ASSERT_EQ(store.Update(), 1) << tx.sqlerrtext().toStdString();
+        ASSERT_EQ(tx.commit(), 0) << tx.sqlerrtext().toStdString();
+        tx.disconnect();
+    }
+    // Types each field and leaves it, as this clerk does.
+    void type(const Typing &typing)
+    {
+        for (const auto &[column, text] : typing)
+            enter(QString::fromLatin1(column), QString::fromLatin1(text));
+    }
+    // Types the number of the waybill on screen again, answering the question (when one comes)
+    // with `answer`.
+    void typeNumberAgain(const QString &guia, std::optional<int> answer)
+    {
+        DialogScript script;
+        if (answer)
+            script.expectMessage(QStringLiteral("Atención"), kDiscardChangesQuestion, *answer);
+        enter(kNumber, guia);
+        script.verify();
+    }
+    // Nothing of the refused save holds a transaction open; the runtime may still be ending it.
+    static void expectNoTransactionLeft()
+    {
+        EXPECT_TRUE(WindowDriver::waitFor([] { return !transactionOpen(); }));
+    }
+};
+
+// weight | volumetric weight | fuel % | total | consignee's address, as stored
+const QString kStored = QStringLiteral("select format('%s|%s|%s|%s|%s', peso, m_peso_volumetrico, fuel_porc, total, "
+                                       "cons_direccion) from guias_internacionales where guia = '3000040'");
+
+// Clerk B (this form) opens a 10 kg parcel; clerk A saves a change to it; B types its own change
+// and saves. A save that would store charges priced on values no longer stored is refused; B
+// keeps what it typed until it chooses to read the waybill again, and then saves at a price
+// of what is stored.
+TEST_F(TwoClerksTest, ASaveIsRefusedWhenAnotherClerkChangedWhatThePriceDependsOn)
+{
+    const QString guia = QStringLiteral("3000040");
+    const struct
+    {
+        const char *label;
+        Changes clerkA;
+        Typing clerkB;
+        const char *afterA;    // as stored by clerk A
+        bool refused;
+        const char *afterB;    // as stored once B's change is saved
+    } cases[] = {
+        // 40 x 25 x 30 is 6 kg volumetric: under the real 10 kg, A's save does not touch the total
+        {"A's dimensions, then B's weight",
+         {{"m_ancho", rt::Value(rt::Decimal(40))}, {"m_alto", rt::Value(rt::Decimal(25))},
+          {"m_largo", rt::Value(rt::Decimal(30))}},
+         {{"peso", "2"}}, "10.000|6.000|5.00|52.50|", true, "2.000|6.000|5.00|31.50|"},
+        // B's dimensions leave B's price of 10 kg as it was: B's save would not touch the total
+        {"A's weight, then B's dimensions", {{"peso", rt::Value(rt::Decimal(2))}},
+         {{"m_ancho", "40"}, {"m_alto", "25"}, {"m_largo", "30"}}, "2.000||5.00|10.50|", true,
+         "2.000|6.000|5.00|31.50|"},
+        {"A's fuel percentage, then B's weight", {{"fuel_porc", rt::Value(rt::Decimal(10))}}, {{"peso", "2"}},
+         "10.000||10.00|55.00|", true, "2.000||10.00|11.00|"},
+        // the address is no part of the price: both changes stand
+        {"A's address, then B's weight", {{"cons_direccion", rt::Value(QStringLiteral("Calle Nueva 5"))}},
+         {{"peso", "2"}}, "10.000||5.00|52.50|Calle Nueva 5", false, "2.000||5.00|10.50|Calle Nueva 5"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        // a 10 kg export parcel to Alfa (zone 10, 2.50 per half kilogram, 5 % fuel): 52.50
+        admin(QStringLiteral(
+            "INSERT INTO guias_internacionales (guia, remi_ruc, remi_desc, pais, ciudad, peso, tipo, tipo_servicio,"
+            " fec_rec, fuel_porc, fuel_total, seguroporc, vdeclarado, seguro_total, seguro_op, otros_op, flete_op,"
+            " gastos_administrativos_op, gastos_exterior_op, total, piezas) VALUES ('3000040', '3333333-3', 'Viajero',"
+            " '901', 1, 10, 2, 'E', current_date, 5, 2.50, 2, 0, 0, 'N', 'N', 'N', 'N', 'N', 52.50, 1)"));
+        openForm(rt::WindowParm::fromText(guia));
+        saveAsAnotherClerk(guia, c.clerkA);
+        ASSERT_EQ(scalar(kStored).toString(), QString::fromLatin1(c.afterA));
+        type(c.clerkB);
+        {
+            DialogScript script;
+            if (c.refused)
+                script.expectMessage(QStringLiteral("Error de grabacion"), kWaybillChangedMeanwhile);
+            driver().click(QStringLiteral("cb_1"));
+            script.verify();
+        }
+        if (c.refused) {
+            EXPECT_EQ(scalar(kStored).toString(), QString::fromLatin1(c.afterA));
+            expectNoTransactionLeft();
+            const QString typedColumn = QString::fromLatin1(c.clerkB.front().first);
+            const rt::Decimal typed = waybills_test::dec(c.clerkB.front().second);
+            EXPECT_EQ(item(typedColumn).toDecimal(), typed);
+            // read again? No: what B typed stays on screen
+            typeNumberAgain(guia, 2);
+            EXPECT_EQ(text(kNumber), guia);
+            EXPECT_EQ(item(typedColumn).toDecimal(), typed);
+            // Yes: A's waybill, on which B types its change again
+            typeNumberAgain(guia, 1);
+            EXPECT_EQ(grid()->GetRowStatus(1), rt::ItemStatus::NotModified);
+            type(c.clerkB);
+            driver().click(QStringLiteral("cb_1"));
+        }
+        EXPECT_TRUE(item(kNumber).isNull()) << "a new waybill follows the save";
+        EXPECT_EQ(scalar(kStored).toString(), QString::fromLatin1(c.afterB));
+        // a waybill read and left as it was is read again without a question
+        typeNumberAgain(guia, std::nullopt);
+        EXPECT_EQ(text(kNumber), guia);
+        rt::WindowRegistry::closeAll();
+        admin(QStringLiteral("DELETE FROM guias_internacionales WHERE guia = '3000040'"));
+    }
+}
+
+} // namespace

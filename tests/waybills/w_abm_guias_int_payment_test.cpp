@@ -51,6 +51,12 @@ TEST_F(StoredPaymentTest, AStoredWaybillsPaymentChangesOnlyWithItsSenderOrItsPay
         int payment;   // as stored after Aceptar
     } cases[] = {
         {"a credit waybill saved untouched", "3000050", [] {}, 2},
+        {"a credit waybill looked through and saved untouched", "3000050",
+         [this] {
+             driver().clickCell(waybills_test::kGrid, kAddress, 1);
+             driver().clickCell(waybills_test::kGrid, QStringLiteral("peso"), 1);
+         },
+         2},
         {"a credit waybill with a new address", "3000050",
          [this] { enter(kAddress, QStringLiteral("Calle Nueva 5")); }, 2},
         {"a credit waybill given an occasional sender", "3000050",

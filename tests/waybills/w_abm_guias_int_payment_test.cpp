@@ -8,10 +8,10 @@
 #include "waybill_form_fixture.h"
 
 using intl::test::DialogScript;
+using waybills_test::kNumber;
 
 namespace {
 
-const QString kNumber = QStringLiteral("guias_internacionales_guia");
 const QString kAddress = QStringLiteral("cons_direccion");
 
 class StoredPaymentTest : public waybills_test::WaybillFormTest

@@ -15,11 +15,9 @@
 
 using intl::test::DialogScript;
 using intl::test::WindowDriver;
-using waybills_test::kGrid;
+using waybills_test::kNumber;
 
 namespace {
-
-const QString kNumber = QStringLiteral("guias_internacionales_guia");
 
 // A stored data store row, as the charge computation reads and writes it.
 class StoreChargeRow : public ChargeRow

@@ -13,6 +13,7 @@ namespace waybills_test {
 using intl::test::WindowDriver;
 
 inline const QString kGrid = QStringLiteral("dw_datos");
+inline const QString kNumber = QStringLiteral("guias_internacionales_guia");
 
 // The waybill form opened over the suite's world and typed into as the user does. Waybills
 // numbered from 3 and 9 are the tests' own and go at the end of each test.

@@ -492,12 +492,21 @@ bool DataStore::execute(Transaction &t, const SqlStatement &statement, Buffer bu
         return false;
     }
     // an UPDATE or DELETE that finds no row: someone else changed or removed it meanwhile
-    if (!statement.sql.startsWith(QLatin1String("INSERT")) && result->rowsAffected() == 0) {
+    const bool found = statement.returned.isEmpty()
+                         ? statement.sql.startsWith(QLatin1String("INSERT")) || result->rowsAffected() > 0
+                         : result->next();
+    if (!found) {
         reportFailure(runtimeFailure(QStringLiteral("02000"),
                                      QStringLiteral("La fila cambió entre la lectura y la actualización.") + noChangesMade),
                       statement.sql, buffer, row, &t);
         return false;
     }
+    // the row holds what the server stored from now on, and the next save's check compares it
+    const RowId stored = m_rows.buffer(buffer)[std::size_t(row - 1)];
+    for (int i = 0; i < statement.returned.size(); ++i)
+        m_rows.cells().setValue(stored, statement.returned[i], result->value(i));
+    if (!statement.returned.isEmpty())
+        touched();
     return true;
 }
 

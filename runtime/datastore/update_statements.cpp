@@ -1,5 +1,6 @@
 #include "runtime/datastore/update_statements.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 
 namespace rt {
@@ -54,28 +55,55 @@ QString UpdateStatements::whereByOriginalKey(RowId row, QVector<std::pair<QStrin
     return QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
 }
 
+namespace {
+
+// The column as the row holds it, for the check that it is unchanged: a time the row holds to
+// the millisecond, rounded as it was when read (half up, as the server rounds a time's places).
+QString asHeld(const QString &column, ValueType type)
+{
+    if (type == ValueType::DateTime)
+        return QStringLiteral("CAST(%1 AS timestamp(3))").arg(column);
+    if (type == ValueType::Time)
+        return QStringLiteral("CAST(%1 AS time(3))").arg(column);
+    return column;
+}
+
+// The value as the check sends it: a double as its shortest exact text, which the server reads
+// as the column's own number type (65.63 into a numeric column is 65.63, not the double's
+// 65.629999999999995; into a real, the real that was read).
+Value asCompared(const Value &original)
+{
+    if (original.type() != ValueType::Double || original.isNull())
+        return original;
+    return Value(QString::number(original.toDouble(), 'g', QLocale::FloatingPointShortest));
+}
+
+} // namespace
+
 QString UpdateStatements::unchangedSinceRead(RowId row, QVector<std::pair<QString, Value>> &binds) const
 {
     // Another user's change to a column this row writes makes the UPDATE find no row, so it is
-    // refused rather than silently overwritten. Times are read to the millisecond and stored to
-    // the microsecond: they cannot be compared exactly and are left out.
+    // refused rather than silently overwritten.
     QString terms;
     int n = 0;
     for (int c : m_updatable) {
         if (!m_rows.isColumnModified(row, c) || m_keys.contains(c))
             continue;
         const Value original = m_rows.original(row, c);
-        if (original.type() == ValueType::DateTime || original.type() == ValueType::Time)
-            continue;
         const QString name = QStringLiteral("o%1").arg(++n);
-        terms += QStringLiteral(" AND ") + m_dbColumns[c] + QStringLiteral(" IS NOT DISTINCT FROM :") + name;
-        // a double goes as text, so that the server reads it as the column's own type (a
-        // real read back as a double is not equal to it as a double precision)
-        binds.append({name, original.type() == ValueType::Double && !original.isNull()
-                                ? Value(QString::number(original.toDouble(), 'g', 17))
-                                : original});
+        terms += QStringLiteral(" AND ") + asHeld(m_dbColumns[c], original.type()) + QStringLiteral(" IS NOT DISTINCT FROM :")
+            + name;
+        binds.append({name, asCompared(original)});
     }
     return terms;
+}
+
+QString UpdateStatements::returning(const QVector<int> &columns) const
+{
+    QStringList names;
+    for (int c : columns)
+        names.append(m_dbColumns[c]);
+    return names.isEmpty() ? QString() : QStringLiteral(" RETURNING ") + names.join(QStringLiteral(", "));
 }
 
 SqlStatement UpdateStatements::forDelete(RowId row) const
@@ -95,11 +123,12 @@ std::optional<SqlStatement> UpdateStatements::forUpdate(RowId row) const
         const QString name = QStringLiteral("v%1").arg(sets.size() + 1);
         sets.append(m_dbColumns[c] + QStringLiteral(" = :") + name);
         s.binds.append({name, m_rows.cells().value(row, c)});
+        s.returned.append(c);
     }
     if (sets.isEmpty())
         return std::nullopt;
     s.sql = QStringLiteral("UPDATE ") + m_table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
-        + whereByOriginalKey(row, s.binds) + unchangedSinceRead(row, s.binds);
+        + whereByOriginalKey(row, s.binds) + unchangedSinceRead(row, s.binds) + returning(s.returned);
     return s;
 }
 
@@ -112,13 +141,14 @@ SqlStatement UpdateStatements::forInsert(RowId row) const
         columns.append(m_dbColumns[c]);
         values.append(QLatin1Char(':') + name);
         s.binds.append({name, m_rows.cells().value(row, c)});
+        s.returned.append(c);
     }
     if (columns.isEmpty()) {
         s.sql = QStringLiteral("INSERT INTO ") + m_table + QStringLiteral(" DEFAULT VALUES");
         return s;
     }
     s.sql = QStringLiteral("INSERT INTO ") + m_table + QStringLiteral(" (") + columns.join(QStringLiteral(", "))
-        + QStringLiteral(") VALUES (") + values.join(QStringLiteral(", ")) + QLatin1Char(')');
+        + QStringLiteral(") VALUES (") + values.join(QStringLiteral(", ")) + QLatin1Char(')') + returning(s.returned);
     return s;
 }
 

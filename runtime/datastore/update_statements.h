@@ -12,6 +12,8 @@ struct SqlStatement
 {
     QString sql;
     QVector<std::pair<QString, Value>> binds;
+    // The columns (indexes) whose stored values the statement gives back, in this order.
+    QVector<int> returned;
 };
 
 // The INSERT, UPDATE and DELETE statements that save one row of a data store. Table and
@@ -19,7 +21,9 @@ struct SqlStatement
 // a bound parameter. UPDATE and DELETE find the row by the original values of its key columns,
 // so an edited key is written as an UPDATE of the row it came from; an UPDATE also asks that
 // the columns it writes still hold what was read, so it finds no row when another user changed
-// them meanwhile.
+// them meanwhile. Numbers are compared as numbers, times to the millisecond the row holds them.
+// An INSERT and an UPDATE give back what the server stored in the columns they write (a value
+// rounded to the column's places, or rewritten by a trigger), for the row to hold from then on.
 class UpdateStatements
 {
 public:
@@ -35,6 +39,7 @@ public:
 private:
     QString whereByOriginalKey(RowId row, QVector<std::pair<QString, Value>> &binds) const;
     QString unchangedSinceRead(RowId row, QVector<std::pair<QString, Value>> &binds) const;
+    QString returning(const QVector<int> &columns) const;
 
     const RowTable &m_rows;
     QString m_table;

@@ -82,6 +82,46 @@ bool startsEscapeString(const QString &sql, qsizetype quoteAt)
     return quoteAt == 1 || !isNamePart(sql.at(quoteAt - 2));
 }
 
+// The statement's words in lower case, from its text with quoted texts, comments and bodies
+// already blanked out.
+QStringList wordsOf(const QString &code)
+{
+    QStringList words;
+    qsizetype i = 0;
+    while (i < code.size()) {
+        if (!isNamePart(code.at(i))) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < code.size() && (isNamePart(code.at(end)) || code.at(end) == QLatin1Char('$')))
+            ++end;
+        words.append(code.mid(i, end - i).toLower());
+        i = end;
+    }
+    return words;
+}
+
+bool locks(const QStringList &words)
+{
+    const auto at = [&words](qsizetype i) { return i < words.size() ? words.at(i) : QString(); };
+    if (at(0) == QLatin1String("lock"))
+        return true;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QString &word = words.at(i);
+        if (word.startsWith(QLatin1String("pg_advisory_")) || word.startsWith(QLatin1String("pg_try_advisory_")))
+            return true;
+        if (word != QLatin1String("for"))
+            continue;
+        const QString next = at(i + 1);
+        if (next == QLatin1String("update") || next == QLatin1String("share")
+            || (next == QLatin1String("no") && at(i + 2) == QLatin1String("key") && at(i + 3) == QLatin1String("update"))
+            || (next == QLatin1String("key") && at(i + 2) == QLatin1String("share")))
+            return true;
+    }
+    return false;
+}
+
 QString bareName(const QString &name)
 {
     return name.startsWith(QLatin1Char(':')) ? name.mid(1) : name;
@@ -92,13 +132,16 @@ QString bareName(const QString &name)
 HostSql::HostSql(const QString &sql)
 {
     QString segment;
+    QString code; // the statement's own words: quoted texts, comments, bodies and variables blanked
     qsizetype i = 0;
     while (i < sql.size()) {
         const QChar c = sql.at(i);
         const QChar next = i + 1 < sql.size() ? sql.at(i + 1) : QChar();
         qsizetype end = i + 1;
+        bool ownWords = false;
         if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
             end = skipQuoted(sql, i, c == QLatin1Char('\'') && startsEscapeString(sql, i));
+            ownWords = c == QLatin1Char('"'); // a quoted name is a name still
         } else if (c == QLatin1Char('-') && next == QLatin1Char('-')) {
             end = sql.indexOf(QLatin1Char('\n'), i);
             end = end < 0 ? sql.size() : end;
@@ -119,13 +162,18 @@ HostSql::HostSql(const QString &sql)
             m_segments.append(segment);
             m_names.append(sql.mid(i + 1, end - i - 1));
             segment.clear();
+            code += QLatin1Char(' ');
             i = end;
             continue;
+        } else {
+            ownWords = true;
         }
         segment += QStringView(sql).mid(i, end - i);
+        code += ownWords ? QStringView(sql).mid(i, end - i) : QStringView(u" ");
         i = end;
     }
     m_segments.append(segment);
+    m_takesLocks = locks(wordsOf(code));
 }
 
 QString HostSql::render(const std::function<QString(int)> &marker) const

@@ -39,10 +39,16 @@ public:
     bool countsRows() const;
     // The statement's first keyword, in lower case ("select", "update", "call", ...).
     QString firstKeyword() const;
+    // True when the statement's own words take a lock: LOCK, a locking clause (FOR UPDATE,
+    // FOR NO KEY UPDATE, FOR SHARE, FOR KEY SHARE) or an advisory-lock function (pg_advisory_*,
+    // pg_try_advisory_*). Quoted texts, comments and dollar-quoted bodies are not read: a lock
+    // taken inside a function the statement calls is not seen.
+    bool takesLocks() const { return m_takesLocks; }
 
 private:
     QStringList m_segments; // text around the host variables: one more than m_names
     QStringList m_names;
+    bool m_takesLocks = false;
 };
 
 } // namespace rt

@@ -84,6 +84,9 @@ ServerCursor::Opened ServerCursor::open(int rows, Plan plan)
     const QString body = cursorBody(m_sql);
     if (!t->m_connection || !t->m_statementSavepoints || body.isEmpty())
         return Opened::NotHere;
+    // a query that locks opens the transaction the usual way: its locks outlive the read
+    if (!t->m_inTransaction && !Transaction::onlyReads(HostSql(body)))
+        return Opened::NotHere;
     const HostSql declare = t->parsed(QStringLiteral("DECLARE %1 NO SCROLL CURSOR FOR ").arg(kCursorName) + body, false);
     const std::optional<QList<Value>> values = t->boundValues(declare, m_binds);
     if (!values) {

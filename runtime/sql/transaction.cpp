@@ -56,19 +56,6 @@ TransactionCommand transactionCommand(const QString &sql)
     return TransactionCommand::None;
 }
 
-// Queries, unless a function they call writes or takes a lock. A lock taken alone would end
-// with its one-statement transaction, before the work it guards (the server lets a read-only
-// transaction take it, so no refusal would send it the usual way).
-bool mayOnlyRead(const HostSql &statement)
-{
-    static const QStringList reading = {QStringLiteral("select"), QStringLiteral("with"), QStringLiteral("values"),
-                                        QStringLiteral("table"), QStringLiteral("show")};
-    static const QRegularExpression locking(QStringLiteral(R"(\bpg_(try_)?advisory_)"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    return reading.contains(statement.firstKeyword())
-        && !locking.match(statement.render([](int) { return QStringLiteral("$"); })).hasMatch();
-}
-
 // A data change that touched a row has written: no need to ask the server whether it did.
 bool surelyWrote(const HostSql &statement, const QueryResult &result)
 {
@@ -82,13 +69,13 @@ bool surelyWrote(const HostSql &statement, const QueryResult &result)
 // several statements keeps its own form.
 QString firstRowOnly(const QString &sql)
 {
-    static const QRegularExpression keepsItsForm(
-        QStringLiteral(R"(\bfor\s+(update|share|no\s+key|key)\b|\binto\b|;)"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression keepsItsForm(QStringLiteral(R"(\binto\b|;)"),
+                                                 QRegularExpression::CaseInsensitiveOption);
     QString body = sql.trimmed();
     while (body.endsWith(QLatin1Char(';')))
         body = body.chopped(1).trimmed();
-    if (HostSql(body).firstKeyword() != QLatin1String("select") || keepsItsForm.match(body).hasMatch())
+    const HostSql statement(body);
+    if (statement.firstKeyword() != QLatin1String("select") || statement.takesLocks() || keepsItsForm.match(body).hasMatch())
         return sql;
     // the line break ends a comment the statement may close with
     return QStringLiteral("SELECT * FROM (") + body + QStringLiteral("\n) AS rt_first_row LIMIT 1");
@@ -139,6 +126,13 @@ std::optional<SqlFailure> intoMismatch(const QueryResult &result, const QList<Va
 } // namespace
 
 Transaction::Transaction(QObject *parent) : QObject(parent) {}
+
+bool Transaction::onlyReads(const HostSql &statement)
+{
+    static const QStringList reading = {QStringLiteral("select"), QStringLiteral("with"), QStringLiteral("values"),
+                                        QStringLiteral("table"), QStringLiteral("show")};
+    return reading.contains(statement.firstKeyword()) && !statement.takesLocks();
+}
 
 Transaction::~Transaction()
 {
@@ -385,7 +379,7 @@ std::optional<QueryResult> Transaction::runStatement(const HostSql &statement, c
     const bool opensTransaction = !m_inTransaction && !m_autocommit;
     // A result read at once needs no transaction left open behind it. Without savepoints the
     // caller ends every transaction itself.
-    if (opensTransaction && transient && m_statementSavepoints && purpose == Purpose::Read && mayOnlyRead(statement)) {
+    if (opensTransaction && transient && m_statementSavepoints && purpose == Purpose::Read && onlyReads(statement)) {
         StatementOutcome outcome = runReadOnly(statement, bound);
         if (outcome.result)
             return std::move(outcome.result);

@@ -30,14 +30,21 @@ class ServerCursor;
 //
 // With autocommit off every statement runs under a savepoint, so a failed statement is undone
 // alone and the work done before it stays until commit() or rollback(), as the legacy databases
-// behaved; a transaction in which only reading was done ends at once (a query run where no
-// transaction is open goes alone, prepared once, in a session whose transactions read only
-// unless opened READ WRITE, so the server ends it with the statement; one whose function tries
-// to write is refused there and runs again as the first statement of a transaction; a query
-// that takes a lock, or is run through execute() for what it does, opens the transaction at
-// once and its lock holds until commit() or rollback()). A
-// singleton select asks the server for its first row only. With autocommit on each statement
-// commits by itself. A session the server lost is opened again at the next statement.
+// behaved. With autocommit on each statement commits by itself. A singleton select asks the
+// server for its first row only. A session the server lost is opened again at the next statement.
+//
+// Which statements open a transaction (autocommit off), the one rule callers rely on: a
+// statement that locks rows or takes a lock opens the transaction, and its locks hold until
+// commit() or rollback(). Where no transaction is open, a singleton select (selectInto()) or a
+// data store's read through a server cursor goes alone only when it only reads (onlyReads()):
+// its first word is SELECT, WITH, VALUES, TABLE or SHOW, and its own words take no lock
+// (HostSql::takesLocks(): no FOR UPDATE, FOR NO KEY UPDATE, FOR SHARE or FOR KEY SHARE, no
+// advisory-lock function). It goes in a session whose transactions read only unless opened
+// READ WRITE, so the server ends it with the statement; one whose function tries to write is
+// refused there and runs again as the first statement of a transaction. Every other statement
+// opens the transaction at once: data changes, LOCK, locking queries, CALL, and whatever runs
+// through execute() or run(); execute() is the way for a query whose lock is taken inside a
+// function it calls. A transaction in which only reading was done ends at once.
 //
 // connect() and disconnect() hide QObject's overloads inside this class; call QObject::connect
 // for signals.
@@ -123,6 +130,9 @@ public:
 private:
     friend class Cursor;
     friend class ServerCursor;
+
+    // Whether a query may go alone where no transaction is open: the rule above.
+    static bool onlyReads(const HostSql &statement);
 
     void clearStatus();
     int fail(const SqlFailure &failure);

@@ -413,8 +413,12 @@ bool Value::operator==(const Value &other) const
         return toDecimal() == other.toDecimal();
     if (m_type == ValueType::String || other.m_type == ValueType::String)
         return m_type == other.m_type && toString() == other.toString();
-    if (isTemporal() && other.isTemporal())
+    if (isTemporal() && other.isTemporal()) {
+        // a time of the day has no date to stand on: it equals another time only
+        if (m_type == ValueType::Time || other.m_type == ValueType::Time)
+            return m_type == other.m_type && toTime() == other.toTime();
         return toDateTime() == other.toDateTime();
+    }
     if (m_type != other.m_type)
         return false;
     return m_data == other.m_data;

@@ -3,6 +3,7 @@
 #include "runtime/sql/transaction.h"
 #include "support/database.h"
 #include "support/dialog_script.h"
+#include "support/server_sessions.h"
 #include "transaction_paths.h"
 
 #include <QObject>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 using rt::Buffer;
 using rt::DataStore;
@@ -254,6 +256,29 @@ TEST_P(DataStoreDatabase, AnUnansweredErrorShowsTheStoresOwnMessage)
     script.verify();
 }
 
+TEST_P(DataStoreDatabase, ARetrieveThatLocksItsRowsHoldsThemUntilTheCommitWithoutAnErrorOnTheServer)
+{
+    createItems(QStringLiteral("(1, 'uno', 1), (2, 'dos', 2)"));
+    rt::DataObjectBuilder b(QStringLiteral("ds_locked_") + suffix, rt::Presentation::Grid);
+    b.select(sql(QStringLiteral("SELECT codigo, descripcion FROM ds_items_{s} ORDER BY codigo FOR UPDATE")));
+    b.column(QStringLiteral("codigo"), QStringLiteral("long")).key();
+    b.column(QStringLiteral("descripcion"), QStringLiteral("char(50)"));
+    const qint64 session = intl::test::ServerLog::backendOf(*tx);
+    const intl::test::ServerLog log;
+    DataStore ds;
+    ds.setDataObject(b.build());
+    ds.SetTransObject(tx.get());
+    watchErrors(ds);
+    ASSERT_EQ(ds.Retrieve(), 2);
+    const QString lockedRows = sql(QStringLiteral(
+        "select count(*) from pg_locks l join pg_class c on c.oid = l.relation "
+        "where l.pid = %1 and c.relname = 'ds_items_{s}' and l.mode = 'RowShareLock'")).arg(session);
+    EXPECT_EQ(column(lockedRows), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(log.errorsOf(session), QStringList());
+    ASSERT_EQ(tx->commit(), 0);
+    EXPECT_EQ(column(lockedRows), QStringList{QStringLiteral("0")});
+}
+
 TEST_P(DataStoreDatabase, ARowChangedByAnotherUserIsNotOverwritten)
 {
     createItems(QStringLiteral("(1, 'uno', 1), (2, 'dos', 2)"));
@@ -273,19 +298,32 @@ TEST_P(DataStoreDatabase, ARowChangedByAnotherUserIsNotOverwritten)
 TEST_P(DataStoreDatabase, AnUpdateRefusesAColumnItWritesThatAnotherUserChangedMeanwhile)
 {
     run(QStringLiteral("CREATE TABLE ds_mixed_{s} (codigo integer PRIMARY KEY, texto text, fijo char(5), real4 real, "
-                        "doble double precision, importe numeric(10,2), fecha date)"));
+                        "doble double precision, importe numeric(10,2), fecha date, cifra numeric(10,2), marca text, "
+                        "momento timestamp, hora time)"));
+    // a trigger that rewrites what is written, as the server's own rules may
+    run(QStringLiteral("CREATE FUNCTION ds_mixed_upper_{s}() RETURNS trigger LANGUAGE plpgsql AS "
+                        "$$ BEGIN NEW.marca := upper(NEW.marca); RETURN NEW; END $$"));
+    run(QStringLiteral("CREATE TRIGGER ds_mixed_upper BEFORE INSERT OR UPDATE ON ds_mixed_{s} "
+                        "FOR EACH ROW EXECUTE FUNCTION ds_mixed_upper_{s}()"));
     rt::DataObjectBuilder b(QStringLiteral("ds_mixed_") + suffix, rt::Presentation::Grid);
-    b.select(sql(QStringLiteral("SELECT codigo, texto, fijo, real4, doble, importe, fecha FROM ds_mixed_{s} ORDER BY codigo")))
+    b.select(sql(QStringLiteral("SELECT codigo, texto, fijo, real4, doble, importe, fecha, cifra, marca, momento, hora "
+                                "FROM ds_mixed_{s} ORDER BY codigo")))
         .update(sql(QStringLiteral("public.ds_mixed_{s}")));
     b.column(QStringLiteral("codigo"), QStringLiteral("long")).key();
     b.column(QStringLiteral("texto"), QStringLiteral("char(50)"));
     b.column(QStringLiteral("fijo"), QStringLiteral("char(5)"));
     b.column(QStringLiteral("real4"), QStringLiteral("real"));
     b.column(QStringLiteral("doble"), QStringLiteral("number"));
-    b.column(QStringLiteral("importe"), QStringLiteral("decimal(2)"));
+    b.column(QStringLiteral("importe"), QStringLiteral("decimal(3)"));   // more places than the column keeps
     b.column(QStringLiteral("fecha"), QStringLiteral("date"));
+    b.column(QStringLiteral("cifra"), QStringLiteral("number"));         // a double over an exact column
+    b.column(QStringLiteral("marca"), QStringLiteral("char(20)"));
+    b.column(QStringLiteral("momento"), QStringLiteral("datetime"));
+    b.column(QStringLiteral("hora"), QStringLiteral("time"));
     const rt::DataObject mixed = b.build();
-    const QString stored = QStringLiteral("(1, 'uno', 'ab', 0.1, 0.3, 12.50, '2026-01-02')");
+    const QString stored = QStringLiteral("(1, 'uno', 'ab', 0.1, 0.3, 12.50, '2026-01-02', 65.63, 'UNO', "
+                                          "'2026-01-02 10:00:00.123456', '10:00:00.1235')");
+    const QDateTime moment(QDate(2026, 5, 6), QTime(7, 8, 9, 10));
     const struct
     {
         const char *otherUser;   // what the other session changes after the read ("": nothing)
@@ -293,17 +331,54 @@ TEST_P(DataStoreDatabase, AnUpdateRefusesAColumnItWritesThatAnotherUserChangedMe
         Value value;
         bool saved;
         const char *row;         // as stored afterwards
+        std::optional<Value> first = std::nullopt;   // saved into the column first, the row kept
+        const char *shown = "";                      // what the row then holds
     } cases[] = {
-        {"", "texto", Value(QStringLiteral("dos")), true, "dos|ab   |0.1|0.3|12.50|2026-01-02"},
-        {"", "real4", Value(0.25), true, "uno|ab   |0.25|0.3|12.50|2026-01-02"},
-        {"", "fijo", Value(QStringLiteral("cd")), true, "uno|cd   |0.1|0.3|12.50|2026-01-02"},
-        {"", "fecha", Value(QDate(2026, 3, 4)), true, "uno|ab   |0.1|0.3|12.50|2026-03-04"},
-        {"texto = NULL", "texto", Value(QStringLiteral("dos")), false, "|ab   |0.1|0.3|12.50|2026-01-02"},
-        {"importe = 20", "importe", Value(rt::Decimal("13")), false, "uno|ab   |0.1|0.3|20.00|2026-01-02"},
-        {"doble = 0.4", "doble", Value(0.5), false, "uno|ab   |0.1|0.4|12.50|2026-01-02"},
-        {"fijo = 'xy'", "fijo", Value(QStringLiteral("cd")), false, "uno|xy   |0.1|0.3|12.50|2026-01-02"},
+        {"", "texto", Value(QStringLiteral("dos")), true,
+         "dos|ab   |0.1|0.3|12.50|2026-01-02|65.63|UNO|2026-01-02 10:00:00.123456|10:00:00.1235"},
+        {"", "real4", Value(0.25), true,
+         "uno|ab   |0.25|0.3|12.50|2026-01-02|65.63|UNO|2026-01-02 10:00:00.123456|10:00:00.1235"},
+        {"", "fijo", Value(QStringLiteral("cd")), true,
+         "uno|cd   |0.1|0.3|12.50|2026-01-02|65.63|UNO|2026-01-02 10:00:00.123456|10:00:00.1235"},
+        {"", "fecha", Value(QDate(2026, 3, 4)), true,
+         "uno|ab   |0.1|0.3|12.50|2026-03-04|65.63|UNO|2026-01-02 10:00:00.123456|10:00:00.1235"},
+        {"texto = NULL", "texto", Value(QStringLiteral("dos")), false,
+         "|ab   |0.1|0.3|12.50|2026-01-02|65.63|UNO|2026-01-02 10:00:00.123456|10:00:00.1235"},
+        {"importe = 20", "importe", Value(rt::Decimal("13")), false,
+         "uno|ab   |0.1|0.3|20.00|2026-01-02|65.63|UNO|2026-01-02 10:00:00.123456|10:00:00.1235"},
+        {"doble = 0.4", "doble", Value(0.5), false,
+         "uno|ab   |0.1|0.4|12.50|2026-01-02|65.63|UNO|2026-01-02 10:00:00.123456|10:00:00.1235"},
+        {"fijo = 'xy'", "fijo", Value(QStringLiteral("cd")), false,
+         "uno|xy   |0.1|0.3|12.50|2026-01-02|65.63|UNO|2026-01-02 10:00:00.123456|10:00:00.1235"},
         // a column this store does not write may change: nothing of it is overwritten
-        {"importe = 20", "texto", Value(QStringLiteral("dos")), true, "dos|ab   |0.1|0.3|20.00|2026-01-02"},
+        {"importe = 20", "texto", Value(QStringLiteral("dos")), true,
+         "dos|ab   |0.1|0.3|20.00|2026-01-02|65.63|UNO|2026-01-02 10:00:00.123456|10:00:00.1235"},
+        // a double read from an exact column is compared as the number it is
+        {"", "cifra", Value(66.5), true,
+         "uno|ab   |0.1|0.3|12.50|2026-01-02|66.50|UNO|2026-01-02 10:00:00.123456|10:00:00.1235"},
+        {"cifra = 65.64", "cifra", Value(66.5), false,
+         "uno|ab   |0.1|0.3|12.50|2026-01-02|65.64|UNO|2026-01-02 10:00:00.123456|10:00:00.1235"},
+        // times are read to the millisecond and compared so: they match what the server keeps,
+        // and another user's change is seen
+        {"", "momento", Value(moment), true,
+         "uno|ab   |0.1|0.3|12.50|2026-01-02|65.63|UNO|2026-05-06 07:08:09.01|10:00:00.1235"},
+        {"", "hora", Value(QTime(11, 0)), true,
+         "uno|ab   |0.1|0.3|12.50|2026-01-02|65.63|UNO|2026-01-02 10:00:00.123456|11:00:00"},
+        {"momento = momento + interval '1 second'", "momento", Value(moment), false,
+         "uno|ab   |0.1|0.3|12.50|2026-01-02|65.63|UNO|2026-01-02 10:00:01.123456|10:00:00.1235"},
+        {"hora = '10:00:01'", "hora", Value(QTime(11, 0)), false,
+         "uno|ab   |0.1|0.3|12.50|2026-01-02|65.63|UNO|2026-01-02 10:00:00.123456|10:00:01"},
+        // after a save the row holds what the server stored (rounded to the column's places,
+        // rewritten by a trigger), and the next save is checked against that
+        {"", "importe", Value(rt::Decimal("70")), true,
+         "uno|ab   |0.1|0.3|70.00|2026-01-02|65.63|UNO|2026-01-02 10:00:00.123456|10:00:00.1235",
+         Value(rt::Decimal("65.625")), "65.63"},
+        {"", "marca", Value(QStringLiteral("tres")), true,
+         "uno|ab   |0.1|0.3|12.50|2026-01-02|65.63|TRES|2026-01-02 10:00:00.123456|10:00:00.1235",
+         Value(QStringLiteral("dos")), "DOS"},
+        {"momento = momento + interval '1 minute'", "momento", Value(moment.addDays(1)), false,
+         "uno|ab   |0.1|0.3|12.50|2026-01-02|65.63|UNO|2026-05-06 07:09:09.01|10:00:00.1235", Value(moment),
+         "2026-05-06 07:08:09.010"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.otherUser) + " / " + c.column);
@@ -314,9 +389,19 @@ TEST_P(DataStoreDatabase, AnUpdateRefusesAColumnItWritesThatAnotherUserChangedMe
         ds.SetTransObject(tx.get());
         watchErrors(ds);
         ASSERT_EQ(ds.Retrieve(), 1);
+        const QString name = QString::fromUtf8(c.column);
+        if (c.first) {
+            ds.SetItem(1, name, *c.first);
+            ASSERT_EQ(ds.Update(), 1);
+            ASSERT_EQ(tx->commit(), 0);
+            const Value shown = ds.GetItem(1, name);
+            EXPECT_EQ(shown.type() == ValueType::DateTime ? shown.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))
+                                                          : shown.toString().trimmed(),
+                      QString::fromUtf8(c.shown));
+        }
         if (*c.otherUser)
             run(QStringLiteral("UPDATE ds_mixed_{s} SET ") + QString::fromUtf8(c.otherUser));
-        ds.SetItem(1, QString::fromUtf8(c.column), c.value);
+        ds.SetItem(1, name, c.value);
         EXPECT_EQ(ds.Update(true, false), c.saved ? 1 : -1);
         if (c.saved) {
             EXPECT_TRUE(errors.empty());
@@ -326,9 +411,11 @@ TEST_P(DataStoreDatabase, AnUpdateRefusesAColumnItWritesThatAnotherUserChangedMe
             EXPECT_TRUE(errors.front().sqlerrtext.startsWith(QStringLiteral("SQLSTATE = 02000\r\nLa fila cambió")));
             tx->rollback();
         }
-        EXPECT_EQ(column(sql(QStringLiteral("SELECT concat_ws('|', coalesce(texto, ''), fijo, real4, doble, importe, fecha) "
-                                            "FROM ds_mixed_{s}"))),
-                  QStringList{QString::fromUtf8(c.row)});
+        EXPECT_EQ(column(sql(QStringLiteral("SELECT concat_ws('|', coalesce(texto, ''), fijo, real4, doble, importe, fecha, "
+                                            "cifra, marca, momento, hora) FROM ds_mixed_{s}")))
+                      .join(QLatin1Char('\n'))
+                      .toStdString(),
+                  c.row);
     }
 }
 

@@ -2,6 +2,7 @@
 // or stops answering, reading that must not keep a transaction open, stored values the program
 // cannot hold.
 #include "runtime/sql/transaction.h"
+#include "support/server_sessions.h"
 #include "transaction_paths.h"
 
 #include <QElapsedTimer>
@@ -193,6 +194,41 @@ TEST_P(TransactionSession, ReadingAloneLeavesNoTransactionOpen)
     EXPECT_EQ(database().scalar(QStringLiteral("select name from tx_session where id = 1")).toString(), QStringLiteral("uno"));
     ASSERT_EQ(tx.commit(), 0);
     EXPECT_EQ(database().scalar(QStringLiteral("select name from tx_session where id = 1")).toString(), QStringLiteral("nuevo"));
+}
+
+TEST_P(TransactionSession, ASingletonSelectThatLocksOpensTheTransactionWithoutAnErrorOnTheServer)
+{
+    const struct
+    {
+        const char *sql;
+        const char *state;   // of the session afterwards
+    } cases[] = {
+        {"select id from tx_session where id = 1 for update", "idle in transaction"},
+        {"select id from tx_session where id = 1 for no key update", "idle in transaction"},
+        {"select id from tx_session where id = 1 FOR  SHARE", "idle in transaction"},
+        {"select id from tx_session where id = :id\n for key share", "idle in transaction"},
+        {"select id from tx_session where id = 1 for update of tx_session nowait", "idle in transaction"},
+        {"with t as (select id from tx_session where id = 1 for update) select id from t", "idle in transaction"},
+        {"select 1 from (select pg_advisory_xact_lock(4242)) l", "idle in transaction"},
+        {"select 1 from (select PG_TRY_ADVISORY_XACT_LOCK(4242)) l", "idle in transaction"},
+        // the words of a quoted text, a quoted name or a comment take no lock: these only read
+        {"select id from tx_session where name <> 'for update' and id = 1", "idle"},
+        {"select id as \"for\" from tx_session where id = 1 -- for update", "idle"},
+        {"select id from tx_session where id = 1 /* for key share */", "idle"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sql);
+        const int pid = backend(tx);
+        const intl::test::ServerLog log;
+        Value id = Value::null(ValueType::Long);
+        EXPECT_EQ(tx.selectInto(QString::fromUtf8(c.sql), {{QStringLiteral("id"), Value(1)}}, {&id}), 0)
+            << text(tx.sqlerrtext());
+        EXPECT_EQ(id.toLong(), 1);
+        EXPECT_EQ(sessionState(pid), QString::fromUtf8(c.state));
+        // not first refused in a read-only transaction and run again
+        EXPECT_EQ(log.errorsOf(pid), QStringList());
+        ASSERT_EQ(tx.rollback(), 0);
+    }
 }
 
 TEST_P(TransactionSession, ALockTakenBeforeASaveHoldsAgainstAnotherSessionUntilTheCommit)

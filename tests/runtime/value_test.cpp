@@ -31,3 +31,21 @@ TEST(Value, DecimalsAreExact)
     EXPECT_EQ(sum, Value(rt::Decimal("0.3")));
     EXPECT_EQ(sum.toString(), QStringLiteral("0,3"));
 }
+
+TEST(Value, TemporalValuesAreEqualOnlyAtTheSameMoment)
+{
+    const struct
+    {
+        Value a, b;
+        bool equal;
+    } cases[] = {
+        {Value(QTime(10, 0, 0, 124)), Value(QTime(10, 0, 0, 124)), true},
+        {Value(QTime(10, 0, 0, 124)), Value(QTime(11, 0)), false},
+        {Value(QTime(10, 0, 0, 124)), Value(QTime(10, 0, 0, 125)), false},
+        {Value(QDate(2026, 1, 2)), Value(QDateTime(QDate(2026, 1, 2), QTime(0, 0))), true},
+        {Value(QDateTime(QDate(2026, 1, 2), QTime(10, 0))), Value(QDateTime(QDate(2026, 1, 2), QTime(10, 1))), false},
+        {Value(QTime(0, 0)), Value(QDate(2026, 1, 2)), false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.a == c.b, c.equal) << c.a.toString().toStdString() << " / " << c.b.toString().toStdString();
+}

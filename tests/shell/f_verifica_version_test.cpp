@@ -7,6 +7,7 @@
 #include "startup/f_verifica_version.h"
 #include "startup/startup_environment.h"
 #include "support/dialog_script.h"
+#include "support/server_sessions.h"
 
 using intl::test::DatabaseSuite;
 using intl::test::DialogScript;
@@ -141,10 +142,6 @@ TEST_F(VersionCheck, TheReadLeavesTheSharedConnectionOutOfAnyTransaction)
 {
     publish(1, QStringLiteral("zemlar"), 3011);
     EXPECT_EQ(f_verifica_version(), 1);
-    EXPECT_EQ(database()
-                  .scalar(QStringLiteral("select count(*) from pg_stat_activity where datname = current_database() "
-                                         "and state like 'idle in transaction%'"))
-                  .toInt(),
-              0);
+    EXPECT_EQ(intl::test::sessionsIdleInTransaction(database()), 0);
     EXPECT_FALSE(globals::sqlca->autocommit());
 }

@@ -14,6 +14,7 @@
 #include "startup/w_splash.h"
 #include "startup/w_system_error.h"
 #include "support/dialog_script.h"
+#include "support/server_sessions.h"
 #include "support/window_driver.h"
 
 using intl::test::DatabaseSuite;
@@ -26,13 +27,6 @@ namespace {
 const QString kLogin = QStringLiteral("w_control_login");
 const QString kMain = QStringLiteral("w_principal_zevadizoduvov");
 const QString kMenu = QStringLiteral("w_mnu_zevadizoduvov");
-
-int idleInTransaction(intl::test::ScratchDatabase &db)
-{
-    return db.scalar(QStringLiteral("select count(*) from pg_stat_activity "
-                                    "where datname = current_database() and state like 'idle in transaction%'"))
-        .toInt();
-}
 
 class ApplicationStartUp : public DatabaseSuite
 {
@@ -199,7 +193,7 @@ TEST_F(ApplicationStartUp, LoginThroughEitherProfileOpensTheMainWindowWithTheMen
         EXPECT_EQ(StartupEnvironment::setting(QStringLiteral("last_user")), server.staffUser);
         EXPECT_EQ(globals::sqlca->dbms(), odbc ? QStringLiteral("ODBC") : QStringLiteral("JDBC"));
         // the start-up reads left nothing open on the shared connection
-        EXPECT_EQ(idleInTransaction(database()), 0);
+        EXPECT_EQ(intl::test::sessionsIdleInTransaction(database()), 0);
 
         // the log-out picture closes the main window, and the menu with it
         WindowDriver(main).click(QStringLiteral("p_1"));

@@ -1,6 +1,7 @@
 #include <QSqlQuery>
 
 #include "startup/fn_fec_womask.h"
+#include "support/server_sessions.h"
 #include "startup/standalone_read.h"
 #include "startup_environment.h"
 
@@ -14,14 +15,6 @@ void define(intl::test::ScratchDatabase &db, const QString &sql)
 {
     QSqlQuery query(db.admin());
     ASSERT_TRUE(query.exec(sql)) << sql.toStdString();
-}
-
-// Sessions of the scratch database left idle inside a transaction.
-int idleInTransaction(intl::test::ScratchDatabase &db)
-{
-    return db.scalar(QStringLiteral("select count(*) from pg_stat_activity "
-                                    "where datname = current_database() and state like 'idle in transaction%'"))
-        .toInt();
 }
 
 class MainDatabaseRoutines : public DatabaseSuite
@@ -104,7 +97,7 @@ TEST_F(MainDatabaseRoutines, ServerDateWithoutSeparatorsLeavesNoTransactionOpen)
     StartupEnvironment::connectAdmin(*globals::sqlca, database().name());
     const QString today = database().scalar(QStringLiteral("select to_char(current_date, 'YYMMDD')")).toString();
     EXPECT_EQ(fn_fec_womask(), today);
-    EXPECT_EQ(idleInTransaction(database()), 0);
+    EXPECT_EQ(intl::test::sessionsIdleInTransaction(database()), 0);
     EXPECT_FALSE(globals::sqlca->autocommit());
 }
 
@@ -124,9 +117,9 @@ TEST_F(MainDatabaseRoutines, AStandaloneReadJoinsPendingWorkWithoutEndingIt)
     StartupEnvironment::connectAdmin(tx, database().name());
     ASSERT_EQ(tx.execute(QStringLiteral("insert into pendiente values (1)")), 0);
     fn_fec_womask();
-    EXPECT_EQ(idleInTransaction(database()), 1);   // the insert is still pending
+    EXPECT_EQ(intl::test::sessionsIdleInTransaction(database(), 1), 1);   // the insert is still pending
     EXPECT_EQ(database().scalar(QStringLiteral("select count(*) from pendiente")).toInt(), 0);
     ASSERT_EQ(tx.rollback(), 0);
     EXPECT_EQ(database().scalar(QStringLiteral("select count(*) from pendiente")).toInt(), 0);
-    EXPECT_EQ(idleInTransaction(database()), 0);
+    EXPECT_EQ(intl::test::sessionsIdleInTransaction(database()), 0);
 }

@@ -3,6 +3,7 @@
 #include "globals/globals.h"
 #include "runtime/transaction_paths.h"
 #include "runtime/window/window_registry.h"
+#include "support/server_sessions.h"
 #include "support/window_driver.h"
 
 #include <QSqlQuery>
@@ -77,9 +78,7 @@ QVariant WindowSuite::scalar(const QString &sql, const QVariantList &binds)
 
 bool WindowSuite::transactionOpen()
 {
-    return count(QStringLiteral("select count(*) from pg_stat_activity where datname = current_database() "
-                                "and state like 'idle in transaction%'"))
-        > 0;
+    return sessionsIdleInTransaction(database()) > 0;
 }
 
 } // namespace intl::test

@@ -26,7 +26,8 @@ protected:
     static QVariant scalar(const QString &sql, const QVariantList &binds = {});
     static int count(const QString &sql, const QVariantList &binds = {}) { return scalar(sql, binds).toInt(); }
 
-    // Whether a session of this database sits idle inside a transaction (sqlca left one open).
+    // Whether a session of this database sits idle inside a transaction (sqlca left one open),
+    // once a COMMIT or ROLLBACK on its way has had time to arrive.
     static bool transactionOpen();
 
     std::unique_ptr<uo_transaction> m_sqlca;

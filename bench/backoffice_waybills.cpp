@@ -1,7 +1,8 @@
 // Sending waybill lines to the back office: the migration's module (named-parameter call under
 // the transaction's statement rule, commit tested, one commit per line) against a bare ODBC loop
-// of the same call, prepared once, on a connection to the same data source. One iteration sends
-// one waybill of five lines; 10,000 waybills per run. Prints the ratio and fails above 1.2.
+// of the same call, prepared once, on a connection to the same data source. A run sends 2,000
+// waybills of five lines; the runs of both sides are taken in pairs, one after the other, and the
+// median of the pairs' ratios fails above 1.2 (bench::PairedRatio).
 //
 // It needs the PostgreSQL server the test fixture uses (INTL_TEST_PGHOST, _PGPORT, _PGUSER,
 // _PGPASSWORD):
@@ -11,6 +12,7 @@
 
 #include "bench/support/bench_run.h"
 #include "bench/support/goals.h"
+#include "bench/support/paired_ratio.h"
 #include "migration/back_office.h"
 #include "migration/waybill_lines.h"
 #include "runtime/value/decimal.h"
@@ -32,7 +34,9 @@
 
 namespace {
 
-constexpr int kWaybills = 10000;
+// per run of a side; the pairs of runs send 10,000 waybills per side in all
+constexpr int kWaybills = 2000;
+constexpr int kPairs = 5;
 
 rt::Value amount(const char *text)
 {
@@ -48,44 +52,56 @@ const QList<WaybillLine> &fiveLines()
     return lines;
 }
 
-void throughModule(benchmark::State &state, BackOffice *office)
+// One run of the module: kWaybills waybills, each number sent once in the whole program.
+bool throughModule(BackOffice &office)
 {
+    static int number = 0;
     GuiaRavo g;
     g.fecha_guia = rt::Value(QDate(2031, 5, 3));
     g.cliente = rt::Value(std::int32_t(10));
-    int number = 0;
-    for (auto _ : state) {
+    for (int i = 0; i < kWaybills; ++i) {
         g.guia = rt::Value(QStringLiteral("M%1").arg(++number));
         for (const WaybillLine &line : fiveLines()) {
             g.item = rt::Value(std::int32_t(line.item));
             g.producto = rt::Value(line.producto);
             g.precio_venta_iva = line.total;
-            if (!office->insertarGuia(g) || !office->commit()) {
-                state.SkipWithError(office->errorText().toStdString().c_str());
-                return;
+            if (!office.insertarGuia(g) || !office.commit()) {
+                std::fprintf(stderr, "%s\n", qPrintable(office.errorText()));
+                return false;
             }
         }
     }
+    return true;
 }
 
-void bareLoop(benchmark::State &state, QSqlDatabase *db)
+// The bare ODBC call, prepared once.
+struct BareCall
 {
-    QSqlQuery call(*db);
-    if (!call.prepare(QStringLiteral(
+    explicit BareCall(QSqlDatabase &db) : db(db), call(db) {}
+    bool prepare()
+    {
+        return call.prepare(QStringLiteral(
             "CALL admin.sp_mm_guias(guia => ?, empresa => ?, tipo_guia => 2, cliente => ?, cliente_destino => 0,"
             " empresa_asociada => null, fecha_guia => ?, lista => 1, moneda => 2, item => ?, producto => ?, cantidad => 1,"
             " precio_venta_iva => CAST(? AS numeric), condicion_venta => null, factura => null, compania_embarque => 0,"
             " compania_destino => 0, puerto_embarque => 0, puerto_destino => 0, tipo_cobro => 1, prioridad => 1,"
             " peso_bruto => ?, peso_cobrar => ?, u_m => 1, agencia => 0, observacion => null, ruc => null, dv_ruc => null,"
-            " cliente_nombre => null)"))) {
-        state.SkipWithError(call.lastError().text().toStdString().c_str());
-        return;
+            " cliente_nombre => null)"));
     }
+    bool run();
+
+    QSqlDatabase &db;
+    QSqlQuery call;
     int number = 0;
-    for (auto _ : state) {
+};
+
+// One run of the bare loop: kWaybills waybills.
+bool BareCall::run()
+{
+    for (int i = 0; i < kWaybills; ++i) {
         const QString guia = QStringLiteral("B%1").arg(++number);
         for (const WaybillLine &line : fiveLines()) {
-            db->transaction();
+            db.transaction();
             call.bindValue(0, guia);
             call.bindValue(1, 1);
             call.bindValue(2, 10);
@@ -95,12 +111,13 @@ void bareLoop(benchmark::State &state, QSqlDatabase *db)
             call.bindValue(6, rt::decimalToPlainString(line.total.toDecimal()));
             call.bindValue(7, 1);
             call.bindValue(8, 1);
-            if (!call.exec() || !db->commit()) {
-                state.SkipWithError(call.lastError().text().toStdString().c_str());
-                return;
+            if (!call.exec() || !db.commit()) {
+                std::fprintf(stderr, "%s\n", qPrintable(call.lastError().text()));
+                return false;
             }
         }
     }
+    return true;
 }
 
 } // namespace
@@ -160,22 +177,27 @@ int main(int argc, char **argv)
         return 2;
     }
 
-    benchmark::RegisterBenchmark("WaybillLines/module", throughModule, &office)->Iterations(kWaybills);
-    benchmark::RegisterBenchmark("WaybillLines/bare", bareLoop, &bare)->Iterations(kWaybills);
+    BareCall bareCall(bare);
+    if (!bareCall.prepare()) {
+        std::fprintf(stderr, "%s\n", qPrintable(bareCall.call.lastError().text()));
+        return 2;
+    }
+    bench::PairedRatio sending;
+    bench::registerPairs(
+        "WaybillLines/module_vs_bare", sending,
+        [&office] { return bench::timeMs(bench::Clock::Wall, [&office] { return throughModule(office); }); },
+        [&bareCall] { return bench::timeMs(bench::Clock::Wall, [&bareCall] { return bareCall.run(); }); }, kPairs);
     bench::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     // a side that stopped on an error has no figure, and misses the goal
-    const double module = reporter.time("WaybillLines/module");
-    const double bareTime = reporter.time("WaybillLines/bare");
-    // times are nanoseconds per waybill of five lines
-    const double lines = double(fiveLines().size()) * 1e9;
-    if (module > 0 && bareTime > 0)
-        std::printf("module: %.0f lines/s, bare: %.0f lines/s\n", lines / module, lines / bareTime);
+    const double lines = double(kWaybills) * double(fiveLines().size());
+    const double moduleMs = sending.measuredMs(), bareMs = sending.referenceMs();
+    if (moduleMs > 0 && bareMs > 0)
+        std::printf("module: %.0f lines/s, bare: %.0f lines/s (medians)\n", lines * 1000 / moduleMs, lines * 1000 / bareMs);
     bench::Goals goals;
-    goals.atMost(QStringLiteral("líneas de guía a la oficina central, módulo / ODBC directo"),
-                 bench::ratio(module, bareTime), 1.2, QStringLiteral("x"),
-                 bench::Baseline{bareTime > 0 ? lines / bareTime : -1, QStringLiteral("líneas/s")});
+    goals.ratioAtMost(QStringLiteral("líneas de guía a la oficina central, módulo / ODBC directo"), sending, 1.2,
+                      bench::Baseline{bareMs > 0 ? lines * 1000 / bareMs : -1, QStringLiteral("líneas/s")});
     const int status = goals.exitStatus();
     bare.close();
     benchmark::Shutdown();

@@ -1,16 +1,16 @@
 // Opening a grid on 100,000 rows: its retrieve plus the first paint, side by side with the same
-// retrieve into a bare data store, both warmed alike by one untimed round and then timed in turn
-// over several rounds (the medians are judged). Fails when the grid takes more than 1.2 times the
+// retrieve into a bare data store, both warmed alike by one untimed run and then timed in pairs
+// taken in turn (the median of the pairs' ratios is judged, bench::PairedRatio). Fails when the grid takes more than 1.2 times the
 // retrieve.
 // Needs the throwaway server of ./scripts/bench.
 #include "bench/support/goals.h"
+#include "bench/support/paired_ratio.h"
 #include "runtime/datagrid/datagrid.h"
 #include "runtime/datastore/dataobject.h"
 #include "runtime/sql/transaction.h"
 #include "support/database.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QSqlQuery>
 
@@ -26,13 +26,7 @@ namespace {
 
 constexpr int kRows = 100'000;
 constexpr double kGoal = 1.2;
-constexpr int kRounds = 9;
-
-struct Medians
-{
-    double aloneMs = bench::unmeasured();
-    double gridMs = bench::unmeasured();
-};
+constexpr int kPairs = 9;
 
 void registerLayout()
 {
@@ -70,65 +64,39 @@ void connect(rt::Transaction &tx, const QString &database)
     tx.connect();
 }
 
-double median(std::vector<double> values)
+// The grid opening and the bare store's retrieve, each from empty while the other holds no rows.
+struct Sides
 {
-    if (values.empty())
-        return -1;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-// Rounds of both sides taken in turn (which goes first alternates, so the machine's drift falls
-// on both alike); each side starts from an empty store while the other holds no rows.
-void sideBySide(benchmark::State &state, rt::Transaction *tx, Medians *medians)
-{
-    rt::DataStore store(u"bench_apertura"_s);
-    store.SetTransObject(tx);
-    rt::DataGrid grid;
-    grid.resize(1024, 700);
-    grid.setDataObject(u"bench_apertura"_s);
-    grid.SetTransObject(tx);
-    grid.show();
-    QImage image(grid.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
-    QElapsedTimer timer;
-    const auto alone = [&] {
-        timer.start();
-        const long rows = store.Retrieve();
-        const double ms = double(timer.nsecsElapsed()) / 1e6;
-        store.Reset();
-        return rows == kRows ? ms : -1.0;
-    };
-    const auto open = [&] {
-        timer.start();
-        const long rows = grid.Retrieve();
-        grid.viewport()->render(&image);
-        const double ms = double(timer.nsecsElapsed()) / 1e6;
-        grid.Reset();
-        return rows == kRows ? ms : -1.0;
-    };
-    alone();   // warm both alike: the server's cache and the client's allocator
-    open();
-    std::vector<double> aloneMs, gridMs;
-    bool gridFirst = false;
-    for (auto _ : state) {
-        const double early = gridFirst ? open() : 0;
-        const double a = alone();
-        const double g = gridFirst ? early : open();
-        gridFirst = !gridFirst;
-        if (a < 0 || g < 0) {
-            state.SkipWithError("retrieve failed");
-            *medians = {-1, -1};
-            return;
-        }
-        aloneMs.push_back(a);
-        gridMs.push_back(g);
-        state.SetIterationTime(g / 1000.0);
+    explicit Sides(rt::Transaction *tx) : store(u"bench_apertura"_s)
+    {
+        store.SetTransObject(tx);
+        grid.resize(1024, 700);
+        grid.setDataObject(u"bench_apertura"_s);
+        grid.SetTransObject(tx);
+        grid.show();
+        image = QImage(grid.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     }
-    medians->aloneMs = median(aloneMs);
-    medians->gridMs = median(gridMs);
-    state.counters["alone_ms"] = medians->aloneMs;
-    state.counters["grid_ms"] = medians->gridMs;
-}
+    double alone()
+    {
+        const double ms = bench::timeMs(bench::Clock::Wall, [this] { return store.Retrieve() == kRows; });
+        store.Reset();
+        return ms;
+    }
+    double open()
+    {
+        const double ms = bench::timeMs(bench::Clock::Wall, [this] {
+            const long rows = grid.Retrieve();
+            grid.viewport()->render(&image);
+            return rows == kRows;
+        });
+        grid.Reset();
+        return ms;
+    }
+
+    rt::DataStore store;
+    rt::DataGrid grid;
+    QImage image;
+};
 
 } // namespace
 
@@ -162,19 +130,14 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(tx.sqlerrtext()));
         return 2;
     }
-    Medians medians;
-    benchmark::RegisterBenchmark("Open/grid_beside_retrieve_alone", sideBySide, &tx, &medians)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(kRounds)
-        ->UseManualTime();
+    Sides sides(&tx);
+    bench::PairedRatio opening;
+    bench::registerPairs("Open/grid_beside_retrieve_alone", opening, [&sides] { return sides.open(); },
+                         [&sides] { return sides.alone(); }, kPairs);
     benchmark::RunSpecifiedBenchmarks();
 
     bench::Goals goals;
-    goals.atMost(QStringLiteral("abrir la grilla de %1 filas / su Retrieve solo (medianas de %2 rondas)")
-                     .arg(kRows)
-                     .arg(kRounds),
-                 bench::ratio(medians.gridMs, medians.aloneMs), kGoal, QStringLiteral("x"),
-                 bench::Baseline{medians.aloneMs, QStringLiteral("ms")});
+    goals.ratioAtMost(QStringLiteral("abrir la grilla de %1 filas / su Retrieve solo").arg(kRows), opening, kGoal);
     benchmark::Shutdown();
     return goals.exitStatus();
 }

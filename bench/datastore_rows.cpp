@@ -1,7 +1,7 @@
 // The speed and memory goals of the data store, measured side by side in one run over 100,000
 // rows of 8 mixed columns in a scratch database (bench_datastore_waybills measures a year of
 // waybills):
-//   - Retrieve at most 1.5 times a bare libpq loop on the store's own connection that reads the
+//   - Retrieve at most 1.5 times (the median of pairs of runs taken in turn) a bare libpq loop on the store's own connection that reads the
 //     same statement, parses the same cells straight into integers and flat texts and keeps them;
 //   - Filter with upper(descripcion) like 'AR%' under 50 ms;
 //   - Sort on two keys, one of them a LookUpDisplay, under 150 ms;
@@ -13,6 +13,7 @@
 #include "bare_libpq.h"
 #include "bench/support/bench_run.h"
 #include "bench/support/goals.h"
+#include "bench/support/paired_ratio.h"
 #include "runtime/datastore/datastore.h"
 #include "runtime/sql/transaction.h"
 #include "support/database.h"
@@ -43,6 +44,7 @@ struct Fixture
 {
     std::unique_ptr<intl::test::ScratchDatabase> database;
     std::unique_ptr<rt::Transaction> transaction;
+    std::unique_ptr<rt::DataStore> retrieving;   // retrieved again at each of its runs
     QString error;
 };
 
@@ -104,33 +106,34 @@ bool ready(benchmark::State &state)
     return bench::ready(state, fixture().error);
 }
 
-// The reference: the same statement on the same connection, every cell converted and kept.
-void bareQueryLoop(benchmark::State &state)
+// The reference's run: the same statement on the same connection, every cell converted and kept.
+double bareQueryRun()
 {
-    if (!ready(state))
-        return;
-    const QSqlDatabase db = fixture().transaction->database();
-    intl::bench::readAndKeepWithLibpq(db, selectRows, columnTypes);   // warm, as the store's first run is
-    long rows = 0;
-    for (auto _ : state)
-        rows = intl::bench::readAndKeepWithLibpq(db, selectRows, columnTypes);
-    if (rows < 0)
-        state.SkipWithError("la conexión no es de libpq");
-    state.counters["rows"] = double(rows);
+    if (!fixture().error.isEmpty())
+        return -1;
+    return bench::timeMs(bench::Clock::Wall, [] {
+        return intl::bench::readAndKeepWithLibpq(fixture().transaction->database(), selectRows, columnTypes) == rowCount;
+    });
 }
 
-void dataStoreRetrieve(benchmark::State &state)
+double dataStoreRetrieveRun()
 {
-    if (!ready(state))
-        return;
-    rt::DataStore ds(QStringLiteral("bench_rows"));
-    ds.SetTransObject(fixture().transaction.get());
-    ds.Retrieve();   // warm alike
-    long rows = 0;
-    for (auto _ : state)
-        rows = ds.Retrieve();
-    state.counters["rows"] = double(rows);
+    if (!fixture().error.isEmpty())
+        return -1;
+    std::unique_ptr<rt::DataStore> &ds = fixture().retrieving;
+    if (!ds) {
+        ds = std::make_unique<rt::DataStore>(QStringLiteral("bench_rows"));
+        ds->SetTransObject(fixture().transaction.get());
+    }
+    const double ms = bench::timeMs(bench::Clock::Wall, [&ds] { return ds->Retrieve() == rowCount; });
     fixture().transaction->rollback();
+    return ms;
+}
+
+bench::PairedRatio &retrieveRatio()
+{
+    static bench::PairedRatio ratio;
+    return ratio;
 }
 
 // One store retrieved once for the filter and sort measures.
@@ -202,12 +205,10 @@ int checkGoals(const bench::RecordingReporter &runs)
 {
     bench::Goals goals;
     std::printf("\n");
-    const double bare = runs.time("bareQueryLoop");
-    const double store = runs.time("dataStoreRetrieve");
-    std::printf("%-58s %10.2f ms\n", "libpq que convierte y guarda las celdas (referencia)", bare);
-    std::printf("%-58s %10.2f ms\n", "DataStore::Retrieve", store);
-    goals.atMost(QStringLiteral("Retrieve de 100.000 filas / libpq"), bench::ratio(store, bare), 1.5,
-                 QStringLiteral("x"), bench::Baseline{bare, QStringLiteral("ms")});
+    const bench::PairedRatio &retrieve = retrieveRatio();
+    std::printf("%-58s %10.2f ms (mediana)\n", "libpq que convierte y guarda las celdas (referencia)", retrieve.referenceMs());
+    std::printf("%-58s %10.2f ms (mediana)\n", "DataStore::Retrieve", retrieve.measuredMs());
+    goals.ratioAtMost(QStringLiteral("Retrieve de 100.000 filas / libpq"), retrieve, 1.5);
     goals.under(QStringLiteral("Filter upper(descripcion) like 'AR%'"), runs.time("dataStoreFilter"), 50,
                 QStringLiteral("ms"));
     goals.under(QStringLiteral("Sort LookUpDisplay(pais) A, descripcion A"), runs.time("dataStoreSort"), 150,
@@ -221,8 +222,6 @@ int checkGoals(const bench::RecordingReporter &runs)
 
 } // namespace
 
-BENCHMARK(bareQueryLoop)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(dataStoreRetrieve)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(dataStoreFilter)->Unit(benchmark::kMillisecond);
 BENCHMARK(dataStoreSort)->Unit(benchmark::kMillisecond);
 BENCHMARK(dataStoreMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -231,9 +230,11 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    bench::registerPairs("retrieve/dataStore_vs_libpq", retrieveRatio(), dataStoreRetrieveRun, bareQueryRun, 11);
     bench::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const int status = checkGoals(reporter);
+    fixture().retrieving.reset();
     fixture().transaction.reset();
     fixture().database.reset();
     benchmark::Shutdown();

@@ -1,20 +1,23 @@
 // The data store at the waybills of the large data set: every column of the waybill table
-// (bench/data/generate, built once by bench/support/large_data), measured side by side in one run on one connection:
+// (bench/data/generate, built once by bench/support/large_data), measured side by side in one run
+// on one connection, each ratio the median of pairs of runs taken in turn (bench::PairedRatio):
 //   - Retrieve's CPU time at most 1.2 times a bare libpq loop that reads the same statement,
 //     parses every cell's text straight into integers (units, days) or flat texts and keeps it;
 //   - the store holding the rows in at most 250 MB; the process's memory at most twice the
 //     store's own size at its peak during the retrieve and at most 1.2 times once it is done,
 //     and given back when the store is reset (each beside the process's peak resident memory);
 //   - Sort by one decimal, date, whole-number or text column (texts of few and of many distinct
-//     values) and by two keys at most 1.5 times std::stable_sort over the same key type the store
-//     compares: whole numbers extracted into a vector, collation keys made once per row; both
-//     sides in CPU time.
+//     values, and of every value distinct: the waybill and the invoice number) and by two keys at
+//     most 1.5 times std::stable_sort over the same key type the store compares: whole numbers
+//     extracted into a vector, collation keys made once per row before its clock starts; both
+//     sides in the thread's CPU time.
 // Both sides are warmed alike before they are timed. The program exits non-zero when a goal is
 // missed, or when the large data set is not there.
 #include "bench/support/large_data.h"
 #include "bare_libpq.h"
 #include "bench/support/bench_run.h"
 #include "bench/support/goals.h"
+#include "bench/support/paired_ratio.h"
 #include "runtime/datastore/datastore.h"
 #include "runtime/sql/transaction.h"
 #include "runtime/value/text_order.h"
@@ -26,7 +29,6 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
-#include <time.h>
 
 #include <algorithm>
 #include <cmath>
@@ -109,47 +111,55 @@ bool ready(benchmark::State &state)
     return bench::ready(state, fixture().error);
 }
 
-long bareLibpqKeep()
+// The bare loop's run: milliseconds of the process's CPU.
+double bareLibpqRun()
 {
-    return intl::bench::readAndKeepWithLibpq(fixture().transaction->database(), fixture().select, fixture().types);
+    malloc_trim(0);   // each side starts from the same heap
+    return bench::timeMs(bench::Clock::ProcessCpu, [] {
+        return intl::bench::readAndKeepWithLibpq(fixture().transaction->database(), fixture().select, fixture().types) > 0;
+    });
 }
 
-void bareLibpqLoop(benchmark::State &state)
-{
-    if (!ready(state))
-        return;
-    bareLibpqKeep();   // warm: the server's cache and the client's allocator, as the store's run has them
-    bench::resetPeakMemory();
-    long rows = 0;
-    for (auto _ : state)
-        rows = bareLibpqKeep();
-    state.counters["rows"] = double(rows);
-    state.counters["process_peak_MB"] = bench::peakResidentMb();
-}
-
-// One store, retrieved by dataStoreRetrieve and then sorted.
+// One store, retrieved and then sorted.
 rt::DataStore &store()
 {
     static rt::DataStore ds(QStringLiteral("bench_guias"));
     return ds;
 }
 
-void dataStoreRetrieve(benchmark::State &state)
+// The store's run: from empty, milliseconds of the process's CPU; emptied again after, so that
+// the bare loop runs beside no rows as the store does.
+double dataStoreRetrieveRun()
+{
+    rt::DataStore &ds = store();
+    ds.SetTransObject(fixture().transaction.get());
+    ds.Reset();
+    malloc_trim(0);
+    const double ms = bench::timeMs(bench::Clock::ProcessCpu, [&ds] { return ds.Retrieve() > 0; });
+    ds.Reset();
+    return ms;
+}
+
+bench::PairedRatio &retrieveRatio()
+{
+    static bench::PairedRatio ratio;
+    return ratio;
+}
+
+// The store's memory in one retrieve from empty, the store kept for the sorts.
+void dataStoreMemory(benchmark::State &state)
 {
     if (!ready(state))
         return;
     rt::DataStore &ds = store();
     ds.SetTransObject(fixture().transaction.get());
-    ds.Retrieve();   // warm alike
-    ds.Reset();
-    malloc_trim(0);   // what the reference left in the heap is not the store's
-    const double residentBefore = bench::residentMb();
-    bench::resetPeakMemory();
     long rows = 0;
+    double residentBefore = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         ds.Reset();
-        state.ResumeTiming();
+        malloc_trim(0);   // what the reference left in the heap is not the store's
+        residentBefore = bench::residentMb();
+        bench::resetPeakMemory();
         rows = ds.Retrieve();
     }
     state.counters["rows"] = double(rows);
@@ -160,6 +170,7 @@ void dataStoreRetrieve(benchmark::State &state)
     // what a reset store still holds of the process's memory
     ds.Reset();
     state.counters["after_reset_MB"] = std::max(0.0, bench::residentMb() - residentBefore);
+    ds.Retrieve();
 }
 
 // A sort key as the reference extracts it: null first, then the value.
@@ -171,39 +182,30 @@ struct Extracted
     std::uint32_t row;
 };
 
+template <typename Key>
+using Keys = std::vector<Extracted<Key>>;
+
+// The reference's run: std::stable_sort of a copy of keys extracted beforehand, milliseconds of
+// the thread's CPU, as the store's sorts are timed.
 template <typename Key, typename Less>
-void stableSort(std::vector<Extracted<Key>> &keys, bool descending, Less less)
+double timeStableSort(const Keys<Key> &extracted, bool descending, Less less)
 {
-    std::stable_sort(keys.begin(), keys.end(), [&](const Extracted<Key> &a, const Extracted<Key> &b) {
-        if (a.null || b.null)
-            return descending ? (!a.null && b.null) : (a.null && !b.null);
-        return descending ? less(b.key, a.key) : less(a.key, b.key);
+    Keys<Key> keys = extracted;
+    return bench::timeMs(bench::Clock::ThreadCpu, [&] {
+        std::stable_sort(keys.begin(), keys.end(), [&](const Extracted<Key> &a, const Extracted<Key> &b) {
+            if (a.null || b.null)
+                return descending ? (!a.null && b.null) : (a.null && !b.null);
+            return descending ? less(b.key, a.key) : less(a.key, b.key);
+        });
+        benchmark::DoNotOptimize(keys);
+        return true;
     });
-    benchmark::DoNotOptimize(keys);
-}
-
-// The thread's CPU time in milliseconds: the references are timed as the benchmark times the
-// store's sorts, so that a loaded machine slows both alike.
-double cpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
-// CPU milliseconds of the reference sort of keys already extracted.
-template <typename Key, typename Less>
-double timeStableSort(std::vector<Extracted<Key>> keys, bool descending, Less less)
-{
-    const double start = cpuMs();
-    stableSort(keys, descending, less);
-    return cpuMs() - start;
 }
 
 template <typename Key, typename Read>
-std::vector<Extracted<Key>> extract(const rt::DataStore &ds, const char *column, Read read)
+Keys<Key> extract(const rt::DataStore &ds, const char *column, Read read)
 {
-    std::vector<Extracted<Key>> keys;
+    Keys<Key> keys;
     keys.reserve(std::size_t(ds.RowCount()));
     for (long r = 1; r <= ds.RowCount(); ++r) {
         const Value v = ds.GetItem(r, QString::fromLatin1(column));
@@ -213,7 +215,7 @@ std::vector<Extracted<Key>> extract(const rt::DataStore &ds, const char *column,
 }
 
 // A decimal column's values as the store compares them: whole units at the column's places.
-std::vector<Extracted<std::int64_t>> extractUnits(const rt::DataStore &ds, const char *column)
+Keys<std::int64_t> extractUnits(const rt::DataStore &ds, const char *column)
 {
     const auto places = static_cast<long long>(std::pow(10, fixture().places[QString::fromLatin1(column)]));
     return extract<std::int64_t>(ds, column, [places](const Value &v) {
@@ -221,130 +223,168 @@ std::vector<Extracted<std::int64_t>> extractUnits(const rt::DataStore &ds, const
     });
 }
 
-// A text column sorted as an engineer would without the store: the collation key of each row
-// made once (timed with the sort), then equal keys ordered by the texts themselves.
-double timeTextSort(const rt::DataStore &ds, const char *column, bool descending)
+// What a reference run sorts, made once before the pairs.
+using ReferenceRun = std::function<double()>;
+
+ReferenceRun wholeNumberSort(Keys<std::int64_t> keys, bool descending)
 {
-    const std::vector<Extracted<QString>> texts = extract<QString>(ds, column, [](const Value &v) { return v.toString(); });
-    using Key = std::pair<QCollatorSortKey, QStringView>;
-    const double start = cpuMs();
-    std::vector<Extracted<Key>> keys;
-    keys.reserve(texts.size());
-    for (const Extracted<QString> &t : texts)
-        keys.push_back({t.null, Key(rt::textSortKey(t.key), t.key), t.row});
-    stableSort(keys, descending, [](const Key &a, const Key &b) {
-        const int order = a.first.compare(b.first);
-        return order != 0 ? order < 0 : a.second.compare(b.second, Qt::CaseSensitive) < 0;
-    });
-    return cpuMs() - start;
+    return [keys = std::move(keys), descending] { return timeStableSort(keys, descending, std::less<std::int64_t>()); };
+}
+
+// A text column as an engineer would sort it without the store: each row's collation key made
+// once (before the clock starts), then equal keys ordered by the texts themselves.
+ReferenceRun textSort(const rt::DataStore &ds, const char *column, bool descending)
+{
+    struct Texts
+    {
+        std::vector<QString> held;   // what the keys' views look at
+        Keys<std::pair<QCollatorSortKey, QStringView>> keys;
+    };
+    auto texts = std::make_shared<Texts>();
+    const Keys<QString> extracted = extract<QString>(ds, column, [](const Value &v) { return v.toString(); });
+    texts->held.reserve(extracted.size());
+    texts->keys.reserve(extracted.size());
+    for (const Extracted<QString> &t : extracted) {
+        texts->held.push_back(t.key);
+        texts->keys.push_back({t.null, {rt::textSortKey(t.key), QStringView(texts->held.back())}, t.row});
+    }
+    return [texts, descending] {
+        using Key = std::pair<QCollatorSortKey, QStringView>;
+        return timeStableSort(texts->keys, descending, [](const Key &a, const Key &b) {
+            const int order = a.first.compare(b.first);
+            return order != 0 ? order < 0 : a.second.compare(b.second, Qt::CaseSensitive) < 0;
+        });
+    };
+}
+
+ReferenceRun twoKeySort(const rt::DataStore &ds)
+{
+    using Pair = std::pair<qint64, std::int64_t>;
+    auto keys = extract<Pair>(ds, "fecha", [](const Value &v) { return Pair(v.toDate().toJulianDay(), 0); });
+    const auto totals = extractUnits(ds, "total");
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        keys[i].key.second = totals[i].null ? std::numeric_limits<std::int64_t>::min() : totals[i].key;
+    return [keys = std::move(keys)] {
+        return timeStableSort(keys, false, [](const Pair &a, const Pair &b) {
+            return a.first != b.first ? a.first > b.first : a.second < b.second;
+        });
+    };
 }
 
 struct SortCase
 {
     const char *name;
     const char *spec;
-    std::function<double(const rt::DataStore &)> reference;   // milliseconds of the reference sort
+    std::function<ReferenceRun(const rt::DataStore &)> reference;   // made from the store's rows as stored
 };
 
 const std::vector<SortCase> &sortCases()
 {
     static const std::vector<SortCase> cases = {
-        {"decimal", "total A",
-         [](const rt::DataStore &ds) { return timeStableSort(extractUnits(ds, "total"), false, std::less<std::int64_t>()); }},
+        {"decimal", "total A", [](const rt::DataStore &ds) { return wholeNumberSort(extractUnits(ds, "total"), false); }},
         {"fecha", "fecha D",
          [](const rt::DataStore &ds) {
-             return timeStableSort(extract<qint64>(ds, "fecha", [](const Value &v) { return v.toDate().toJulianDay(); }),
-                                   true, std::less<qint64>());
+             return wholeNumberSort(extract<std::int64_t>(ds, "fecha", [](const Value &v) { return v.toDate().toJulianDay(); }),
+                                    true);
          }},
-        {"numero", "piezas A",
-         [](const rt::DataStore &ds) { return timeStableSort(extractUnits(ds, "piezas"), false, std::less<std::int64_t>()); }},
-        {"texto, pocos distintos", "observaciones A", [](const rt::DataStore &ds) { return timeTextSort(ds, "observaciones", false); }},
-        {"texto, remitente", "remi_desc A", [](const rt::DataStore &ds) { return timeTextSort(ds, "remi_desc", false); }},
-        {"texto, RUC", "remi_ruc A", [](const rt::DataStore &ds) { return timeTextSort(ds, "remi_ruc", false); }},
-        {"texto, guía", "guia D", [](const rt::DataStore &ds) { return timeTextSort(ds, "guia", true); }},
-        {"dos_claves", "fecha D, total A",
-         [](const rt::DataStore &ds) {
-             using Pair = std::pair<qint64, std::int64_t>;
-             auto keys = extract<Pair>(ds, "fecha", [](const Value &v) { return Pair(v.toDate().toJulianDay(), 0); });
-             const auto totals = extractUnits(ds, "total");
-             for (std::size_t i = 0; i < keys.size(); ++i)
-                 keys[i].key.second = totals[i].null ? std::numeric_limits<std::int64_t>::min() : totals[i].key;
-             return timeStableSort(std::move(keys), false, [](const Pair &a, const Pair &b) {
-                 return a.first != b.first ? a.first > b.first : a.second < b.second;
-             });
-         }},
+        {"numero", "piezas A", [](const rt::DataStore &ds) { return wholeNumberSort(extractUnits(ds, "piezas"), false); }},
+        {"texto, pocos distintos", "observaciones A", [](const rt::DataStore &ds) { return textSort(ds, "observaciones", false); }},
+        {"texto, remitente", "remi_desc A", [](const rt::DataStore &ds) { return textSort(ds, "remi_desc", false); }},
+        {"texto, RUC", "remi_ruc A", [](const rt::DataStore &ds) { return textSort(ds, "remi_ruc", false); }},
+        {"texto, guía, todos distintos", "guia D", [](const rt::DataStore &ds) { return textSort(ds, "guia", true); }},
+        {"texto, factura, todos distintos", "facturamd A", [](const rt::DataStore &ds) { return textSort(ds, "facturamd", false); }},
+        {"dos claves", "fecha D, total A", [](const rt::DataStore &ds) { return twoKeySort(ds); }},
     };
     return cases;
 }
 
-void dataStoreSort(benchmark::State &state)
+// The rows as stored, whatever the last sort left.
+void storedOrder(rt::DataStore &ds)
 {
-    if (!ready(state))
-        return;
-    rt::DataStore &ds = store();
-    if (ds.RowCount() == 0) {
-        ds.SetTransObject(fixture().transaction.get());
-        ds.Retrieve();
-    }
-    const SortCase &c = sortCases()[std::size_t(state.range(0))];
-    double reference = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        ds.SetSort(QStringLiteral("guia A"));   // the rows as stored, whatever the last case left
-        ds.Sort();
-        reference = c.reference(ds);
-        ds.SetSort(QString::fromLatin1(c.spec));
-        state.ResumeTiming();
-        ds.Sort();
-    }
-    state.counters["reference_ms"] = reference;
-    state.SetLabel(c.name);
+    ds.SetSort(QStringLiteral("guia A"));
+    ds.Sort();
 }
 
-// The goals against the runs' times and counters; the program's exit status.
+std::vector<bench::PairedRatio> &sortRatios()
+{
+    static std::vector<bench::PairedRatio> ratios(sortCases().size());
+    return ratios;
+}
+
+// The reference of the case being run, made from the store's rows as stored when its first run
+// comes (one case's keys held at a time).
+struct CurrentReference
+{
+    std::size_t index = SIZE_MAX;
+    ReferenceRun run;
+};
+
+CurrentReference &currentReference()
+{
+    static CurrentReference current;
+    return current;
+}
+
+// The pairs of one sort case: the store's sort from the rows as stored, beside the reference.
+void registerSortPairs(std::size_t index)
+{
+    const auto storeSort = [index]() -> double {
+        if (!fixture().error.isEmpty())
+            return -1;
+        rt::DataStore &ds = store();
+        if (ds.RowCount() == 0) {
+            ds.SetTransObject(fixture().transaction.get());
+            ds.Retrieve();
+        }
+        storedOrder(ds);
+        CurrentReference &reference = currentReference();
+        if (reference.index != index) {
+            reference.run = nullptr;
+            reference.run = sortCases()[index].reference(ds);
+            reference.index = index;
+        }
+        ds.SetSort(QString::fromLatin1(sortCases()[index].spec));
+        return bench::timeMs(bench::Clock::ThreadCpu, [&ds] { return ds.Sort() == 1; });
+    };
+    const auto referenceSort = [index] {
+        const CurrentReference &reference = currentReference();
+        return reference.index == index ? reference.run() : -1.0;
+    };
+    bench::registerPairs("dataStoreSort/" + std::string(sortCases()[index].spec), sortRatios()[index], storeSort,
+                         referenceSort);
+}
+
+// The goals against the runs' figures; the program's exit status.
 int checkGoals(const bench::RecordingReporter &runs)
 {
     bench::Goals goals;
     std::printf("\n");
-    const std::string bareRun = "bareLibpqLoop";
-    const std::string storeRun = "dataStoreRetrieve";
-    const double bare = runs.cpuTime(bareRun);
-    const double store = runs.cpuTime(storeRun);
-    std::printf("%-58s %10.2f ms (pico del proceso %.0f MB)\n", "libpq que lee y guarda las celdas (referencia, CPU)",
-                bare, runs.counter(bareRun, "process_peak_MB"));
-    std::printf("%-58s %10.2f ms (pico del proceso %.0f MB)\n", "DataStore::Retrieve (CPU)", store,
-                runs.counter(storeRun, "process_peak_MB"));
-    const QString ms = QStringLiteral("ms");
+    const bench::PairedRatio &retrieve = retrieveRatio();
+    std::printf("%-58s %10.2f ms (mediana)\n", "libpq que lee y guarda las celdas (referencia, CPU)", retrieve.referenceMs());
+    std::printf("%-58s %10.2f ms (mediana)\n", "DataStore::Retrieve (CPU)", retrieve.measuredMs());
     const QString x = QStringLiteral("x");
-    goals.atMost(QStringLiteral("Retrieve de todas las columnas / libpq (CPU)"), bench::ratio(store, bare), 1.2, x,
-                 bench::Baseline{bare, ms});
-    const double storeMb = runs.counter(storeRun, "store_MB");
-    const bench::Baseline processPeak{runs.counter(storeRun, "process_peak_MB"),
+    goals.ratioAtMost(QStringLiteral("Retrieve de todas las columnas / libpq (CPU)"), retrieve, 1.2);
+    const std::string memoryRun = "dataStoreMemory";
+    const double storeMb = runs.counter(memoryRun, "store_MB");
+    const bench::Baseline processPeak{runs.counter(memoryRun, "process_peak_MB"),
                                        QStringLiteral("MB pico del proceso")};
     goals.atMost(QStringLiteral("memoria del DataStore"), storeMb, 250, QStringLiteral("MB"), processPeak);
     goals.atMost(QStringLiteral("pico de memoria del Retrieve / memoria del DataStore"),
-                 bench::ratio(runs.counter(storeRun, "peak_MB"), storeMb), 2.0, x, processPeak);
+                 bench::ratio(runs.counter(memoryRun, "peak_MB"), storeMb), 2.0, x, processPeak);
     goals.atMost(QStringLiteral("memoria retenida tras el Retrieve / memoria del DataStore"),
-                 bench::ratio(runs.counter(storeRun, "held_MB"), storeMb), 1.2, x,
+                 bench::ratio(runs.counter(memoryRun, "held_MB"), storeMb), 1.2, x,
                  bench::Baseline{storeMb, QStringLiteral("MB del DataStore")});
-    goals.atMost(QStringLiteral("memoria retenida tras Reset"), runs.counter(storeRun, "after_reset_MB"), 16,
+    goals.atMost(QStringLiteral("memoria retenida tras Reset"), runs.counter(memoryRun, "after_reset_MB"), 16,
                  QStringLiteral("MB"));
-    for (std::size_t i = 0; i < sortCases().size(); ++i) {
-        const std::string run = "dataStoreSort/" + std::to_string(i) + "/iterations:2";
-        const double reference = runs.counter(run, "reference_ms");
-        goals.atMost(QStringLiteral("Sort %1 / stable_sort (CPU)").arg(QLatin1String(sortCases()[i].spec)),
-                     bench::ratio(runs.cpuTime(run), reference), 1.5, x, bench::Baseline{reference, ms});
-    }
+    for (std::size_t i = 0; i < sortCases().size(); ++i)
+        goals.ratioAtMost(QStringLiteral("Sort %1 / stable_sort (CPU)").arg(QLatin1String(sortCases()[i].spec)),
+                          sortRatios()[i], 1.5);
     return goals.exitStatus();
 }
 
 } // namespace
 
-// CPU time of the whole process: what the client does, whatever thread does it, without the
-// server's share that a loaded machine makes vary
-BENCHMARK(bareLibpqLoop)->Unit(benchmark::kMillisecond)->Iterations(2)->MeasureProcessCPUTime();
-BENCHMARK(dataStoreRetrieve)->Unit(benchmark::kMillisecond)->Iterations(2)->MeasureProcessCPUTime();
-BENCHMARK(dataStoreSort)->Unit(benchmark::kMillisecond)->DenseRange(0, 7)->Iterations(2);
+BENCHMARK(dataStoreMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {
@@ -352,6 +392,13 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    // the retrieve in the process's CPU: what the client does, whatever thread does it, without
+    // the server's share that a loaded machine makes vary
+    bench::registerPairs("retrieve/dataStore_vs_libpq", retrieveRatio(),
+                         [] { return fixture().error.isEmpty() ? dataStoreRetrieveRun() : -1.0; },
+                         [] { return fixture().error.isEmpty() ? bareLibpqRun() : -1.0; });
+    for (std::size_t i = 0; i < sortCases().size(); ++i)
+        registerSortPairs(i);
     bench::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const int status = checkGoals(reporter);

@@ -1,7 +1,8 @@
 // Opening a report preview lays every row out on pages once, then paints only the page in view:
 // laying out 100,000 rows, and painting one page of them at screen resolution. Printing the
 // 100,000-row report to a PDF file must take at most 1.3 times a bare QPainter drawing the same
-// texts on the same pages of a PDF file; the pages printed per second are shown. The program
+// texts on the same pages of a PDF file (the median of pairs of runs taken in turn,
+// bench::PairedRatio); the pages printed per second are shown. The program
 // exits non-zero when the goal is missed.
 #include <QApplication>
 #include <QElapsedTimer>
@@ -16,6 +17,7 @@
 
 #include "bench/support/bench_run.h"
 #include "bench/support/goals.h"
+#include "bench/support/paired_ratio.h"
 #include "runtime/datastore/datastore.h"
 #include "runtime/desktop/desktop_look.h"
 #include "runtime/format/format.h"
@@ -99,11 +101,9 @@ void setUpPdf(QPrinter &printer, const char *name)
     printer.setPageSize(QPageSize(QPageSize::A4));
 }
 
-double printedPages = 0;
-
-// The reference: the same texts drawn with a bare QPainter on the same pages of a PDF file: the
-// column titles and the footer on every page, each group's customer, each row's three cells.
-void bareQPainterPdf(benchmark::State &state)
+// The reference's run: the same texts drawn with a bare QPainter on the same pages of a PDF file:
+// the column titles and the footer on every page, each group's customer, each row's three cells.
+double bareQPainterPdf()
 {
     rt::DataStore &store = report();
     QPrinter printer(QPrinter::HighResolution);
@@ -111,7 +111,7 @@ void bareQPainterPdf(benchmark::State &state)
     const double scale = printer.resolution() / 96.0;
     const rt::print::PrintedPages pages(store, (printer.pageRect(QPrinter::DevicePixel).size() / scale).toSize());
     const QString money = QStringLiteral("#,##0.00");
-    for (auto _ : state) {
+    return bench::timeMs(bench::Clock::Wall, [&] {
         QPainter painter(&printer);
         painter.scale(scale, scale);
         QString customer;
@@ -139,29 +139,19 @@ void bareQPainterPdf(benchmark::State &state)
             painter.drawText(QRect(5, 1050, 125, 16), QStringLiteral("Total Guías:"));
             painter.drawText(QRect(150, 1050, 75, 16), QString::number(page.lastRow - page.firstRow + 1));
         }
-    }
-    state.counters["pages"] = pages.count();
+        return painter.end();
+    });
 }
 
-void printToPdf(benchmark::State &state)
+double printToPdf()
 {
     rt::DataStore &store = report();
     QPrinter printer(QPrinter::HighResolution);
     setUpPdf(printer, "informe.pdf");
-    int printed = 0;
-    for (auto _ : state)
-        printed = rt::print::printDataStore(store, printer);
-    if (printed != 1)
-        state.SkipWithError("el informe no se imprimió");
-    const rt::print::PrintedPages pages(store, kA4Printable);
-    printedPages = pages.count();
-    state.counters["pages"] = printedPages;
+    return bench::timeMs(bench::Clock::Wall, [&] { return rt::print::printDataStore(store, printer) == 1; });
 }
 
 } // namespace
-
-BENCHMARK(bareQPainterPdf)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(printToPdf)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char **argv)
 {
@@ -170,17 +160,16 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     rt::installDesktopLook();
     benchmark::Initialize(&argc, argv);
+    bench::PairedRatio printing;
+    bench::registerPairs("printToPdf_vs_bareQPainterPdf", printing, printToPdf, bareQPainterPdf);
     bench::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const double referenceMs = reporter.time("bareQPainterPdf");
-    const double printMs = reporter.time("printToPdf");
+    const double printMs = printing.measuredMs();
     if (printMs > 0)
-        std::printf("\nInforme de %d filas a PDF: %.0f ms, %.1f páginas por segundo\n", int(kRows), printMs,
-                    printedPages * 1000.0 / printMs);
+        std::printf("\nInforme de %d filas a PDF: %.0f ms, %.1f páginas por segundo (mediana)\n", int(kRows), printMs,
+                    rt::print::PrintedPages(report(), kA4Printable).count() * 1000.0 / printMs);
     bench::Goals goals;
-    goals.atMost(QStringLiteral("informe de %1 filas a PDF / QPainter directo").arg(kRows),
-                 bench::ratio(printMs, referenceMs), 1.3, QStringLiteral("x"),
-                 bench::Baseline{referenceMs, QStringLiteral("ms")});
+    goals.ratioAtMost(QStringLiteral("informe de %1 filas a PDF / QPainter directo").arg(kRows), printing, 1.3);
     return goals.exitStatus();
 }

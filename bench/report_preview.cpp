@@ -2,14 +2,15 @@
 // of 100,000 waybills of the large data set: retrieving its rows alone into a data store, beside
 // the report window's preview grid retrieving them and showing its first page, on the same
 // connection, warm alike; then moving a page forward in the preview, and printing every page to a
-// PDF file. Fails when the first page takes more than 1.5 times the rows alone, or a page move
-// 20 ms or more on average. The PDF time is reported per page.
+// PDF file. Fails when the first page takes more than 1.5 times the rows alone (the median of
+// pairs of runs taken in turn, bench::PairedRatio), or a page move 20 ms or more on average. The PDF time is reported per page.
 //
 // It needs the PostgreSQL server the test fixture uses: ./scripts/bench starts one. The first
 // program of a run builds the large data set (a few minutes).
 
 #include "bench/support/bench_run.h"
 #include "bench/support/goals.h"
+#include "bench/support/paired_ratio.h"
 #include "bench/support/large_data.h"
 #include "reports/rpt_guias_clientes.h"
 #include "runtime/datagrid/datagrid.h"
@@ -63,20 +64,6 @@ bool chooseRange(QSqlDatabase &db)
     return true;
 }
 
-void rowsAlone(benchmark::State &state, rt::Transaction *tx)
-{
-    rt::DataStore store;
-    store.setDataObject(rpt_guias_clientes());
-    store.SetTransObject(tx);
-    for (auto _ : state) {
-        if (store.Retrieve(g_arguments) < 1) {
-            state.SkipWithError("the report retrieved no row");
-            return;
-        }
-    }
-    state.counters["rows"] = double(store.RowCount());
-}
-
 struct Preview
 {
     rt::DataGrid grid;
@@ -101,18 +88,32 @@ struct Preview
     QImage screen;
 };
 
-void firstPage(benchmark::State &state, rt::Transaction *tx)
+// The report's rows retrieved alone into a data store, beside the preview retrieving them and
+// painting its first page: each side's run from the rows of its last run, on the same connection.
+struct FirstPageSides
 {
-    Preview preview(tx);
-    for (auto _ : state) {
-        if (preview.grid.Retrieve(g_arguments) < 1) {
-            state.SkipWithError("the report retrieved no row");
-            return;
-        }
-        preview.paint();
+    explicit FirstPageSides(rt::Transaction *tx) : preview(tx)
+    {
+        store.setDataObject(rpt_guias_clientes());
+        store.SetTransObject(tx);
     }
-    state.counters["pages"] = double(preview.grid.preview()->pageCount());
-}
+    double rowsAlone()
+    {
+        return bench::timeMs(bench::Clock::Wall, [this] { return store.Retrieve(g_arguments) > 0; });
+    }
+    double firstPage()
+    {
+        return bench::timeMs(bench::Clock::Wall, [this] {
+            if (preview.grid.Retrieve(g_arguments) < 1)
+                return false;
+            preview.paint();
+            return true;
+        });
+    }
+
+    rt::DataStore store;
+    Preview preview;
+};
 
 void pageMove(benchmark::State &state, rt::Transaction *tx)
 {
@@ -171,22 +172,21 @@ int main(int argc, char **argv)
         warmUp.Retrieve(g_arguments);
     }
 
-    benchmark::RegisterBenchmark("ReportPreview/RowsAlone", rowsAlone, &tx)->Iterations(3)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("ReportPreview/FirstPage", firstPage, &tx)->Iterations(3)->Unit(benchmark::kMillisecond);
+    FirstPageSides sides(&tx);
+    bench::PairedRatio firstPage;
+    bench::registerPairs("ReportPreview/FirstPage_vs_RowsAlone", firstPage, [&sides] { return sides.firstPage(); },
+                         [&sides] { return sides.rowsAlone(); });
     benchmark::RegisterBenchmark("ReportPreview/PageMove", pageMove, &tx)->Iterations(50)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("ReportPreview/PrintToPdf", printToPdf, &tx)->Iterations(1)->Unit(benchmark::kMillisecond);
     bench::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const double rows = reporter.time("ReportPreview/RowsAlone");
     const double pages = reporter.counter("ReportPreview/PrintToPdf", "pages");
     if (pages > 0)
         std::printf("PDF of every page: %.2f ms per page\n", reporter.time("ReportPreview/PrintToPdf") / pages);
     bench::Goals goals;
-    goals.atMost(QStringLiteral("primera página de la vista previa / sus filas solas"),
-                 bench::ratio(reporter.time("ReportPreview/FirstPage"), rows), kFirstPageRatio, QStringLiteral("x"),
-                 bench::Baseline{rows, QStringLiteral("ms")});
+    goals.ratioAtMost(QStringLiteral("primera página de la vista previa / sus filas solas"), firstPage, kFirstPageRatio);
     goals.under(QStringLiteral("pasar una página en la vista previa"), reporter.time("ReportPreview/PageMove"),
                 kPageMoveGoalMs, QStringLiteral("ms"));
     return goals.exitStatus();

@@ -5,7 +5,8 @@
 // - a singleton select whose statement matches 50,000 rows through the transaction against the
 //   same select with `limit 1` sent bare (a statement the runtime does not rewrite): at most 1.5
 //   times (it costs about one row).
-// Prints each ratio beside its goal and fails when one is missed.
+// Each ratio is the median of pairs of runs taken in turn (bench::PairedRatio). Prints each ratio
+// beside its goal and fails when one is missed.
 //
 // It needs the PostgreSQL server the test fixture uses (INTL_TEST_PGHOST, _PGPORT, _PGUSER,
 // _PGPASSWORD). The simplest way is
@@ -15,6 +16,7 @@
 
 #include "bench/support/bench_run.h"
 #include "bench/support/goals.h"
+#include "bench/support/paired_ratio.h"
 #include "runtime/transaction_paths.h"
 #include "runtime/sql/transaction.h"
 #include "support/database.h"
@@ -39,56 +41,57 @@ const QString statement = QStringLiteral("select name, amount from bench_items w
 // every row of the group matches; the first by the order of the scan is taken
 const QString manyStatement = QStringLiteral("select name, amount from bench_many where grp = :grp");
 
-void throughTransaction(benchmark::State &state, rt::Transaction *tx)
-{
-    rt::Value name = rt::Value::null(rt::ValueType::String);
-    rt::Value amount = rt::Value::null(rt::ValueType::Decimal);
-    int id = 0;
-    for (auto _ : state) {
-        id = id % rowCount + 1;
-        if (tx->selectInto(statement, {{QStringLiteral("id"), rt::Value(id)}}, {&name, &amount}) != 0) {
-            state.SkipWithError(tx->sqlerrtext().toStdString().c_str());
-            break;
-        }
-        benchmark::DoNotOptimize(amount);
-    }
-}
+// Statements per run of a side; a run takes some tens of milliseconds.
+constexpr int kStatements = 1000;
+constexpr int kPairs = 9;
 
-void singletonOfMany(benchmark::State &state, rt::Transaction *tx, const QString &sql)
+// A run of singleton selects through the transaction; the host variable runs through 1..`ids`.
+double throughTransaction(rt::Transaction *tx, const QString &sql, const char *host, int ids)
 {
     rt::Value name = rt::Value::null(rt::ValueType::String);
     rt::Value amount = rt::Value::null(rt::ValueType::Decimal);
-    for (auto _ : state) {
-        if (tx->selectInto(sql, {{QStringLiteral("grp"), rt::Value(1)}}, {&name, &amount}) != 0) {
-            state.SkipWithError(tx->sqlerrtext().toStdString().c_str());
-            break;
+    return bench::timeMs(bench::Clock::Wall, [&] {
+        for (int i = 0; i < kStatements; ++i) {
+            const int id = i % ids + 1;
+            if (tx->selectInto(sql, {{QString::fromLatin1(host), rt::Value(id)}}, {&name, &amount}) != 0) {
+                std::fprintf(stderr, "%s\n", qPrintable(tx->sqlerrtext()));
+                return false;
+            }
+            benchmark::DoNotOptimize(amount);
         }
-        benchmark::DoNotOptimize(amount);
-    }
+        return true;
+    });
 }
 
 // A statement sent bare through QSqlQuery, prepared once; its one value runs through 1..`ids`.
-void bareQuery(benchmark::State &state, rt::Transaction *tx, const QString &sql, int ids)
+class BareQuery
 {
-    QSqlQuery query(tx->database());
-    query.setForwardOnly(tx->database().driverName() == QLatin1String("QODBC"));
-    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!query.prepare(sql)) {
-        state.SkipWithError("prepare failed");
-        return;
+public:
+    BareQuery(rt::Transaction *tx, const QString &sql, int ids) : m_query(tx->database()), m_ids(ids)
+    {
+        m_query.setForwardOnly(tx->database().driverName() == QLatin1String("QODBC"));
+        m_query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        m_prepared = m_query.prepare(sql);
     }
-    int id = 0;
-    for (auto _ : state) {
-        id = id % ids + 1;
-        query.bindValue(0, id);
-        if (!query.exec() || !query.next()) {
-            state.SkipWithError("select failed");
-            break;
-        }
-        QVariant amount = query.value(1);
-        benchmark::DoNotOptimize(amount);
+    double run()
+    {
+        return bench::timeMs(bench::Clock::Wall, [this] {
+            for (int i = 0; m_prepared && i < kStatements; ++i) {
+                m_query.bindValue(0, i % m_ids + 1);
+                if (!m_query.exec() || !m_query.next())
+                    return false;
+                QVariant amount = m_query.value(1);
+                benchmark::DoNotOptimize(amount);
+            }
+            return m_prepared;
+        });
     }
-}
+
+private:
+    QSqlQuery m_query;
+    int m_ids;
+    bool m_prepared = false;
+};
 
 } // namespace
 
@@ -111,7 +114,15 @@ int main(int argc, char **argv)
 
     const std::pair<const char *, transaction_test::Path> interfaces[] = {{"odbc", transaction_test::Path::Odbc},
                                                                           {"native", transaction_test::Path::Native}};
+    // each measure beside its baseline, over each interface
+    struct Ratio
+    {
+        QString measure;
+        bench::PairedRatio pairs;
+    };
     std::vector<std::unique_ptr<rt::Transaction>> transactions;
+    std::vector<std::unique_ptr<BareQuery>> bareQueries;
+    std::vector<std::unique_ptr<Ratio>> ratios;
     for (const auto &[label, path] : interfaces) {
         auto tx = std::make_unique<rt::Transaction>();
         transaction_test::configureAdmin(*tx, path, db->name());
@@ -119,41 +130,36 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "%s: %s\n", label, qPrintable(tx->sqlerrtext()));
             return 2;
         }
-        benchmark::RegisterBenchmark((std::string("SelectInto/transaction/") + label).c_str(), throughTransaction, tx.get());
-        benchmark::RegisterBenchmark((std::string("SelectInto/bare/") + label).c_str(), bareQuery, tx.get(),
-                                     QStringLiteral("select name, amount from bench_items where id = ?"), rowCount);
-        benchmark::RegisterBenchmark((std::string("SingletonOfMany/transaction/") + label).c_str(), singletonOfMany,
-                                     tx.get(), manyStatement);
-        benchmark::RegisterBenchmark((std::string("SingletonOfMany/limit1/") + label).c_str(), bareQuery, tx.get(),
-                                     QStringLiteral("select name, amount from bench_many where grp = ? limit 1"), 1);
+        rt::Transaction *t = tx.get();
+        const auto pair = [&](const char *name, const QString &text, const QString &sql, const char *host,
+                              const QString &bareSql, int ids) {
+            bareQueries.push_back(std::make_unique<BareQuery>(t, bareSql, ids));
+            BareQuery *bare = bareQueries.back().get();
+            ratios.push_back(std::make_unique<Ratio>(Ratio{QStringLiteral("%1 (%2)").arg(text, QLatin1String(label)), {}}));
+            bench::registerPairs(std::string(name) + label, ratios.back()->pairs,
+                                 [t, sql, host, ids] { return throughTransaction(t, sql, host, ids); },
+                                 [bare] { return bare->run(); }, kPairs);
+        };
+        pair("SelectInto/transaction_vs_bare/", QStringLiteral("una consulta de una fila, Transaction / QSqlQuery directo"),
+             statement, "id", QStringLiteral("select name, amount from bench_items where id = ?"), rowCount);
+        pair("SingletonOfMany/transaction_vs_limit1/",
+             QStringLiteral("consulta de una fila entre 50.000, Transaction / limit 1 directo"), manyStatement, "grp",
+             QStringLiteral("select name, amount from bench_many where grp = ? limit 1"), 1);
         transactions.push_back(std::move(tx));
     }
 
     bench::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    // each measure beside its baseline: {measure, baseline, what is compared}
-    const struct
-    {
-        const char *measure;
-        const char *baseline;
-        const char *text;
-    } pairs[] = {
-        {"SelectInto/transaction/", "SelectInto/bare/", "una consulta de una fila, Transaction / QSqlQuery directo"},
-        {"SingletonOfMany/transaction/", "SingletonOfMany/limit1/",
-         "consulta de una fila entre 50.000, Transaction / limit 1 directo"},
-    };
     bench::Goals goals;
-    for (const auto &pair : pairs) {
-        for (const auto &[label, path] : interfaces) {
-            // times in nanoseconds, the baseline shown in microseconds
-            const double measured = reporter.time(std::string(pair.measure) + label);
-            const double baseline = reporter.time(std::string(pair.baseline) + label);
-            goals.atMost(QStringLiteral("%1 (%2)").arg(QString::fromUtf8(pair.text), QLatin1String(label)),
-                         bench::ratio(measured, baseline), kGoal, QStringLiteral("x"),
-                         bench::Baseline{baseline / 1000.0, QStringLiteral("us")});
-        }
+    for (const auto &ratio : ratios) {
+        // the baseline shown in microseconds a statement
+        const double reference = ratio->pairs.referenceMs();
+        goals.ratioAtMost(ratio->measure, ratio->pairs, kGoal,
+                          bench::Baseline{reference >= 0 ? reference * 1000.0 / kStatements : reference,
+                                          QStringLiteral("us")});
     }
+    bareQueries.clear();
     transactions.clear();
     benchmark::Shutdown();
     return goals.exitStatus();

@@ -5,12 +5,14 @@
 // a city without a row of its own (the country's zone), a weight beyond the tariff (the excess
 // step). Over the native driver it fails when one re-pricing takes 2 ms or more on average; over
 // ODBC (the same work on an ODBC connection to the same database) when it costs more than 1.5
-// times the bare statements on that connection.
+// times the bare statements on that connection (the median of pairs of runs taken in turn,
+// bench::PairedRatio).
 //
 // It needs the PostgreSQL server the test fixture uses: ./scripts/bench starts one.
 
 #include "bench/support/bench_run.h"
 #include "bench/support/goals.h"
+#include "bench/support/paired_ratio.h"
 #include "runtime/sql/transaction.h"
 #include "runtime/transaction_paths.h"
 #include "support/database.h"
@@ -23,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -31,6 +34,9 @@ namespace {
 
 constexpr double kGoalMs = 2.0;
 constexpr double kOdbcGoalRatio = 1.5;
+// re-pricings per run of a side over ODBC, taken in pairs with the bare statements
+constexpr int kRepricings = 200;
+constexpr int kPairs = 9;
 
 // The waybill row as the form holds it after the clerk typed the weight.
 class MapRow : public ChargeRow
@@ -59,12 +65,17 @@ private:
     std::map<QString, rt::Value> m_items;
 };
 
+bool priceOnce(MapRow &row, rt::Transaction &tx)
+{
+    const ChargeOutcome outcome = computeCharges(row, tx);
+    return outcome.priced && !outcome.frequencyMissing && !row.item(QStringLiteral("total")).isNull();
+}
+
 void throughForm(benchmark::State &state, rt::Transaction *tx)
 {
     MapRow row;
     for (auto _ : state) {
-        const ChargeOutcome outcome = computeCharges(row, *tx);
-        if (!outcome.priced || outcome.frequencyMissing || row.item(QStringLiteral("total")).isNull()) {
+        if (!priceOnce(row, *tx)) {
             state.SkipWithError("the waybill was not priced");
             return;
         }
@@ -85,25 +96,42 @@ std::vector<const char *> bareTexts()
     };
 }
 
+bool bareOnce(bench::BareStatements *statements)
+{
+    bool found = false;
+    int zoneStatement = CityZone;
+    bool ok = statements->run(zoneStatement, {2, QStringLiteral("840")}, &found);
+    if (ok && !found) {
+        zoneStatement = CountryZone;
+        ok = statements->run(zoneStatement, {QStringLiteral("840")}, &found);
+    }
+    const int zona = found ? statements->query(zoneStatement).value(0).toInt() : 0;
+    ok = ok && statements->run(Tariff, {zona, 23.5, 2}, &found);
+    if (ok && !found)
+        ok = statements->run(TariffTop, {zona, 2}, &found) && statements->run(Excess, {zona, 2}, &found);
+    return ok;
+}
+
 void bare(benchmark::State &state, bench::BareStatements *statements)
 {
     for (auto _ : state) {
-        bool found = false;
-        int zoneStatement = CityZone;
-        bool ok = statements->run(zoneStatement, {2, QStringLiteral("840")}, &found);
-        if (ok && !found) {
-            zoneStatement = CountryZone;
-            ok = statements->run(zoneStatement, {QStringLiteral("840")}, &found);
-        }
-        const int zona = found ? statements->query(zoneStatement).value(0).toInt() : 0;
-        ok = ok && statements->run(Tariff, {zona, 23.5, 2}, &found);
-        if (ok && !found)
-            ok = statements->run(TariffTop, {zona, 2}, &found) && statements->run(Excess, {zona, 2}, &found);
-        if (!ok) {
+        if (!bareOnce(statements)) {
             state.SkipWithError("a statement failed");
             return;
         }
     }
+}
+
+// kRepricings of one side, on the wall clock.
+double repeated(const std::function<bool()> &once)
+{
+    return bench::timeMs(bench::Clock::Wall, [&once] {
+        for (int i = 0; i < kRepricings; ++i) {
+            if (!once())
+                return false;
+        }
+        return true;
+    });
 }
 
 } // namespace
@@ -118,6 +146,7 @@ int main(int argc, char **argv)
                                                                        {"Odbc", transaction_test::Path::Odbc}};
     std::vector<std::unique_ptr<rt::Transaction>> transactions;
     std::vector<std::unique_ptr<bench::BareStatements>> bareStatements;
+    bench::PairedRatio odbcPricing;
     for (const auto &[label, path] : paths) {
         auto tx = std::make_unique<rt::Transaction>();
         transaction_test::configureAdmin(*tx, path, scratch->name());
@@ -125,10 +154,24 @@ int main(int argc, char **argv)
         if (tx->connect() != 0 || !computeCharges(warmUp, *tx).priced)
             return bench::setupFailed(QString::fromLatin1(label) + QStringLiteral(": ") + tx->sqlerrtext());
         bareStatements.push_back(std::make_unique<bench::BareStatements>(tx->database(), bareTexts()));
-        benchmark::RegisterBenchmark((std::string("WaybillPricing/ThroughForm/") + label).c_str(), throughForm, tx.get())
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string("WaybillPricing/Bare/") + label).c_str(), bare, bareStatements.back().get())
-            ->Unit(benchmark::kMillisecond);
+        bench::BareStatements *statements = bareStatements.back().get();
+        rt::Transaction *t = tx.get();
+        if (path == transaction_test::Path::Odbc) {
+            bench::registerPairs(
+                std::string("WaybillPricing/ThroughForm_vs_Bare/") + label, odbcPricing,
+                [t] {
+                    MapRow row;
+                    const double ms = repeated([&row, t] { return priceOnce(row, *t); });
+                    t->commit();
+                    return ms;
+                },
+                [statements] { return repeated([statements] { return bareOnce(statements); }); }, kPairs);
+        } else {
+            benchmark::RegisterBenchmark((std::string("WaybillPricing/ThroughForm/") + label).c_str(), throughForm, t)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark((std::string("WaybillPricing/Bare/") + label).c_str(), bare, statements)
+                ->Unit(benchmark::kMillisecond);
+        }
         transactions.push_back(std::move(tx));
     }
     bench::RecordingReporter reporter;
@@ -136,16 +179,14 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
 
     bench::Goals goals;
-    for (const auto &[label, path] : paths) {
-        const double form = reporter.time(std::string("WaybillPricing/ThroughForm/") + label);
-        const bench::Baseline bare {reporter.time(std::string("WaybillPricing/Bare/") + label), QStringLiteral("ms")};
-        if (path == transaction_test::Path::Odbc)
-            goals.atMost(QStringLiteral("un recálculo de la guía por ODBC / sentencias directas"),
-                         bench::ratio(form, bare.value), kOdbcGoalRatio, QStringLiteral("x"), bare);
-        else
-            goals.under(QStringLiteral("un recálculo de la guía, driver nativo"), form, kGoalMs, QStringLiteral("ms"),
-                        bare);
-    }
+    const bench::Baseline bare{reporter.time("WaybillPricing/Bare/Native"), QStringLiteral("ms")};
+    goals.under(QStringLiteral("un recálculo de la guía, driver nativo"), reporter.time("WaybillPricing/ThroughForm/Native"),
+                kGoalMs, QStringLiteral("ms"), bare);
+    // the baseline shown in milliseconds a re-pricing
+    const double odbcBare = odbcPricing.referenceMs();
+    goals.ratioAtMost(QStringLiteral("un recálculo de la guía por ODBC / sentencias directas"), odbcPricing,
+                      kOdbcGoalRatio,
+                      bench::Baseline{odbcBare >= 0 ? odbcBare / kRepricings : odbcBare, QStringLiteral("ms")});
     bareStatements.clear();
     transactions.clear();
     return goals.exitStatus();

@@ -1,8 +1,10 @@
 // Workbook export of 100,000 rows x 8 columns: the kit over a data store next to libxlsxwriter
-// writing the same cells straight from prepared arrays. The goal is at most 1.3 times the latter;
-// the program exits non-zero when it is missed.
+// writing the same cells straight from prepared arrays. The goal is at most 1.3 times the latter,
+// the median of pairs of runs taken in turn (bench::PairedRatio); the program exits non-zero when
+// it is missed.
 #include "bench/support/bench_run.h"
 #include "bench/support/goals.h"
+#include "bench/support/paired_ratio.h"
 #include "runtime/datastore/datastore.h"
 
 #include <vector>
@@ -135,38 +137,34 @@ void writeDirectly(const Cells &c, const QByteArray &path)
     workbook_close(book);
 }
 
-void libxlsxwriterDirect(benchmark::State &state)
+double libxlsxwriterDirect()
 {
     Fixture &f = fixture();
     const QByteArray path = f.dir.filePath(QStringLiteral("directo.xlsx")).toLocal8Bit();
-    for (auto _ : state)
+    return bench::timeMs(bench::Clock::Wall, [&] {
         writeDirectly(f.cells, path);
+        return true;
+    });
 }
-BENCHMARK(libxlsxwriterDirect)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-void workbookKit(benchmark::State &state)
+double workbookKit()
 {
     Fixture &f = fixture();
     const QString path = f.dir.filePath(QStringLiteral("kit.xlsx"));
-    for (auto _ : state) {
-        if (rt::uf_save_dw_as_excel(f.store, path) != 1)
-            state.SkipWithError("the workbook was not written");
-    }
+    return bench::timeMs(bench::Clock::Wall, [&] { return rt::uf_save_dw_as_excel(f.store, path) == 1; });
 }
-BENCHMARK(workbookKit)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     benchmark::Initialize(&argc, argv);
+    bench::PairedRatio writing;
+    bench::registerPairs("workbookKit_vs_libxlsxwriterDirect", writing, workbookKit, libxlsxwriterDirect, 9);
     bench::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const double direct = reporter.time("libxlsxwriterDirect");
     bench::Goals goals;
-    goals.atMost(QStringLiteral("libro de %1 filas x 8 columnas / libxlsxwriter directo").arg(kRows),
-                 bench::ratio(reporter.time("workbookKit"), direct), 1.3, QStringLiteral("x"),
-                 bench::Baseline{direct, QStringLiteral("ms")});
+    goals.ratioAtMost(QStringLiteral("libro de %1 filas x 8 columnas / libxlsxwriter directo").arg(kRows), writing, 1.3);
     return goals.exitStatus();
 }

@@ -1,5 +1,7 @@
 #include "bench/support/goals.h"
 
+#include "bench/support/paired_ratio.h"
+
 #include <QFile>
 #include <QStringList>
 
@@ -72,6 +74,19 @@ void Goals::under(const QString &measure, double figure, double limit, const QSt
                   std::optional<Baseline> baseline)
 {
     check(measure, figure, unit, baseline, QStringLiteral("< %1 %2").arg(limit).arg(unit).trimmed(), figure < limit);
+}
+
+void Goals::ratioAtMost(const QString &measure, const PairedRatio &pairs, double limit,
+                        std::optional<Baseline> baseline)
+{
+    const double median = pairs.median();
+    // the spread beside the unit, so that the table shows it in the figure's column
+    const QString unit = median >= 0 ? QStringLiteral("x (%1–%2 en %3 pares)")
+                                           .arg(figureText(pairs.lowest()), figureText(pairs.highest()))
+                                           .arg(pairs.pairs())
+                                     : QStringLiteral("x");
+    check(measure, median, unit, baseline ? baseline : Baseline{pairs.referenceMs(), QStringLiteral("ms")},
+          QStringLiteral("<= %1 x").arg(limit), median <= limit);
 }
 
 void Goals::holds(const QString &measure, bool held)

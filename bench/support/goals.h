@@ -6,6 +6,8 @@
 
 namespace bench {
 
+class PairedRatio;
+
 // The environment variable naming the file every goal checked is appended to, one tab-separated
 // line each: program, measure, figure, unit, baseline, goal, result. ./scripts/bench sets it and
 // prints the table of the whole run from it.
@@ -39,6 +41,10 @@ public:
     // The figure under `limit`.
     void under(const QString &measure, double figure, double limit, const QString &unit,
                std::optional<Baseline> baseline = {});
+    // The median of a paired ratio at most `limit`, shown with the pairs' spread; the baseline is
+    // the reference's median run in ms unless another is given.
+    void ratioAtMost(const QString &measure, const PairedRatio &pairs, double limit,
+                     std::optional<Baseline> baseline = {});
     // A condition the figures rest on (an index read, every row arrived).
     void holds(const QString &measure, bool held);
 

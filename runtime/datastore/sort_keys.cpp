@@ -20,6 +20,48 @@ int threeWay(const T &a, const T &b)
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
+// A text of codes and numbers (waybill, invoice and tax numbers): up to 16 characters among
+// digits, spaces, "-", "." and "/" and letters of one case without accents. The collation orders
+// such texts as the codes of their characters do, so each one's characters, packed from the
+// first into two words (NUL after the last, below every one of them), order it by two numbers.
+struct PlainText
+{
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+    std::uint32_t code = 0;
+
+    bool operator<(const PlainText &other) const
+    {
+        return high != other.high ? high < other.high : low < other.low;
+    }
+    bool sameText(const PlainText &other) const { return high == other.high && low == other.low; }
+};
+
+constexpr unsigned kSmallLetters = 1;
+constexpr unsigned kCapitalLetters = 2;
+
+// False when `text` is not such a text; `cases` gathers the letters' cases seen.
+bool packPlainText(QStringView text, PlainText &packed, unsigned &cases)
+{
+    if (text.size() > 16)
+        return false;
+    std::uint64_t words[2] = {0, 0};
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= u'a' && c <= u'z')
+            cases |= kSmallLetters;
+        else if (c >= u'A' && c <= u'Z')
+            cases |= kCapitalLetters;
+        else if (!(c >= u'0' && c <= u'9') && c != u' ' && c != u'-' && c != u'.' && c != u'/')
+            return false;
+        words[i / 8] |= std::uint64_t(c) << (8 * (7 - i % 8));
+    }
+    packed.high = words[0];
+    packed.low = words[1];
+    // "a" before "B" in the collation, after it by the codes
+    return cases != (kSmallLetters | kCapitalLetters);
+}
+
 } // namespace
 
 void SortKeys::addTexts(std::vector<QStringView> texts, std::vector<bool> nulls, bool descending)
@@ -125,6 +167,47 @@ void SortKeys::rankCodes(Key &key, const std::vector<std::uint32_t> &codes, cons
         if (!key.nulls[row])
             held[codes[row]] = true;
     }
+    std::vector<std::uint32_t> rankOfCode;
+    if (!rankPlainTexts(textOfCode, held, rankOfCode))
+        rankCollated(textOfCode, held, rankOfCode);
+    key.ranks.resize(m_rows, 0);
+    for (std::size_t row = 0; row < m_rows; ++row) {
+        if (!key.nulls[row])
+            key.ranks[row] = rankOfCode[codes[row]];
+    }
+    key.kind = Kind::Rank;
+}
+
+// Texts of codes and numbers only, as a column of waybill numbers holds them: ranked by their
+// characters' codes, with no collation key made.
+bool SortKeys::rankPlainTexts(const std::vector<QStringView> &textOfCode, const std::vector<bool> &held,
+                              std::vector<std::uint32_t> &rankOfCode)
+{
+    std::vector<PlainText> packed;
+    packed.reserve(textOfCode.size());
+    unsigned cases = 0;
+    for (std::uint32_t code = 0; code < textOfCode.size(); ++code) {
+        if (!held[code])
+            continue;
+        packed.emplace_back();
+        packed.back().code = code;
+        if (!packPlainText(textOfCode[code], packed.back(), cases))
+            return false;
+    }
+    std::sort(packed.begin(), packed.end());
+    rankOfCode.assign(textOfCode.size(), 0);
+    std::uint32_t rank = 0;
+    for (std::size_t i = 0; i < packed.size(); ++i) {
+        if (i > 0 && !packed[i].sameText(packed[i - 1]))
+            ++rank;
+        rankOfCode[packed[i].code] = rank;
+    }
+    return true;
+}
+
+void SortKeys::rankCollated(const std::vector<QStringView> &textOfCode, const std::vector<bool> &held,
+                            std::vector<std::uint32_t> &rankOfCode)
+{
     std::vector<std::uint32_t> sorted;
     std::vector<QCollatorSortKey> collated;
     for (std::uint32_t code = 0; code < textOfCode.size(); ++code) {
@@ -145,7 +228,7 @@ void SortKeys::rankCodes(Key &key, const std::vector<std::uint32_t> &codes, cons
         return order != 0 ? order < 0 : textOfCode[codeOf[a]].compare(textOfCode[codeOf[b]], Qt::CaseSensitive) < 0;
     });
     // equal texts kept under several codes share one rank
-    std::vector<std::uint32_t> rankOfCode(textOfCode.size(), 0);
+    rankOfCode.assign(textOfCode.size(), 0);
     std::uint32_t rank = 0;
     for (std::size_t i = 0; i < sorted.size(); ++i) {
         const std::uint32_t code = codeOf[sorted[i]];
@@ -153,12 +236,6 @@ void SortKeys::rankCodes(Key &key, const std::vector<std::uint32_t> &codes, cons
             ++rank;
         rankOfCode[code] = rank;
     }
-    key.ranks.resize(m_rows, 0);
-    for (std::size_t row = 0; row < m_rows; ++row) {
-        if (!key.nulls[row])
-            key.ranks[row] = rankOfCode[codes[row]];
-    }
-    key.kind = Kind::Rank;
 }
 
 SortKeys::Slot SortKeys::slotOf(const Key &key, std::size_t row) const

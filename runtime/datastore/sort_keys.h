@@ -68,6 +68,12 @@ private:
 
     void rankTexts(Key &key, const std::vector<QStringView> &texts) const;
     void rankCodes(Key &key, const std::vector<std::uint32_t> &codes, const std::vector<QStringView> &textOfCode) const;
+    // The rank of each code `held`, in the collation's order; equal texts share one. The first
+    // serves texts of codes and numbers only (false otherwise), the second any texts.
+    static bool rankPlainTexts(const std::vector<QStringView> &textOfCode, const std::vector<bool> &held,
+                               std::vector<std::uint32_t> &rankOfCode);
+    static void rankCollated(const std::vector<QStringView> &textOfCode, const std::vector<bool> &held,
+                             std::vector<std::uint32_t> &rankOfCode);
     int compareKey(std::size_t k, std::size_t rowA, const Slot *slotA, std::size_t rowB, const Slot *slotB) const;
     Slot slotOf(const Key &key, std::size_t row) const;
     std::vector<std::size_t> orderByEntries() const;

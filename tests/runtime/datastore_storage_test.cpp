@@ -4,6 +4,7 @@
 #include "runtime/datastore/sort_keys.h"
 #include "runtime/expr/operators.h"
 #include "runtime/sql/pgtext.h"
+#include "runtime/value/text_order.h"
 
 #include <gtest/gtest.h>
 
@@ -371,6 +372,78 @@ TEST(SortKeys, OneKeyOrdersAsTheExpressionComparisonDoesInEitherDirection)
                 int c = rt::expr::compareForSort(values[order[i - 1]], values[order[i]]);
                 c = descending ? -c : c;
                 ASSERT_TRUE(c < 0 || (c == 0 && order[i - 1] < order[i])) << "at " << i;
+            }
+        }
+    }
+}
+
+namespace {
+
+// Every text of one or two characters of `alphabet`, the empty one, and `more`, each twice (the
+// second time under a code of its own, as a column that stopped looking texts up keeps it).
+std::vector<QString> textsOf(const QString &alphabet, const QStringList &more)
+{
+    std::vector<QString> texts = {QString()};
+    for (const QChar a : alphabet) {
+        texts.push_back(QString(a));
+        for (const QChar b : alphabet)
+            texts.push_back(QString(a) + b);
+    }
+    texts.insert(texts.end(), more.begin(), more.end());
+    const std::size_t once = texts.size();
+    for (std::size_t i = 0; i < once; ++i)
+        texts.push_back(texts[i]);
+    return texts;
+}
+
+} // namespace
+
+TEST(SortKeys, TextsOfCodesAndNumbersOrderAsTheCollationDoes)
+{
+    // waybill, invoice and tax numbers rank without collation keys: they must come out in the
+    // collation's order all the same, and texts that only look like them must not be ranked so
+    const struct
+    {
+        const char *name;
+        QString alphabet;
+        QStringList more;
+    } cases[] = {
+        {"digits, capitals, signs", QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ -./"),
+         {QStringLiteral("7000848629"), QStringLiteral("001-000123"), QStringLiteral("1234567890123456"),
+          QStringLiteral("12345678901234567"), QStringLiteral("123456789012345")}},
+        {"digits, small letters, signs", QStringLiteral("0123456789abcdefghijklmnopqrstuvwxyz -./"),
+         {QStringLiteral("ruc 80012345-6")}},
+        {"both cases", QStringLiteral("aAbB1"), {}},
+        {"accents and ñ", QStringLiteral("nNñÑoeé"), {}},
+        {"a comma among the signs", QStringLiteral("-,.1A"), {}},
+        {"an underscore among the signs", QStringLiteral("-_/1A"), {}},
+    };
+    for (const auto &c : cases) {
+        for (const bool coded : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << (coded ? ", coded" : ", in place"));
+            std::vector<QString> texts = textsOf(c.alphabet, c.more);
+            std::vector<std::size_t> rowsOf(texts.size());
+            for (std::size_t i = 0; i < texts.size(); ++i)
+                rowsOf[i] = (i * 7919) % texts.size();   // the rows in no order of their texts
+            std::vector<QStringView> rowTexts(texts.size());
+            std::vector<std::uint32_t> codes(texts.size());
+            for (std::size_t i = 0; i < texts.size(); ++i) {
+                rowTexts[rowsOf[i]] = texts[i];
+                codes[rowsOf[i]] = std::uint32_t(i);
+            }
+            rt::SortKeys keys(texts.size());
+            if (coded)
+                keys.addCodedTexts(codes, std::vector<QStringView>(texts.begin(), texts.end()),
+                                   std::vector<bool>(texts.size(), false), false);
+            else
+                keys.addTexts(rowTexts, std::vector<bool>(texts.size(), false), false);
+            const std::vector<std::size_t> order = keys.order();
+            ASSERT_EQ(order.size(), texts.size());
+            for (std::size_t i = 1; i < order.size(); ++i) {
+                const QStringView a = rowTexts[order[i - 1]], b = rowTexts[order[i]];
+                const int c = rt::compareTextsForSort(a, b);
+                ASSERT_TRUE(c < 0 || (c == 0 && order[i - 1] < order[i]))
+                    << "\"" << a.toString().toStdString() << "\" before \"" << b.toString().toStdString() << "\"";
             }
         }
     }

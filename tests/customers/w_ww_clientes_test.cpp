@@ -142,11 +142,12 @@ TEST_F(CustomerBrowseTest, ShortTextsFindWhatIlikeFindsAccentsAndCaseAsBefore)
         QStringList listedCodes;
         for (const long code : listed())
             listedCodes << QString::number(code);
-        EXPECT_EQ(listedCodes.join(QLatin1Char(',')),
+        EXPECT_EQ(listedCodes.join(QLatin1Char(',')).toStdString(),
                   scalar(QStringLiteral("SELECT coalesce(string_agg(clientes::text, ',' ORDER BY descripcion, clientes), '') "
                                         "FROM clientes WHERE descripcion ILIKE '%' || ? || '%'"),
                          {typed})
-                      .toString());
+                      .toString()
+                      .toStdString());
     }
 }
 

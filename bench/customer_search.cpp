@@ -2,12 +2,13 @@
 // the statement of ww_clientes read as the browse reads it, from a cursor, its first screen timed
 // on the server, with the whole answer through the same cursor beside it, and the same over an
 // unindexed copy of the same customers on the same connection. Every prefix of a few names is
-// searched as if typed, one letter included. Fails when a first screen takes 50 ms or more on
-// average, or when its plan reads the customers without an index. Prints the plans of a short and
-// a long text, then the client's time from the search to the first screen held in the browse's
-// data store, beside the time to every row. Last, the time the user waits in the browse itself,
-// from the Enter to the first screen painted, for one letter, two, "%" and whole names: it fails
-// too at 50 ms or more.
+// searched as if typed, one letter included, and one or two letters that few names or none hold.
+// Fails when a first screen takes 50 ms or more on average, or when its plan reads the customers
+// without an index. Prints the plans of a short common text, a short rare one and a long one, then
+// the client's time from the search to the first screen held in the browse's data store, beside
+// the time to every row. Last, the time the user waits in the browse itself, from the Enter to the
+// first screen painted, for one letter, two, "%", rare short texts and whole names: it fails too at
+// 50 ms or more.
 //
 // It needs the PostgreSQL server the test fixture uses: ./scripts/bench starts one. The first
 // program of a run builds the large data set (a few minutes).
@@ -37,11 +38,16 @@ namespace {
 constexpr double kGoalMs = 50.0;
 constexpr int kIterations = 5;
 constexpr int kFirstScreenRows = rt::kFirstScreenRows;   // what the browse's data store asks for first
+// One or two letters that no name of the data set holds, or one or two do: no walk of the list's
+// order meets a screen of them before its end.
+const QStringList kRareShort = {QStringLiteral("K"),  QStringLiteral("W"),  QStringLiteral("Wo"), QStringLiteral("Ka"),
+                                QStringLiteral("Yo"), QStringLiteral("Ts"), QStringLiteral("Qz"), QStringLiteral("zz")};
 // What the user waits for in the browse itself: one character, two, the wildcard alone, whole texts.
 const QStringList kTypedInBrowse
-    = {QStringLiteral("G"),   QStringLiteral("R"),         QStringLiteral("%"),        QStringLiteral("Go"),
-       QStringLiteral("Ro"),  QStringLiteral("Com"),       QStringLiteral("Comercial"), QStringLiteral("González"),
-       QStringLiteral("Lapacho")};
+    = QStringList{QStringLiteral("G"),   QStringLiteral("R"),         QStringLiteral("%"),
+                  QStringLiteral("Go"),  QStringLiteral("Ro"),        QStringLiteral("Com"),
+                  QStringLiteral("Comercial"), QStringLiteral("González"), QStringLiteral("Lapacho")}
+      + kRareShort;
 // Names as typed, letter by letter: short common texts match most customers.
 const QStringList kTyped = {QStringLiteral("Rolón"), QStringLiteral("Comercial"), QStringLiteral("Lapacho"),
                             QStringLiteral("González")};
@@ -82,6 +88,7 @@ int main(int argc, char **argv)
         for (qsizetype length = 1; length <= name.size(); ++length)
             texts << name.left(length);
     }
+    texts << kRareShort;
     const QString indexed = statementOver(QStringLiteral("clientes"));
     bench::Goals goals;
     bench::runSearchComparison(db, goals, QStringLiteral("CustomerSearch"), texts,
@@ -90,13 +97,15 @@ int main(int argc, char **argv)
                                kGoalMs, kIterations, kFirstScreenRows);
     benchmark::Shutdown();
     bench::printCursorPlan(db, indexed, QStringLiteral("Ro"));
+    bench::printCursorPlan(db, indexed, QStringLiteral("Qz"));
     bench::printCursorPlan(db, indexed, QStringLiteral("Lapacho"));
 
     rt::Transaction tx;
     if (!bench::connectAdmin(tx, *scratch))
         return bench::setupFailed(tx.sqlerrtext());
     bench::timeStoreSearch(tx, ww_clientes(), QStringLiteral("CustomerSearch"),
-                           {QStringLiteral("R"), QStringLiteral("Ro"), QStringLiteral("Comercial"), QStringLiteral("Lapacho")},
+                           {QStringLiteral("R"), QStringLiteral("Ro"), QStringLiteral("Qz"), QStringLiteral("Comercial"),
+                            QStringLiteral("Lapacho")},
                            kIterations);
 
     bench::WindowSession session(*scratch);

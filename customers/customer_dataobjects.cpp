@@ -9,7 +9,11 @@ namespace {
 const QString kSelectByName = QStringLiteral(
     "SELECT public.clientes.clientes, public.clientes.descripcion, public.clientes.ruc, "
     "public.clientes.telefono, public.clientes.direccion FROM public.clientes "
-    "WHERE public.clientes.descripcion ILIKE '%' || :texto || '%' "
+    // one or two letters are looked up among the name's own (14_customer_search.sql): the same
+    // customers, found through an index when few hold them
+    "WHERE CASE WHEN public.gramas_de_texto_buscado(:texto) IS NULL "
+    "THEN public.clientes.descripcion ILIKE '%' || :texto || '%' "
+    "ELSE public.clientes.descripcion_gramas @> public.gramas_de_texto_buscado(:texto) END "
     "ORDER BY public.clientes.descripcion ASC, public.clientes.clientes ASC");
 
 const QString kSelectOne = QStringLiteral(

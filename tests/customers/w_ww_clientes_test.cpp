@@ -105,6 +105,52 @@ TEST_F(CustomerBrowseTest, SearchesThePartOfANameTypedOnTheServer)
     EXPECT_EQ(list()->RowCount(), 3);
 }
 
+TEST_F(CustomerBrowseTest, ShortTextsFindWhatIlikeFindsAccentsAndCaseAsBefore)
+{
+    // One or two letters are looked up among each name's letters and pairs, not by ILIKE: the
+    // list must be what ILIKE over the whole name gives, demo customers included.
+    admin(QStringLiteral("INSERT INTO clientes (clientes, descripcion, nombres, estado) VALUES "
+                         "(900011, 'Kaiser Wolff, Yoko', 'Qzx', 'A'), "
+                         "(900012, 'TSUJI, Ñandú', 'Qzx', 'A'), "
+                         "(900013, 'Muñoz Ávila, Óscar', 'Qzx', 'A'), "
+                         "(900014, 'Pizza y Más S.R.L.', 'Qzx', 'A'), "
+                         "(900015, 'Ñu Guazú 50% A_B', 'Qzx', 'A'), "
+                         "(900016, 'İnci École', 'Qzx', 'A'), "
+                         "(900017, 'Barra \\ Invertida', 'Qzx', 'A'), "
+                         "(900018, 'x', 'Qzx', 'A')"));
+    const QString typedTexts[] = {
+        // one and two letters, of either case, rare and common
+        QStringLiteral("K"), QStringLiteral("k"), QStringLiteral("W"), QStringLiteral("Wo"), QStringLiteral("Ka"),
+        QStringLiteral("Yo"), QStringLiteral("Ts"), QStringLiteral("tS"), QStringLiteral("Qz"), QStringLiteral("zz"),
+        QStringLiteral("a"), QStringLiteral("X"), QStringLiteral("xx"),
+        // accents and Ñ are letters of their own, lower-cased as ILIKE does
+        QStringLiteral("Ñ"), QStringLiteral("ñ"), QStringLiteral("n"), QStringLiteral("ÑA"), QStringLiteral("Ó"),
+        QStringLiteral("o"), QStringLiteral("É"), QStringLiteral("e"), QStringLiteral("İ"), QStringLiteral("i"),
+        QStringLiteral("ú "),
+        // blanks and punctuation
+        QStringLiteral(" "), QStringLiteral(", "), QStringLiteral("."),
+        // wildcards and the escape keep their ILIKE meaning
+        QStringLiteral("%"), QStringLiteral("_"), QStringLiteral("\\"), QStringLiteral("0%"), QStringLiteral("a_"),
+        QStringLiteral("\\%"), QStringLiteral("\\\\"),
+        // three letters and more, as before
+        QStringLiteral("wol"), QStringLiteral("MUÑOZ"), QStringLiteral("ñandú"), QStringLiteral("Qzx no"),
+    };
+    openBrowse();
+    for (const QString &typed : typedTexts) {
+        SCOPED_TRACE(typed.toStdString());
+        search(typed);
+        QStringList listedCodes;
+        for (const long code : listed())
+            listedCodes << QString::number(code);
+        EXPECT_EQ(listedCodes.join(QLatin1Char(',')).toStdString(),
+                  scalar(QStringLiteral("SELECT coalesce(string_agg(clientes::text, ',' ORDER BY descripcion, clientes), '') "
+                                        "FROM clientes WHERE descripcion ILIKE '%' || ? || '%'"),
+                         {typed})
+                      .toString()
+                      .toStdString());
+    }
+}
+
 TEST_F(CustomerBrowseTest, ALongAnswerIsListedWholeAndTheArrowKeysReachItsLastRow)
 {
     // more customers than the first screen the list is given at once

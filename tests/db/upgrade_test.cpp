@@ -90,12 +90,18 @@ QString schemaOf(const QString &database)
 }
 
 // Every table's row count and a digest of its rows, but the step record's, which names when
-// each step ran.
+// each step ran. Generated columns are left out: the database computes them from the rest (a
+// customer's name letters as the collation lower-cases them, which the upgrade may change), and a
+// step may add one.
 QString rowsOf(const QString &database)
 {
     return psql(database, QStringLiteral(
         "select format('select %L, count(*), md5(coalesce(string_agg(t::text, E''\\n'' order by t::text collate \"C\"), ''''))"
-        " from %I.%I t', schemaname || '.' || tablename, schemaname, tablename)"
+        " from (select %s from %I.%I) t', schemaname || '.' || tablename,"
+        " (select string_agg(quote_ident(attname), ', ' order by attnum) from pg_attribute"
+        "   where attrelid = format('%I.%I', schemaname, tablename)::regclass and attnum > 0 and not attisdropped"
+        "     and attgenerated = ''),"
+        " schemaname, tablename)"
         "  from pg_tables where schemaname not in ('pg_catalog', 'information_schema') and tablename <> 'esquema_pasos'"
         " order by 1 \\gexec\n"));
 }

@@ -1,6 +1,7 @@
 // Sending waybill lines to the back office: the migration's module (named-parameter call under
-// the transaction's statement rule, commit tested, one commit per line) against a bare ODBC loop
-// of the same call, prepared once, on a connection to the same data source. One iteration sends
+// the transaction's statement rule, commit tested, one commit per waybill) against a bare ODBC
+// loop of the same call, prepared once, committing as often, on a connection to the same data
+// source. One iteration sends
 // one waybill of five lines; 10,000 waybills per run. Prints the ratio and fails above 1.2.
 //
 // It needs the PostgreSQL server the test fixture uses (INTL_TEST_PGHOST, _PGPORT, _PGUSER,
@@ -13,6 +14,7 @@
 #include "bench/support/goals.h"
 #include "migration/back_office.h"
 #include "migration/waybill_lines.h"
+#include "migration/waybill_send.h"
 #include "runtime/value/decimal.h"
 #include "runtime/sql/transaction.h"
 #include "support/database.h"
@@ -56,14 +58,9 @@ void throughModule(benchmark::State &state, BackOffice *office)
     int number = 0;
     for (auto _ : state) {
         g.guia = rt::Value(QStringLiteral("M%1").arg(++number));
-        for (const WaybillLine &line : fiveLines()) {
-            g.item = rt::Value(std::int32_t(line.item));
-            g.producto = rt::Value(line.producto);
-            g.precio_venta_iva = line.total;
-            if (!office->insertarGuia(g) || !office->commit()) {
-                state.SkipWithError(office->errorText().toStdString().c_str());
-                return;
-            }
+        if (sendWaybill(*office, g, fiveLines()) != WaybillSendOutcome::Sent) {
+            state.SkipWithError(office->errorText().toStdString().c_str());
+            return;
         }
     }
 }
@@ -84,8 +81,8 @@ void bareLoop(benchmark::State &state, QSqlDatabase *db)
     int number = 0;
     for (auto _ : state) {
         const QString guia = QStringLiteral("B%1").arg(++number);
+        db->transaction();
         for (const WaybillLine &line : fiveLines()) {
-            db->transaction();
             call.bindValue(0, guia);
             call.bindValue(1, 1);
             call.bindValue(2, 10);
@@ -95,10 +92,14 @@ void bareLoop(benchmark::State &state, QSqlDatabase *db)
             call.bindValue(6, rt::decimalToPlainString(line.total.toDecimal()));
             call.bindValue(7, 1);
             call.bindValue(8, 1);
-            if (!call.exec() || !db->commit()) {
+            if (!call.exec()) {
                 state.SkipWithError(call.lastError().text().toStdString().c_str());
                 return;
             }
+        }
+        if (!db->commit()) {
+            state.SkipWithError(db->lastError().text().toStdString().c_str());
+            return;
         }
     }
 }

@@ -2,18 +2,23 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "migration/register.h"
 #include "runtime/window/window_registry.h"
 #include "support/dialog_script.h"
 #include "support/odbc_data_source.h"
+#include "support/row_triggers.h"
+#include "support/session_killer.h"
 #include "support/window_driver.h"
 #include "waybill_fixture.h"
 #include "waybills/w_abm_guias_int.h"
 
 using intl::test::DialogScript;
 using intl::test::PgServer;
+using intl::test::RowTriggers;
 using intl::test::ScratchDatabase;
 
 namespace {
@@ -26,6 +31,7 @@ protected:
     {
         WaybillSuite::SetUpTestSuite();
         backOffice = std::make_unique<ScratchDatabase>(QStringLiteral("ravo_template"));
+        triggers = std::make_unique<RowTriggers>(*backOffice);
         // the data source "ravo" of this test program, pointing at its own back office
         if (backOffice->isValid()) {
             EXPECT_TRUE(intl::test::writeOdbcDataSource(QStringLiteral("ravo"), backOffice->name()));
@@ -33,6 +39,7 @@ protected:
     }
     static void TearDownTestSuite()
     {
+        triggers.reset();
         backOffice.reset();
         WaybillSuite::TearDownTestSuite();
     }
@@ -46,6 +53,7 @@ protected:
     void TearDown() override
     {
         WaybillSuite::TearDown();
+        triggers->dropAll();
         backOffice->exec(QStringLiteral("delete from admin.guias"));
     }
     static void storeParam(const QString &dsn)
@@ -83,6 +91,7 @@ protected:
     }
 
     static inline std::unique_ptr<ScratchDatabase> backOffice;
+    static inline std::unique_ptr<RowTriggers> triggers;
 };
 
 TEST_F(WaybillTransferTest, AStoredWaybillReachesTheBackOfficeLineByLine)
@@ -149,6 +158,62 @@ TEST_F(WaybillTransferTest, NothingToSendIsSaidSoAndAnUnreachableBackOfficeOnce)
         script.verify();
     }
     EXPECT_TRUE(backOfficeLinesOf(QStringLiteral("1000002")).isEmpty());
+}
+
+// A send that fails at the waybill's last line (refused, or the session ended while the line is
+// stored or in the commit) leaves the back office's earlier copy of four lines as it was, the
+// clearing line 1 did undone too, and says so in one box.
+TEST_F(WaybillTransferTest, AFailedSendLeavesTheBackOfficesCopyAsItWas)
+{
+    enum class Failure { Refused, SessionEnded, SessionEndedAtCommit };
+    const QString notSent = QStringLiteral("La guia 1000002 no se envió; la base administrativa la conserva como estaba.");
+    const struct
+    {
+        const char *why;
+        Failure failure;
+        QString says;
+    } cases[] = {
+        {"line refused", Failure::Refused, notSent},
+        {"session ended at a line", Failure::SessionEnded, notSent},
+        {"session ended in the commit", Failure::SessionEndedAtCommit,
+         QStringLiteral("No se pudo confirmar el envío de la guia 1000002: se perdió la conexión al grabarla. La base "
+                        "administrativa la tiene completa, como se envió o como estaba antes.")},
+    };
+    const QStringList earlier = {"1|002|0.00|1|2|1|-|-|1.000", "2|002|1.00|1|2|1|-|-|1.000", "3|003|2.00|1|2|1|-|-|1.000",
+                                 "4|008|3.00|1|2|1|-|-|1.000"};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.why);
+        backOffice->exec(QStringLiteral("insert into admin.guias (guia, item, producto, precio_venta_iva, cliente, empresa,"
+                                        " condicion_venta, peso_bruto) values ('1000002', 1, '002', 0, 1, 2, 1, 1),"
+                                        " ('1000002', 2, '002', 1, 1, 2, 1, 1), ('1000002', 3, '003', 2, 1, 2, 1, 1),"
+                                        " ('1000002', 4, '008', 3, 1, 2, 1, 1)"));
+        const QString lastLine = QStringLiteral("new.guia = '1000002' and new.item = 3");
+        std::optional<intl::test::SessionKiller> killer;
+        if (c.failure == Failure::Refused) {
+            triggers->add(QStringLiteral("refuse_last"), QStringLiteral("admin.guias"), lastLine,
+                          QStringLiteral("raise exception 'linea rechazada'"));
+        } else {
+            triggers->add(QStringLiteral("hold_last"), QStringLiteral("admin.guias"), lastLine,
+                          intl::test::SessionKiller::waitHere(), c.failure == Failure::SessionEndedAtCommit);
+            killer.emplace(backOffice->name(), false);
+            ASSERT_TRUE(killer->ok());
+        }
+        DialogScript script;
+        script.expectMessageWhere(QStringLiteral("the one failure box"), [&](const rt::MessageBoxRequest &box) {
+            return box.title == QStringLiteral("SQL error") && box.text.startsWith(c.says + QStringLiteral("\nError: "))
+                   && (c.failure != Failure::Refused || box.text.contains(QStringLiteral("linea rechazada")));
+        });
+        transfer(QStringLiteral("1000002"));
+        script.verify();
+        EXPECT_EQ(script.messages().size(), 1u);
+        if (killer) {
+            EXPECT_TRUE(killer->join()) << "no back-office session was ended";
+        }
+        EXPECT_EQ(backOfficeLinesOf(QStringLiteral("1000002")), earlier);
+        triggers->dropAll();
+        backOffice->exec(QStringLiteral("delete from admin.guias"));
+        rt::WindowRegistry::closeAll();
+    }
 }
 
 } // namespace

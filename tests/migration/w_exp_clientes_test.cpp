@@ -2,7 +2,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <optional>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include "support/window_driver.h"
 
 using intl::test::DialogScript;
+using intl::test::RowFailure;
 using intl::test::WindowDriver;
 
 namespace {
@@ -469,17 +470,16 @@ const QStringList kEarlierW2 = {
 // its line 1 did is undone too), nothing after it went, and one box says so with the count sent.
 TEST_F(WaybillMigrationTest, AWaybillThatFailsHalfwayLeavesTheBackOfficeAsItWas)
 {
-    enum class Failure { Refused, SessionEnded, SessionEndedAtCommit };
     const QString notSent = QStringLiteral("La guia W2 no se envió; la base administrativa la conserva como estaba.");
     const struct
     {
         const char *why;
-        Failure failure;
+        RowFailure failure;
         QString says;
     } cases[] = {
-        {"line refused", Failure::Refused, notSent},
-        {"session ended at a line", Failure::SessionEnded, notSent},
-        {"session ended in the commit", Failure::SessionEndedAtCommit,
+        {"line refused", RowFailure::Refused, notSent},
+        {"session ended at a line", RowFailure::SessionEnded, notSent},
+        {"session ended in the commit", RowFailure::SessionEndedAtCommit,
          QStringLiteral("No se pudo confirmar el envío de la guia W2: se perdió la conexión al grabarla. La base "
                         "administrativa la tiene completa, como se envió o como estaba antes.")},
     };
@@ -491,18 +491,8 @@ TEST_F(WaybillMigrationTest, AWaybillThatFailsHalfwayLeavesTheBackOfficeAsItWas)
                                 " ('W2', 2, '002', 9.99, 1, 2, 11, '2031-05-04', 1, 1, 1),"
                                 " ('W2', 3, '003', 50, 1, 2, 11, '2031-05-04', 1, 1, 1),"
                                 " ('W2', 4, '008', 11, 1, 2, 11, '2031-05-04', 1, 1, 1)"));
-        const QString line3 = QStringLiteral("new.guia = 'W2' and new.item = 3");
-        std::optional<intl::test::SessionKiller> killer;
-        if (c.failure == Failure::Refused) {
-            triggers().add(QStringLiteral("refuse_w2"), QStringLiteral("admin.guias"), line3,
-                           QStringLiteral("raise exception 'linea rechazada: %', new.item"));
-        } else {
-            const bool atCommit = c.failure == Failure::SessionEndedAtCommit;
-            triggers().add(QStringLiteral("hold_w2"), QStringLiteral("admin.guias"), line3,
-                           intl::test::SessionKiller::waitHere(), atCommit);
-            killer.emplace(ravo().name(), false);
-            ASSERT_TRUE(killer->ok());
-        }
+        const std::unique_ptr<intl::test::SessionKiller> killer =
+            triggers().failAt(c.failure, QStringLiteral("admin.guias"), QStringLiteral("new.guia = 'W2' and new.item = 3"));
         openWindow();
         enterPeriod(QStringLiteral("0"), QStringLiteral("01/05/2031"), QStringLiteral("31/05/2031"));
         DialogScript script;
@@ -511,7 +501,7 @@ TEST_F(WaybillMigrationTest, AWaybillThatFailsHalfwayLeavesTheBackOfficeAsItWas)
                              + QStringLiteral(" Las guias siguientes no se enviaron.\nError: ");
         script.expectMessageWhere(QStringLiteral("the one failure box"), [&](const rt::MessageBoxRequest &box) {
             return box.title == kSqlError && box.text.startsWith(says)
-                   && (c.failure != Failure::Refused || box.text.contains(QStringLiteral("linea rechazada: 3")));
+                   && (c.failure != RowFailure::Refused || box.text.contains(QStringLiteral("fila rechazada")));
         });
         driver().click(QStringLiteral("cb_2"));
         script.verify();

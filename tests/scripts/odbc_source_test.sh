@@ -3,33 +3,14 @@
 # the run command gives the program, also when HOME is not the home folder of the system's user
 # list (where the driver manager looks by itself), and when ODBCINI names a file of its own.
 set -euo pipefail
-root_dir=$(cd "$(dirname "$0")/../.." && pwd)
-cd "$root_dir"
-pg=$root_dir/scripts/pg
+source "$(dirname "$0")/script_test.sh" odbc-source
 
-work=$(mktemp -d /tmp/intl-odbc.XXXXXX)
-chmod 711 "$work"   # the server may run as another user (postgres, when we are root)
-trap '"$pg" stop "$work/pg" || true; rm -rf "$work"' EXIT
-
-"$pg" init "$work/pg"
-"$pg" start "$work/pg" throwaway
-eval "$("$pg" env "$work/pg")"
 "$pg" build "$work/pg" ravo db/backoffice
 state=$work/state
 mkdir -m 700 "$state"
 scripts/demo-accounts "$work/pg" "$state" >/dev/null
 ravo=$(cat "$state/ravo.pass")
 
-passed=0 failed=0
-check() {
-    local what=$1; shift
-    if "$@" >/dev/null 2>&1; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        echo "FAILED: $what"
-    fi
-}
 # The run command's step as it runs it (the data source written, the environment taken up), then
 # what the program's driver manager reaches through "ravo" in that environment: database and port.
 program_reaches() {
@@ -54,5 +35,4 @@ check "found through ODBCINI" test "$(program_reaches HOME="$home" ODBCINI="$own
 check "written in ODBCINI" grep -qx '\[ravo\]' "$own"
 check "the file's other sources kept" grep -qx 'Database=otra' "$own"
 
-echo "odbc source: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish

@@ -1,6 +1,9 @@
 #include "support/row_triggers.h"
 
 #include "support/database.h"
+#include "support/session_killer.h"
+
+#include <gtest/gtest.h>
 
 #include <utility>
 
@@ -21,6 +24,18 @@ void RowTriggers::add(const QString &name, const QString &table, const QString &
                        : QStringLiteral("create trigger %1 before insert on %2 for each row execute function %3()")
                              .arg(name, table, function));
     m_dropped << QStringLiteral("drop trigger if exists %1 on %2").arg(name, table);
+}
+
+std::unique_ptr<SessionKiller> RowTriggers::failAt(RowFailure failure, const QString &table, const QString &condition)
+{
+    if (failure == RowFailure::Refused) {
+        add(QStringLiteral("refuse_row"), table, condition, QStringLiteral("raise exception 'fila rechazada'"));
+        return nullptr;
+    }
+    add(QStringLiteral("hold_row"), table, condition, SessionKiller::waitHere(), failure == RowFailure::SessionEndedAtCommit);
+    auto killer = std::make_unique<SessionKiller>(m_db.name(), false);
+    EXPECT_TRUE(killer->ok()) << "the killer's lock could not be taken";
+    return killer;
 }
 
 void RowTriggers::dropAll()

@@ -1,6 +1,6 @@
 #include "support/session_killer.h"
 
-#include "support/database.h"
+#include "support/native_connection.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -14,19 +14,6 @@ namespace {
 
 constexpr int kLockKey = 470411;
 constexpr auto kPatience = std::chrono::seconds(60);
-
-QSqlDatabase openAdmin(const QString &connection, const QString &database)
-{
-    const PgServer &server = PgServer::fromEnvironment();
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
-    db.setHostName(server.host);
-    db.setPort(server.port);
-    db.setUserName(server.user);
-    db.setPassword(server.password);
-    db.setDatabaseName(database);
-    db.open();
-    return db;
-}
 
 QString quoted(const QString &identifier)
 {
@@ -73,7 +60,7 @@ void SessionKiller::allowConnections(bool allow)
 {
     const QString connection = QStringLiteral("session_killer_allow_%1").arg(allow);
     {
-        QSqlDatabase db = openAdmin(connection, QStringLiteral("postgres"));
+        QSqlDatabase db = openNative(connection, QStringLiteral("postgres"));
         QSqlQuery(db).exec(QStringLiteral("alter database %1 with allow_connections %2")
                                .arg(quoted(m_database), allow ? QStringLiteral("true") : QStringLiteral("false")));
     }
@@ -84,7 +71,7 @@ void SessionKiller::run(std::promise<bool> ready)
 {
     const QString connection = QStringLiteral("session_killer");
     {
-        QSqlDatabase db = openAdmin(connection, m_database);
+        QSqlDatabase db = openNative(connection, m_database);
         QSqlQuery query(db);
         const bool held = db.isOpen() && query.exec(QStringLiteral("select pg_advisory_lock(%1)").arg(kLockKey));
         ready.set_value(held);

@@ -2,7 +2,7 @@
 #include <QSqlQuery>
 #include <QTest>
 
-#include <optional>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,7 @@
 
 using intl::test::DialogScript;
 using intl::test::PgServer;
+using intl::test::RowFailure;
 using intl::test::RowTriggers;
 using intl::test::ScratchDatabase;
 
@@ -165,17 +166,16 @@ TEST_F(WaybillTransferTest, NothingToSendIsSaidSoAndAnUnreachableBackOfficeOnce)
 // clearing line 1 did undone too, and says so in one box.
 TEST_F(WaybillTransferTest, AFailedSendLeavesTheBackOfficesCopyAsItWas)
 {
-    enum class Failure { Refused, SessionEnded, SessionEndedAtCommit };
     const QString notSent = QStringLiteral("La guia 1000002 no se envió; la base administrativa la conserva como estaba.");
     const struct
     {
         const char *why;
-        Failure failure;
+        RowFailure failure;
         QString says;
     } cases[] = {
-        {"line refused", Failure::Refused, notSent},
-        {"session ended at a line", Failure::SessionEnded, notSent},
-        {"session ended in the commit", Failure::SessionEndedAtCommit,
+        {"line refused", RowFailure::Refused, notSent},
+        {"session ended at a line", RowFailure::SessionEnded, notSent},
+        {"session ended in the commit", RowFailure::SessionEndedAtCommit,
          QStringLiteral("No se pudo confirmar el envío de la guia 1000002: se perdió la conexión al grabarla. La base "
                         "administrativa la tiene completa, como se envió o como estaba antes.")},
     };
@@ -187,21 +187,12 @@ TEST_F(WaybillTransferTest, AFailedSendLeavesTheBackOfficesCopyAsItWas)
                                         " condicion_venta, peso_bruto) values ('1000002', 1, '002', 0, 1, 2, 1, 1),"
                                         " ('1000002', 2, '002', 1, 1, 2, 1, 1), ('1000002', 3, '003', 2, 1, 2, 1, 1),"
                                         " ('1000002', 4, '008', 3, 1, 2, 1, 1)"));
-        const QString lastLine = QStringLiteral("new.guia = '1000002' and new.item = 3");
-        std::optional<intl::test::SessionKiller> killer;
-        if (c.failure == Failure::Refused) {
-            triggers->add(QStringLiteral("refuse_last"), QStringLiteral("admin.guias"), lastLine,
-                          QStringLiteral("raise exception 'linea rechazada'"));
-        } else {
-            triggers->add(QStringLiteral("hold_last"), QStringLiteral("admin.guias"), lastLine,
-                          intl::test::SessionKiller::waitHere(), c.failure == Failure::SessionEndedAtCommit);
-            killer.emplace(backOffice->name(), false);
-            ASSERT_TRUE(killer->ok());
-        }
+        const std::unique_ptr<intl::test::SessionKiller> killer =
+            triggers->failAt(c.failure, QStringLiteral("admin.guias"), QStringLiteral("new.guia = '1000002' and new.item = 3"));
         DialogScript script;
         script.expectMessageWhere(QStringLiteral("the one failure box"), [&](const rt::MessageBoxRequest &box) {
             return box.title == QStringLiteral("SQL error") && box.text.startsWith(c.says + QStringLiteral("\nError: "))
-                   && (c.failure != Failure::Refused || box.text.contains(QStringLiteral("linea rechazada")));
+                   && (c.failure != RowFailure::Refused || box.text.contains(QStringLiteral("fila rechazada")));
         });
         transfer(QStringLiteral("1000002"));
         script.verify();

@@ -13,6 +13,7 @@
 #include "runtime/window/window_registry.h"
 #include "support/dialog_script.h"
 #include "support/session_killer.h"
+#include "support/waybill_send_failures.h"
 #include "support/window_driver.h"
 
 using intl::test::DialogScript;
@@ -470,20 +471,7 @@ const QStringList kEarlierW2 = {
 // its line 1 did is undone too), nothing after it went, and one box says so with the count sent.
 TEST_F(WaybillMigrationTest, AWaybillThatFailsHalfwayLeavesTheBackOfficeAsItWas)
 {
-    const QString notSent = QStringLiteral("La guia W2 no se envió; la base administrativa la conserva como estaba.");
-    const struct
-    {
-        const char *why;
-        RowFailure failure;
-        QString says;
-    } cases[] = {
-        {"line refused", RowFailure::Refused, notSent},
-        {"session ended at a line", RowFailure::SessionEnded, notSent},
-        {"session ended in the commit", RowFailure::SessionEndedAtCommit,
-         QStringLiteral("No se pudo confirmar el envío de la guia W2: se perdió la conexión al grabarla. La base "
-                        "administrativa la tiene completa, como se envió o como estaba antes.")},
-    };
-    for (const auto &c : cases) {
+    for (const intl::test::WaybillSendFailure &c : intl::test::waybillSendFailures(QStringLiteral("W2"))) {
         SCOPED_TRACE(c.why);
         ravoExec(QStringLiteral("insert into admin.guias (guia, item, producto, precio_venta_iva, empresa, tipo_guia, cliente,"
                                 " fecha_guia, peso_bruto, peso_cobrar, cantidad) values"

@@ -12,6 +12,7 @@
 #include "support/odbc_data_source.h"
 #include "support/row_triggers.h"
 #include "support/session_killer.h"
+#include "support/waybill_send_failures.h"
 #include "support/window_driver.h"
 #include "waybill_fixture.h"
 #include "waybills/w_abm_guias_int.h"
@@ -166,22 +167,9 @@ TEST_F(WaybillTransferTest, NothingToSendIsSaidSoAndAnUnreachableBackOfficeOnce)
 // clearing line 1 did undone too, and says so in one box.
 TEST_F(WaybillTransferTest, AFailedSendLeavesTheBackOfficesCopyAsItWas)
 {
-    const QString notSent = QStringLiteral("La guia 1000002 no se envió; la base administrativa la conserva como estaba.");
-    const struct
-    {
-        const char *why;
-        RowFailure failure;
-        QString says;
-    } cases[] = {
-        {"line refused", RowFailure::Refused, notSent},
-        {"session ended at a line", RowFailure::SessionEnded, notSent},
-        {"session ended in the commit", RowFailure::SessionEndedAtCommit,
-         QStringLiteral("No se pudo confirmar el envío de la guia 1000002: se perdió la conexión al grabarla. La base "
-                        "administrativa la tiene completa, como se envió o como estaba antes.")},
-    };
     const QStringList earlier = {"1|002|0.00|1|2|1|-|-|1.000", "2|002|1.00|1|2|1|-|-|1.000", "3|003|2.00|1|2|1|-|-|1.000",
                                  "4|008|3.00|1|2|1|-|-|1.000"};
-    for (const auto &c : cases) {
+    for (const intl::test::WaybillSendFailure &c : intl::test::waybillSendFailures(QStringLiteral("1000002"))) {
         SCOPED_TRACE(c.why);
         backOffice->exec(QStringLiteral("insert into admin.guias (guia, item, producto, precio_venta_iva, cliente, empresa,"
                                         " condicion_venta, peso_bruto) values ('1000002', 1, '002', 0, 1, 2, 1, 1),"

@@ -1,6 +1,6 @@
 // Sending waybill lines to the back office: the migration's module (named-parameter call under
-// the transaction's statement rule, commit tested, one commit per line) against a bare ODBC loop
-// of the same call, prepared once, on a connection to the same data source. A run sends 2,000
+// the transaction's statement rule, commit tested, one commit per waybill) against a bare ODBC loop
+// of the same call, prepared once, committing as often, on a connection to the same data source. A run sends 2,000
 // waybills of five lines; the runs of both sides are taken in pairs, one after the other, and the
 // median of the pairs' ratios fails above 1.2 (bench::PairedRatio).
 //
@@ -15,6 +15,7 @@
 #include "bench/support/paired_ratio.h"
 #include "migration/back_office.h"
 #include "migration/waybill_lines.h"
+#include "migration/waybill_send.h"
 #include "runtime/value/decimal.h"
 #include "runtime/sql/transaction.h"
 #include "support/database.h"
@@ -61,14 +62,9 @@ bool throughModule(BackOffice &office)
     g.cliente = rt::Value(std::int32_t(10));
     for (int i = 0; i < kWaybills; ++i) {
         g.guia = rt::Value(QStringLiteral("M%1").arg(++number));
-        for (const WaybillLine &line : fiveLines()) {
-            g.item = rt::Value(std::int32_t(line.item));
-            g.producto = rt::Value(line.producto);
-            g.precio_venta_iva = line.total;
-            if (!office.insertarGuia(g) || !office.commit()) {
-                std::fprintf(stderr, "%s\n", qPrintable(office.errorText()));
-                return false;
-            }
+        if (sendWaybill(office, g, fiveLines()) != WaybillSendOutcome::Sent) {
+            std::fprintf(stderr, "%s\n", qPrintable(office.errorText()));
+            return false;
         }
     }
     return true;
@@ -100,8 +96,8 @@ bool BareCall::run()
 {
     for (int i = 0; i < kWaybills; ++i) {
         const QString guia = QStringLiteral("B%1").arg(++number);
+        db.transaction();
         for (const WaybillLine &line : fiveLines()) {
-            db.transaction();
             call.bindValue(0, guia);
             call.bindValue(1, 1);
             call.bindValue(2, 10);
@@ -111,10 +107,14 @@ bool BareCall::run()
             call.bindValue(6, rt::decimalToPlainString(line.total.toDecimal()));
             call.bindValue(7, 1);
             call.bindValue(8, 1);
-            if (!call.exec() || !db.commit()) {
+            if (!call.exec()) {
                 std::fprintf(stderr, "%s\n", qPrintable(call.lastError().text()));
                 return false;
             }
+        }
+        if (!db.commit()) {
+            std::fprintf(stderr, "%s\n", qPrintable(db.lastError().text()));
+            return false;
         }
     }
     return true;

@@ -179,7 +179,7 @@ bool BackOffice::isConnected() const
 bool BackOffice::clientesInsertar(const ClienteRavo &c)
 {
     if (!isConnected())
-        return failed(QStringLiteral("No hay conexión con la base administrativa."));
+        return failed(QStringLiteral("No hay conexión con la base administrativa."), true);
     return ran(m_sqlcb->execute(clientesInsertarText(), {
         {QStringLiteral("cliente"), c.cliente},
         {QStringLiteral("descripcion"), c.descripcion},
@@ -199,7 +199,7 @@ bool BackOffice::clientesInsertar(const ClienteRavo &c)
 bool BackOffice::insertarGuia(const GuiaRavo &g)
 {
     if (!isConnected())
-        return failed(QStringLiteral("No hay conexión con la base administrativa."));
+        return failed(QStringLiteral("No hay conexión con la base administrativa."), true);
     return ran(m_sqlcb->execute(insertarGuiaText(g.tipo), {
         {QStringLiteral("guia"), g.guia},
         {QStringLiteral("empresa"), g.empresa},
@@ -220,7 +220,7 @@ bool BackOffice::insertarGuia(const GuiaRavo &g)
 bool BackOffice::execute(const QString &statement)
 {
     if (!isConnected())
-        return failed(QStringLiteral("No hay conexión con la base administrativa."));
+        return failed(QStringLiteral("No hay conexión con la base administrativa."), true);
     return ran(m_sqlcb->execute(statement));
 }
 
@@ -232,7 +232,7 @@ int BackOffice::sqlnrows() const
 bool BackOffice::commit()
 {
     if (!isConnected())
-        return failed(QStringLiteral("No hay conexión con la base administrativa."));
+        return failed(QStringLiteral("No hay conexión con la base administrativa."), true);
     return ran(m_sqlcb->commit());
 }
 
@@ -242,9 +242,10 @@ void BackOffice::rollback()
         m_sqlcb->rollback();
 }
 
-bool BackOffice::failed(const QString &text)
+bool BackOffice::failed(const QString &text, bool connectionLost)
 {
     m_errorText = rt::withoutSecrets(text, {m_password});
+    m_connectionLost = connectionLost;
     return false;
 }
 
@@ -255,7 +256,8 @@ bool BackOffice::ran(int sqlcode)
     if (sqlcode != rt::Transaction::failure)
         return true;
     const QString text = m_sqlcb->sqlerrtext();
+    const bool lost = rt::isConnectionLost(rt::SqlFailure{m_sqlcb->sqlstate(), text});
     if (m_sqlcb->isConnected())
         m_sqlcb->rollback();
-    return failed(text);
+    return failed(text, lost);
 }

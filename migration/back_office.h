@@ -16,11 +16,11 @@
 //       return;                                 // the destructor releases what there is
 //   }
 //   for (...) {
-//       if (!office.insertarGuia(line)) {       // the failed call is already rolled back
-//           rt::messageBox(BackOffice::errorTitle, office.errorText());
+//       if (!office.clientesInsertar(c)         // the failed call is already rolled back
+//           || !office.commit()) {              // a commit is tested like any statement
+//           if (office.connectionLost())        // the back office is gone: stop
+//               ...
 //           ...stop or go on, the caller's choice
-//       } else if (!office.commit()) {          // a commit is tested like any statement
-//           ...
 //       }
 //   }
 //
@@ -34,7 +34,8 @@
 //
 // Callers: the migration window (every customer, the waybills of a period, the fixed test
 // waybills), the customer form's push of one customer and the waybill form's transfer of one
-// waybill. The waybill amount lines they send come from waybillLines() (waybill_lines.h).
+// waybill. The waybill amount lines they send come from waybillLines() (waybill_lines.h); a
+// waybill goes whole in one transaction through sendWaybill() (waybill_send.h).
 
 #include "runtime/value/value.h"
 
@@ -119,13 +120,18 @@ public:
 
     // The driver's message of the last failure, without the password.
     QString errorText() const { return m_errorText; }
+    // Whether the last failure was the back office's session being gone (ended by the server or
+    // an administrator, or no answer); the runtime could not carry the statement over to a new
+    // session, so what the failed transaction held is lost with it.
+    bool connectionLost() const { return m_connectionLost; }
 
 private:
-    bool failed(const QString &text);
+    bool failed(const QString &text, bool connectionLost);
     bool ran(int sqlcode);
 
     QString m_password;
     QString m_dbparm;
     std::unique_ptr<uo_transaction> m_sqlcb;
     QString m_errorText;
+    bool m_connectionLost = false;
 };

@@ -80,10 +80,17 @@ void migrarClientes(rt::Transaction &sqlca)
     FailureCount failures;
     const long total = clientes.RowCount();
     for (long row = 1; row <= total; ++row) {
-        if (!office.clientesInsertar(clienteDeFila(clientes, row)) || !office.commit()) {
-            showSqlError(office.errorText());
-            failures.add(office.errorText());
+        if (office.clientesInsertar(clienteDeFila(clientes, row)) && office.commit())
+            continue;
+        // the back office is gone: every later customer would fail the same way, each with a box
+        if (office.connectionLost()) {
+            showSqlError(QStringLiteral("Se perdió la conexión con la base administrativa: se enviaron %1 de %2 clientes; "
+                                        "los siguientes no se enviaron.\nError: %3")
+                             .arg(QString::number(row - 1 - failures.count()), QString::number(total), office.errorText()));
+            return;
         }
+        showSqlError(office.errorText());
+        failures.add(office.errorText());
     }
     // every back-office customer, not only those just sent
     if (!office.execute(QStringLiteral("update clientes set condicion_venta =2")) || !office.commit()) {

@@ -4,6 +4,7 @@
 #include "migration/main_read.h"
 #include "migration/migration_messages.h"
 #include "migration/waybill_lines.h"
+#include "migration/waybill_send.h"
 #include "migration/waybill_split_dataobjects.h"
 #include "runtime/datastore/datastore.h"
 
@@ -19,14 +20,6 @@ GuiaRavo guiaDeFila(const rt::DataStore &guias, long row)
     g.fecha_guia = guias.GetItemDate(row, QStringLiteral("guias_internacionales_fec_rec"));
     g.empresa = rt::Value(empresaDeSucursal(guias.GetItemString(row, QStringLiteral("sucursal_fac"))));
     return g;
-}
-
-QList<WaybillLine> lineasDeFila(const rt::DataStore &guias, long row)
-{
-    return waybillLines(guias.GetItemDecimal(row, QStringLiteral("gravado")),
-                        guias.GetItemDecimal(row, QStringLiteral("exento")),
-                        guias.GetItemDecimal(row, QStringLiteral("seguro")),
-                        guias.GetItemDecimal(row, QStringLiteral("otros")));
 }
 
 } // namespace
@@ -46,26 +39,16 @@ void migrarGuias(rt::Transaction &sqlca, const rt::Value &cod, const rt::Value &
         return;
     }
     for (long row = 1; row <= total; ++row) {
-        GuiaRavo guia = guiaDeFila(guias, row);
-        const QList<WaybillLine> lineas = lineasDeFila(guias, row);
-        for (qsizetype n = 0; n < lineas.size(); ++n) {
-            guia.item = rt::Value(std::int32_t(lineas[n].item));
-            guia.producto = rt::Value(lineas[n].producto);
-            guia.precio_venta_iva = lineas[n].total;
-            if (office.insertarGuia(guia) && office.commit())
-                continue;
-            const QString failure = office.errorText();
-            showSqlError(failure);
-            showOutcome(QStringLiteral("Migración interrumpida: se enviaron %1 de %2 guias. La guia %3 quedó con %4 de sus "
-                                       "%5 lineas; las guias siguientes no se enviaron.\nError: %6")
-                            .arg(row - 1)
-                            .arg(total)
-                            .arg(guia.guia.toString().trimmed())
-                            .arg(n)
-                            .arg(lineas.size())
-                            .arg(failure));
-            return;
-        }
+        const GuiaRavo guia = guiaDeFila(guias, row);
+        const WaybillSendOutcome outcome = sendWaybill(office, guia, splitLinesOf(guias, row));
+        if (outcome == WaybillSendOutcome::Sent)
+            continue;
+        // one box: what went, what the back office kept of this waybill, and why
+        const QString rest = row < total ? QStringLiteral(" Las guias siguientes no se enviaron.") : QString();
+        showSqlError(QStringLiteral("Migración interrumpida: se enviaron %1 de %2 guias. %3%4\nError: %5")
+                         .arg(QString::number(row - 1), QString::number(total), unsentWaybillText(guia.guia, outcome),
+                              rest, office.errorText()));
+        return;
     }
     showOutcome(QStringLiteral("guias migradas"));
 }

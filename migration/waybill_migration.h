@@ -7,7 +7,8 @@ class Transaction;
 }
 
 // "Migrar Guias": sends the waybills received from `ini` to `fin` of customer `cod` (0: every
-// customer's) as their amount lines, each line committed on its own. The count of waybills read
-// is shown first. At the first line that fails the press stops, says which waybill was left
-// incomplete and how many went; "guias migradas" only when every line went.
+// customer's) as their amount lines, each waybill in one transaction of its own (sendWaybill()).
+// The count of waybills read is shown first. At the first waybill that fails the press stops with
+// one box: how many went, that this one was not sent (the back office keeps it as it was) and
+// why; "guias migradas" only when every waybill went.
 void migrarGuias(rt::Transaction &sqlca, const rt::Value &cod, const rt::Value &ini, const rt::Value &fin);

@@ -1,5 +1,7 @@
 #include "migration/waybill_split_dataobjects.h"
 
+#include "runtime/datastore/datastore.h"
+
 namespace {
 
 const QString kTaxed = QStringLiteral("(clientes.iva = 'G' OR clientes.iva IS NULL)");
@@ -73,4 +75,10 @@ rt::DataObject rpt_demo_total_original()
     splitColumns(b);
     b.column(QStringLiteral("factura"), QStringLiteral("char(13)")).db(QStringLiteral("guias_internacionales.factura"));
     return b.build();
+}
+
+QList<WaybillLine> splitLinesOf(const rt::DataStore &store, long row)
+{
+    return waybillLines(store.GetItemDecimal(row, QStringLiteral("gravado")), store.GetItemDecimal(row, QStringLiteral("exento")),
+                        store.GetItemDecimal(row, QStringLiteral("seguro")), store.GetItemDecimal(row, QStringLiteral("otros")));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "migration/waybill_lines.h"
 #include "runtime/datastore/dataobject.h"
 
 #include <QString>
@@ -22,3 +23,8 @@ inline const QString kRptDemoTotalOriginal = QStringLiteral("rpt_demo_total_orig
 
 rt::DataObject ds_guias();
 rt::DataObject rpt_demo_total_original();
+
+namespace rt { class DataStore; }
+
+// The amount lines (waybillLines()) of the waybill in `row` of a store of either data object.
+QList<WaybillLine> splitLinesOf(const rt::DataStore &store, long row);

@@ -1,7 +1,7 @@
 #include "waybills/waybill_transfer.h"
 
 #include "migration/back_office.h"
-#include "migration/waybill_lines.h"
+#include "migration/waybill_send.h"
 #include "migration/waybill_split_dataobjects.h"
 #include "runtime/datagrid/datagrid.h"
 #include "runtime/datastore/datastore.h"
@@ -49,21 +49,14 @@ void transferWaybill(rt::DataGrid &form, rt::Transaction &sqlca)
     }
     int sent = 0;
     for (long row = 1; row <= store.RowCount(); ++row) {
-        GuiaRavo line = headOf(store, row, form);
-        const QList<WaybillLine> lines =
-            waybillLines(store.GetItemDecimal(row, QStringLiteral("gravado")), store.GetItemDecimal(row, QStringLiteral("exento")),
-                         store.GetItemDecimal(row, QStringLiteral("seguro")), store.GetItemDecimal(row, QStringLiteral("otros")));
-        for (const WaybillLine &amount : lines) {
-            line.item = rt::Value(std::int32_t(amount.item));
-            line.producto = rt::Value(amount.producto);
-            line.precio_venta_iva = amount.total;
-            // a refused line stops the transfer; the lines committed before it stay
-            if (!office.insertarGuia(line) || !office.commit()) {
-                rt::messageBox(BackOffice::errorTitle, office.errorText());
-                return;
-            }
-            ++sent;
+        const GuiaRavo head = headOf(store, row, form);
+        const WaybillSendOutcome outcome = sendWaybill(office, head, splitLinesOf(store, row));
+        if (outcome != WaybillSendOutcome::Sent) {
+            rt::messageBox(BackOffice::errorTitle,
+                           unsentWaybillText(head.guia, outcome) + QStringLiteral("\nError: ") + office.errorText());
+            return;
         }
+        ++sent;
     }
     if (sent > 0)
         rt::messageBox(QString(), QStringLiteral("guias migradas"));

@@ -118,4 +118,10 @@ bool isReadOnlyRefusal(const SqlFailure &failure)
     return failure.state == QLatin1String("25006");
 }
 
+bool isConnectionLost(const SqlFailure &failure)
+{
+    return failure.state.startsWith(QLatin1String("08")) || failure.state == QLatin1String("57P01")
+        || failure.state == QLatin1String("57P02") || failure.state == QLatin1String("57P03");
+}
+
 } // namespace rt

@@ -56,4 +56,7 @@ bool isStalePreparedStatement(const SqlFailure &failure);
 // The server refused a write in a read-only transaction.
 bool isReadOnlyRefusal(const SqlFailure &failure);
 
+// The session is gone: the server restarted, an administrator ended it, or it stopped answering.
+bool isConnectionLost(const SqlFailure &failure);
+
 } // namespace rt

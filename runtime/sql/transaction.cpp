@@ -94,13 +94,6 @@ bool isIdentifier(const QString &name)
     return pattern.match(name).hasMatch();
 }
 
-// The session is gone: the server restarted, an administrator ended it, or it stopped answering.
-bool isConnectionLost(const SqlFailure &failure)
-{
-    return failure.state.startsWith(QLatin1String("08")) || failure.state == QLatin1String("57P01")
-        || failure.state == QLatin1String("57P02") || failure.state == QLatin1String("57P03");
-}
-
 // Answers whether the open transaction has only read: no transaction id assigned (no row changed
 // or locked, no table created) and no lock taken on purpose (LOCK TABLE, advisory locks) beyond
 // the share locks that reading takes.

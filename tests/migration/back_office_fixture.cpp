@@ -30,6 +30,7 @@ void BackOfficeSuite::SetUpTestSuite()
     if (s_ravo)
         return;
     s_ravo = std::make_unique<intl::test::ScratchDatabase>(QStringLiteral("ravo_template"));
+    s_triggers = std::make_unique<intl::test::RowTriggers>(*s_ravo);
     if (s_ravo->isValid()) {
         EXPECT_TRUE(intl::test::writeOdbcDataSource(QStringLiteral("ravo"), s_ravo->name()));
     }
@@ -43,6 +44,7 @@ void BackOfficeSuite::TearDownTestSuite()
 
 void BackOfficeSuite::dropBackOffice()
 {
+    s_triggers.reset();
     s_ravo.reset();
 }
 
@@ -65,9 +67,8 @@ void BackOfficeSuite::TearDown()
     for (const char *table : {"guias_internacionales", "clientes", "ciudades_int", "paises"})
         database().exec(QStringLiteral("delete from %1").arg(QLatin1String(table)));
     database().exec(QStringLiteral("update ravo_param set dsn = 'ravo' where cod = 1"));
-    ravoExec(QStringLiteral("drop trigger if exists refuse_line on admin.guias;"
-                            "drop trigger if exists refuse_customer on admin.clientes;"
-                            "delete from admin.guias; delete from admin.facturas; delete from admin.clientes"));
+    s_triggers->dropAll();
+    ravoExec(QStringLiteral("delete from admin.guias; delete from admin.facturas; delete from admin.clientes"));
 }
 
 void BackOfficeSuite::ravoExec(const QString &sql)
@@ -127,22 +128,14 @@ void BackOfficeSuite::refuseProduct(const QString &producto)
 {
     QString literal = producto;
     literal.replace(QLatin1Char('\''), QStringLiteral("''"));
-    ravoExec(QStringLiteral("create or replace function admin.refuse_line() returns trigger language plpgsql as $$"
-                            " begin if new.producto = '%1' then raise exception 'linea rechazada: %', new.item; end if;"
-                            " return new; end $$;"
-                            "create trigger refuse_line before insert on admin.guias"
-                            " for each row execute function admin.refuse_line()")
-                 .arg(literal));
+    triggers().add(QStringLiteral("refuse_line"), QStringLiteral("admin.guias"), QStringLiteral("new.producto = '%1'").arg(literal),
+                   QStringLiteral("raise exception 'linea rechazada: %', new.item"));
 }
 
 void BackOfficeSuite::refuseCustomer(int cliente)
 {
-    ravoExec(QStringLiteral("create or replace function admin.refuse_customer() returns trigger language plpgsql as $$"
-                            " begin if new.cliente = %1 then raise exception 'cliente rechazado'; end if;"
-                            " return new; end $$;"
-                            "create trigger refuse_customer before insert on admin.clientes"
-                            " for each row execute function admin.refuse_customer()")
-                 .arg(cliente));
+    triggers().add(QStringLiteral("refuse_customer"), QStringLiteral("admin.clientes"),
+                   QStringLiteral("new.cliente = %1").arg(cliente), QStringLiteral("raise exception 'cliente rechazado'"));
 }
 
 } // namespace migration_test

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "support/database.h"
+#include "support/row_triggers.h"
 #include "support/windows/window_suite.h"
 
 namespace migration_test {
@@ -41,12 +42,15 @@ protected:
     static QString officeUser();
     static QString officePassword();
 
+    // Triggers on the back-office tables, dropped after each test.
+    static intl::test::RowTriggers &triggers() { return *s_triggers; }
     // A trigger that refuses to store a waybill line of this product, or a customer of this number.
     static void refuseProduct(const QString &producto);
     static void refuseCustomer(int cliente);
 
 private:
     static inline std::unique_ptr<intl::test::ScratchDatabase> s_ravo;
+    static inline std::unique_ptr<intl::test::RowTriggers> s_triggers;
 };
 
 } // namespace migration_test

@@ -2,6 +2,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "back_office_fixture.h"
@@ -10,9 +12,12 @@
 #include "runtime/transaction_paths.h"
 #include "runtime/window/window_registry.h"
 #include "support/dialog_script.h"
+#include "support/session_killer.h"
+#include "support/waybill_send_failures.h"
 #include "support/window_driver.h"
 
 using intl::test::DialogScript;
+using intl::test::RowFailure;
 using intl::test::WindowDriver;
 
 namespace {
@@ -315,6 +320,33 @@ TEST_F(MigrationWindowTest, RefusedCustomerIsCountedAndTheOthersStillGo)
     transaction_test::adminExec(database(), QStringLiteral("alter table clientes alter column descripcion type varchar(150)"));
 }
 
+// The back office goes down while the customers go (its session ended when the fourth arrives,
+// no new one taken): the press stops at once with one box that counts what went; the three sent
+// stay, nothing after them is sent.
+TEST_F(MigrationWindowTest, ALostBackOfficeStopsTheCustomerPushWithOneBox)
+{
+    for (int n = 1; n <= 6; ++n)
+        customer(n, QStringLiteral("Cliente %1").arg(n), QStringLiteral("%1-1").arg(n), QStringLiteral("G"));
+    triggers().add(QStringLiteral("hold_fourth"), QStringLiteral("admin.clientes"),
+                   QStringLiteral("(select count(*) from admin.clientes) = 3"), intl::test::SessionKiller::waitHere());
+    intl::test::SessionKiller killer(ravo().name(), true);
+    ASSERT_TRUE(killer.ok());
+    openWindow();
+    DialogScript script;
+    script.expectMessageWhere(QStringLiteral("the one box"), [](const rt::MessageBoxRequest &box) {
+        return box.title == kSqlError
+               && box.text.startsWith(QStringLiteral("Se perdió la conexión con la base administrativa: se enviaron 3 de 6 "
+                                                     "clientes; los siguientes no se enviaron.\nError: "));
+    });
+    driver().click(QStringLiteral("cb_1"));
+    script.verify();
+    EXPECT_EQ(script.messages().size(), 1u);
+    EXPECT_TRUE(killer.join()) << "no back-office session was ended";
+    killer.reopen();
+    EXPECT_EQ(ravoScalar(QStringLiteral("select count(*) from admin.clientes")).toInt(), 3);
+    expectReleased();
+}
+
 } // namespace
 
 namespace {
@@ -427,28 +459,51 @@ TEST_F(WaybillMigrationTest, AWaybillSentAgainHoldsOnlyTheLinesOfTheLastSend)
                                           "W1|3|003|75.00|2|2|10|2031-05-03|1.000|1.000|1.000"}));
 }
 
-// A line the back office refuses stops the transfer there: it is reported with the driver's
-// words and the count of what went, nothing of it stays, and the lines sent before it do.
-TEST_F(WaybillMigrationTest, RefusedLineStopsTheTransferAndIsCounted)
+// W2 as an earlier send left it in the back office: four lines, one of which (item 2) this
+// send no longer has and line 1's arrival clears.
+const QStringList kEarlierW2 = {
+    "W2|1|002|0.00|1|2|11|2031-05-04|1.000|1.000|1.000", "W2|2|002|9.99|1|2|11|2031-05-04|1.000|1.000|1.000",
+    "W2|3|003|50.00|1|2|11|2031-05-04|1.000|1.000|1.000", "W2|4|008|11.00|1|2|11|2031-05-04|1.000|1.000|1.000",
+};
+
+// A send that fails partway through W2 (its line 3 refused, the session ended while the line is
+// stored, or ended in the commit): W1 went whole, W2 is as the earlier send left it (the clearing
+// its line 1 did is undone too), nothing after it went, and one box says so with the count sent.
+TEST_F(WaybillMigrationTest, AWaybillThatFailsHalfwayLeavesTheBackOfficeAsItWas)
 {
-    refuseProduct(QStringLiteral("008"));
-    openWindow();
-    enterPeriod(QStringLiteral("0"), QStringLiteral("01/05/2031"), QStringLiteral("31/05/2031"));
-    DialogScript script;
-    script.expectMessage(QString(), QStringLiteral("5"));
-    script.expectMessageWhere(QStringLiteral("the refused line"), [](const rt::MessageBoxRequest &box) {
-        return box.title == kSqlError && box.text.contains(QStringLiteral("linea rechazada: 4"));
-    });
-    script.expectMessageWhere(QStringLiteral("the count"), [](const rt::MessageBoxRequest &box) {
-        return box.title.isEmpty()
-               && box.text.startsWith(QStringLiteral("Migración interrumpida: se enviaron 0 de 5 guias. La guia W1 quedó con 3 "
-                                                     "de sus 5 lineas"))
-               && box.text.contains(QStringLiteral("linea rechazada: 4"));
-    });
-    driver().click(QStringLiteral("cb_2"));
-    script.verify();
-    EXPECT_EQ(storedLines(), kW1.mid(0, 3));
-    expectReleased();
+    for (const intl::test::WaybillSendFailure &c : intl::test::waybillSendFailures(QStringLiteral("W2"))) {
+        SCOPED_TRACE(c.why);
+        ravoExec(QStringLiteral("insert into admin.guias (guia, item, producto, precio_venta_iva, empresa, tipo_guia, cliente,"
+                                " fecha_guia, peso_bruto, peso_cobrar, cantidad) values"
+                                " ('W2', 1, '002', 0, 1, 2, 11, '2031-05-04', 1, 1, 1),"
+                                " ('W2', 2, '002', 9.99, 1, 2, 11, '2031-05-04', 1, 1, 1),"
+                                " ('W2', 3, '003', 50, 1, 2, 11, '2031-05-04', 1, 1, 1),"
+                                " ('W2', 4, '008', 11, 1, 2, 11, '2031-05-04', 1, 1, 1)"));
+        const std::unique_ptr<intl::test::SessionKiller> killer =
+            triggers().failAt(c.failure, QStringLiteral("admin.guias"), QStringLiteral("new.guia = 'W2' and new.item = 3"));
+        openWindow();
+        enterPeriod(QStringLiteral("0"), QStringLiteral("01/05/2031"), QStringLiteral("31/05/2031"));
+        DialogScript script;
+        script.expectMessage(QString(), QStringLiteral("5"));
+        const QString says = QStringLiteral("Migración interrumpida: se enviaron 1 de 5 guias. ") + c.says
+                             + QStringLiteral(" Las guias siguientes no se enviaron.\nError: ");
+        script.expectMessageWhere(QStringLiteral("the one failure box"), [&](const rt::MessageBoxRequest &box) {
+            return box.title == kSqlError && box.text.startsWith(says)
+                   && (c.failure != RowFailure::Refused || box.text.contains(QStringLiteral("fila rechazada")));
+        });
+        driver().click(QStringLiteral("cb_2"));
+        script.verify();
+        EXPECT_EQ(script.messages().size(), 2u);
+        if (killer) {
+            EXPECT_TRUE(killer->join()) << "no back-office session was ended";
+        }
+        EXPECT_EQ(storedLines(), kW1 + kEarlierW2);
+        expectReleased();
+        triggers().dropAll();
+        ravoExec(QStringLiteral("delete from admin.guias"));
+        rt::WindowRegistry::closeAll();
+        WindowDriver::settle();
+    }
 }
 
 // The fixed test waybills go with their constant lines; "intl" repeats two line numbers, and the

@@ -3,17 +3,8 @@
 # passwords never reach the log, each login can do its work, a statement beyond its rights is
 # refused, and the everything-on-every-table rights of an older set-up are taken back.
 set -euo pipefail
-root_dir=$(cd "$(dirname "$0")/../.." && pwd)
-cd "$root_dir"
-pg=$root_dir/scripts/pg
+source "$(dirname "$0")/script_test.sh" demo-accounts
 
-work=$(mktemp -d /tmp/intl-accounts.XXXXXX)
-chmod 711 "$work"   # the server may run as another user (postgres, when we are root)
-trap '"$pg" stop "$work/pg" || true; rm -rf "$work"' EXIT
-
-"$pg" init "$work/pg"
-"$pg" start "$work/pg" throwaway
-eval "$("$pg" env "$work/pg")"
 psql -Xq -c "alter system set log_statement = 'all'" -c "select pg_reload_conf()" >/dev/null
 "$pg" build "$work/pg" intl db/main
 "$pg" build "$work/pg" ravo db/backoffice
@@ -28,17 +19,6 @@ mkdir -m 700 "$state"
 scripts/demo-accounts "$work/pg" "$state"
 scripts/demo-accounts "$work/pg" "$state"
 
-passed=0 failed=0
-check() {
-    local what=$1; shift
-    if "$@" >/dev/null 2>&1; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        echo "FAILED: $what"
-    fi
-}
-refused() { ! "$@"; }
 as() {
     local user=$1 pass=$2 db=$3 sql=$4
     PGUSER=$user PGPASSWORD=$pass psql -XAtq -v ON_ERROR_STOP=1 -d "$db" -c "$sql"
@@ -70,5 +50,4 @@ check "ravo_demo calls the procedures" as ravo_demo "$ravo" ravo "call admin.sp_
 check "ravo_demo may not empty a table" refused as ravo_demo "$ravo" ravo "truncate guias"
 check "ravo_demo may not reach the main database's tables" refused as ravo_demo "$ravo" intl "select * from clientes"
 
-echo "demo accounts: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish

@@ -1,4 +1,5 @@
 #include "support/database.h"
+#include "support/native_connection.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
@@ -15,19 +16,6 @@ namespace {
 QString env(const char *name)
 {
     return qEnvironmentVariable(name);
-}
-
-QSqlDatabase openNative(const QString &connectionName, const QString &database)
-{
-    const PgServer &server = PgServer::fromEnvironment();
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
-    db.setHostName(server.host);
-    db.setPort(server.port);
-    db.setUserName(server.user);
-    db.setPassword(server.password);
-    db.setDatabaseName(database);
-    db.open();
-    return db;
 }
 
 std::unique_ptr<ScratchDatabase> &suiteDatabase()
@@ -49,6 +37,19 @@ bool runQuery(QSqlQuery &q, const QString &sql, const QVariantList &binds)
 }
 
 } // namespace
+
+QSqlDatabase openNative(const QString &connectionName, const QString &database)
+{
+    const PgServer &server = PgServer::fromEnvironment();
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
+    db.setHostName(server.host);
+    db.setPort(server.port);
+    db.setUserName(server.user);
+    db.setPassword(server.password);
+    db.setDatabaseName(database);
+    db.open();
+    return db;
+}
 
 bool copyDatabaseSettings(QSqlDatabase &db, const QString &from, const QString &to, QString &error)
 {

@@ -2,18 +2,25 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "migration/register.h"
 #include "runtime/window/window_registry.h"
 #include "support/dialog_script.h"
 #include "support/odbc_data_source.h"
+#include "support/row_triggers.h"
+#include "support/session_killer.h"
+#include "support/waybill_send_failures.h"
 #include "support/window_driver.h"
 #include "waybill_fixture.h"
 #include "waybills/w_abm_guias_int.h"
 
 using intl::test::DialogScript;
 using intl::test::PgServer;
+using intl::test::RowFailure;
+using intl::test::RowTriggers;
 using intl::test::ScratchDatabase;
 
 namespace {
@@ -26,6 +33,7 @@ protected:
     {
         WaybillSuite::SetUpTestSuite();
         backOffice = std::make_unique<ScratchDatabase>(QStringLiteral("ravo_template"));
+        triggers = std::make_unique<RowTriggers>(*backOffice);
         // the data source "ravo" of this test program, pointing at its own back office
         if (backOffice->isValid()) {
             EXPECT_TRUE(intl::test::writeOdbcDataSource(QStringLiteral("ravo"), backOffice->name()));
@@ -33,6 +41,7 @@ protected:
     }
     static void TearDownTestSuite()
     {
+        triggers.reset();
         backOffice.reset();
         WaybillSuite::TearDownTestSuite();
     }
@@ -46,6 +55,7 @@ protected:
     void TearDown() override
     {
         WaybillSuite::TearDown();
+        triggers->dropAll();
         backOffice->exec(QStringLiteral("delete from admin.guias"));
     }
     static void storeParam(const QString &dsn)
@@ -83,6 +93,7 @@ protected:
     }
 
     static inline std::unique_ptr<ScratchDatabase> backOffice;
+    static inline std::unique_ptr<RowTriggers> triggers;
 };
 
 TEST_F(WaybillTransferTest, AStoredWaybillReachesTheBackOfficeLineByLine)
@@ -149,6 +160,39 @@ TEST_F(WaybillTransferTest, NothingToSendIsSaidSoAndAnUnreachableBackOfficeOnce)
         script.verify();
     }
     EXPECT_TRUE(backOfficeLinesOf(QStringLiteral("1000002")).isEmpty());
+}
+
+// A send that fails at the waybill's last line (refused, or the session ended while the line is
+// stored or in the commit) leaves the back office's earlier copy of four lines as it was, the
+// clearing line 1 did undone too, and says so in one box.
+TEST_F(WaybillTransferTest, AFailedSendLeavesTheBackOfficesCopyAsItWas)
+{
+    const QStringList earlier = {"1|002|0.00|1|2|1|-|-|1.000", "2|002|1.00|1|2|1|-|-|1.000", "3|003|2.00|1|2|1|-|-|1.000",
+                                 "4|008|3.00|1|2|1|-|-|1.000"};
+    for (const intl::test::WaybillSendFailure &c : intl::test::waybillSendFailures(QStringLiteral("1000002"))) {
+        SCOPED_TRACE(c.why);
+        backOffice->exec(QStringLiteral("insert into admin.guias (guia, item, producto, precio_venta_iva, cliente, empresa,"
+                                        " condicion_venta, peso_bruto) values ('1000002', 1, '002', 0, 1, 2, 1, 1),"
+                                        " ('1000002', 2, '002', 1, 1, 2, 1, 1), ('1000002', 3, '003', 2, 1, 2, 1, 1),"
+                                        " ('1000002', 4, '008', 3, 1, 2, 1, 1)"));
+        const std::unique_ptr<intl::test::SessionKiller> killer =
+            triggers->failAt(c.failure, QStringLiteral("admin.guias"), QStringLiteral("new.guia = '1000002' and new.item = 3"));
+        DialogScript script;
+        script.expectMessageWhere(QStringLiteral("the one failure box"), [&](const rt::MessageBoxRequest &box) {
+            return box.title == QStringLiteral("SQL error") && box.text.startsWith(c.says + QStringLiteral("\nError: "))
+                   && (c.failure != RowFailure::Refused || box.text.contains(QStringLiteral("fila rechazada")));
+        });
+        transfer(QStringLiteral("1000002"));
+        script.verify();
+        EXPECT_EQ(script.messages().size(), 1u);
+        if (killer) {
+            EXPECT_TRUE(killer->join()) << "no back-office session was ended";
+        }
+        EXPECT_EQ(backOfficeLinesOf(QStringLiteral("1000002")), earlier);
+        triggers->dropAll();
+        backOffice->exec(QStringLiteral("delete from admin.guias"));
+        rt::WindowRegistry::closeAll();
+    }
 }
 
 } // namespace

@@ -162,6 +162,54 @@ TEST_F(ZoneFormTest, TariffAmountsTypedKeyByKeyOverTheStoredOnesAreSavedAsTyped)
               QStringLiteral("1:40.00:0.500:0.500:-,2:20.00:1.500:-:7.25"));
 }
 
+// The tariff's weights and amounts refuse a negative as every amount column does: one box at
+// the field, and the row keeps what it held until a good amount is typed.
+TEST_F(ZoneFormTest, TariffAmountsRefuseANegativeAtTheField)
+{
+    openForm(rt::WindowParm::fromNumber(1));
+    const struct
+    {
+        const char *column;
+        const char *caption;
+        const char *good;
+    } cases[] = {
+        {"peso_base", "Peso Base", "2"},
+        {"peso_fraccion", "Peso Frac.", "0,5"},
+        {"monto_base", "Monto Base", "12"},
+        {"monto_fraccion", "Monto Frac.", "3"},
+    };
+    auto *tariffs = grid("dw_1");
+    long row = 0;
+    for (long r = 1; r <= tariffs->RowCount(); ++r) {
+        if (tariffs->GetItemDecimal(r, QStringLiteral("tipo")).toDecimal() == 1)
+            row = r;
+    }
+    ASSERT_GT(row, 0);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.column);
+        const QString column = QString::fromLatin1(c.column);
+        const rt::Value held = tariffs->GetItem(row, column);
+        {
+            DialogScript script;
+            script.expectMessage(QStringLiteral("Error de validación"),
+                                 QStringLiteral("El valor '-5' no es válido para %1: no puede ser negativo.")
+                                     .arg(QString::fromLatin1(c.caption)));
+            driver().clickCell(QStringLiteral("dw_1"), column, row);
+            driver().typeInGrid(QStringLiteral("dw_1"), QStringLiteral("-5"));
+            driver().pressInGrid(QStringLiteral("dw_1"), rt::vk::Tab);
+            script.verify();
+        }
+        EXPECT_EQ(tariffs->GetItem(row, column).toString(), held.toString());
+        driver().typeInGrid(QStringLiteral("dw_1"), QString::fromLatin1(c.good));
+        driver().pressInGrid(QStringLiteral("dw_1"), rt::vk::Tab);
+    }
+    accept();
+    EXPECT_EQ(stored(QStringLiteral("select peso_base || ':' || peso_fraccion || ':' || monto_base || ':' || monto_fraccion "
+                                    "from tarifario_x_zona where zona = 1 and tipo = 1")),
+              QStringLiteral("2.000:0.500:12.00:3.00"));
+    EXPECT_FALSE(transactionOpen());
+}
+
 TEST_F(ZoneFormTest, EntryRulesRefuseAnEmptyDescriptionAndRowsWithoutTheirKey)
 {
     openForm();

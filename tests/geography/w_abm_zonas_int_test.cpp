@@ -464,6 +464,39 @@ TEST_F(ZoneFormTest, ATypedZoneThatCannotBeAZoneNumberIsRefused)
     EXPECT_EQ(grid("dw_datos")->GetItemDecimal(1, 1).toDecimal().convert_to<long long>(), 3000000000LL);
 }
 
+// A refused zone number is told once, by its own box. Left with Tab, the field shows the zone
+// it held again and Aceptar saves that zone; taken by Aceptar, nothing is saved.
+TEST_F(ZoneFormTest, ARefusedZoneNumberIsToldOnceAndNeverSaved)
+{
+    const QString refusal = QStringLiteral("El número de zona debe ser un número entero entre 1 y 9999999999.");
+    for (const bool leftFirst : {true, false}) {
+        for (const char *typed : {"0", "-3", "2,5"}) {
+            SCOPED_TRACE(std::string(typed) + (leftFirst ? " left with Tab in zone 1" : " then Aceptar in a new zone"));
+            if (leftFirst)
+                openForm(rt::WindowParm::fromNumber(1));
+            else
+                openForm();
+            grid("dw_datos")->SetItem(1, QStringLiteral("descripcion"), rt::Value(QStringLiteral("Oeste")));
+            {
+                DialogScript script;
+                script.expectMessage(QStringLiteral("Error"), refusal);
+                driver().clickCell(QStringLiteral("dw_datos"), QStringLiteral("zona"), 1);
+                driver().typeInGrid(QStringLiteral("dw_datos"), QString::fromLatin1(typed));
+                if (leftFirst)
+                    driver().pressInGrid(QStringLiteral("dw_datos"), rt::vk::Tab);
+                accept();
+                script.verify();
+            }
+            EXPECT_EQ(stored(QStringLiteral("select string_agg(zona || ' ' || descripcion, ',' order by zona) from zonas_int")),
+                      leftFirst ? QStringLiteral("1 Oeste,4 Sur") : QStringLiteral("1 Norte,4 Sur"));
+            EXPECT_FALSE(transactionOpen());
+            admin(QStringLiteral("UPDATE zonas_int SET descripcion = 'Norte' WHERE zona = 1"));
+            driver().click(QStringLiteral("cb_5"));
+            WindowDriver::settle();
+        }
+    }
+}
+
 TEST_F(ZoneFormTest, ASaveOfAZoneAnotherUserDeletedStoresNothingAndSaysSo)
 {
     openForm(rt::WindowParm::fromNumber(1));

@@ -291,8 +291,7 @@ TEST_F(ReportFrameTest, AClearedDateIsRefusedAndNothingIsSearched)
             m_driver->type(QString::fromLatin1(cleared), QString());
             m_driver->pressKey(Qt::Key_Delete);
             const QString caption = qstrcmp(cleared, "em_desde") == 0 ? QStringLiteral("Desde") : QStringLiteral("Hasta");
-            searchRefusingDate(QStringLiteral("El valor '%1' no es válido para %2: falta la fecha.")
-                                   .arg(m_driver->text(QString::fromLatin1(cleared)), caption));
+            searchRefusingDate(QStringLiteral("El valor '  /  /    ' no es válido para %1: falta la fecha.").arg(caption));
             EXPECT_EQ(preview()->RowCount(), 0);
             EXPECT_TRUE(m_driver->control(QString::fromLatin1(cleared))->hasFocus());
             m_driver->click(QStringLiteral("cb_1"));

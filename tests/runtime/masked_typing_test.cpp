@@ -145,6 +145,7 @@ TEST(MaskedTyping, NumbersOverWhatTheCellHolds)
 {
     run({
         {"monto", dec("36"), kOver, "40", nullptr, "40", dec("40")},   // the tariff grid's case
+        {"monto", dec("36"), kOver, "-4", nullptr, "-4", dec("-4")},   // a minus alone is no value yet
         {"peso", nothing(), kOver, "1,5", nullptr, "1,5", dec("1.5")},
         {"peso", dec("0"), kOver, "0,5", nullptr, "0,5", dec("0.5")},
         {"miles", dec("1234.5"), kOver, "1.5", nullptr, "1.5", dec("1.5")},   // no whole group after the point: the comma

@@ -171,8 +171,9 @@ void w_abm_zonas_int::ue_buscar()
 
 long w_abm_zonas_int::dw_datos_itemchanged(long row, const rt::GridObject &dwo, const QString &data)
 {
+    // a refused number is told once, by its box: the field goes back to the zone it held
     if (dwo.name == QLatin1String("zona") && !zoneNumberAccepted(data))
-        return 1;
+        return 2;
     return w_abm_doble::dw_datos_itemchanged(row, dwo, data);
 }
 
@@ -311,7 +312,9 @@ void w_abm_zonas_int::cb_6_clicked()
 
 void w_abm_zonas_int::cb_1_clicked()
 {
-    dw_datos->AcceptText();
+    // a zone number refused as Aceptar takes it saves nothing: the user sees the zone again
+    if (dw_datos->AcceptText() != 1)
+        return;
     dw_detalles->AcceptText();
     if (isBlank(dw_datos->GetItemString(1, QStringLiteral("descripcion")))) {
         rt::messageBox(QStringLiteral("Error"), QStringLiteral("La descripcion de la zona no puede ser nula"));

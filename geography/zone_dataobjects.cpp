@@ -1,5 +1,7 @@
 #include "geography/zone_dataobjects.h"
 
+#include "runtime/datagrid/typed_value_refusal.h"
+
 namespace {
 
 const QString kHeader = QStringLiteral("header");
@@ -94,12 +96,13 @@ rt::DataObject dw_abm_zonas_detalles()
     int tab = 20;
     for (const auto &a : amounts) {
         const QString name = QString::fromLatin1(a.name);
-        b.column(name, QString::fromLatin1(a.type))
-            .format(QString::fromLatin1(a.display))
-            .editMask(QString::fromLatin1(a.mask))
-            .alignment(rt::Alignment::Right)
-            .at(x, 4, 380, 64)
-            .tab(tab);
+        // weights and amounts of a tariff are never negative, as in every other amount column
+        rt::refuseNegative(b.column(name, QString::fromLatin1(a.type))
+                               .format(QString::fromLatin1(a.display))
+                               .editMask(QString::fromLatin1(a.mask))
+                               .alignment(rt::Alignment::Right)
+                               .at(x, 4, 380, 64)
+                               .tab(tab));
         headerText(b, name, QString::fromUtf8(a.caption), x, 380);
         x += 389;
         tab += 10;

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "runtime/value/builtins.h"
+#include "runtime/value/characters.h"
 
 std::optional<QString> recipientDescription(const rt::Value &nombres, const rt::Value &apellidos, int width)
 {
@@ -11,7 +12,7 @@ std::optional<QString> recipientDescription(const rt::Value &nombres, const rt::
     const QString first = rt::Trim(nombres).toString();
     const QString composed =
         apellidos.isNull() ? first : rt::Trim(apellidos).toString() + QStringLiteral(", ") + first;
-    return width > 0 ? composed.left(width) : composed;
+    return width > 0 ? rt::firstCharacters(composed, width) : composed;
 }
 
 long long nextRecipientNumber(const rt::Value &highest)

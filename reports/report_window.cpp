@@ -238,10 +238,12 @@ void ReportWindow::cb_2_clicked()
 
 bool ReportWindow::datesAreReadable()
 {
-    // an impossible or unfinished date is refused once, with the cursor left in its box
+    // an impossible, unfinished or cleared date is refused once, with the cursor left in its
+    // box: the report reads a range of two dates
     for (const auto &[box, caption] : {std::pair {em_desde, st_1}, std::pair {em_hasta, st_3}}) {
-        if (box->holdsNoDate()) {
-            rt::showInvalidValue(box->displayText(), caption->text());
+        if (!box->date()) {
+            rt::showInvalidValue(box->displayText(), caption->text(),
+                                 box->holdsNoDate() ? QString() : QStringLiteral("falta la fecha"));
             box->setFocus();
             return false;
         }

@@ -2,6 +2,7 @@
 
 #include "runtime/datagrid/list_columns.h"
 #include "runtime/datagrid/mask_validator.h"
+#include "runtime/datastore/column_scale.h"
 #include "runtime/datastore/datastore.h"
 #include "runtime/format/format.h"
 #include "runtime/window/masked_edit.h"
@@ -172,6 +173,12 @@ QString CellEditor::shownText() const
         return QString();
     if (isYes(o.prop(QStringLiteral("edit.codetable"))))
         return m_store->LookUpDisplay(o.columnId, m_row);
+    return editText(v);
+}
+
+QString CellEditor::editText(const Value &v) const
+{
+    const LayoutObject &o = m_store->declaration().objects[m_object];
     if (o.prop(QStringLiteral("edit.style")).compare(QLatin1String("editmask"), Qt::CaseInsensitive) == 0)
         return Mask(o.prop(QStringLiteral("editmask.mask")), m_store->declaration().columns[o.columnId - 1].type).format(v);
     return v.toString();
@@ -261,10 +268,30 @@ QString CellEditor::data() const
         if (const std::optional<Value> v = codeTableValue(text()))
             return v->toString();
     }
+    // a number with more places than its column is told as the column will hold it
+    const std::optional<Value> typed = typedValue();
+    const std::optional<Value> stored = value();
+    if (typed && stored && !sameValue(*typed, *stored))
+        return editText(*stored);
     return text();
 }
 
 std::optional<Value> CellEditor::value() const
+{
+    const std::optional<Value> typed = typedValue();
+    if (!typed || typed->isNull() || typed->type() != ValueType::Decimal)
+        return typed;
+    // What the cell holds once it is left is what its column will store: an amount with more
+    // places than its column's is rounded here, as the server rounds a numeric, so that the
+    // rules and charges that read the cell work with the stored value. A whole-number column
+    // (codes, keys, counts) is left alone: a fraction there is no slip of the last place, and
+    // its rules refuse it.
+    const ColumnDef &column = m_store->declaration().columns[m_store->declaration().objects[m_object].columnId - 1];
+    const std::optional<int> places = columnScale(column);
+    return places && *places > 0 ? Value(roundHalfAwayFromZero(typed->toDecimal(), *places)) : typed;
+}
+
+std::optional<Value> CellEditor::typedValue() const
 {
     if (!m_store || m_object < 0)
         return std::nullopt;
@@ -324,7 +351,7 @@ void CellEditor::showAccepted()
         return;
     // the text typed stays as it is, cursor and all, while it stands for the value now stored
     if (qobject_cast<QLineEdit *>(m_widget.data()) && m_choices.isEmpty()) {
-        const std::optional<Value> typed = value();
+        const std::optional<Value> typed = typedValue();
         const Value stored = m_store->GetItem(m_row, m_store->declaration().objects[m_object].columnId);
         if (typed && sameValue(*typed, stored)) {
             m_modified = false;

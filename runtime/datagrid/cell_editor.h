@@ -60,7 +60,8 @@ public:
     void setText(const QString &text);
     // The `data` of itemchanged: the text as typed, the data value for lists and code tables.
     QString data() const;
-    // The value for the column's type, or nullopt when the text is not one (itemerror).
+    // The value for the column's type, rounded to the column's decimal places, or nullopt when
+    // the text is not one (itemerror).
     std::optional<Value> value() const;
     // Shows the stored value again, unmodified (after a rejected or stored edit).
     void reload();
@@ -85,6 +86,10 @@ private:
     void openList();
     void loadChoices();
     QString shownText() const;
+    // How the editor writes a value of its column.
+    QString editText(const Value &v) const;
+    // The value the text stands for, with every place typed.
+    std::optional<Value> typedValue() const;
     Value storedValue() const;
     std::optional<Value> codeTableValue(const QString &typed) const;
 

@@ -9,6 +9,8 @@
 
 #include <QApplication>
 
+#include <algorithm>
+
 namespace rt {
 
 namespace {
@@ -123,6 +125,13 @@ DataGrid::Outcome DataGrid::acceptPending()
     }
     if (!m_editor->isModified())
         return Outcome::Stored;
+    // a key-down handler accepting the text at every key meets a number just begun (a minus
+    // alone): it is no value yet, nor a refused one, while the user types on
+    if (m_inKeyDown > 0 && !m_editor->value()) {
+        const QString typed = m_editor->text();
+        if (std::none_of(typed.begin(), typed.end(), [](QChar c) { return c.isDigit(); }))
+            return Outcome::Refused;
+    }
     if (m_inItemChanged > 0) {
         // AcceptText from inside itemchanged: store the pending text, raise nothing again; what
         // the handler writes to the cell after this stands

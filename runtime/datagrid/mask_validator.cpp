@@ -1,5 +1,7 @@
 #include "runtime/datagrid/mask_validator.h"
 
+#include "runtime/value/characters.h"
+
 #include <algorithm>
 
 namespace rt {
@@ -9,8 +11,29 @@ MaskValidator::MaskValidator(std::optional<Mask> mask, int limit, LetterCase let
 {
 }
 
+namespace {
+
+// An editor holds one line: a tab or a line break pasted into it is a blank, as the clerk saw it
+// in the text copied, never a character stored in a name.
+void keepOneLine(QString &input, int &pos)
+{
+    static const QString breaks = QStringLiteral("\t\n\v\f\r\u0085\u2028\u2029");
+    for (qsizetype i = input.indexOf(QStringLiteral("\r\n")); i >= 0; i = input.indexOf(QStringLiteral("\r\n"), i)) {
+        input.remove(i + 1, 1);
+        if (pos > i + 1)
+            --pos;
+    }
+    for (QChar &c : input) {
+        if (breaks.contains(c))
+            c = QLatin1Char(' ');
+    }
+}
+
+} // namespace
+
 QValidator::State MaskValidator::validate(QString &input, int &pos) const
 {
+    keepOneLine(input, pos);
     if (m_case == LetterCase::Upper)
         input = input.toUpper();
     else if (m_case == LetterCase::Lower)
@@ -21,10 +44,8 @@ QValidator::State MaskValidator::validate(QString &input, int &pos) const
         return (c.isHighSurrogate() && (i + 1 >= input.size() || !input[i + 1].isLowSurrogate()))
             || (c.isLowSurrogate() && (i == 0 || !input[i - 1].isHighSurrogate()));
     });
-    // the limit counts characters, as the column's width does: one outside the basic plane is one
-    const qsizetype characters
-        = input.size() - std::count_if(input.begin(), input.end(), [](QChar c) { return c.isLowSurrogate(); });
-    if (halfCharacter || (m_limit > 0 && characters > m_limit)) {
+    // the limit counts characters, as the column's width does
+    if (halfCharacter || (m_limit > 0 && characterCount(input) > m_limit)) {
         m_refused = true;
         return Invalid;
     }

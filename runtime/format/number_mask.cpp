@@ -205,6 +205,8 @@ std::optional<QString> NumberMask::plainNumber(const QString &text) const
 
     // Regional reading: "," is the decimal point and "." groups thousands, but for a lone ".".
     const bool dotIsPoint = lonePointIsDecimal(t, section.grouping);
+    if (!dotIsPoint && !wellGrouped(t))
+        return std::nullopt;
     QString plain;
     bool point = false;
     for (const QChar c : t) {
@@ -257,6 +259,24 @@ bool NumberMask::lonePointIsDecimal(const QString &text, bool grouping)
     while (at + 1 + digitsAfter < text.size() && text[at + 1 + digitsAfter].isDigit())
         ++digitsAfter;
     return at == 0 || !text[at - 1].isDigit() || digitsAfter != 3;
+}
+
+// Thousands points stand after a digit and before a whole group of three digits that ends the
+// integer part or meets the next point: "1.234.5" and "1,2.3" are no numbers.
+bool NumberMask::wellGrouped(const QString &text)
+{
+    const QChar dot = regional().thousandsSeparator;
+    for (qsizetype at = text.indexOf(dot); at >= 0; at = text.indexOf(dot, at + 1)) {
+        qsizetype digitsAfter = 0;
+        while (at + 1 + digitsAfter < text.size() && text[at + 1 + digitsAfter].isDigit())
+            ++digitsAfter;
+        const qsizetype next = at + 1 + digitsAfter;
+        const bool groupEnds = next == text.size() || text[next] == dot || text[next] == regional().decimalPoint;
+        if (at == 0 || !text[at - 1].isDigit() || digitsAfter != 3 || !groupEnds
+            || text.lastIndexOf(regional().decimalPoint, at) >= 0)
+            return false;
+    }
+    return true;
 }
 
 qsizetype NumberMask::integerCount(const QString &plain)
@@ -322,6 +342,7 @@ std::optional<NumberMask::Typed> NumberMask::typed(const QString &text, qsizetyp
     QString out;
     std::optional<qsizetype> outCursor;
     bool sign = false, point = false;
+    bool grouped = false;   // an earlier "." was taken as a thousands point
     qsizetype integers = 0, decimals = 0;
     const auto putComma = [&]() {
         if (point || section.decimalDigits == 0)
@@ -357,19 +378,28 @@ std::optional<NumberMask::Typed> NumberMask::typed(const QString &text, qsizetyp
                 ++group;
             const qsizetype next = i + 1 + group;
             const bool settled = next < text.size() && (text[next] == dot || text[next] == comma);
+            const bool commaLater = text.indexOf(comma, i + 1) >= 0;
             if (settled) {
-                // a "." followed by a whole group of three, then more: thousands
+                // a "." followed by a whole group of three, then more: thousands. Without a comma
+                // after it, it stays in the text, so that the points after it are read as
+                // thousands points too, at every key and when the cell is left.
                 if (integers == 0 || group != 3)
                     return std::nullopt;
+                grouped = true;
+                if (!commaLater)
+                    out += dot;
                 continue;
             }
             // The last "." with no comma after it, in a grouped mask: kept as typed while it may
-            // still group thousands, read when the cell is left (see lonePointIsDecimal).
+            // still group thousands, read when the cell is left (see lonePointIsDecimal). After a
+            // thousands point it is one too, or it is refused: never the decimal comma.
             const bool groupFits = section.grouping && integers > 0 && group <= 3 && integers + 3 <= mostIntegers;
             if (groupFits) {
                 out += dot;
                 continue;
             }
+            if (grouped)
+                return std::nullopt;
             if (group > section.decimalDigits || !putComma())
                 return std::nullopt;
         } else if (c.isSpace()) {

@@ -25,10 +25,11 @@ public:
     qsizetype maxLength() const;
 
     // What an editor holds after an edit left `text` there with the cursor at `cursor`: blanks
-    // and the mask's literals dropped, no thousands separators, the decimal comma. A "." followed
-    // by a group of three digits and then a "." or the comma groups thousands and goes; in a
-    // grouping mask the last "." stays as typed while it may still group thousands (it is read
-    // when the text is parsed); any other "." is the decimal comma. Nullopt refuses the edit: a
+    // and the mask's literals dropped, the decimal comma. A "." followed by a group of three
+    // digits and then a "." or the comma groups thousands: it goes when a comma follows, else it
+    // stays, and every "." after it groups thousands too or is refused. In a grouping mask the
+    // last "." stays as typed while it may still group thousands (it is read when the text is
+    // parsed); any other "." is the decimal comma. Nullopt refuses the edit: a
     // character that is no part of a number, a sign after the first digit, a second point, badly
     // grouped thousands, more decimals than the mask has, or more integer digits than the mask
     // has (or than `heldIntegers`, the digits the editor held before, for a value wider than its
@@ -73,6 +74,8 @@ private:
     static qsizetype integerCount(const QString &plain);
     // Whether the one "." of a text without a comma is the decimal point.
     static bool lonePointIsDecimal(const QString &text, bool grouping);
+    // Whether every "." of a text whose points group thousands stands before a whole group.
+    static bool wellGrouped(const QString &text);
 
     std::vector<Section> m_sections;   // at least one
     std::optional<QString> m_nullText; // the fourth section, shown for a null

@@ -4,11 +4,11 @@
 #include <array>
 #include <vector>
 
-#include <QRegularExpression>
 
 #include <xlsxwriter.h>
 
 #include "runtime/datagrid/compiled_layout.h"
+#include "runtime/datastore/column_scale.h"
 #include "runtime/datastore/datastore.h"
 #include "runtime/window/layout_units.h"
 
@@ -62,14 +62,6 @@ CellKind kindOf(const LayoutObject &control, ValueType type)
     }
 }
 
-int scaleOf(const QString &typeText)
-{
-    static const QRegularExpression decimal(QStringLiteral("^\\s*decimal\\s*\\(\\s*(\\d)\\s*\\)"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = decimal.match(typeText);
-    return m.hasMatch() ? m.captured(1).toInt() : 9;
-}
-
 bool isVisible(const DataStore &store, const LayoutObject &control)
 {
     return isShownValue(store.evaluateProperty(control.name, QStringLiteral("visible"), store.RowCount() > 0 ? 1 : 0));
@@ -102,7 +94,7 @@ std::vector<SheetColumn> sheetColumns(const DataStore &store)
         c.column = o.columnId;
         c.caption = captionOf(store, o, def);
         c.kind = kindOf(o, def.type);
-        c.scale = scaleOf(def.typeText);
+        c.scale = columnScale(def).value_or(9);
         c.bandRank = bandRank(o.band);
         c.x = o.prop(QStringLiteral("x")).toInt();
         c.y = byLine || o.band != QLatin1String("detail") ? o.prop(QStringLiteral("y")).toInt() : 0;

@@ -162,6 +162,54 @@ TEST_F(ZoneFormTest, TariffAmountsTypedKeyByKeyOverTheStoredOnesAreSavedAsTyped)
               QStringLiteral("1:40.00:0.500:0.500:-,2:20.00:1.500:-:7.25"));
 }
 
+// The tariff's weights and amounts refuse a negative as every amount column does: one box at
+// the field, and the row keeps what it held until a good amount is typed.
+TEST_F(ZoneFormTest, TariffAmountsRefuseANegativeAtTheField)
+{
+    openForm(rt::WindowParm::fromNumber(1));
+    const struct
+    {
+        const char *column;
+        const char *caption;
+        const char *good;
+    } cases[] = {
+        {"peso_base", "Peso Base", "2"},
+        {"peso_fraccion", "Peso Frac.", "0,5"},
+        {"monto_base", "Monto Base", "12"},
+        {"monto_fraccion", "Monto Frac.", "3"},
+    };
+    auto *tariffs = grid("dw_1");
+    long row = 0;
+    for (long r = 1; r <= tariffs->RowCount(); ++r) {
+        if (tariffs->GetItemDecimal(r, QStringLiteral("tipo")).toDecimal() == 1)
+            row = r;
+    }
+    ASSERT_GT(row, 0);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.column);
+        const QString column = QString::fromLatin1(c.column);
+        const rt::Value held = tariffs->GetItem(row, column);
+        {
+            DialogScript script;
+            script.expectMessage(QStringLiteral("Error de validación"),
+                                 QStringLiteral("El valor '-5' no es válido para %1: no puede ser negativo.")
+                                     .arg(QString::fromLatin1(c.caption)));
+            driver().clickCell(QStringLiteral("dw_1"), column, row);
+            driver().typeInGrid(QStringLiteral("dw_1"), QStringLiteral("-5"));
+            driver().pressInGrid(QStringLiteral("dw_1"), rt::vk::Tab);
+            script.verify();
+        }
+        EXPECT_EQ(tariffs->GetItem(row, column).toString(), held.toString());
+        driver().typeInGrid(QStringLiteral("dw_1"), QString::fromLatin1(c.good));
+        driver().pressInGrid(QStringLiteral("dw_1"), rt::vk::Tab);
+    }
+    accept();
+    EXPECT_EQ(stored(QStringLiteral("select peso_base || ':' || peso_fraccion || ':' || monto_base || ':' || monto_fraccion "
+                                    "from tarifario_x_zona where zona = 1 and tipo = 1")),
+              QStringLiteral("2.000:0.500:12.00:3.00"));
+    EXPECT_FALSE(transactionOpen());
+}
+
 TEST_F(ZoneFormTest, EntryRulesRefuseAnEmptyDescriptionAndRowsWithoutTheirKey)
 {
     openForm();
@@ -414,6 +462,39 @@ TEST_F(ZoneFormTest, ATypedZoneThatCannotBeAZoneNumberIsRefused)
     driver().typeInGrid(QStringLiteral("dw_datos"), QStringLiteral("3000000000"));
     driver().pressInGrid(QStringLiteral("dw_datos"), rt::vk::Tab);
     EXPECT_EQ(grid("dw_datos")->GetItemDecimal(1, 1).toDecimal().convert_to<long long>(), 3000000000LL);
+}
+
+// A refused zone number is told once, by its own box. Left with Tab, the field shows the zone
+// it held again and Aceptar saves that zone; taken by Aceptar, nothing is saved.
+TEST_F(ZoneFormTest, ARefusedZoneNumberIsToldOnceAndNeverSaved)
+{
+    const QString refusal = QStringLiteral("El número de zona debe ser un número entero entre 1 y 9999999999.");
+    for (const bool leftFirst : {true, false}) {
+        for (const char *typed : {"0", "-3", "2,5"}) {
+            SCOPED_TRACE(std::string(typed) + (leftFirst ? " left with Tab in zone 1" : " then Aceptar in a new zone"));
+            if (leftFirst)
+                openForm(rt::WindowParm::fromNumber(1));
+            else
+                openForm();
+            grid("dw_datos")->SetItem(1, QStringLiteral("descripcion"), rt::Value(QStringLiteral("Oeste")));
+            {
+                DialogScript script;
+                script.expectMessage(QStringLiteral("Error"), refusal);
+                driver().clickCell(QStringLiteral("dw_datos"), QStringLiteral("zona"), 1);
+                driver().typeInGrid(QStringLiteral("dw_datos"), QString::fromLatin1(typed));
+                if (leftFirst)
+                    driver().pressInGrid(QStringLiteral("dw_datos"), rt::vk::Tab);
+                accept();
+                script.verify();
+            }
+            EXPECT_EQ(stored(QStringLiteral("select string_agg(zona || ' ' || descripcion, ',' order by zona) from zonas_int")),
+                      leftFirst ? QStringLiteral("1 Oeste,4 Sur") : QStringLiteral("1 Norte,4 Sur"));
+            EXPECT_FALSE(transactionOpen());
+            admin(QStringLiteral("UPDATE zonas_int SET descripcion = 'Norte' WHERE zona = 1"));
+            driver().click(QStringLiteral("cb_5"));
+            WindowDriver::settle();
+        }
+    }
 }
 
 TEST_F(ZoneFormTest, ASaveOfAZoneAnotherUserDeletedStoresNothingAndSaysSo)

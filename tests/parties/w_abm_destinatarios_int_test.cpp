@@ -37,6 +37,11 @@ TEST(RecipientDescription, SurnamesCommaFirstNamesTrimmedAndCutToTheColumn)
         {none, QStringLiteral("Diaz"), 150, std::nullopt},   // keeps what it held
         {QString(75, QLatin1Char('n')), QString(75, QLatin1Char('a')), 150,
          QString(75, QLatin1Char('a')) + QStringLiteral(", ") + QString(73, QLatin1Char('n'))},
+        // the column counts characters: an emoji is one, kept whole or left out whole
+        {QString(72, QLatin1Char('n')) + QStringLiteral("🚚"), QString(75, QLatin1Char('a')), 150,
+         QString(75, QLatin1Char('a')) + QStringLiteral(", ") + QString(72, QLatin1Char('n')) + QStringLiteral("🚚")},
+        {QString(73, QLatin1Char('n')) + QStringLiteral("🚚"), QString(75, QLatin1Char('a')), 150,
+         QString(75, QLatin1Char('a')) + QStringLiteral(", ") + QString(73, QLatin1Char('n'))},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.nombres.toString().toStdString());
@@ -139,6 +144,53 @@ TEST_F(RecipientFormTest, ALongNameAndSurnameAreSavedWithTheDescriptionCutToItsC
     accept();
     EXPECT_FALSE(formOpen());
     EXPECT_EQ(stored("descripcion", 42).toString(), (apellidos + QStringLiteral(", ") + nombres).left(150));
+}
+
+TEST_F(RecipientFormTest, AnEmojiThatFitsTheDescriptionIsSavedWhole)
+{
+    openForm();
+    const QString nombres = QString(72, QLatin1Char('N')) + QStringLiteral("🚚");
+    const QString apellidos(75, QLatin1Char('A'));
+    fillRecipient(nombres, apellidos);
+    accept();
+    EXPECT_FALSE(formOpen());
+    EXPECT_EQ(stored("nombres", 42).toString(), nombres);
+    EXPECT_EQ(stored("descripcion", 42).toString(), apellidos + QStringLiteral(", ") + nombres);
+}
+
+// A name is one line: a tab or a line break copied with it is a blank in the field and in the
+// table, never a character of the name.
+TEST_F(RecipientFormTest, APastedTabOrLineBreakInANameIsABlank)
+{
+    openForm();
+    fillRecipient(QStringLiteral("x"), QStringLiteral("x"));
+    const struct
+    {
+        const char *column;
+        const char *pasted;
+        const char *kept;
+    } cases[] = {
+        {"nombres", "Ana\tMar\u00eda", "Ana Mar\u00eda"},
+        {"apellidos", "D\u00edaz\r\nPaz", "D\u00edaz Paz"},
+        {"direccion", "Calle 1\u2028Piso 2\rDepto 3", "Calle 1 Piso 2 Depto 3"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.column);
+        DialogScript script;
+        driver().clickCell(kGrid, QString::fromLatin1(c.column), 1);
+        driver().typeInGrid(kGrid, QString());
+        driver().paste(QString::fromUtf8(c.pasted));
+        driver().pressInGrid(kGrid, rt::vk::Tab);
+        EXPECT_EQ(script.beeps(), 0);
+        EXPECT_EQ(item(c.column), QString::fromUtf8(c.kept));
+    }
+    EXPECT_EQ(item("descripcion"), QStringLiteral("Díaz Paz, Ana María"));
+    accept();
+    EXPECT_FALSE(formOpen());
+    EXPECT_EQ(stored("nombres", 42).toString(), QStringLiteral("Ana María"));
+    EXPECT_EQ(stored("apellidos", 42).toString(), QStringLiteral("Díaz Paz"));
+    EXPECT_EQ(stored("direccion", 42).toString(), QStringLiteral("Calle 1 Piso 2 Depto 3"));
+    EXPECT_EQ(stored("descripcion", 42).toString(), QStringLiteral("Díaz Paz, Ana María"));
 }
 
 TEST_F(RecipientFormTest, AFailedSaveKeepsTheFormOpenWithWhatWasTypedAndASecondTryWorks)

@@ -278,6 +278,28 @@ TEST_F(ReportFrameTest, EnterInADateFieldPressesBuscar)
     EXPECT_TRUE(window()->isMaximized());
 }
 
+// A date box emptied by the user holds no date: Buscar refuses it as it refuses an impossible
+// one, instead of searching a range that has no end.
+TEST_F(ReportFrameTest, AClearedDateIsRefusedAndNothingIsSearched)
+{
+    for (const Frame &f : kFrames) {
+        for (const char *cleared : {"em_desde", "em_hasta"}) {
+            SCOPED_TRACE(std::string(f.className) + " " + cleared);
+            m_driver = openReport(QString::fromLatin1(f.className));
+            ASSERT_TRUE(m_driver);
+            typeRange(kMonthStart, kMonthEnd);
+            m_driver->type(QString::fromLatin1(cleared), QString());
+            m_driver->pressKey(Qt::Key_Delete);
+            const QString caption = qstrcmp(cleared, "em_desde") == 0 ? QStringLiteral("Desde") : QStringLiteral("Hasta");
+            searchRefusingDate(QStringLiteral("El valor '  /  /    ' no es válido para %1: falta la fecha.").arg(caption));
+            EXPECT_EQ(preview()->RowCount(), 0);
+            EXPECT_TRUE(m_driver->control(QString::fromLatin1(cleared))->hasFocus());
+            m_driver->click(QStringLiteral("cb_1"));
+            WindowDriver::settle();
+        }
+    }
+}
+
 TEST_F(ReportFrameTest, CerrarClosesAWindowHoldingRows)
 {
     m_driver = openReport(QStringLiteral("w_rpt_totales_x_fecha"));

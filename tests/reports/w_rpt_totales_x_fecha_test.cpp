@@ -118,17 +118,17 @@ TEST_F(TotalsByDateTest, ARangeWithoutWaybillsOrBackwardsShowsTheNoDataBoxAndNoD
     }
 }
 
-TEST_F(TotalsByDateTest, ALeapDayAndAClearedDateAreSearched)
+TEST_F(TotalsByDateTest, ALeapDayIsSearchedAndAClearedDateRefused)
 {
     // 29/02/2004 is a date: searched, nothing received then
     m_driver->type(QStringLiteral("em_desde"), QStringLiteral("29/02/2004"));
     m_driver->type(QStringLiteral("em_hasta"), QStringLiteral("29/02/2004"));
     search(true);
-    // a date box emptied holds no date to refuse: the search runs without it
+    // a date box emptied holds no date: refused as an impossible one is, nothing searched
     m_driver->type(QStringLiteral("em_desde"), QString());
     m_driver->pressKey(Qt::Key_Delete);
     EXPECT_EQ(m_driver->text(QStringLiteral("em_desde")), QStringLiteral("//"));
-    search(true);
+    searchRefusingDate(QStringLiteral("El valor '  /  /    ' no es válido para Desde: falta la fecha."));
 }
 
 } // namespace

@@ -40,6 +40,7 @@ void registerMaskedGrid()
         {"kilos", "decimal(3)", "#,##0.##0"},    {"factor", "decimal(3)", "###.###"},
         {"fecha", "date", "dd/mm/yyyy"},         {"momento", "datetime", "dd/mm/yyyy hh:mm"},
         {"nombre", "char(10)", "xxxxxxxxxx"},
+        {"declarado", "decimal(2)", "###,###0.##0"},   // a two-place column typed through a three-decimal mask
     };
     int x = 5, tab = 10;
     for (const auto &c : columns) {
@@ -144,6 +145,7 @@ TEST(MaskedTyping, NumbersOverWhatTheCellHolds)
 {
     run({
         {"monto", dec("36"), kOver, "40", nullptr, "40", dec("40")},   // the tariff grid's case
+        {"monto", dec("36"), kOver, "-4", nullptr, "-4", dec("-4")},   // a minus alone is no value yet
         {"peso", nothing(), kOver, "1,5", nullptr, "1,5", dec("1.5")},
         {"peso", dec("0"), kOver, "0,5", nullptr, "0,5", dec("0.5")},
         {"miles", dec("1234.5"), kOver, "1.5", nullptr, "1.5", dec("1.5")},   // no whole group after the point: the comma
@@ -175,6 +177,79 @@ TEST(MaskedTyping, APointGroupsThousandsBeforeThreeDigitsElseItIsTheComma)
         {"total", nothing(), kOver, "1.23,4", nullptr, "1.234", dec("1234"), 1},   // a comma after a short group
         {"hora", nothing(), kOver, "5.5", nullptr, "5,5", dec("5.5")},   // no grouping: the keypad's comma
     });
+}
+
+// Once a "." has grouped thousands, every "." after it groups thousands too: where its group has
+// no room it is refused, never read as the decimal comma.
+TEST(MaskedTyping, APointAfterAThousandsPointGroupsThousandsToo)
+{
+    run({
+        {"declarado", nothing(), kOver, "12.345.678", nullptr, "12.345", nothing(), 4, true},   // an eighth digit
+        {"kilos", nothing(), kOver, "1.234.567", nullptr, "1.234", nothing(), 4, true},       // a fifth digit
+        {"kilos", dec("2"), kOver, "1.234.5", nullptr, "1.234", dec("2"), 2, true},
+        {"total", nothing(), kOver, "1.234.56", nullptr, "1.234", nothing(), 3, true},
+        {"declarado", nothing(), kOver, "1.234.567", nullptr, "1.234.567", dec("1234567")},
+        {"declarado", nothing(), kOver, "", "1.234.567", "1.234.567", dec("1234567")},
+        {"declarado", nothing(), kOver, "1.234.567,5", nullptr, "1234567,5", dec("1234567.5")},
+        {"declarado", nothing(), kOver, "12.345,67", nullptr, "12345,67", dec("12345.67")},
+        {"declarado", nothing(), kOver, "1.23.", nullptr, "1.23", dec("1.23"), 1},   // a short group: refused
+    });
+}
+
+// A group cut short after a thousands point is no number: leaving the cell says so once and
+// keeps the text for the user to finish.
+TEST(MaskedTyping, AShortGroupAfterAThousandsPointIsRefusedWhenTheCellIsLeft)
+{
+    registerMaskedGrid();
+    GridWindow w(u"t_mascaras"_s, QSize(1400, 200));
+    const long row = w.grid()->InsertRow(0);
+    auto &driver = w.driver();
+    DialogScript script;
+    script.expectMessage(u"Error de validación"_s, u"El valor '1.234.5' no es válido para declarado."_s);
+    driver.clickCell(u"dw_1"_s, u"declarado"_s, row);
+    driver.typeInGrid(u"dw_1"_s, u"1.234.5"_s);
+    driver.pressInGrid(u"dw_1"_s, rt::vk::Tab);
+    script.verify();
+    EXPECT_EQ(script.beeps(), 0);
+    EXPECT_TRUE(w.grid()->GetItem(row, u"declarado"_s).isNull());
+    EXPECT_EQ(w.grid()->GetColumnName(), u"declarado"_s);
+
+    driver.typeKeys(u"67"_s);
+    driver.pressInGrid(u"dw_1"_s, rt::vk::Tab);
+    EXPECT_EQ(w.grid()->GetItem(row, u"declarado"_s), dec("1234567"));
+}
+
+// What a cell holds once it is left is what its column stores: a third decimal typed into a
+// two-place column is rounded half away from zero, as the server rounds, and shown so.
+TEST(MaskedTyping, ANumberIsRoundedToItsColumnsPlacesWhenTheCellIsLeft)
+{
+    run({
+        {"declarado", nothing(), kOver, "2,105", nullptr, "2,105", dec("2.11")},
+        {"declarado", nothing(), kOver, "1,235", nullptr, "1,235", dec("1.24")},
+        {"declarado", nothing(), kOver, "2,104", nullptr, "2,104", dec("2.1")},
+        {"declarado", nothing(), kOver, "-1,005", nullptr, "-1,005", dec("-1.01")},
+        {"declarado", nothing(), kOver, "12.345,678", nullptr, "12345,678", dec("12345.68")},
+        {"declarado", nothing(), kOver, "0,004", nullptr, "0,004", dec("0")},
+        {"kilos", nothing(), kOver, "1,2345", nullptr, "1,234", nothing(), 1, true},   // three places: the mask's own
+        {"tasa", nothing(), kOver, "7,125", nullptr, "7,125", dec("7.125")},
+    });
+
+    // itemchanged is told the value the cell will hold, and the editor shows it
+    registerMaskedGrid();
+    GridWindow w(u"t_mascaras"_s, QSize(1400, 200));
+    const long row = w.grid()->InsertRow(0);
+    QString told;
+    w.grid()->onItemChanged = [&](long, const rt::GridObject &, const QString &data) {
+        told = data;
+        return 0L;
+    };
+    auto &driver = w.driver();
+    driver.clickCell(u"dw_1"_s, u"declarado"_s, row);
+    driver.typeInGrid(u"dw_1"_s, u"2,105"_s);
+    EXPECT_EQ(w.grid()->AcceptText(), 1);
+    EXPECT_EQ(told, u"2,110"_s);
+    EXPECT_EQ(w.grid()->GetText(), u"2,110"_s);
+    EXPECT_EQ(w.grid()->GetItem(row, u"declarado"_s), dec("2.11"));
 }
 
 TEST(MaskedTyping, NumbersRefuseWhatHasNoPlaceInTheMask)

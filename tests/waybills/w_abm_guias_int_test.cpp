@@ -496,6 +496,88 @@ TEST_F(WaybillFormTest, AChangedReceptionDateBringsItsPercentages)
     }
 }
 
+// A third decimal typed into a two-place amount is rounded when the field is left, as the table
+// stores it: the charges are computed from that value and the saved row adds up.
+TEST_F(WaybillFormTest, AThirdDecimalInATwoPlaceAmountIsRoundedBeforeItIsPriced)
+{
+    openForm();
+    startExportParcel(QStringLiteral("3000021"));
+    enter(QStringLiteral("peso"), QStringLiteral("1"));
+    tick(QStringLiteral("seguro_op"));
+    enter(QStringLiteral("vdeclarado"), QStringLiteral("1000"));
+    const struct
+    {
+        const char *typed;
+        const char *kept;
+        const char *insurance;   // the percentage of the declared 1000
+    } cases[] = {
+        {"1,235", "1.24", "12.4"},
+        {"2,104", "2.1", "21"},
+        {"2,105", "2.11", "21.1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        enter(QStringLiteral("seguroporc"), QString::fromLatin1(c.typed));
+        expectAmount(QStringLiteral("seguroporc"), c.kept);
+        expectAmount(QStringLiteral("seguro_total"), c.insurance);
+    }
+    tick(QStringLiteral("otros_op"));
+    const rt::Decimal before = item(QStringLiteral("total")).toDecimal();
+    enter(QStringLiteral("otros"), QStringLiteral("10,005"));
+    expectAmount(QStringLiteral("otros"), "10.01");
+    EXPECT_EQ(item(QStringLiteral("total")).toDecimal() - before, dec("10.01"));
+
+    driver().click(QStringLiteral("cb_1"));
+    EXPECT_EQ(scalar(QStringLiteral("select seguroporc || ' ' || seguro_total || ' ' || otros || ' ' "
+                                    "|| (round(seguroporc * vdeclarado / 100, 2) = seguro_total) "
+                                    "from guias_internacionales where guia = '3000021'"))
+                  .toString(),
+              QStringLiteral("2.11 21.10 10.01 true"));
+}
+
+// After a thousands point every "." groups thousands: where the group has no room the key is
+// refused aloud, never read as the decimal comma.
+TEST_F(WaybillFormTest, ASecondThousandsPointIsNeverTheDecimalComma)
+{
+    openForm();
+    startExportParcel(QStringLiteral("3000022"));
+    tick(QStringLiteral("seguro_op"));
+    tick(QStringLiteral("otros_op"));
+    const struct
+    {
+        const char *column;
+        const char *typed;
+        const char *seen;   // what the field shows before it is left
+        const char *held;   // the value afterwards
+        int beeps;          // the refused keys, and the refused number once more when left
+    } cases[] = {
+        {"peso", "2", "2", "2", 0},
+        {"peso", "1.234.567", "1.234", "2", 5},
+        {"vdeclarado", "12.345.678", "12.345", "0", 5},
+        {"otros", "123.456.789", "123.456", "0", 5},
+        {"vdeclarado", "1.234.567", "1.234.567", "1234567", 0},
+        {"otros", "1.234,5", "1234,5", "1234.5", 0},
+    };
+    for (const auto &c : cases) {
+        const QString column = QString::fromLatin1(c.column);
+        SCOPED_TRACE(column.toStdString() + " " + c.typed);
+        DialogScript script;
+        driver().clickCell(kGrid, column, 1);
+        driver().typeInGrid(kGrid, QString::fromLatin1(c.typed));
+        auto *editor = qobject_cast<QLineEdit *>(driver().gridEditor(kGrid));
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->text(), QString::fromLatin1(c.seen));
+        driver().pressInGrid(kGrid, rt::vk::Tab);
+        EXPECT_EQ(script.beeps(), c.beeps);
+        expectAmount(column, c.held);
+    }
+    driver().click(QStringLiteral("cb_1"));
+    EXPECT_EQ(scalar(QStringLiteral("select peso || ' ' || vdeclarado || ' ' || otros "
+                                    "from guias_internacionales where guia = '3000022'"))
+                  .toString(),
+              QStringLiteral("2.000 1234567.00 1234.50"));
+}
+
 TEST_F(WaybillFormTest, OtherCityShowsItsNameFieldAndACountryChangeEmptiesTheCity)
 {
     w_abm_guias_int *form = openForm();

@@ -1,0 +1,15 @@
+#include "runtime/datastore/column_scale.h"
+
+#include <QRegularExpression>
+
+namespace rt {
+
+std::optional<int> columnScale(const ColumnDef &column)
+{
+    static const QRegularExpression decimal(QStringLiteral("^\\s*decimal\\s*\\(\\s*(\\d+)\\s*\\)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = decimal.match(column.typeText);
+    return m.hasMatch() ? std::optional<int>(m.captured(1).toInt()) : std::nullopt;
+}
+
+} // namespace rt

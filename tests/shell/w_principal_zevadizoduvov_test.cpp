@@ -128,12 +128,11 @@ TEST_F(MainWindow, TheLogOutPictureClosesEveryWindowOpenedFromTheMenuOrStopsWhen
     menuDriver.click(QStringLiteral("cb_8"));    // Guias
     rt::Window *customers = rt::WindowRegistry::find(QStringLiteral("w_ww_clientes"));
     ASSERT_NE(customers, nullptr);
-    WindowDriver(customers).click(QStringLiteral("cb_2"));   // Agregar: the customer form, opened by the browse
-    ASSERT_NE(rt::WindowRegistry::find(QStringLiteral("w_abm_clientes")), nullptr);
     ASSERT_NE(rt::WindowRegistry::find(QStringLiteral("w_ww_guias_int")), nullptr);
 
+    // a form the customer browse opened
     FormKeptOpen::keepOpen = true;
-    rt::WindowRegistry::open(kFormKeptOpen, menu);
+    rt::WindowRegistry::open(kFormKeptOpen, customers);
     WindowDriver(main).click(QStringLiteral("p_1"));
     WindowDriver::settle();
     EXPECT_NE(rt::WindowRegistry::find(kMain), nullptr);

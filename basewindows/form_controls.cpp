@@ -6,6 +6,7 @@
 #include "basewindows/sqlca_commands.h"
 #include "basewindows/window_grid.h"
 #include "runtime/window/desktop_font.h"
+#include "runtime/window/event_dispatch.h"
 
 QPushButton *formButton(QWidget *parent, const QString &name, const QString &text)
 {
@@ -21,4 +22,12 @@ WindowGrid *formGrid(QWidget *parent, const QString &name)
     grid->setObjectName(name);
     grid->SetTransObject(sqlcaTransaction());
     return grid;
+}
+
+void connectStepClick(QPushButton *button, QObject *context, std::function<void()> step)
+{
+    rt::connectEvent(button, &QPushButton::clicked, context, QStringLiteral("clicked"), [step = std::move(step)] {
+        const SqlcaStep whole;
+        step();
+    });
 }

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <functional>
+
+class QObject;
 class QPushButton;
 class QWidget;
 class WindowGrid;
@@ -14,3 +17,7 @@ QPushButton *formButton(QWidget *parent, const QString &name, const QString &tex
 // A grid of a form, bound to sqlca from the start (before it has a data object), as the
 // ancestors' grids are.
 WindowGrid *formGrid(QWidget *parent, const QString &name);
+
+// Runs `step` on each click of the button (as its "clicked" event) as one step on sqlca
+// (SqlcaStep): whatever a failed save or delete leaves open is undone when the click ends.
+void connectStepClick(QPushButton *button, QObject *context, std::function<void()> step);

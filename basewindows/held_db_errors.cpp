@@ -2,11 +2,14 @@
 
 #include <utility>
 
+#include "basewindows/edit_conflict.h"
 #include "startup/f_captura_error.h"
 
 long HeldDbErrors::report(const QString &sqlerrtext)
 {
-    if (m_holding)
+    if (isEditConflict(sqlerrtext))
+        m_editConflict = true;
+    else if (m_holding)
         m_held.append(sqlerrtext);
     else
         f_captura_errorabm(sqlerrtext);
@@ -18,4 +21,9 @@ void HeldDbErrors::showHeld()
     const QStringList held = std::exchange(m_held, {});
     for (const QString &text : held)
         f_captura_errorabm(text);
+}
+
+bool HeldDbErrors::takeEditConflict()
+{
+    return std::exchange(m_editConflict, false);
 }

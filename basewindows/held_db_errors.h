@@ -26,12 +26,16 @@ public:
     };
 
     // A grid's dberror: holds or shows the text through f_captura_errorabm; answers 1, so the
-    // grid shows nothing of its own.
+    // grid shows nothing of its own. A refusal because another user changed the record is no
+    // server's error: it is kept for the failed save to explain (takeEditConflict).
     long report(const QString &sqlerrtext);
     // Shows the held errors, in the order they came; call it after the ROLLBACK.
     void showHeld();
+    // Whether another user's change refused the save since the last call.
+    bool takeEditConflict();
 
 private:
     bool m_holding = false;
+    bool m_editConflict = false;
     QStringList m_held;
 };

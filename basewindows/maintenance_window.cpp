@@ -3,6 +3,7 @@
 #include <QFrame>
 
 #include "globals/colours.h"
+#include "basewindows/edit_conflict.h"
 #include "basewindows/form_controls.h"
 #include "basewindows/key_column.h"
 #include "basewindows/maintenance_messages.h"
@@ -74,5 +75,27 @@ long MaintenanceWindow::lookUpKey()
 
 void MaintenanceWindow::failSave(const QString &text, const QString &dbError)
 {
-    rollbackSave(text, dbError, &m_saveErrors);
+    if (!undoFailedSave(dbError))
+        showSaveFailure(text, dbError);
+}
+
+bool MaintenanceWindow::undoFailedSave(const QString &dbError)
+{
+    const bool conflict = m_saveErrors.takeEditConflict() || isEditConflict(dbError);
+    undoSqlcaStep();
+    m_saveErrors.showHeld();
+    if (conflict)
+        offerRereadAfterEditConflict([this] { rereadAfterEditConflict(); });
+    return conflict;
+}
+
+void MaintenanceWindow::rereadAfterEditConflict()
+{
+    if (dw_datos->RowCount() == 0 && dw_datos->DeletedCount() > 0) {
+        const rt::Value key = dw_datos->GetItem(1, 1, rt::Buffer::Delete, true);
+        dw_datos->Reset();
+        dw_datos->InsertRow(0);
+        dw_datos->SetItem(1, 1, key);
+    }
+    triggerEvent(QStringLiteral("ue_buscar"));
 }

@@ -37,9 +37,17 @@ protected:
     // carrying it. The master grid gets the focus; answers the rows read.
     long lookUpKey();
 
-    // ROLLBACK, then the held database errors, the database's reason when given, and
-    // "Error de grabacion" with the text given.
+    // Undoes the save's step, then shows the held database errors, the database's reason when
+    // given, and "Error de grabacion" with the text given. When another user changed or removed
+    // the record meanwhile, the clerk is told so instead and asked whether to read it again.
     void failSave(const QString &text, const QString &dbError = {});
+    // The first half of failSave, for a form whose failed save shows a box of its own: undoes
+    // the save's step and shows the held database errors; answers true when the save met another
+    // user's change, which it has explained (the form's own box is then left out).
+    bool undoFailedSave(const QString &dbError = {});
+    // Reads the record again after the clerk agreed to drop what they typed: by the key of row 1,
+    // column 1 (ue_buscar), or of the record a refused delete removed from the grid.
+    virtual void rereadAfterEditConflict();
 
     QFrame *ole_skin = nullptr;
     WindowGrid *dw_datos = nullptr;

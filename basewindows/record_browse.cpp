@@ -5,6 +5,7 @@
 #include <QStyle>
 
 #include "globals/colours.h"
+#include "basewindows/form_controls.h"
 #include "basewindows/maintenance_messages.h"
 #include "basewindows/sqlca_commands.h"
 #include "grid/u_base_datagrid.h"
@@ -117,8 +118,7 @@ void RecordBrowse::createButtons()
     rt::connectEvent(cb_2, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { cb_2_clicked(); });
     rt::connectEvent(cb_modificar, &QPushButton::clicked, this, QStringLiteral("clicked"),
                      [this] { cb_modificar_clicked(); });
-    rt::connectEvent(cb_eliminar, &QPushButton::clicked, this, QStringLiteral("clicked"),
-                     [this] { cb_eliminar_clicked(); });
+    connectStepClick(cb_eliminar, this, [this] { cb_eliminar_clicked(); });
 }
 
 rt::SearchBox *RecordBrowse::createSearchBox(const QString &name)

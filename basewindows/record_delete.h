@@ -38,7 +38,7 @@ struct DeleteResult
     QString sqlstate;
 };
 
-// Runs the deletion on the transaction and commits it. A statement the database refuses is undone
-// alone by the transaction's statement savepoint, so another window's pending work on the shared
-// transaction stays as it was; nothing is committed then.
+// Runs the deletion on the transaction and commits it. A deletion that fails or removes nothing
+// undoes its step (rt::Transaction::undoStep): nothing of it stays open or locked, and another
+// window's pending work on the shared transaction stays as it was; nothing is committed then.
 DeleteResult runDeletion(rt::Transaction &tx, const RecordDeletion &deletion);

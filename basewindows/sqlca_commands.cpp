@@ -25,6 +25,25 @@ void rollbackSqlca()
         sqlca->rollback();
 }
 
+SqlcaStep::SqlcaStep() : m_sqlca(sqlcaTransaction())
+{
+    if (m_sqlca)
+        m_sqlca->beginStep();
+}
+
+SqlcaStep::~SqlcaStep()
+{
+    // the same transaction only: a new login may have replaced it meanwhile
+    if (m_sqlca && m_sqlca == sqlcaTransaction())
+        m_sqlca->endStep();
+}
+
+void undoSqlcaStep()
+{
+    if (rt::Transaction *sqlca = sqlcaTransaction())
+        sqlca->undoStep();
+}
+
 bool commitSave()
 {
     rt::Transaction *sqlca = sqlcaTransaction();
@@ -36,9 +55,14 @@ bool commitSave()
 
 void rollbackSave(const QString &text, const QString &dbError, HeldDbErrors *held)
 {
-    rollbackSqlca();
+    undoSqlcaStep();
     if (held)
         held->showHeld();
+    showSaveFailure(text, dbError);
+}
+
+void showSaveFailure(const QString &text, const QString &dbError)
+{
     if (!dbError.isEmpty())
         f_captura_errorabm(dbError);
     showSaveError(text);

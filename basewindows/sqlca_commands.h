@@ -13,6 +13,26 @@ rt::Transaction *sqlcaTransaction();
 void commitSqlca();
 void rollbackSqlca();
 
+// A window's step on sqlca, as long as the click that runs it (Aceptar, Eliminar, Cerrar,
+// Borrar...): a step that succeeds ends with its COMMIT, so whatever it leaves open at its end
+// belongs to a step that failed and is undone then, releasing its locks even on a path that
+// forgot to. Work another window had pending when it began stays (see rt::Transaction's steps).
+class SqlcaStep
+{
+public:
+    SqlcaStep();
+    ~SqlcaStep();
+    SqlcaStep(const SqlcaStep &) = delete;
+    SqlcaStep &operator=(const SqlcaStep &) = delete;
+
+private:
+    rt::Transaction *m_sqlca;
+};
+
+// Undoes what the current step did on sqlca (with no step, ROLLBACK): the step's locks go, and
+// another window's pending work stays.
+void undoSqlcaStep();
+
 class HeldDbErrors;
 
 // Ends a save with COMMIT, the one check of a save's COMMIT. When the server refuses it, the
@@ -21,7 +41,10 @@ class HeldDbErrors;
 // the COMMIT went through; on false the form keeps the user's input for another try.
 bool commitSave();
 
-// Ends a save that failed before its COMMIT: ROLLBACK first, then the database errors held
+// Ends a save that failed before its COMMIT: its step undone first, then the database errors held
 // during the save (when given), the database's reason (when not empty) in the "SQL" box, and
 // last "Error de grabacion" with the text.
 void rollbackSave(const QString &text, const QString &dbError = {}, HeldDbErrors *held = nullptr);
+// The boxes of a failed save, once it is undone: the database's reason (when not empty) in the
+// "SQL" box, then "Error de grabacion" with the text.
+void showSaveFailure(const QString &text, const QString &dbError = {});

@@ -47,7 +47,9 @@ void w_abm_doble::createControls()
         return dw_detalles_dberror(sqldbcode, sqlerrtext, sqlsyntax, buffer, row);
     };
     dw_detalles->onGetFocus = [this] { dw_detalles_getfocus(); };
+    // a button in a detail row may save (the zone form's cities do): a step as a button's click is
     dw_detalles->onButtonClicked = [this](long row, long actionreturncode, const rt::GridObject &dwo) {
+        const SqlcaStep step;
         dw_detalles_buttonclicked(row, actionreturncode, dwo);
     };
 
@@ -56,11 +58,11 @@ void w_abm_doble::createControls()
     applyTabOrder({{ole_skin, 10}, {cb_5, 20}, {cb_4, 20}, {cb_3, 20}, {cb_2, 20}, {cb_1, 20},
                    {dw_detalles, 10}, {dw_datos, 60}});
 
-    rt::connectEvent(cb_1, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { cb_1_clicked(); });
-    rt::connectEvent(cb_2, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { cb_2_clicked(); });
-    rt::connectEvent(cb_3, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { cb_3_clicked(); });
-    rt::connectEvent(cb_4, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { cb_4_clicked(); });
-    rt::connectEvent(cb_5, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { cb_5_clicked(); });
+    connectStepClick(cb_1, this, [this] { cb_1_clicked(); });
+    connectStepClick(cb_2, this, [this] { cb_2_clicked(); });
+    connectStepClick(cb_3, this, [this] { cb_3_clicked(); });
+    connectStepClick(cb_4, this, [this] { cb_4_clicked(); });
+    connectStepClick(cb_5, this, [this] { cb_5_clicked(); });
 }
 
 void w_abm_doble::placeControls()

@@ -42,8 +42,8 @@ void w_abm_simple::createControls()
     setCancelButton(cb_4);
     applyTabOrder({{dw_datos, 10}, {cb_1, 20}, {cb_4, 30}, {ole_skin, 0}});
 
-    rt::connectEvent(cb_1, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { cb_1_clicked(); });
-    rt::connectEvent(cb_4, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { cb_4_clicked(); });
+    connectStepClick(cb_1, this, [this] { cb_1_clicked(); });
+    connectStepClick(cb_4, this, [this] { cb_4_clicked(); });
 }
 
 void w_abm_simple::setFormSize(const QSize &units)

@@ -4,6 +4,7 @@
 #include <QTime>
 
 #include "basewindows/customer_numbers.h"
+#include "basewindows/edit_conflict.h"
 #include "basewindows/key_column.h"
 #include "basewindows/maintenance_layout.h"
 #include "basewindows/maintenance_messages.h"
@@ -130,6 +131,7 @@ void w_abm_clientes::ue_nuevo()
 
 void w_abm_clientes::ue_grabar()
 {
+    const HeldDbErrors::Hold hold(m_saveErrors);
     m_saved = saveCustomer();
 }
 
@@ -144,17 +146,17 @@ bool w_abm_clientes::saveCustomer()
         const std::optional<long long> next = nextNumber(*sqlca, highestCustomerNumberInUse(kHighestNumbered));
         // a failed read would hand out number 1 again: the save stops instead
         if (!next) {
-            showSaveError(kSaveErrorText);
+            failSave(kSaveErrorText);
             return false;
         }
         dw_datos->SetItem(1, 1, rt::Value(rt::Decimal(*next)));
     }
     if (dw_datos->GetItemNumber(1, QStringLiteral("ven_facturas_cred")).isNull())
         dw_datos->SetItem(1, QStringLiteral("ven_facturas_cred"), rt::Value(rt::Decimal(15)));
-    // A failed insert or update is undone alone by its savepoint; the form keeps the user's data.
+    // A refused insert or update is undone with its step; the form keeps the user's data.
     const bool updated = dw_datos->Update(true, false) == 1;
     if (!updated)
-        showSaveError(kSaveErrorText);
+        failSave(kSaveErrorText);
     if (!updated || !commitSave()) {
         // the number goes back with the failed save: another user may take it meanwhile, and
         // the retry numbers afresh
@@ -176,9 +178,11 @@ void w_abm_clientes::writeBillingType()
                             ? QStringLiteral("update clientes set tipo_facturacion ='K' where clientes = :clientes")
                             : QStringLiteral("update clientes set tipo_facturacion ='C' where clientes = :clientes");
     sqlca->execute(sql, {{kClientes, code}});
-    // the customer is saved already: a failure here is reported and the save counts
-    if (sqlca->sqlcode() != rt::Transaction::success || sqlca->commit() != rt::Transaction::success)
+    // the customer is saved already: a failure here is undone and reported, and the save counts
+    if (sqlca->sqlcode() != rt::Transaction::success || sqlca->commit() != rt::Transaction::success) {
+        undoSqlcaStep();
         showSaveError(kBillingTypeError);
+    }
 }
 
 bool w_abm_clientes::requiredFieldsPresent()
@@ -288,8 +292,11 @@ void w_abm_clientes::dw_datos_itemfocuschanged(long row, const rt::GridObject &d
     aux_ruc_anterior = dw_datos->GetItemString(1, kRuc);
 }
 
-long w_abm_clientes::dw_datos_dberror(long, const QString &, const QString &, rt::Buffer, long)
+long w_abm_clientes::dw_datos_dberror(long, const QString &sqlerrtext, const QString &, rt::Buffer, long)
 {
+    // another user's change is explained by the failed save itself
+    if (isEditConflict(sqlerrtext))
+        return m_saveErrors.report(sqlerrtext);
     // the runtime's own database-error box is shown, then the form's own message
     return 0;
 }

@@ -110,6 +110,7 @@ void w_abm_contactos::ue_buscar()
 
 void w_abm_contactos::ue_grabar()
 {
+    const HeldDbErrors::Hold hold(m_saveErrors);
     m_saved = saveContact();
 }
 
@@ -129,15 +130,15 @@ bool w_abm_contactos::saveContact()
             {{QStringLiteral("clientes"), dw_datos->GetItemNumber(1, kClientesColumn)}});
         // a failed read would hand out number 1 again: the save stops instead
         if (!next) {
-            showSaveError(kSaveErrorText);
+            failSave(kSaveErrorText);
             return false;
         }
         dw_datos->SetItem(1, kContactoColumn, rt::Value(rt::Decimal(*next)));
     }
-    // A failed insert or update is undone alone by its savepoint; the row stays in the form.
+    // A refused insert or update is undone with its step; the row stays in the form.
     const bool updated = dw_datos->Update(true, false) == 1;
     if (!updated)
-        showSaveError(kSaveErrorText);
+        failSave(kSaveErrorText);
     if (!updated || !commitSave()) {
         // the number goes back with the failed save: another user may have taken it, and the
         // retry numbers afresh

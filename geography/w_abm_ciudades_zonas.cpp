@@ -4,6 +4,7 @@
 #include <QStyle>
 
 #include "basewindows/blank_value.h"
+#include "basewindows/edit_conflict.h"
 #include "globals/colours.h"
 #include "basewindows/form_controls.h"
 #include "basewindows/maintenance_layout.h"
@@ -43,8 +44,8 @@ w_abm_ciudades_zonas::w_abm_ciudades_zonas() : rt::Window(Kind::Response)
     applyTabOrder({{dw_1, 10}, {cb_3, 20}, {cb_2, 20}, {cb_1, 20}});
 
     rt::connectEvent(cb_3, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { cb_3_clicked(); });
-    rt::connectEvent(cb_2, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { cb_2_clicked(); });
-    rt::connectEvent(cb_1, &QPushButton::clicked, this, QStringLiteral("clicked"), [this] { cb_1_clicked(); });
+    connectStepClick(cb_2, this, [this] { cb_2_clicked(); });
+    connectStepClick(cb_1, this, [this] { cb_1_clicked(); });
 }
 
 void w_abm_ciudades_zonas::resize(unsigned sizeType, int newWidth, int newHeight)
@@ -113,7 +114,16 @@ bool w_abm_ciudades_zonas::save(long &stored)
     }
     stored = dw_1->RowCount();
     if (dw_1->Update(true, false) != 1) {
-        rollbackSave(kSaveErrorText);
+        rt::Transaction *sqlca = sqlcaTransaction();
+        if (sqlca && isEditConflict(sqlca->sqlerrtext())) {
+            undoSqlcaStep();
+            offerRereadAfterEditConflict([this] {
+                dw_1->Reset();
+                loadCities();
+            });
+        } else {
+            rollbackSave(kSaveErrorText);
+        }
         return false;
     }
     if (!commitSave())

@@ -97,11 +97,13 @@ void w_abm_agentes_int::cb_1_clicked()
 
 void w_abm_agentes_int::ue_grabar()
 {
+    const HeldDbErrors::Hold hold(m_saveErrors);
     dw_datos->AcceptText();
     if (dw_datos->Update(true, false) != 1) {
-        // the refused write was undone alone; the agent stays as typed for another try
-        rt::messageBox(QStringLiteral("Error"), QStringLiteral("Ha ocurrido un error durante la grabación"),
-                       rt::MessageIcon::StopSign);
+        // the refused write is undone with its step; the agent stays as typed for another try
+        if (!undoFailedSave())
+            rt::messageBox(QStringLiteral("Error"), QStringLiteral("Ha ocurrido un error durante la grabación"),
+                           rt::MessageIcon::StopSign);
         return;
     }
     if (!commitSave())

@@ -158,16 +158,17 @@ bool w_abm_destinatarios_int::numberNewRecipient()
 
 void w_abm_destinatarios_int::ue_grabar()
 {
+    const HeldDbErrors::Hold hold(m_saveErrors);
     m_committed = false;
     dw_datos->AcceptText();
     const rt::Value typedNumber = dw_datos->GetItemDecimal(1, 1);
     if (!numberNewRecipient()) {
-        showSaveError(kSaveErrorText);
+        failSave(kSaveErrorText);
         return;
     }
     if (dw_datos->Update(true, false) != 1) {
-        // the refused write was undone alone
-        showSaveError(kSaveErrorText);
+        // the refused write is undone with its step
+        failSave(kSaveErrorText);
     } else if (commitSave()) {
         dw_datos->ResetUpdate();
         triggerEvent(QStringLiteral("ue_nuevo"));

@@ -250,6 +250,69 @@ int Transaction::rollback()
     return endTransaction(QStringLiteral("ROLLBACK"));
 }
 
+namespace {
+
+QString stepSavepoint(qsizetype depth)
+{
+    return QStringLiteral("rt_step_%1").arg(depth);
+}
+
+} // namespace
+
+bool Transaction::stepMarkHolds(const StepMark &mark) const
+{
+    return m_inTransaction && mark.transaction != 0 && mark.transaction == m_transactionsOpened;
+}
+
+void Transaction::beginStep()
+{
+    StepMark mark;
+    // a cursor reading in its own transaction, outside any open one, is left to go on
+    if (m_connection && m_statementSavepoints && m_inTransaction) {
+        finishServerCursor();
+        // set before the statement savepoint, whose release after each statement would drop it
+        const QString set = QStringLiteral("RELEASE SAVEPOINT rt_statement; SAVEPOINT %1; SAVEPOINT rt_statement")
+                                .arg(stepSavepoint(m_steps.size() + 1));
+        if (!m_connection->control(set))
+            mark.transaction = m_transactionsOpened;
+    }
+    m_steps.append(mark);
+}
+
+int Transaction::undoStep()
+{
+    if (m_steps.isEmpty())
+        return rollback();
+    clearStatus();
+    if (!m_connection)
+        return fail(notConnected());
+    if (!m_inTransaction)
+        return success;
+    finishServerCursor();
+    if (!stepMarkHolds(m_steps.last()))
+        return rollback();
+    const QString back = QStringLiteral("ROLLBACK TO SAVEPOINT %1; SAVEPOINT rt_statement").arg(stepSavepoint(m_steps.size()));
+    if (const std::optional<SqlFailure> failure = m_connection->control(back)) {
+        // without its mark nothing of the transaction can be kept apart from the step's work
+        abandonTransaction();
+        return fail(*failure);
+    }
+    return success;
+}
+
+int Transaction::endStep()
+{
+    if (m_steps.isEmpty())
+        return success;
+    const int code = undoStep();
+    if (code == success && stepMarkHolds(m_steps.last())) {
+        // the release drops the statement savepoint set after the mark too
+        m_connection->control(QStringLiteral("RELEASE SAVEPOINT %1; SAVEPOINT rt_statement").arg(stepSavepoint(m_steps.size())));
+    }
+    m_steps.removeLast();
+    return code;
+}
+
 int Transaction::endTransaction(const QString &command)
 {
     clearStatus();
@@ -277,6 +340,7 @@ bool Transaction::beginTransaction()
         return false;
     }
     m_inTransaction = true;
+    ++m_transactionsOpened;
     return true;
 }
 
@@ -317,6 +381,8 @@ StatementOutcome Transaction::runUnderSavepoint(const HostSql &statement, const 
                                                                     : openPlain;
     const QStringList after = (opening || m_inTransaction) && m_statementSavepoints ? moveSavepoint : QStringList();
     m_inTransaction = m_inTransaction || opening;
+    if (opening)
+        ++m_transactionsOpened;
     return m_connection->run(before, statement, values, after, use);
 }
 

@@ -105,6 +105,17 @@ public:
     int rollback();
     bool isConnected() const;
 
+    // A step: work a caller ends with its COMMIT or undoes as a whole (a window's save or
+    // delete). beginStep() marks where it starts. undoStep() undoes what the innermost step did
+    // since: when work was already pending at its start (another window's), back to its mark, and
+    // that work stays, with its transaction, for its owner to end; when the step opened the
+    // transaction (or a COMMIT ended the earlier work meanwhile), with ROLLBACK, so nothing it did
+    // stays locked. Without a step open undoStep() is rollback(). endStep() undoes what the step
+    // left open and forgets its mark: a step that succeeded has committed. Steps nest.
+    void beginStep();
+    int undoStep();
+    int endStep();
+
     // Singleton select: the first row's columns go into outs (converted to each target's type;
     // a target of type Any takes the column's). No row gives 100; 100 and -1 leave the targets
     // as they were. A null pointer in outs skips its column.
@@ -187,6 +198,13 @@ private:
     bool m_inTransaction = false; // BEGIN sent and the savepoint set
     bool m_driverOpensTransactions = false;
     bool m_sessionReadOnly = false; // the session's transactions read only by default
+    quint64 m_transactionsOpened = 0; // which transaction is open: a step's mark lives in one
+    struct StepMark
+    {
+        quint64 transaction = 0; // the transaction its savepoint was set in; 0 when none was open
+    };
+    QList<StepMark> m_steps;
+    bool stepMarkHolds(const StepMark &mark) const;
     QHash<QString, HostSql> m_parsed;
     QHash<QString, HostSql> m_parsedFirstRow;
     ServerCursor *m_serverCursor = nullptr; // open on the session, not read to its end yet

@@ -4,6 +4,7 @@
 #include "runtime/window/layout_units.h"
 #include "runtime/window/legacy_color.h"
 #include "runtime/window/virtual_keys.h"
+#include "runtime/window/window_registry.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -335,9 +336,19 @@ void Window::applySizePolicy()
 
 bool Window::closeChildWindows()
 {
-    const QList<Window *> children = findChildren<Window *>(Qt::FindDirectChildrenOnly);
-    for (Window *child : children) {
-        if (child->isOpen() && !child->closeWindow())
+    QList<QPointer<Window>> children;
+    for (Window *child : findChildren<Window *>(Qt::FindDirectChildrenOnly))
+        children.append(child);
+    // A main window it opened stands on its own on the screen, yet closes with its opener too;
+    // one a modal window opened outlives it (the login opens the main window, then closes).
+    if (!m_modal) {
+        for (Window *opened : WindowRegistry::openWindows()) {
+            if (opened->m_parentWindow == this && opened->parent() != this)
+                children.append(opened);
+        }
+    }
+    for (const QPointer<Window> &child : std::as_const(children)) {
+        if (child && child->isOpen() && !child->closeWindow())
             return false;
     }
     return true;

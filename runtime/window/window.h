@@ -88,8 +88,10 @@ public:
     int triggerEvent(const QString &name, const QVariantList &args = {});
     int postEvent(const QString &name, const QVariantList &args = {});
 
-    // Closes the window: closes its child windows, asks `closequery` (nonzero refuses), runs the
-    // `close` event and lets the window go. Answers whether it closed. A request made while the
+    // Closes the window: closes its child windows and, unless it is modal, the windows opened
+    // with it as parent (each through its own close handling; one that refuses stops the close,
+    // and this window stays),
+    // asks `closequery` (nonzero refuses), runs the `close` event and lets the window go. Answers whether it closed. A request made while the
     // window is already closing is refused; the close under way goes on.
     bool closeWindow();
 

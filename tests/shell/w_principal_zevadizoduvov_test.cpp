@@ -1,3 +1,4 @@
+#include <QApplication>
 #include "runtime/window/event_dispatch.h"
 #include "runtime/window/layout_units.h"
 #include "runtime/window/window_registry.h"
@@ -94,3 +95,60 @@ TEST_F(MainWindow, ClosesItselfWithoutAMenuWhenTheVersionCheckHandsOver)
     EXPECT_EQ(rt::WindowRegistry::find(kMenu), nullptr);
     database().exec(QStringLiteral("update versiones set build = 3011 where producto = 'zemlar'"));
 }
+
+namespace {
+
+// A form with unsaved changes whose clerk answers, when it is closed, that it stays open.
+class FormKeptOpen : public rt::Window
+{
+public:
+    FormKeptOpen() : rt::Window(Kind::Main) {}
+    static inline bool keepOpen = true;
+
+protected:
+    int closequery() override { return keepOpen ? 1 : 0; }
+};
+
+const QString kFormKeptOpen = QStringLiteral("w_prueba_sin_grabar");
+
+// The windows the menu opened, and those they opened, close with the log-out and the program has
+// no window left; a window that stays open stops the log-out, leaving the main window and the menu
+// for the clerk to go on.
+TEST_F(MainWindow, TheLogOutPictureClosesEveryWindowOpenedFromTheMenuOrStopsWhenOneStaysOpen)
+{
+    registerZevadizoduvov();
+    rt::WindowRegistry::registerClass<FormKeptOpen>(kFormKeptOpen);
+    rt::WindowRegistry::open(kMain);
+    rt::Window *main = rt::WindowRegistry::find(kMain);
+    rt::Window *menu = rt::WindowRegistry::find(kMenu);
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(menu, nullptr);
+    WindowDriver menuDriver(menu);
+    menuDriver.click(QStringLiteral("cb_11"));   // Clientes
+    menuDriver.click(QStringLiteral("cb_8"));    // Guias
+    rt::Window *customers = rt::WindowRegistry::find(QStringLiteral("w_ww_clientes"));
+    ASSERT_NE(customers, nullptr);
+    ASSERT_NE(rt::WindowRegistry::find(QStringLiteral("w_ww_guias_int")), nullptr);
+
+    // a form the customer browse opened
+    FormKeptOpen::keepOpen = true;
+    rt::WindowRegistry::open(kFormKeptOpen, customers);
+    WindowDriver(main).click(QStringLiteral("p_1"));
+    WindowDriver::settle();
+    EXPECT_NE(rt::WindowRegistry::find(kMain), nullptr);
+    EXPECT_NE(rt::WindowRegistry::find(kMenu), nullptr);
+    EXPECT_NE(rt::WindowRegistry::find(kFormKeptOpen), nullptr);
+
+    FormKeptOpen::keepOpen = false;
+    WindowDriver(main).click(QStringLiteral("p_1"));
+    WindowDriver::settle();
+    EXPECT_EQ(rt::WindowRegistry::openWindows(), QList<rt::Window *>());
+    QStringList shown;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible())
+            shown << widget->objectName();
+    }
+    EXPECT_EQ(shown, QStringList());   // nothing keeps the program running
+}
+
+} // namespace

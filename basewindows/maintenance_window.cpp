@@ -89,6 +89,14 @@ bool MaintenanceWindow::undoFailedSave(const QString &dbError)
     return conflict;
 }
 
+void MaintenanceWindow::failSaveForEditConflict()
+{
+    m_saveErrors.takeEditConflict();
+    undoSqlcaStep();
+    m_saveErrors.showHeld();
+    offerRereadAfterEditConflict([this] { rereadAfterEditConflict(); });
+}
+
 void MaintenanceWindow::rereadAfterEditConflict()
 {
     if (dw_datos->RowCount() == 0 && dw_datos->DeletedCount() > 0) {

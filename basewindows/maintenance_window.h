@@ -45,6 +45,9 @@ protected:
     // the save's step and shows the held database errors; answers true when the save met another
     // user's change, which it has explained (the form's own box is then left out).
     bool undoFailedSave(const QString &dbError = {});
+    // Ends a save that the form itself found another user's change would spoil (a check of its
+    // own before the writes): undone, and the clerk told as failSave tells a refused write.
+    void failSaveForEditConflict();
     // Reads the record again after the clerk agreed to drop what they typed: by the key of row 1,
     // column 1 (ue_buscar), or of the record a refused delete removed from the grid.
     virtual void rereadAfterEditConflict();

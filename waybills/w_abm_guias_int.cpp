@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "basewindows/blank_value.h"
+#include "basewindows/edit_conflict.h"
 #include "basewindows/maintenance_layout.h"
 #include "basewindows/maintenance_messages.h"
 #include "basewindows/sqlca_commands.h"
@@ -240,7 +241,7 @@ bool w_abm_guias_int::priceInputsChangedMeanwhile()
     // a waybill deleted meanwhile is left to the update, which finds no row
     if (sqlca->sqlcode() == rt::Transaction::notFound || same.toLong() == 1)
         return false;
-    rollbackSave(kWaybillChangedMeanwhile);
+    failSaveForEditConflict();
     return true;
 }
 
@@ -285,7 +286,7 @@ void w_abm_guias_int::ue_grabar()
         return;
     // Success only once the COMMIT has gone through; otherwise the waybill stays to be saved again.
     if (dw_datos->Update(true, false) != 1)
-        return rollbackSave(kSaveErrorText);
+        return failSave(kSaveErrorText);
     if (!commitSave())
         return;
     dw_datos->ResetUpdate();
@@ -318,8 +319,12 @@ bool w_abm_guias_int::customerStillThere()
     return true;
 }
 
-long w_abm_guias_int::dw_datos_dberror(long, const QString &, const QString &, rt::Buffer, long)
+long w_abm_guias_int::dw_datos_dberror(long sqldbcode, const QString &sqlerrtext, const QString &sqlsyntax,
+                                        rt::Buffer buffer, long row)
 {
+    // Another user's change is told by the failed save, with the offer to read the waybill again.
+    if (isEditConflict(sqlerrtext))
+        return w_abm_simple::dw_datos_dberror(sqldbcode, sqlerrtext, sqlsyntax, buffer, row);
     // The runtime's own message tells the user what the database refused.
     return 0;
 }

@@ -102,11 +102,6 @@ private:
 };
 
 inline const QString kWaybillForm = QStringLiteral("w_abm_guias_int");
-// The save refused because another user changed what the waybill's price depends on.
-inline const QString kWaybillChangedMeanwhile
-    = QStringLiteral("Otro usuario modificó esta guía después de que usted la abrió, y el importe depende de lo que "
-                     "cambió. Vuelva a abrirla (escriba de nuevo su número) para ver sus valores; sus cambios siguen "
-                     "en pantalla.");
 // Asked before a read of the waybill number replaces what the user changed on screen.
 inline const QString kDiscardChangesQuestion
     = QStringLiteral("La guía en pantalla tiene cambios sin grabar. ¿Desea descartarlos?");

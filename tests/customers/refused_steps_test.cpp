@@ -15,7 +15,7 @@
 #include "runtime/window/virtual_keys.h"
 #include "runtime/window/window_registry.h"
 #include "support/dialog_script.h"
-#include "support/session_locks.h"
+#include "support/server_sessions.h"
 
 using intl::test::DialogScript;
 using intl::test::WindowDriver;
@@ -65,7 +65,7 @@ protected:
     // What another user meets once the step has ended.
     void expectNothingHeldOn(const QString &table)
     {
-        EXPECT_TRUE(intl::test::noSessionIdleInTransaction(database()));
+        EXPECT_EQ(intl::test::sessionsIdleInTransaction(database()), 0);
         QString why;
         EXPECT_TRUE(intl::test::exclusiveLockTakenAtOnce(database(), table, &why)) << why.toStdString();
     }
@@ -172,7 +172,7 @@ TEST_F(RefusedStepTest, AfterAnotherUsersChangeTheClerkKeepsTheTypingOrReadsTheR
     WindowDriver::settle();
     EXPECT_TRUE(window.isNull());
     EXPECT_EQ(storedAddress(), QStringLiteral("Palma 999"));
-    EXPECT_TRUE(intl::test::noSessionIdleInTransaction(database()));
+    EXPECT_EQ(intl::test::sessionsIdleInTransaction(database()), 0);
 }
 
 } // namespace

@@ -13,7 +13,7 @@
 #include "runtime/window/virtual_keys.h"
 #include "runtime/window/window_registry.h"
 #include "support/dialog_script.h"
-#include "support/session_locks.h"
+#include "support/server_sessions.h"
 #include "support/window_driver.h"
 
 using intl::test::DialogScript;
@@ -55,7 +55,7 @@ TEST_F(RefusedPartySaveTest, ASaveRefusedForAnotherUsersChangeLeavesNoTransactio
             script.verify();
         }
         ASSERT_FALSE(form.isNull());
-        EXPECT_TRUE(intl::test::noSessionIdleInTransaction(database()));
+        EXPECT_EQ(intl::test::sessionsIdleInTransaction(database()), 0);
         QString why;
         EXPECT_TRUE(intl::test::exclusiveLockTakenAtOnce(database(), QString::fromLatin1(p.table), &why))
             << why.toStdString();

@@ -2,7 +2,7 @@
 // ROLLBACK when it opened the transaction, so nothing it did stays locked, or back to its mark
 // when another window's work was already pending, which stays for that window to end.
 #include "runtime/sql/transaction.h"
-#include "support/session_locks.h"
+#include "support/server_sessions.h"
 #include "transaction_paths.h"
 
 #include <gtest/gtest.h>
@@ -75,7 +75,7 @@ TEST_P(TransactionSteps, AFailedStepIsUndoneWholeAndAnotherWindowsPendingWorkSta
         ASSERT_EQ(tx.undoStep(), 0) << tx.sqlerrtext().toStdString();
         EXPECT_EQ(tx.endStep(), 0);
         if (!c.pendingAfter) {
-            EXPECT_TRUE(intl::test::noSessionIdleInTransaction(database()));
+            EXPECT_EQ(intl::test::sessionsIdleInTransaction(database()), 0);
             EXPECT_TRUE(tableFree());
         }
         ASSERT_EQ(tx.commit(), 0);
@@ -97,11 +97,11 @@ TEST_P(TransactionSteps, StepsNestAndAStepThatCommittedLeavesNothingToUndo)
     ASSERT_EQ(tx.endStep(), 0);
     EXPECT_EQ(stored("id = 2"), 1);
     EXPECT_EQ(stored("id = 3"), 0);
-    EXPECT_TRUE(intl::test::noSessionIdleInTransaction(database()));
+    EXPECT_EQ(intl::test::sessionsIdleInTransaction(database()), 0);
     // without a step, undoing is a ROLLBACK
     run("insert into tx_step (id, name) values (4, 'suelto')");
     ASSERT_EQ(tx.undoStep(), 0);
-    EXPECT_TRUE(intl::test::noSessionIdleInTransaction(database()));
+    EXPECT_EQ(intl::test::sessionsIdleInTransaction(database()), 0);
     EXPECT_EQ(stored("id = 4"), 0);
 }
 

@@ -2,6 +2,8 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -19,6 +21,20 @@ int sessionsIdleInTransaction(ScratchDatabase &db, int expected)
             return idle;
         QThread::msleep(10);
     }
+}
+
+bool exclusiveLockTakenAtOnce(ScratchDatabase &db, const QString &table, QString *why)
+{
+    QSqlDatabase admin = db.admin();
+    if (!admin.transaction())
+        return false;
+    QSqlQuery query(admin);
+    const bool taken = query.exec(QStringLiteral("SET LOCAL lock_timeout = '500ms'"))
+                       && query.exec(QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE").arg(table));
+    if (!taken && why)
+        *why = query.lastError().text();
+    admin.rollback();
+    return taken;
 }
 
 ServerLog::ServerLog() : m_path(qEnvironmentVariable("INTL_TEST_SERVER_LOG"))

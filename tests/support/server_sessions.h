@@ -13,6 +13,11 @@ namespace intl::test {
 // (a read's own transaction): a count taken at one instant would race it.
 int sessionsIdleInTransaction(ScratchDatabase &db, int expected = 0);
 
+// Whether another session takes an exclusive lock on the table at once (within a short lock
+// time-out), as an index build or a change of the table would; the lock is let go at once.
+// Fills `why` with the server's answer when it is refused.
+bool exclusiveLockTakenAtOnce(ScratchDatabase &db, const QString &table, QString *why = nullptr);
+
 // The test cluster's server log (INTL_TEST_SERVER_LOG) from the moment this is made: what the
 // server wrote after it, for one session.
 class ServerLog

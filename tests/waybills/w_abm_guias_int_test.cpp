@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "basewindows/edit_conflict.h"
 #include "runtime/datagrid/datagrid.h"
 #include "runtime/datastore/datastore.h"
 #include "runtime/window/virtual_keys.h"
@@ -318,7 +319,7 @@ TEST_F(WaybillFormTest, ASaveNeverOverwritesWhatAnotherUserChangedSinceTheWaybil
             DialogScript script;
             // the weight the price depends on changed: the form says so before the update tries
             if (!c.saved)
-                script.expectMessage(QStringLiteral("Error de grabacion"), kWaybillChangedMeanwhile);
+                script.expectMessage(QStringLiteral("Error de grabacion"), kEditConflictText, 2);
             driver().click(QStringLiteral("cb_1"));
             script.verify();
         }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "basewindows/edit_conflict.h"
 #include "runtime/datastore/datastore.h"
 #include "runtime/transaction_paths.h"
 #include "runtime/window/window_registry.h"
@@ -109,6 +110,10 @@ TEST_F(TwoClerksTest, ASaveIsRefusedWhenAnotherClerkChangedWhatThePriceDependsOn
          "2.000|6.000|5.00|31.50|"},
         {"A's fuel percentage, then B's weight", {{"fuel_porc", rt::Value(rt::Decimal(10))}}, {{"peso", "2"}},
          "10.000||10.00|55.00|", true, "2.000||10.00|11.00|"},
+        // the address is written by both: the update's own check refuses B's save alike
+        {"A's address, then B's address", {{"cons_direccion", rt::Value(QStringLiteral("Calle Nueva 5"))}},
+         {{"cons_direccion", "Calle Sur 7"}}, "10.000||5.00|52.50|Calle Nueva 5", true,
+         "10.000||5.00|52.50|Calle Sur 7"},
         // the address is no part of the price: both changes stand
         {"A's address, then B's weight", {{"cons_direccion", rt::Value(QStringLiteral("Calle Nueva 5"))}},
          {{"peso", "2"}}, "10.000||5.00|52.50|Calle Nueva 5", false, "2.000||5.00|10.50|Calle Nueva 5"},
@@ -128,7 +133,7 @@ TEST_F(TwoClerksTest, ASaveIsRefusedWhenAnotherClerkChangedWhatThePriceDependsOn
         {
             DialogScript script;
             if (c.refused)
-                script.expectMessage(QStringLiteral("Error de grabacion"), kWaybillChangedMeanwhile);
+                script.expectMessage(QStringLiteral("Error de grabacion"), kEditConflictText, 2);
             driver().click(QStringLiteral("cb_1"));
             script.verify();
         }
@@ -136,12 +141,18 @@ TEST_F(TwoClerksTest, ASaveIsRefusedWhenAnotherClerkChangedWhatThePriceDependsOn
             EXPECT_EQ(scalar(kStored).toString(), QString::fromLatin1(c.afterA));
             expectNoTransactionLeft();
             const QString typedColumn = QString::fromLatin1(c.clerkB.front().first);
-            const rt::Decimal typed = waybills_test::dec(c.clerkB.front().second);
-            EXPECT_EQ(item(typedColumn).toDecimal(), typed);
+            const QString typed = QString::fromLatin1(c.clerkB.front().second);
+            const auto expectTypedKept = [&] {
+                if (typedColumn == QLatin1String("cons_direccion"))
+                    EXPECT_EQ(item(typedColumn).toString(), typed);
+                else
+                    EXPECT_EQ(item(typedColumn).toDecimal(), waybills_test::dec(c.clerkB.front().second));
+            };
+            expectTypedKept();
             // read again? No: what B typed stays on screen
             typeNumberAgain(guia, 2);
             EXPECT_EQ(text(kNumber), guia);
-            EXPECT_EQ(item(typedColumn).toDecimal(), typed);
+            expectTypedKept();
             // Yes: A's waybill, on which B types its change again
             typeNumberAgain(guia, 1);
             EXPECT_EQ(grid()->GetRowStatus(1), rt::ItemStatus::NotModified);

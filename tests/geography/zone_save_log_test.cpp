@@ -35,7 +35,7 @@ TEST_F(ZoneSaveLog, SavesOfAStoredAndOfANewZoneWriteNoErrorIntoTheServerLog)
         intl::test::enterCell(*form, QStringLiteral("dw_datos"), QStringLiteral("descripcion"), 1,
                               QString::fromLatin1(save.description));
         form->click(QStringLiteral("cb_1"));
-        EXPECT_EQ(count(QStringLiteral("select count(*) from zonas_int where descripcion = ?"),
+        EXPECT_EQ(WindowSuite::count(QStringLiteral("select count(*) from zonas_int where descripcion = ?"),
                         {QString::fromLatin1(save.description)}),
                   1);
         rt::WindowRegistry::closeAll();

@@ -372,7 +372,7 @@ TEST_P(DataStoreDatabase, AnUpdateRefusesAColumnItWritesThatAnotherUserChangedMe
         // rewritten by a trigger), and the next save is checked against that
         {"", "importe", Value(rt::Decimal("70")), true,
          "uno|ab   |0.1|0.3|70.00|2026-01-02|65.63|UNO|2026-01-02 10:00:00.123456|10:00:00.1235",
-         Value(rt::Decimal("65.625")), "65.63"},
+         Value(rt::Decimal("65.625")), "65,63"},
         {"", "marca", Value(QStringLiteral("tres")), true,
          "uno|ab   |0.1|0.3|12.50|2026-01-02|65.63|TRES|2026-01-02 10:00:00.123456|10:00:00.1235",
          Value(QStringLiteral("dos")), "DOS"},

@@ -70,12 +70,17 @@ QString asHeld(const QString &column, ValueType type)
 
 // The value as the check sends it: a double as its shortest exact text, which the server reads
 // as the column's own number type (65.63 into a numeric column is 65.63, not the double's
-// 65.629999999999995; into a real, the real that was read).
+// 65.629999999999995; into a real, the real that was read); a time as its text to the
+// millisecond, since the ODBC driver's time structure has no places below the second.
 Value asCompared(const Value &original)
 {
-    if (original.type() != ValueType::Double || original.isNull())
+    if (original.isNull())
         return original;
-    return Value(QString::number(original.toDouble(), 'g', QLocale::FloatingPointShortest));
+    if (original.type() == ValueType::Double)
+        return Value(QString::number(original.toDouble(), 'g', QLocale::FloatingPointShortest));
+    if (original.type() == ValueType::Time)
+        return Value(original.toTime().toString(QStringLiteral("HH:mm:ss.zzz")));
+    return original;
 }
 
 } // namespace

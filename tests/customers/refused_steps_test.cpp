@@ -31,12 +31,18 @@ protected:
     {
         CustomerSuite::SetUp();
         // a stored customer with every field the form requires, as the demo's customers have them
+        // (every column but the ones the server computes, which take no value)
         admin(QStringLiteral(
-            "INSERT INTO clientes SELECT (jsonb_populate_record(NULL::clientes, to_jsonb(c) || jsonb_build_object("
-            "'clientes', 900001, 'nombres', 'Qzx Uno', 'descripcion', 'Qzx Uno', 'cedula', 'QZX900001', 'ruc', NULL, "
-            "'direccion', 'Calle Vieja 1'))).* FROM clientes c WHERE nombres IS NOT NULL AND direccion IS NOT NULL "
+            "DO $$ DECLARE cols text; BEGIN "
+            "SELECT string_agg(quote_ident(column_name), ', ' ORDER BY ordinal_position) INTO cols "
+            "FROM information_schema.columns WHERE table_schema = 'public' AND table_name = 'clientes' "
+            "AND is_generated = 'NEVER'; "
+            "EXECUTE format('INSERT INTO clientes (%1$s) SELECT %1$s FROM jsonb_populate_record(NULL::clientes, "
+            "(SELECT to_jsonb(c) FROM clientes c WHERE nombres IS NOT NULL AND direccion IS NOT NULL "
             "AND mail IS NOT NULL AND telefono IS NOT NULL AND departamento IS NOT NULL AND ciudad IS NOT NULL "
-            "AND zona IS NOT NULL ORDER BY clientes LIMIT 1"));
+            "AND zona IS NOT NULL ORDER BY clientes LIMIT 1) || jsonb_build_object("
+            "''clientes'', 900001, ''nombres'', ''Qzx Uno'', ''descripcion'', ''Qzx Uno'', ''cedula'', ''QZX900001'', "
+            "''ruc'', NULL, ''direccion'', ''Calle Vieja 1'')) r', cols); END $$"));
         admin(QStringLiteral("INSERT INTO contactos (clientes, contacto, nombres, descripcion, direccion, telefono) "
                              "VALUES (900001, 1, 'Uno', 'Uno', 'Calle 1', '021555')"));
         admin(QStringLiteral("INSERT INTO guias_internacionales (guia, clientes) VALUES ('QZX0000000001', 900001)"));

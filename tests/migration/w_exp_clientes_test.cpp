@@ -290,23 +290,24 @@ TEST_F(MigrationWindowTest, CustomersAreSentSplitAndReadBack)
 // go, and the closing box counts what failed instead of claiming success.
 TEST_F(MigrationWindowTest, RefusedCustomerIsCountedAndTheOthersStillGo)
 {
-    // the main table is widened here so it can hold a name longer than the back office takes
-    transaction_test::adminExec(database(), QStringLiteral("alter table clientes alter column descripcion type varchar(300)"));
+    // the back office's column is narrowed here so that a name the main table holds is longer
+    // than the back office takes
+    ravoExec(QStringLiteral("alter table admin.clientes alter column descripcion type varchar(100)"));
     customer(1, QStringLiteral("Uno"), QStringLiteral("1-1"), QStringLiteral("G"));
-    customer(2, QString(300, QLatin1Char('n')), QStringLiteral("2-2"), QStringLiteral("G"));
+    customer(2, QString(120, QLatin1Char('n')), QStringLiteral("2-2"), QStringLiteral("G"));
     customer(3, QStringLiteral("Tres"), QStringLiteral("3-3"), QStringLiteral("E"));
     refuseCustomer(3);
     openWindow();
     DialogScript script;
     script.expectMessageWhere(QStringLiteral("the long name"), [](const rt::MessageBoxRequest &box) {
-        return box.title == kSqlError && box.text.contains(QStringLiteral("150"));
+        return box.title == kSqlError && box.text.contains(QStringLiteral("100"));
     });
     script.expectMessageWhere(QStringLiteral("the refused customer"), [](const rt::MessageBoxRequest &box) {
         return box.title == kSqlError && box.text.contains(QStringLiteral("cliente rechazado"));
     });
     script.expectMessageWhere(QStringLiteral("the count"), [](const rt::MessageBoxRequest &box) {
         return box.title.isEmpty() && box.text.startsWith(QStringLiteral("Se enviaron 1 de 3 clientes; fallaron 2."))
-               && box.text.contains(QStringLiteral("150"));
+               && box.text.contains(QStringLiteral("100"));
     });
     driver().click(QStringLiteral("cb_1"));
     script.verify();
@@ -317,7 +318,7 @@ TEST_F(MigrationWindowTest, RefusedCustomerIsCountedAndTheOthersStillGo)
     rt::WindowRegistry::closeAll();
     m_sqlca->rollback();
     database().exec(QStringLiteral("delete from clientes"));
-    transaction_test::adminExec(database(), QStringLiteral("alter table clientes alter column descripcion type varchar(150)"));
+    ravoExec(QStringLiteral("alter table admin.clientes alter column descripcion type varchar(150)"));
 }
 
 // The back office goes down while the customers go (its session ended when the fourth arrives,

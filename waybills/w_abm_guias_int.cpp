@@ -205,8 +205,8 @@ bool w_abm_guias_int::invoicedMeanwhile()
                       {&invoiced});
     if (sqlca->sqlcode() != rt::Transaction::success || invoiced.toString() != QLatin1String("S"))
         return false;
-    // the invoice's amounts stay as invoiced
-    rollbackSqlca();
+    // the invoice's amounts stay as invoiced; only this save's own lock is let go
+    undoSqlcaStep();
     refuseInvoiced();
     return true;
 }

@@ -337,6 +337,8 @@ TEST_F(WaybillFormTest, AWaybillInvoicedByAnotherUserWhileOpenIsNotSaved)
     openForm(rt::WindowParm::fromText(QStringLiteral("1000002")));
     admin(QStringLiteral("UPDATE guias_internacionales SET facturadomd = 'S' WHERE guia = '1000002'"));
     enter(QStringLiteral("cons_direccion"), QStringLiteral("Calle Nueva 5"));
+    // another window's work, not yet committed, on the shared connection
+    ASSERT_EQ(m_sqlca->execute(QStringLiteral("insert into zonas (zona, descripcion) values (9901, 'Pendiente')")), 0);
     {
         DialogScript script;
         script.expectMessage(QStringLiteral("Atencion"),
@@ -351,6 +353,10 @@ TEST_F(WaybillFormTest, AWaybillInvoicedByAnotherUserWhileOpenIsNotSaved)
               QStringLiteral("9.45|-"));
     // no lock is left behind: the other user can invoice it further
     admin(QStringLiteral("UPDATE guias_internacionales SET facturadomd = NULL WHERE guia = '1000002'"));
+    // the refused save undid only its own step: the other window's work is there to commit
+    ASSERT_EQ(m_sqlca->commit(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from zonas where zona = 9901")).toInt(), 1);
+    admin(QStringLiteral("DELETE FROM zonas WHERE zona = 9901"));
 }
 
 TEST_F(WaybillFormTest, AnInvoicedWaybillCanBeSeenButNotSaved)

@@ -1,18 +1,19 @@
 // The customer browse's search by part of the name over 200,000 customers (the large data set):
 // the statement of ww_clientes read as the browse reads it, from a cursor, its first screen timed
-// on the server, with the whole answer through the same cursor beside it, and the same over an
-// unindexed copy of the same customers on the same connection. Every prefix of a few names is
-// searched as if typed, one letter included, and one or two letters that few names or none hold.
-// A tenth of the customers are renamed "Zyx …" first: names that sort last, which a short text of
-// theirs ("Zy", "x") or a long one ("Zyx") matches by the thousand, and which a walk of the name
-// order meets only at its end. Fails when a first screen takes 50 ms or more on average, or when
-// its plan reads the customers without an index; then gathers the statistics afresh several times
-// and fails when a first screen takes 50 ms or more after any of them (the plan must not rest on
-// the sample). Prints the plans of a short common text, a short rare one, a late one and a long one, then
-// the client's time from the search to the first screen held in the browse's data store, beside
-// the time to every row. Last, the time the user waits in the browse itself, from the Enter to the
-// first screen painted, for one letter, two, "%", rare short texts and whole names: it fails too at
-// 50 ms or more.
+// on the server, with the whole answer through the same cursor beside it, and beside them what the
+// server does for the same answer over an unindexed copy of the customers (ILIKE over every name,
+// then a sort), on the same connection. Every prefix of a few names is searched as if typed, one
+// letter included, and one or two letters that few names or none hold. A tenth of the customers
+// are renamed "Zyx …" first: names that sort last, which a short text of theirs ("Zy", "X") or a
+// long one ("Zyx") matches by the thousand, and which a walk of the name order meets only at its
+// end. Fails when a first screen takes 50 ms or more on average, or when its plan reads the
+// customers without an index; then gathers the statistics afresh several times and fails when a
+// first screen takes 50 ms or more after any of them (the plan must not rest on the sample).
+// Prints the plans of a short common text, a short rare one, a late one and a long one, then the
+// client's time from the search to the first screen held in the browse's data store, beside the
+// time to every row. Last, the time the user waits in the browse itself, from the Enter to the
+// first screen painted, for one letter, two, "%", rare and late short texts and whole names: it
+// fails too at 50 ms or more.
 //
 // It needs the PostgreSQL server the test fixture uses: ./scripts/bench starts one. The first
 // program of a run builds the large data set (a few minutes).

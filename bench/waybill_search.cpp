@@ -4,7 +4,8 @@
 // connection with the planner kept off every index. The texts are what a counter clerk types: a
 // waybill number, the first digits of a thousand numbers, an invoice, a sender, a consignee and a
 // city. Fails when a first screen takes 50 ms or more on average, or when its plan reads without
-// an index. Prints the plans of a number and of a city, then the client's time from the search to
+// an index; then gathers the statistics afresh several times and fails when a first screen takes
+// 50 ms or more after any of them (the plan must not rest on the sample). Prints the plans of a number and of a city, then the client's time from the search to
 // the first screen held in the browse's data store, beside the time to every row. Last, the time
 // the user waits in the browse itself, from the Enter to the first screen painted, for one
 // character, two, "%" and whole texts: it fails too at 50 ms or more.
@@ -44,6 +45,12 @@ const QStringList kTypedInBrowse
        QStringLiteral("Gon"), QStringLiteral("Car"), QStringLiteral("7000848629"), QStringLiteral("Oporto")};
 const QStringList kTexts = {QStringLiteral("7000848629"), QStringLiteral("7000848"), QStringLiteral("001236497"),
                             QStringLiteral("Comercial Tajy S.A."), QStringLiteral("Müller, Anna"), QStringLiteral("Oporto")};
+// Timed after each of several fresh samples of the statistics: the number texts among them, whose
+// first screen has taken 13 ms after one sample and 402 ms after another.
+const QStringList kOverSamples = {QStringLiteral("7"),       QStringLiteral("70008"),   QStringLiteral("7000848"),
+                                  QStringLiteral("7000848629"), QStringLiteral("001236497"), QStringLiteral("Co"),
+                                  QStringLiteral("Müller, Anna"), QStringLiteral("Oporto")};
+constexpr int kSamples = 5;
 
 // The browse's statement with its text as $1.
 QString statement()
@@ -74,6 +81,8 @@ int main(int argc, char **argv)
     bench::runSearchComparison(db, goals, QStringLiteral("WaybillSearch"), kTexts, indexed, unindexed, kGoalMs,
                                kIterations, kFirstScreenRows);
     benchmark::Shutdown();
+    bench::firstScreensOverSamples(db, goals, QStringLiteral("WaybillSearch"), QStringLiteral("guias_internacionales"),
+                                   statement(), kOverSamples, kSamples, 3, kGoalMs, kFirstScreenRows);
     bench::printCursorPlan(db, statement(), kTexts.first());
     bench::printCursorPlan(db, statement(), kTexts.last());
 

@@ -6,15 +6,43 @@
 
 namespace {
 
-const QString kSelectByName = QStringLiteral(
+const QString kListed = QStringLiteral(
     "SELECT public.clientes.clientes, public.clientes.descripcion, public.clientes.ruc, "
-    "public.clientes.telefono, public.clientes.direccion FROM public.clientes "
-    // one or two letters are looked up among the name's own (14_customer_search.sql): the same
-    // customers, found through an index when few hold them
-    "WHERE CASE WHEN public.gramas_de_texto_buscado(:texto) IS NULL "
+    "public.clientes.telefono, public.clientes.direccion FROM public.clientes ");
+const QString kListOrder = QStringLiteral("ORDER BY descripcion ASC, clientes ASC");
+// Every customer whose name holds the text, found through an index: one or two letters among the
+// name's own (14_customer_search.sql), a longer text by its trigrams. OFFSET 0 keeps them a set
+// found first and sorted after: left to its estimate, the planner would walk the name order for
+// a text it takes for common, however late in that order its names lie.
+const QString kFound = QStringLiteral(
+    "(%1WHERE CASE WHEN public.gramas_de_texto_buscado(:texto) IS NULL "
     "THEN public.clientes.descripcion ILIKE '%' || :texto || '%' "
-    "ELSE public.clientes.descripcion_gramas @> public.gramas_de_texto_buscado(:texto) END "
-    "ORDER BY public.clientes.descripcion ASC, public.clientes.clientes ASC");
+    "ELSE public.gramas_de_texto(lower(public.clientes.descripcion)) @> public.gramas_de_texto_buscado(:texto) END "
+    "OFFSET 0) AS found ").arg(kListed);
+// Names walked in the list's order for the first screen before the text's names are looked up.
+constexpr int kNamesWalked = 50 * rt::kFirstScreenRows;
+
+// The first screen: the first names of the list's order, walked through the index that holds the
+// listed columns, are enough where a screen of them holds the text (a short or common text: a
+// few milliseconds); otherwise the names that hold it are found and the first screen sorted out
+// of them. Either way the work is bounded by what is read, never by where in the order the
+// matches lie nor by the planner's estimate of how many they are.
+QString firstScreenByName()
+{
+    const QString screen = QString::number(rt::kFirstScreenRows);
+    return QStringLiteral(
+               "WITH walked AS MATERIALIZED (SELECT * FROM (%1ORDER BY public.clientes.descripcion ASC, "
+               "public.clientes.clientes ASC LIMIT %2) AS listed "
+               "WHERE listed.descripcion ILIKE '%' || :texto || '%' LIMIT %3) "
+               "SELECT * FROM walked WHERE (SELECT count(*) FROM walked) = %3 "
+               "UNION ALL (SELECT * FROM %4WHERE (SELECT count(*) FROM walked) < %3 %5 LIMIT %3)")
+        .arg(kListed, QString::number(kNamesWalked), screen, kFound, kListOrder);
+}
+
+QString selectByName()
+{
+    return QStringLiteral("SELECT * FROM %1%2").arg(kFound, kListOrder);
+}
 
 const QString kSelectOne = QStringLiteral(
     "SELECT clientes, descripcion, nombres, apellidos, ruc, cedula, direccion, mail, telefono, celular, "
@@ -26,7 +54,8 @@ const QString kSelectOne = QStringLiteral(
 rt::DataObject ww_clientes()
 {
     rt::DataObjectBuilder b(kWwClientes, rt::Presentation::Grid);
-    b.select(kSelectByName)
+    // names in order, one row per customer: the first screen can be read apart
+    b.selectWithFirstScreenApart(selectByName(), firstScreenByName())
         .argument(QStringLiteral("texto"), QStringLiteral("string"))
         // one letter matches most customers: the first screen shows while the rest arrive
         .property(QStringLiteral("retrieve.asneeded"), QStringLiteral("yes"))

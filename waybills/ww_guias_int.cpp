@@ -8,14 +8,18 @@ namespace {
 
 // The text travels as a bound value. A waybill is listed when its number, sender, invoice,
 // consignee or city begins with the text. Each of the five is its own branch, in number order:
-// where few waybills match, the branch reads its own prefix index (the city through its
-// waybills' destination index) and orders what it found; where most match, it walks the
-// waybills in number order. The server merges the branches as their rows come, so the first
-// screen is sent before the rest is read, however many match. A waybill matched by several
-// branches comes once from each, next to itself, and the first is kept (the row before it, in
-// the merged order, has another number). Above the merge there is no ORDER BY: it would make the
-// server plan each branch for its whole answer, sorting before the first row; the merge's order
-// is the list's. The joins give one row per waybill.
+// the order of the number's characters (kNumberOrder), in which the numbers a prefix matches lie
+// together, so the number branch reads its first screen where they start, however many they are
+// and whatever the planner expects of them (in the database's collation it either sorted them
+// all or walked every number before them). For waybill numbers (digits, capitals, "-./") it is
+// the collation's order too. In the other branches, where few waybills match, the branch reads
+// its own prefix index (the city through its waybills' destination index) and orders what it
+// found; where most match, it walks the waybills in number order. The server merges the branches
+// as their rows come, so the first screen is sent before the rest is read, however many match. A
+// waybill matched by several branches comes once from each, next to itself, and the first is
+// kept (the row before it, in the merged order, has another number). Above the merge there is no
+// ORDER BY: it would make the server plan each branch for its whole answer, sorting before the
+// first row; the merge's order is the list's. The joins give one row per waybill.
 //
 // The server plans a cursor for one share of its rows and gives it to every branch alike, so
 // where one branch finds a handful and another tens of thousands, no share serves both: one
@@ -40,6 +44,7 @@ const QString kFromCities = kColumns + QStringLiteral(
     "JOIN public.guias_internacionales ON public.guias_internacionales.pais = public.ciudades_int.pais "
     "AND public.guias_internacionales.ciudad = public.ciudades_int.ciudad "
     "JOIN public.paises ON public.paises.pais = public.ciudades_int.pais ");
+const QString kNumberOrder = QStringLiteral("public.guias_internacionales.guia COLLATE \"C\"");
 struct Branch
 {
     const char *table;
@@ -70,12 +75,12 @@ QString selectByPrefix(bool screenOnly)
             where += QStringLiteral(" AND ltrim(:texto, '%') <> ''");
         const bool byCity = qstrcmp(branch.table, kCity.table) == 0;
         const QString end = screenOnly ? QStringLiteral(" LIMIT %1").arg(rt::kFirstScreenRows) : QString();
-        branches << QStringLiteral("(%1%2 ORDER BY 1%3)").arg(byCity ? kFromCities : kFrom, where, end);
+        branches << QStringLiteral("(%1%2 ORDER BY %3%4)").arg(byCity ? kFromCities : kFrom, where, kNumberOrder, end);
     }
     return QStringLiteral(
                "SELECT guia, remi_desc, cons_desc, pais_desc, ciudad_desc, facturamd, total FROM "
-               "(SELECT matched.*, lag(matched.guia) OVER (ORDER BY matched.guia) AS anterior FROM (%1) AS matched) "
-               "AS listed WHERE anterior IS DISTINCT FROM guia")
+               "(SELECT matched.*, lag(matched.guia) OVER (ORDER BY matched.guia COLLATE \"C\") AS anterior "
+               "FROM (%1) AS matched) AS listed WHERE anterior IS DISTINCT FROM guia")
         .arg(branches.join(QStringLiteral(" UNION ALL ")));
 }
 

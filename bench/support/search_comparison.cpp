@@ -3,13 +3,16 @@
 #include "bench/support/goals.h"
 #include "bench/support/server_plan.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -104,6 +107,53 @@ void runSearchComparison(QSqlDatabase &db, Goals &goals, const QString &title, c
                     Baseline{b.runs ? b.firstMs() : -1, QStringLiteral("ms (%1)").arg(baseline.label)});
     }
     goals.holds(QStringLiteral("%1: cada plan lee por un índice (%2)").arg(title, measured.label), everyPlanIndexed);
+}
+
+void firstScreensOverSamples(QSqlDatabase &db, Goals &goals, const QString &title, const QString &table,
+                             const QString &statement, const QStringList &texts, int samples, int iterations,
+                             double goalMs, int firstRows)
+{
+    std::map<QString, double> slowest;   // text -> the slowest sample's mean, ms
+    std::map<QString, QString> failures;
+    std::printf("\nfirst screen on the server after each fresh ANALYZE of %s, mean of %d runs, ms\n%-22s",
+                qPrintable(table), iterations, "text");
+    for (int sample = 1; sample <= samples; ++sample)
+        std::printf(" %9s", qPrintable(QStringLiteral("sample %1").arg(sample)));
+    std::printf("\n");
+    std::map<QString, std::vector<double>> means;
+    for (int sample = 1; sample <= samples; ++sample) {
+        QSqlQuery analyze(db);
+        if (!analyze.exec(QStringLiteral("ANALYZE %1").arg(table))) {
+            failures[QString()] = analyze.lastError().text();
+            break;
+        }
+        for (const QString &text : texts) {
+            double total = 0;
+            for (int run = 0; run < iterations; ++run) {
+                const ServerRun first = firstScreen(db, statement, text, firstRows);
+                if (!first.error.isEmpty())
+                    failures[text] = first.error;
+                total += first.ms;
+            }
+            means[text].push_back(total / iterations);
+            slowest[text] = std::max(slowest[text], total / iterations);
+        }
+    }
+    for (const QString &text : texts) {
+        std::printf("%-22s", qPrintable(text));
+        for (const double mean : means[text])
+            std::printf(" %9.2f", mean);
+        std::printf("\n");
+    }
+    for (const auto &[text, failure] : failures)
+        std::fprintf(stderr, "%s \"%s\": %s\n", qPrintable(title), qPrintable(text), qPrintable(failure));
+    for (const QString &text : texts) {
+        const bool measured = means[text].size() == std::size_t(samples) && !failures.count(text) && !failures.count({});
+        goals.under(QStringLiteral("%1: primera pantalla en el servidor, \"%2\", la más lenta de %3 muestras de ANALYZE")
+                        .arg(title, text)
+                        .arg(samples),
+                    measured ? slowest[text] : -1, goalMs, QStringLiteral("ms"));
+    }
 }
 
 } // namespace bench

@@ -30,4 +30,13 @@ void runSearchComparison(QSqlDatabase &db, Goals &goals, const QString &title, c
                          const SearchSide &measured, const SearchSide &baseline, double goalMs, int iterations,
                          int firstRows);
 
+// The server's plan of a first screen rests on its statistics, gathered from a sample of the
+// table's rows: a plan that suits one sample may walk a whole table under another. Gathers the
+// statistics of `table` afresh `samples` times and after each times every text's first screen on
+// the server as the browse reads it, `iterations` times; prints each sample's mean per text and
+// checks that the slowest sample's mean of every text is under goalMs.
+void firstScreensOverSamples(QSqlDatabase &db, Goals &goals, const QString &title, const QString &table,
+                             const QString &statement, const QStringList &texts, int samples, int iterations,
+                             double goalMs, int firstRows);
+
 } // namespace bench

@@ -90,9 +90,12 @@ CREATE TABLE IF NOT EXISTS guias_internacionales (
 );
 
 -- The browse matches its text as a prefix of the number, sender, invoice and consignee; a
--- leading wildcard turns it into a contains search on the names.
+-- leading wildcard turns it into a contains search on the names. It lists waybills in the order
+-- of their numbers' characters (waybills/ww_guias_int.cpp), which this index holds: the waybills
+-- a number's first digits match lie together in it, so their first screen is read where they
+-- start, whether they are ten or a hundred thousand.
 CREATE INDEX IF NOT EXISTS guias_internacionales_guia_prefix_idx
-    ON guias_internacionales (guia varchar_pattern_ops);
+    ON guias_internacionales (guia COLLATE "C");
 -- A sender, consignee or city matches thousands of waybills, listed by number: their indexes hold
 -- every column the browse lists, so the matches are read and ordered without visiting the table.
 CREATE INDEX IF NOT EXISTS guias_internacionales_remi_desc_prefix_idx

@@ -1,20 +1,25 @@
 -- The customer browse finds customers by part of their name (descripcion ILIKE '%text%', listed
--- by descripcion then number):
--- - three letters or more: the trigram index of 09_customers.sql finds the rows;
--- - one or two letters give no trigram. Most such texts match most customers: this index holds
---   every column the browse lists, in the browse's order, so the server walks it until a screen
---   is found, without a sort.
+-- by descripcion then number). Its first screen is read apart (customers/customer_dataobjects.cpp):
+-- - the first names of the list's order are walked through this index, which holds every column
+--   the browse lists, in the browse's order: a text that many names hold fills a screen there
+--   without reading the table;
+-- - when they hold less than a screen, the names that hold the text are found through an index
+--   (three letters or more: the trigram index of 09_customers.sql; one or two: the letters and
+--   pairs below) and sorted.
+-- Which way is taken is decided by the names themselves, not by the statistics' sample, and each
+-- way costs at most what it reads: a bounded walk, or the names that hold the text.
 CREATE INDEX IF NOT EXISTS clientes_descripcion_listado
     ON clientes (descripcion, clientes) INCLUDE (ruc, telefono, direccion);
 
--- A text of one or two letters that few names hold ("K", "Qz") would make that walk read every
--- name. Each customer keeps every letter and every pair of adjacent letters of its name, lower-
--- cased as ILIKE lower-cases them; a name holds such a text exactly when the text is one of them,
--- so the browse asks for it there instead (gramas_de_texto_buscado), through the index below
--- when the text is rare, walking the list's order when it is common: the statistics of the
--- letters and pairs tell the planner which.
+-- One or two letters give no trigram. Every letter and every pair of adjacent letters of each
+-- name, lower-cased as ILIKE lower-cases them, is in the index below; a name holds such a text
+-- exactly when the text is one of them, so the browse finds the names that hold it there
+-- (gramas_de_texto_buscado). The index is on the expression, not on a stored column: the table
+-- stays as narrow as its own columns, so the server reads fewer pages for the names it finds.
+-- GIN answers @> exactly, so the function runs only when a name is written; anywhere else it
+-- would run once a name, tens of microseconds each, and its cost says so to the planner.
 CREATE OR REPLACE FUNCTION gramas_de_texto(texto text) RETURNS text[]
-    LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
+    LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE COST 1000
 AS $$
     SELECT coalesce(array_agg(DISTINCT g.grama), '{}')
     FROM generate_series(1, length(texto)) AS i,
@@ -32,9 +37,7 @@ AS $$
           FROM (SELECT lower('%' || texto || '%') AS patron) AS p) AS b
 $$;
 
-ALTER TABLE clientes ADD COLUMN IF NOT EXISTS descripcion_gramas text[]
-    GENERATED ALWAYS AS (gramas_de_texto(lower(descripcion))) STORED;
-CREATE INDEX IF NOT EXISTS clientes_descripcion_gramas ON clientes USING gin (descripcion_gramas);
+CREATE INDEX IF NOT EXISTS clientes_gramas_descripcion ON clientes USING gin (gramas_de_texto(lower(descripcion)));
 
 -- Searches by contained text go from one letter (most rows) to a whole name (a few rows): a plan
 -- kept for the statement fits one or the other, never both, and the runtime keeps its statements

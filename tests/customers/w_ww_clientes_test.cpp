@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -171,6 +172,39 @@ TEST_F(CustomerBrowseTest, ALongAnswerIsListedWholeAndTheArrowKeysReachItsLastRo
     for (long code = 900100; code < 900100 + kMany; ++code)
         expected << code;
     EXPECT_EQ(listed(), expected);
+}
+
+TEST_F(CustomerBrowseTest, ScreensOfNamesThatSortAfterManyOthersAreListedWholeInOrder)
+{
+    // Thousands of names first in the list's order hold none of these texts; the 150 that do sort
+    // after them (as "Zyx…" names do among real customers): the first screen is found by the
+    // names' own letters, pairs or trigrams, the rest of the answer meets it without a row lost or
+    // repeated. A text that the first names hold as well is listed the same way.
+    admin(QStringLiteral("INSERT INTO clientes (clientes, descripcion, nombres, estado) SELECT 710000 + n, "
+                         "'Aa Relleno ' || lpad(n::text, 4, '0'), 'Qzx', 'A' FROM generate_series(1, 5200) n"));
+    admin(QStringLiteral("INSERT INTO clientes (clientes, descripcion, nombres, estado) SELECT 720000 + n, "
+                         "'Zyxq Tardío ' || lpad((151 - n)::text, 3, '0'), 'Qzx', 'A' FROM generate_series(1, 150) n"));
+    admin(QStringLiteral("ANALYZE clientes"));
+    openBrowse();
+    for (const QString &typed : {QStringLiteral("Zy"), QStringLiteral("yX"), QStringLiteral("q"),
+                                 QStringLiteral("zyxq tard"), QStringLiteral("Tardío"), QStringLiteral("o 0")}) {
+        SCOPED_TRACE(typed.toStdString());
+        search(typed);
+        QElapsedTimer waited;
+        waited.start();
+        while (list()->store().isRetrieving() && waited.elapsed() < 10000)
+            QCoreApplication::processEvents();
+        QStringList listedCodes;
+        for (const long code : listed())
+            listedCodes << QString::number(code);
+        const QString expected
+            = scalar(QStringLiteral("SELECT string_agg(clientes::text, ',' ORDER BY descripcion, clientes) "
+                                    "FROM clientes WHERE descripcion ILIKE '%' || ? || '%'"),
+                     {typed})
+                  .toString();
+        EXPECT_GT(expected.count(QLatin1Char(',')), 100);
+        EXPECT_EQ(listedCodes.join(QLatin1Char(',')).toStdString(), expected.toStdString());
+    }
 }
 
 TEST_F(CustomerBrowseTest, TheBoxTakesAtMost26Characters)

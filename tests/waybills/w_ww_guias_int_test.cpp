@@ -184,6 +184,21 @@ TEST_F(WaybillBrowseTest, ALongAnswerFromSeveralFieldsIsListedInNumberOrder)
     EXPECT_EQ(listed(), expected);
 }
 
+TEST_F(WaybillBrowseTest, NumbersAreListedInTheOrderOfTheirCharacters)
+{
+    // The order in which the numbers a prefix matches lie together, read where they start: for
+    // digits, capitals and "-./" it is the Spanish order too; a small letter comes after capitals.
+    admin(QStringLiteral("INSERT INTO guias_internacionales (guia, remi_desc, pais, ciudad, total) VALUES "
+                         "('44a1', 'Alerce', '901', 1, 1), ('44A2', 'Alerce', '901', 1, 2), "
+                         "('44-3', 'Alerce', '901', 1, 3), ('4404', 'Alerce', '901', 1, 4)"));
+    openBrowse();
+    for (const char *text : {"44", "Alerce"}) {
+        SCOPED_TRACE(text);
+        search(QString::fromLatin1(text));
+        EXPECT_EQ(listed(), (QStringList{"44-3", "4404", "44A2", "44a1"}));
+    }
+}
+
 TEST_F(WaybillBrowseTest, TheFirstScreenAndTheRowsAfterItMeetWithoutARowLostOrRepeated)
 {
     // Waybills 4300001 to 4300260, stored in the reverse of their numbers' order, each matched by

@@ -15,17 +15,29 @@ namespace {
 
 constexpr int kPatienceMs = 60000;
 
-// The statement of a session waiting for the holder's locks, as its start names it: empty while
-// none waits.
+// The session waiting for the holder's locks and the start of its waiting statement, as
+// "pid|start": empty while none waits.
 QString waiterOf(QSqlDatabase &watcher, qint64 holderPid)
 {
     QSqlQuery query(watcher);
-    query.prepare(QStringLiteral("select pid || ' ' || query_start from pg_stat_activity "
+    query.prepare(QStringLiteral("select pid || '|' || query_start from pg_stat_activity "
                                  "where ? = any ( pg_blocking_pids ( pid ) ) order by pid limit 1"));
     query.addBindValue(holderPid);
     if (!query.exec() || !query.next())
         return {};
     return query.value(0).toString();
+}
+
+// Whether the statement `waiter` names is still running, blocked or not: a row wait may pass
+// through moments of taking the next lock, which are no end of it.
+bool stillRunning(QSqlDatabase &watcher, const QString &waiter)
+{
+    QSqlQuery query(watcher);
+    query.prepare(QStringLiteral("select count(*) from pg_stat_activity where pid || '|' || query_start = ? "
+                                 "and state = 'active'"));
+    query.addBindValue(waiter);
+    // a failed look is no proof that the wait ended
+    return !query.exec() || !query.next() || query.value(0).toInt() > 0;
 }
 
 } // namespace
@@ -74,15 +86,15 @@ void RowHolder::run(std::promise<QString> taken)
         }
         taken.set_value(error);
         if (error.isEmpty()) {
-            // the first statement that waits for these rows; its wait is over once it no longer
-            // waits (it ran out, or the session went on to another statement)
+            // the first statement that waits for these rows; its wait is over once that statement
+            // has ended (its wait ran out, or it went through)
             const QDeadlineTimer deadline(kPatienceMs);
             QString waiter;
             while (waiter.isEmpty() && !deadline.hasExpired()) {
                 waiter = waiterOf(watcher, pid);
                 QThread::msleep(10);
             }
-            while (!waiter.isEmpty() && waiterOf(watcher, pid) == waiter && !deadline.hasExpired())
+            while (!waiter.isEmpty() && stillRunning(watcher, waiter) && !deadline.hasExpired())
                 QThread::msleep(10);
             m_committed = !waiter.isEmpty() && !deadline.hasExpired() && query.exec(QStringLiteral("COMMIT"));
         }

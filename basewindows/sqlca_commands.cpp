@@ -5,6 +5,7 @@
 #include "basewindows/held_db_errors.h"
 #include "basewindows/maintenance_messages.h"
 #include "globals/globals.h"
+#include "runtime/sql/sqlfailure.h"
 #include "startup/f_captura_error.h"
 #include "startup/uo_transaction.h"
 
@@ -61,8 +62,20 @@ void rollbackSave(const QString &text, const QString &dbError, HeldDbErrors *hel
     showSaveFailure(text, dbError);
 }
 
+bool saveStoppedAtFailedLock(rt::Transaction &sqlca)
+{
+    if (sqlca.sqlcode() != rt::Transaction::failure)
+        return false;
+    rollbackSave(kSaveErrorText, sqlca.sqlerrtext());
+    return true;
+}
+
 void showSaveFailure(const QString &text, const QString &dbError)
 {
+    // another user held what the save needed: nothing went wrong that the server's text or the
+    // general error would explain better, and a try in a moment may well succeed
+    if (rt::isLockWaitRanOut(dbError))
+        return showSaveError(rt::kDataInUseText);
     if (!dbError.isEmpty())
         f_captura_errorabm(dbError);
     showSaveError(text);

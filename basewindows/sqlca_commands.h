@@ -33,6 +33,14 @@ private:
 // another window's pending work stays.
 void undoSqlcaStep();
 
+// The rule of a save that takes a lock it relies on (a row's FOR UPDATE or FOR KEY SHARE, a
+// table or advisory lock), or reads under one: when that statement failed (another user held
+// the data past the lock wait, or the read itself failed) the save goes no further, never on as
+// if nothing were there. True after stopping it: its step undone (another window's pending work
+// stays) and the clerk told why (rollbackSave); false when the statement went through, a row
+// found or not. The form keeps what was typed.
+bool saveStoppedAtFailedLock(rt::Transaction &sqlca);
+
 class HeldDbErrors;
 
 // Ends a save with COMMIT, the one check of a save's COMMIT. When the server refuses it, the
@@ -46,5 +54,7 @@ bool commitSave();
 // last "Error de grabacion" with the text.
 void rollbackSave(const QString &text, const QString &dbError = {}, HeldDbErrors *held = nullptr);
 // The boxes of a failed save, once it is undone: the database's reason (when not empty) in the
-// "SQL" box, then "Error de grabacion" with the text.
+// "SQL" box, then "Error de grabacion" with the text. A save stopped because another user held
+// the data past the lock wait gets one box instead, "Error de grabacion" saying so
+// (rt::kDataInUseText).
 void showSaveFailure(const QString &text, const QString &dbError = {});

@@ -198,11 +198,14 @@ bool w_abm_guias_int::invoicedMeanwhile()
     rt::Transaction *sqlca = sqlcaTransaction();
     if (!sqlca)
         return false;
-    // Locked until this save ends: invoicing by another user waits for it, or went first.
+    // Locked until this save ends: invoicing by another user waits for it, or went first. The
+    // checks after this one and the update rely on that lock: without it the save stops.
     rt::Value invoiced = rt::Value::null(rt::ValueType::String);
     sqlca->selectInto(QStringLiteral("select facturadomd from guias_internacionales where guia = :guia for update"),
                       {{QStringLiteral("guia"), dw_datos->GetItemString(1, kGuia, rt::Buffer::Primary, true)}},
                       {&invoiced});
+    if (saveStoppedAtFailedLock(*sqlca))
+        return true;
     if (sqlca->sqlcode() != rt::Transaction::success || invoiced.toString() != QLatin1String("S"))
         return false;
     // the invoice's amounts stay as invoiced; only this save's own lock is let go
@@ -234,10 +237,8 @@ bool w_abm_guias_int::priceInputsChangedMeanwhile()
     sqlca->selectInto(QStringLiteral("select case when ") + unchanged.join(QStringLiteral(" and "))
                           + QStringLiteral(" then 1 else 0 end from guias_internacionales where guia = :guia"),
                       binds, {&same});
-    if (sqlca->sqlcode() == rt::Transaction::failure) {
-        rollbackSave(kSaveErrorText, sqlca->sqlerrtext());
+    if (saveStoppedAtFailedLock(*sqlca))
         return true;
-    }
     // a waybill deleted meanwhile is left to the update, which finds no row
     if (sqlca->sqlcode() == rt::Transaction::notFound || same.toLong() == 1)
         return false;
@@ -304,10 +305,8 @@ bool w_abm_guias_int::customerStillThere()
     rt::Value found = rt::Value::null(rt::ValueType::Decimal);
     sqlca->selectInto(QStringLiteral("select clientes from clientes where clientes = :clientes for key share"),
                       {{QStringLiteral("clientes"), customer}}, {&found});
-    if (sqlca->sqlcode() == rt::Transaction::failure) {
-        rollbackSave(kSaveErrorText, sqlca->sqlerrtext());
+    if (saveStoppedAtFailedLock(*sqlca))
         return false;
-    }
     // a stored waybill that keeps the customer it was read with stays as it was
     const bool customerKept = dw_datos->GetRowStatus(1) != rt::ItemStatus::New
                               && dw_datos->GetRowStatus(1) != rt::ItemStatus::NewModified

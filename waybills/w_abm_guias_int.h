@@ -64,8 +64,8 @@ private:
 
     void callww(int key, unsigned keyflags);
     void loadContacts();
-    // False, after saying why, when the waybill's customer was deleted (its row is locked
-    // for the rest of the save otherwise).
+    // False, after saying why, when the waybill's customer was deleted or its row could not be
+    // locked (it is locked for the rest of the save otherwise).
     bool customerStillThere();
     void fillLists();
     void cb_2_clicked();
@@ -76,6 +76,7 @@ private:
     // Says the waybill is invoiced and leaves Aceptar off.
     void refuseInvoiced();
     // A stored waybill that another user invoiced since it was read: refused with the message.
+    // Locks the waybill's row for the rest of the save; a row it cannot lock stops the save too.
     bool invoicedMeanwhile();
     // A stored waybill whose price inputs another user changed since it was read: refused with
     // the message, since the charges on screen are the price of the values read.

@@ -25,6 +25,11 @@ QString SqlFailure::errorText() const
     return QStringLiteral("SQLSTATE = ") + state + QStringLiteral("\r\n") + message;
 }
 
+bool isLockWaitRanOut(const QString &errorText)
+{
+    return errorText.startsWith(QStringLiteral("SQLSTATE = 55P03"));
+}
+
 SqlFailure runtimeFailure(const QString &state, const QString &message, int dbcode)
 {
     return SqlFailure{state, message, dbcode};
@@ -65,9 +70,7 @@ SqlFailure statementFailure(const QString &state, const QString &driverText)
     const QString known = state.size() == 5 ? state : QStringLiteral("HY000");
     // the bounded lock wait of every session ran out: the user must know why, in Spanish
     if (known == QLatin1String("55P03"))
-        return SqlFailure{known,
-                          QStringLiteral("Otro usuario tiene en uso estos datos. Intente de nuevo en unos momentos."),
-                          legacyDbCode::other};
+        return SqlFailure{known, kDataInUseText, legacyDbCode::other};
     return SqlFailure{known, normalizedServerMessage(driverText), legacyDbCode::other};
 }
 

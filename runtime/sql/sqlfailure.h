@@ -24,6 +24,14 @@ constexpr int authenticationFailed = 210;
 constexpr int other = -1;
 }
 
+// What the user is told when a session's bounded lock wait runs out: another user holds the data.
+inline const QString kDataInUseText
+    = QStringLiteral("Otro usuario tiene en uso estos datos. Intente de nuevo en unos momentos.");
+
+// Whether a failure's error text (SqlFailure::errorText(), a transaction's sqlerrtext) is the
+// bounded lock wait running out.
+bool isLockWaitRanOut(const QString &errorText);
+
 // A failure raised by the runtime itself (no server involved); the message is Spanish.
 SqlFailure runtimeFailure(const QString &state, const QString &message, int dbcode = legacyDbCode::other);
 // A connect that could not be attempted because required items are empty.

@@ -5,9 +5,12 @@
 #include "country_fixture.h"
 #include "geography/w_abm_paises.h"
 #include "runtime/datagrid/datagrid.h"
+#include "runtime/sql/sqlfailure.h"
 #include "runtime/window/virtual_keys.h"
 #include "runtime/window/window_registry.h"
 #include "support/dialog_script.h"
+#include "support/row_holder.h"
+#include "support/server_sessions.h"
 #include "support/window_driver.h"
 
 using intl::test::DialogScript;
@@ -233,6 +236,49 @@ TEST_F(CountryFormTest, NewCitiesAreNumberedAfreshWhenASaveFailedAndAnotherUserA
     EXPECT_EQ(cityName(QStringLiteral("008"), 4), QStringLiteral("Otro usuario"));
     EXPECT_EQ(cityName(QStringLiteral("008"), 5), QStringLiteral("Ocho D"));
     admin(QStringLiteral("DROP TABLE refuse_once CASCADE; DROP FUNCTION refuse_once() CASCADE"));
+}
+
+// Another user saving the country holds its row longer than the program's lock wait: new cities
+// cannot be numbered, so the save stops with one box and stores nothing; the typed city stays,
+// another window's pending work stays for its own COMMIT, and the other user's change stands.
+TEST_F(CountryFormTest, CitiesThatCannotBeNumberedUnderTheCountrysLockAreNotSaved)
+{
+    QPointer<rt::Window> form(openForm(rt::WindowParm::fromText(QStringLiteral("008"))));
+    driver().clickCell(kCities, QStringLiteral("descripcion"), 2);
+    driver().pressInGrid(kCities, rt::vk::Enter);
+    driver().typeInGrid(kCities, QStringLiteral("Ocho D"));
+    driver().pressInGrid(kCities, rt::vk::Tab);
+    // another window's work, not yet committed, on the shared connection
+    ASSERT_EQ(m_sqlca->execute(QStringLiteral("insert into zonas (zona, descripcion) values (9901, 'Pendiente')")), 0);
+    intl::test::RowHolder otherUser(database().name(),
+                                    {QStringLiteral("UPDATE paises SET descripcion = 'Octava Ajena' WHERE pais = '008'"),
+                                     QStringLiteral("INSERT INTO ciudades_int VALUES ('008', 4, 'Otro usuario')")});
+    ASSERT_TRUE(otherUser.ok()) << otherUser.error().toStdString();
+    {
+        DialogScript script;
+        script.expectMessage(QStringLiteral("Error de grabacion"), rt::kDataInUseText);
+        driver().click(QStringLiteral("cb_1"));
+        script.verify();
+    }
+    WindowDriver::settle();
+    ASSERT_FALSE(form.isNull());
+    EXPECT_EQ(item(kCities, 3, QStringLiteral("descripcion")), QStringLiteral("Ocho D"));
+    ASSERT_TRUE(otherUser.committed());
+    const QString cities = QStringLiteral("select (select descripcion from paises where pais = '008') || ': ' || "
+                                          "string_agg(ciudad || ' ' || descripcion, ', ' order by ciudad) "
+                                          "from ciudades_int where pais = '008'");
+    EXPECT_EQ(scalar(cities).toString(), QStringLiteral("Octava Ajena: 1 Ocho A, 3 Ocho C, 4 Otro usuario"));
+    // the other window's work is there to commit, and with it nothing of the stopped save
+    ASSERT_EQ(m_sqlca->commit(), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from zonas where zona = 9901")), 1);
+    EXPECT_EQ(scalar(cities).toString(), QStringLiteral("Octava Ajena: 1 Ocho A, 3 Ocho C, 4 Otro usuario"));
+    EXPECT_EQ(intl::test::sessionsIdleInTransaction(database()), 0);
+    admin(QStringLiteral("DELETE FROM zonas WHERE zona = 9901"));
+    // the next try numbers the city after the other user's
+    driver().click(QStringLiteral("cb_1"));
+    WindowDriver::settle();
+    EXPECT_TRUE(form.isNull());
+    EXPECT_EQ(cityName(QStringLiteral("008"), 5), QStringLiteral("Ocho D"));
 }
 
 TEST_F(CountryFormTest, AStoredCityWithoutANameStaysAndNumbersGoPast999)

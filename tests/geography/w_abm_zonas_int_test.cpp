@@ -7,15 +7,19 @@
 #include <QTest>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include <gtest/gtest.h>
 
 #include "geography/w_abm_zonas_int.h"
 #include "runtime/datagrid/datagrid.h"
+#include "runtime/sql/sqlfailure.h"
 #include "runtime/window/virtual_keys.h"
 #include "runtime/window/window_registry.h"
 #include "support/dialog_script.h"
+#include "support/row_holder.h"
+#include "support/server_sessions.h"
 #include "support/window_driver.h"
 #include "zones_fixture.h"
 
@@ -438,6 +442,60 @@ TEST_F(ZoneFormTest, TwoUsersSavingNewZonesAtOnceGetTwoNumbers)
               QStringLiteral("5 Este,6 Ajena"));
     EXPECT_EQ(count(QStringLiteral("paises_x_zonas"), 5), 1);
     EXPECT_FALSE(transactionOpen());
+}
+
+// Another user's session holds what the save locks longer than the program's lock wait: the
+// save stops with one box and stores nothing, the typing stays, another window's pending work
+// stays for its own COMMIT; the other user's change stands once committed.
+TEST_F(ZoneFormTest, ASaveThatCannotLockWhatItReliesOnStopsAndStoresNothing)
+{
+    const struct
+    {
+        const char *label;
+        std::optional<int> zone;   // the stored zone opened; a new one otherwise
+        QStringList otherUser;     // held until this save's wait for it has run out
+        const char *afterOther;    // zones, then zone 1's tariff, once the other user committed
+    } cases[] = {
+        {"a stored zone's row", 1,
+         {QStringLiteral("UPDATE zonas_int SET descripcion = 'Norte Ajeno' WHERE zona = 1")},
+         "1 Norte Ajeno,4 Sur|1:10.00,2:20.00"},
+        {"the numbering of a new zone", std::nullopt,
+         {QStringLiteral("select pg_advisory_xact_lock ( hashtext ( 'zonas_int.zona' ) )"),
+          QStringLiteral("INSERT INTO zonas_int (zona, descripcion) VALUES (5, 'Ajena')")},
+         "1 Norte,4 Sur,5 Ajena|1:10.00,2:20.00"},
+    };
+    const QString storedZones = QStringLiteral(
+        "select (select string_agg(zona || ' ' || descripcion, ',' order by zona) from zonas_int) || '|' || "
+        "(select string_agg(tipo || ':' || monto_base, ',' order by tipo) from tarifario_x_zona where zona = 1)");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        openForm(c.zone ? rt::WindowParm::fromNumber(*c.zone) : rt::WindowParm{});
+        grid("dw_datos")->SetItem(1, QStringLiteral("descripcion"), rt::Value(QStringLiteral("Oeste")));
+        setCountry(1, "CHL");
+        setTariff(1, 1, 12);
+        // another window's work, not yet committed, on the shared connection
+        ASSERT_EQ(m_sqlca->execute(QStringLiteral("insert into zonas (zona, descripcion) values (9901, 'Pendiente')")), 0);
+        intl::test::RowHolder otherUser(database().name(), c.otherUser);
+        ASSERT_TRUE(otherUser.ok()) << otherUser.error().toStdString();
+        {
+            DialogScript script;
+            script.expectMessage(QStringLiteral("Error de grabacion"), rt::kDataInUseText);
+            accept();
+            script.verify();
+        }
+        EXPECT_EQ(grid("dw_datos")->GetItemString(1, QStringLiteral("descripcion")).toString(), QStringLiteral("Oeste"));
+        EXPECT_EQ(countries().first(), QStringLiteral("CHL/S"));
+        ASSERT_TRUE(otherUser.committed());
+        EXPECT_EQ(stored(storedZones), QString::fromLatin1(c.afterOther));
+        // the other window's work is there to commit, and with it nothing of the stopped save
+        ASSERT_EQ(m_sqlca->commit(), 0);
+        EXPECT_EQ(stored(QStringLiteral("select count(*) from zonas where zona = 9901")), QStringLiteral("1"));
+        EXPECT_EQ(stored(storedZones), QString::fromLatin1(c.afterOther));
+        EXPECT_EQ(intl::test::sessionsIdleInTransaction(database()), 0);
+        rt::WindowRegistry::closeAll();
+        admin(QStringLiteral("DELETE FROM zonas WHERE zona = 9901; DELETE FROM zonas_int WHERE zona = 5;"
+                             "UPDATE zonas_int SET descripcion = 'Norte' WHERE zona = 1"));
+    }
 }
 
 TEST_F(ZoneFormTest, ATypedZoneThatCannotBeAZoneNumberIsRefused)

@@ -9,6 +9,7 @@
 #include "rate_form_driver.h"
 #include "rates/reference_browse.h"
 #include "rates_fixture.h"
+#include "runtime/sql/sqlfailure.h"
 #include "runtime/sql/transaction.h"
 #include "runtime/window/window_registry.h"
 #include "support/dialog_script.h"
@@ -216,9 +217,7 @@ TEST_P(ReferenceBrowseTest, ASecondUserNumberingWaitsForTheFirstAndAFailedNumber
     GetParam().fill(driver, newMarker());
     {
         DialogScript script;
-        script.expectMessageWhere(QStringLiteral("the database's text"),
-                                  [](const rt::MessageBoxRequest &box) { return box.title == QStringLiteral("SQL"); });
-        script.expectMessage(QStringLiteral("Error de grabacion"), QStringLiteral("La aplicación ha encontrado un error"));
+        script.expectMessage(QStringLiteral("Error de grabacion"), rt::kDataInUseText);
         driver.click(QStringLiteral("cb_1"));
     }
     // nothing numbered 1 or saved, and the form still holds what was typed

@@ -2,7 +2,10 @@
 
 #include "rates/rate_reading.h"
 #include "rate_form_suite.h"
+#include "runtime/sql/sqlfailure.h"
 #include "support/dialog_script.h"
+#include "support/row_holder.h"
+#include "support/server_sessions.h"
 
 using intl::test::DialogScript;
 
@@ -199,6 +202,41 @@ TEST_F(ExportRateFormTest, ASaveOfAZoneAnotherUserDeletedStoresNothingAndSaysSo)
     EXPECT_EQ(zoneRows(7), QString());
     EXPECT_FALSE(transactionOpen());
     EXPECT_EQ(grid(kCities)->RowCount(), 2);   // what was typed stays on screen
+}
+
+// Another user's save holds the zone's row longer than the program's lock wait: this save stops
+// with one box and stores nothing, the typed rows stay, another window's pending work stays for
+// its own COMMIT, and the other user's change stands once committed.
+TEST_F(ExportRateFormTest, ASaveThatCannotLockItsZoneStopsAndStoresNothing)
+{
+    typeZone(QStringLiteral("7"));
+    driver().click(QStringLiteral("cb_10"));
+    pickCell(kCities, "destinos_ciudad_exportacion_pais", 2, QStringLiteral("ARG"));
+    pickCell(kCities, "destinos_ciudad_exportacion_ciudad", 2, QStringLiteral("Cordoba"));
+    driver().click(QStringLiteral("cb_11"));
+    enterPrice(3, QStringLiteral("2,00"), QStringLiteral("60,00"));
+    // another window's work, not yet committed, on the shared connection
+    ASSERT_EQ(m_sqlca->execute(QStringLiteral("insert into zonas (zona, descripcion) values (9901, 'Pendiente')")), 0);
+    intl::test::RowHolder otherUser(database().name(),
+                                    {QStringLiteral("UPDATE zonas_exportacion SET descripcion = 'Europa Ajena' WHERE zona = 7")});
+    ASSERT_TRUE(otherUser.ok()) << otherUser.error().toStdString();
+    {
+        DialogScript script;
+        script.expectMessage(QStringLiteral("Error de grabacion"), rt::kDataInUseText);
+        driver().click(QStringLiteral("cb_1"));
+        script.verify();
+    }
+    EXPECT_EQ(grid(kCities)->RowCount(), 2);   // what was typed stays on screen
+    EXPECT_EQ(grid(kPrices)->RowCount(), 3);
+    ASSERT_TRUE(otherUser.committed());
+    const QString afterOther = QStringLiteral("Europa Ajena | URY:S | ARG:1 | 2:0.500:30.00,2:1.000:40.00 | 2:8.00:0.500");
+    EXPECT_EQ(zoneRows(7), afterOther);
+    // the other window's work is there to commit, and with it nothing of the stopped save
+    ASSERT_EQ(m_sqlca->commit(), 0);
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from zonas where zona = 9901")), QStringLiteral("1"));
+    EXPECT_EQ(zoneRows(7), afterOther);
+    EXPECT_EQ(intl::test::sessionsIdleInTransaction(database()), 0);
+    admin(QStringLiteral("DELETE FROM zonas WHERE zona = 9901"));
 }
 
 TEST_F(ExportRateFormTest, RowButtonsAndEnterAddAndRemoveRowsOnlyInTheirOwnGrid)

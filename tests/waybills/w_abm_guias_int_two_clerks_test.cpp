@@ -7,14 +7,18 @@
 
 #include "basewindows/edit_conflict.h"
 #include "runtime/datastore/datastore.h"
+#include "runtime/sql/sqlfailure.h"
 #include "runtime/transaction_paths.h"
 #include "runtime/window/window_registry.h"
 #include "startup/uo_transaction.h"
 #include "support/dialog_script.h"
+#include "support/row_holder.h"
+#include "support/server_sessions.h"
 #include "waybill_form_fixture.h"
 #include "waybills/waybill_dataobjects.h"
 
 using intl::test::DialogScript;
+using intl::test::RowHolder;
 using intl::test::WindowDriver;
 using waybills_test::kNumber;
 
@@ -165,6 +169,71 @@ TEST_F(TwoClerksTest, ASaveIsRefusedWhenAnotherClerkChangedWhatThePriceDependsOn
         typeNumberAgain(guia, std::nullopt);
         EXPECT_EQ(text(kNumber), guia);
         rt::WindowRegistry::closeAll();
+        admin(QStringLiteral("DELETE FROM guias_internacionales WHERE guia = '3000040'"));
+    }
+}
+
+// Clerk A's desk holds a row clerk B's save locks, longer than the program's lock wait: B's save
+// stops with one box and stores nothing, B's typing stays on screen, and another window's pending
+// work stays for its own COMMIT. Once A commits, A's change stands.
+TEST_F(TwoClerksTest, ASaveThatCannotLockWhatItReliesOnStopsAndStoresNothing)
+{
+    const QString guia = QStringLiteral("3000040");
+    // weight | volumetric weight | fuel % | total, as stored, and the customer's phone
+    const QString stored = QStringLiteral(
+        "select format('%s|%s|%s|%s|%s', peso, m_peso_volumetrico, fuel_porc, total, "
+        "(select telefono from clientes where clientes = 1)) from guias_internacionales where guia = '3000040'");
+    const struct
+    {
+        const char *label;
+        QStringList clerkA;   // held by A until B's wait for it has run out
+        const char *afterA;   // as stored once A committed
+    } cases[] = {
+        // 40 x 25 x 30 is 6 kg volumetric: under the real 10 kg the total stays, while B's 2 kg
+        // would be priced at the 6 kg of A's dimensions
+        {"the waybill's row",
+         {QStringLiteral("UPDATE guias_internacionales SET m_ancho = 40, m_alto = 25, m_largo = 30, "
+                         "m_peso_volumetrico = 6 WHERE guia = '3000040'")},
+         "10.000|6.000|5.00|52.50|111"},
+        // as a delete of the customer takes it
+        {"the customer's row",
+         {QStringLiteral("SELECT clientes FROM clientes WHERE clientes = 1 FOR UPDATE"),
+          QStringLiteral("UPDATE clientes SET telefono = '999' WHERE clientes = 1")},
+         "10.000||5.00|52.50|999"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        // a 10 kg export parcel of Acme to Alfa (zone 10, 2.50 per half kilogram, 5 % fuel): 52.50
+        admin(QStringLiteral(
+            "INSERT INTO guias_internacionales (guia, clientes, remi_ruc, remi_desc, pais, ciudad, peso, tipo,"
+            " tipo_servicio, fec_rec, fuel_porc, fuel_total, seguroporc, vdeclarado, seguro_total, seguro_op, otros_op,"
+            " flete_op, gastos_administrativos_op, gastos_exterior_op, total, piezas) VALUES ('3000040', 1,"
+            " '80000001-1', 'Acme SA', '901', 1, 10, 2, 'E', current_date, 5, 2.50, 2, 0, 0, 'N', 'N', 'N', 'N', 'N',"
+            " 52.50, 1)"));
+        openForm(rt::WindowParm::fromText(guia));
+        type({{"peso", "2"}});
+        // another window's work, not yet committed, on the shared connection
+        ASSERT_EQ(m_sqlca->execute(QStringLiteral("insert into zonas (zona, descripcion) values (9901, 'Pendiente')")), 0);
+        RowHolder clerkA(database().name(), c.clerkA);
+        ASSERT_TRUE(clerkA.ok()) << clerkA.error().toStdString();
+        {
+            DialogScript script;
+            script.expectMessage(QStringLiteral("Error de grabacion"), rt::kDataInUseText);
+            driver().click(QStringLiteral("cb_1"));
+            script.verify();
+        }
+        EXPECT_EQ(item(QStringLiteral("peso")).toDecimal(), waybills_test::dec("2"));
+        EXPECT_EQ(text(kNumber), guia);
+        ASSERT_TRUE(clerkA.committed());
+        EXPECT_EQ(scalar(stored).toString(), QString::fromLatin1(c.afterA));
+        // the other window's work is there to commit, and with it nothing of the stopped save
+        ASSERT_EQ(m_sqlca->commit(), 0);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from zonas where zona = 9901")), 1);
+        EXPECT_EQ(scalar(stored).toString(), QString::fromLatin1(c.afterA));
+        EXPECT_EQ(intl::test::sessionsIdleInTransaction(database()), 0);
+        rt::WindowRegistry::closeAll();
+        admin(QStringLiteral("DELETE FROM zonas WHERE zona = 9901"));
+        admin(QStringLiteral("UPDATE clientes SET telefono = '111' WHERE clientes = 1"));
         admin(QStringLiteral("DELETE FROM guias_internacionales WHERE guia = '3000040'"));
     }
 }

@@ -1,0 +1,108 @@
+#include "support/row_holder.h"
+
+#include "support/native_connection.h"
+
+#include <QDeadlineTimer>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+#include <QVariant>
+
+namespace intl::test {
+
+namespace {
+
+constexpr int kPatienceMs = 60000;
+
+// The session waiting for the holder's locks and the start of its waiting statement, as
+// "pid|start": empty while none waits.
+QString waiterOf(QSqlDatabase &watcher, qint64 holderPid)
+{
+    QSqlQuery query(watcher);
+    query.prepare(QStringLiteral("select pid || '|' || query_start from pg_stat_activity "
+                                 "where ? = any ( pg_blocking_pids ( pid ) ) order by pid limit 1"));
+    query.addBindValue(holderPid);
+    if (!query.exec() || !query.next())
+        return {};
+    return query.value(0).toString();
+}
+
+// Whether the statement `waiter` names is still running, blocked or not: a row wait may pass
+// through moments of taking the next lock, which are no end of it.
+bool stillRunning(QSqlDatabase &watcher, const QString &waiter)
+{
+    QSqlQuery query(watcher);
+    query.prepare(QStringLiteral("select count(*) from pg_stat_activity where pid || '|' || query_start = ? "
+                                 "and state = 'active'"));
+    query.addBindValue(waiter);
+    // a failed look is no proof that the wait ended
+    return !query.exec() || !query.next() || query.value(0).toInt() > 0;
+}
+
+} // namespace
+
+RowHolder::RowHolder(const QString &database, const QStringList &statements)
+    : m_database(database), m_statements(statements)
+{
+    std::promise<QString> taken;
+    std::future<QString> error = taken.get_future();
+    m_thread = std::thread([this, promise = std::move(taken)]() mutable { run(std::move(promise)); });
+    m_error = error.get();
+}
+
+RowHolder::~RowHolder()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+bool RowHolder::committed()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+    return m_committed;
+}
+
+void RowHolder::run(std::promise<QString> taken)
+{
+    const QString holderName = QStringLiteral("row_holder");
+    const QString watcherName = QStringLiteral("row_holder_watcher");
+    {
+        QSqlDatabase holder = openNative(holderName, m_database);
+        QSqlDatabase watcher = openNative(watcherName, m_database);
+        QSqlQuery query(holder);
+        QString error;
+        if (!holder.isOpen() || !watcher.isOpen())
+            error = QStringLiteral("no connection");
+        qint64 pid = 0;
+        if (error.isEmpty() && query.exec(QStringLiteral("select pg_backend_pid()")) && query.next())
+            pid = query.value(0).toLongLong();
+        if (error.isEmpty() && !query.exec(QStringLiteral("BEGIN")))
+            error = query.lastError().text();
+        for (const QString &statement : m_statements) {
+            if (error.isEmpty() && !query.exec(statement))
+                error = statement + QStringLiteral(": ") + query.lastError().text();
+        }
+        taken.set_value(error);
+        if (error.isEmpty()) {
+            // the first statement that waits for these rows; its wait is over once that statement
+            // has ended (its wait ran out, or it went through)
+            const QDeadlineTimer deadline(kPatienceMs);
+            QString waiter;
+            while (waiter.isEmpty() && !deadline.hasExpired()) {
+                waiter = waiterOf(watcher, pid);
+                QThread::msleep(10);
+            }
+            while (!waiter.isEmpty() && stillRunning(watcher, waiter) && !deadline.hasExpired())
+                QThread::msleep(10);
+            m_committed = !waiter.isEmpty() && !deadline.hasExpired() && query.exec(QStringLiteral("COMMIT"));
+        }
+        if (!m_committed)
+            query.exec(QStringLiteral("ROLLBACK"));
+    }
+    QSqlDatabase::removeDatabase(holderName);
+    QSqlDatabase::removeDatabase(watcherName);
+}
+
+} // namespace intl::test

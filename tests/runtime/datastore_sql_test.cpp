@@ -474,6 +474,35 @@ TEST_P(DataStoreDatabase, WritingTheValueARowAlreadyHoldsChangesNothingToSave)
               (QStringList{"1 uno 1.00", "2 - 2.50", "3 sin nombre 0.00"}));
 }
 
+// A column changed and then set back to what was read would be written over itself, and
+// checked: another user's change to it meanwhile would refuse a save that changes nothing there.
+TEST_P(DataStoreDatabase, AColumnSetBackToWhatWasReadIsNoChangeToSave)
+{
+    createItems(QStringLiteral("(1, 'uno', 1), (2, 'dos', 2)"));
+    DataStore ds;
+    bindItems(ds);
+    ASSERT_EQ(ds.Retrieve(), 2);
+    ds.SetItem(1, "descripcion", QStringLiteral("otro"));
+    ds.SetItem(1, "descripcion", QStringLiteral("uno"));
+    EXPECT_EQ(ds.GetItemStatus(1, "descripcion"), rt::ItemStatus::NotModified);
+    EXPECT_EQ(ds.GetRowStatus(1), rt::ItemStatus::NotModified);
+    // in a row with another change, that change alone is written
+    ds.SetItem(2, "importe", Value(rt::Decimal("9")));
+    ds.SetItem(2, "importe", Value(2.0));   // a double equal to the decimal read
+    ds.SetItem(2, "descripcion", QStringLiteral("dos bis"));
+    EXPECT_EQ(ds.GetItemStatus(2, "importe"), rt::ItemStatus::NotModified);
+    EXPECT_EQ(ds.GetRowStatus(2), rt::ItemStatus::DataModified);
+    // another user changes what this store set back
+    run(QStringLiteral("UPDATE ds_items_{s} SET descripcion = 'cambiada' WHERE codigo = 1; "
+                       "UPDATE ds_items_{s} SET importe = 20 WHERE codigo = 2"));
+    ASSERT_EQ(ds.Update(), 1);
+    EXPECT_TRUE(errors.empty());
+    ASSERT_EQ(tx->commit(), 0);
+    EXPECT_EQ(column(sql(QStringLiteral("SELECT codigo || ' ' || descripcion || ' ' || importe "
+                                        "FROM ds_items_{s} ORDER BY codigo"))),
+              (QStringList{"1 cambiada 1.00", "2 dos bis 20.00"}));
+}
+
 TEST_P(DataStoreDatabase, TheFilterStaysAcrossRetrievesAndFilteredRowsAreSaved)
 {
     createItems(QStringLiteral("(1, 'uno', 1), (2, 'dos', 20), (3, 'tres', 30), (4, 'cuatro', 4)"));

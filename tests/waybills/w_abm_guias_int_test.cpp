@@ -645,7 +645,7 @@ TEST_F(WaybillFormTest, GarbageTypedIntoFieldsNeverReachesTheTotal)
         QString restore;     // typed afterwards to come back to the waybill as it was
     } cases[] = {
         {"peso", "abc", "1", "5.25", {}, {}}, // letters: the mask takes none
-        {"peso", "1,,5", "1.5", "7.875", {}, "1"}, // the second comma is not taken
+        {"peso", "1,,5", "1.5", "7.88", {}, "1"}, // the second comma is not taken; 7.875 to the cent
         {"peso", "-3", "1", "5.25", negative, "1"}, // a negative weight is refused at the field
         {"peso", "123456", "1", "5.25", {}, {}}, // four whole kilograms at most: none of it
         {"m_ancho", "-60", "60", "5.25", negative, "60"}, // the other two dimensions are empty

@@ -13,7 +13,6 @@
 #include "runtime/window/desktop_font.h"
 #include "runtime/window/event_dispatch.h"
 #include "runtime/window/layout_units.h"
-#include "startup/f_captura_error.h"
 
 RateZoneForm::RateZoneForm(QString zoneTable, QStringList deleteZoneDetails)
     : m_zoneTable(std::move(zoneTable)), m_deleteZoneDetails(std::move(deleteZoneDetails))
@@ -30,9 +29,10 @@ WindowGrid *RateZoneForm::addDetailGrid(const QString &name, const QString &data
     grid->setDataObject(dataObject);
     // bound after its data object is set, so that its drop-down lists fill
     grid->SetTransObject(sqlcaTransaction());
-    grid->onDbError = [](long, const QString &sqlerrtext, const QString &, rt::Buffer, long) {
-        f_captura_errorabm(sqlerrtext);
-        return 1L;
+    // held and told as the zone's and its countries' are: another user's change with the one
+    // box that offers to read the zone again
+    grid->onDbError = [this](long, const QString &sqlerrtext, const QString &, rt::Buffer, long) {
+        return m_saveErrors.report(sqlerrtext);
     };
     rt::setUnitGeometry(grid, at);
     m_moreDetails.append(grid);
@@ -159,6 +159,7 @@ bool RateZoneForm::storedZoneStillThere()
 
 void RateZoneForm::ue_grabar()
 {
+    const HeldDbErrors::Hold hold(m_saveErrors);
     dw_datos->AcceptText();
     if (dw_datos->RowCount() > 0)
         ue_asigna_clave();

@@ -30,7 +30,8 @@ struct ChargeOutcome
 // (import), tariff price or excess step, fuel surcharge, insurance and the switched-on charges.
 // Writes m_peso_volumetrico, fuel_total, seguro_total and total; an amount that does not apply
 // to the waybill is written as 0, so that what is stored adds up to the total. Nulls propagate:
-// a null operand gives a null amount. Nothing is rounded.
+// a null operand gives a null amount. Nothing is rounded here: the row may hold an amount as
+// its column will store it, as the form's does.
 ChargeOutcome computeCharges(ChargeRow &row, rt::Transaction &rates);
 
 // The columns a waybill's charges depend on: what computeCharges reads, and the reception date,

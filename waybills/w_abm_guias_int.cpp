@@ -10,6 +10,7 @@
 #include "basewindows/maintenance_messages.h"
 #include "basewindows/sqlca_commands.h"
 #include "basewindows/window_grid.h"
+#include "runtime/datastore/column_scale.h"
 #include "runtime/datastore/datastore.h"
 #include "runtime/window/dialogs.h"
 #include "runtime/window/event_dispatch.h"
@@ -34,13 +35,20 @@ const QString kPickMode = QStringLiteral("GINT");
 const char *const kProtectedOnNew[] = {"otros", "otrosdsc", "seguroporc", "vdeclarado", "seguro_total", "fuel_total",
                                        "total", "flete", "gastos_administrativos", "gastos_exterior"};
 
-// Row 1 of the form's grid, as the charge computation reads and writes it.
+// Row 1 of the form's grid, as the charge computation reads and writes it. A charge is held as
+// its column will store it, so the screen shows the stored amount and a price that comes out
+// as stored (typing the address prices the waybill again) is no change to save.
 class GridChargeRow : public ChargeRow
 {
 public:
     explicit GridChargeRow(rt::DataGrid &grid) : m_grid(grid) {}
     rt::Value item(const QString &column) const override { return m_grid.GetItem(1, column); }
-    void setItem(const QString &column, const rt::Value &value) override { m_grid.SetItem(1, column, value); }
+    void setItem(const QString &column, const rt::Value &value) override
+    {
+        const rt::DataObject &declaration = m_grid.store().declaration();
+        const int c = declaration.columnIndex(column);
+        m_grid.SetItem(1, column, c < 0 ? value : rt::asColumnStores(declaration.columns[c], value));
+    }
 
 private:
     rt::DataGrid &m_grid;

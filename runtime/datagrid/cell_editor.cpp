@@ -279,16 +279,12 @@ QString CellEditor::data() const
 std::optional<Value> CellEditor::value() const
 {
     const std::optional<Value> typed = typedValue();
-    if (!typed || typed->isNull() || typed->type() != ValueType::Decimal)
+    if (!typed)
         return typed;
-    // What the cell holds once it is left is what its column will store: an amount with more
-    // places than its column's is rounded here, as the server rounds a numeric, so that the
-    // rules and charges that read the cell work with the stored value. A whole-number column
-    // (codes, keys, counts) is left alone: a fraction there is no slip of the last place, and
-    // its rules refuse it.
+    // What the cell holds once it is left is what its column will store, so that the rules and
+    // charges that read the cell work with the stored value.
     const ColumnDef &column = m_store->declaration().columns[m_store->declaration().objects[m_object].columnId - 1];
-    const std::optional<int> places = columnScale(column);
-    return places && *places > 0 ? Value(roundHalfAwayFromZero(typed->toDecimal(), *places)) : typed;
+    return asColumnStores(column, *typed);
 }
 
 std::optional<Value> CellEditor::typedValue() const

@@ -12,4 +12,12 @@ std::optional<int> columnScale(const ColumnDef &column)
     return m.hasMatch() ? std::optional<int>(m.captured(1).toInt()) : std::nullopt;
 }
 
+Value asColumnStores(const ColumnDef &column, const Value &value)
+{
+    if (value.isNull() || value.type() != ValueType::Decimal)
+        return value;
+    const std::optional<int> places = columnScale(column);
+    return places && *places > 0 ? Value(roundHalfAwayFromZero(value.toDecimal(), *places)) : value;
+}
+
 } // namespace rt

@@ -10,4 +10,9 @@ namespace rt {
 // for other types.
 std::optional<int> columnScale(const ColumnDef &column);
 
+// A number as its column will store it: a decimal in a "decimal(N)" column, N > 0, rounded to
+// its places as the server rounds a numeric (half away from zero). Anything else as it is: a
+// whole-number column (codes, keys, counts) keeps a fraction, which its rules refuse.
+Value asColumnStores(const ColumnDef &column, const Value &value);
+
 } // namespace rt

@@ -120,12 +120,33 @@ bool RowTable::holdsStored(RowId row, int column, const Value &value) const
     return m_cells.value(row, column) == converted;
 }
 
+bool RowTable::setsBackToRead(RowId row, int column, const Value &value) const
+{
+    if (rowStatus(row) != ItemStatus::DataModified || !isColumnModified(row, column))
+        return false;
+    const Change &c = m_changes.at(row);
+    const auto read = std::find_if(c.originals.begin(), c.originals.end(),
+                                   [column](const auto &o) { return o.first == column; });
+    if (read == c.originals.end())
+        return false;
+    const ValueType type = m_cells.type(column);
+    return read->second == (value.isNull() || value.type() == type ? value : value.convertedTo(type));
+}
+
 void RowTable::setItem(RowId row, int column, const Value &value)
 {
     // Writing back what a retrieved row already holds changes nothing to save: the UPDATE would
     // otherwise write, and check, a column this window never changed.
     if (holdsStored(row, column, value))
         return;
+    // Nor does a changed column set back to what was read: the stored value would stay as it is.
+    if (setsBackToRead(row, column, value)) {
+        m_cells.setValue(row, column, value);
+        setColumnModified(row, column, false);
+        if (!anyColumnModified(row))
+            setRowStatus(row, ItemStatus::NotModified);
+        return;
+    }
     switch (rowStatus(row)) {
     case ItemStatus::New:
         setRowStatus(row, ItemStatus::NewModified);

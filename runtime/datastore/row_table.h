@@ -43,7 +43,8 @@ public:
     bool anyColumnModified(RowId row) const;
 
     // A script or user value: records the original of a retrieved row and marks the status.
-    // A value a retrieved row already holds in an unchanged column marks nothing.
+    // A value a retrieved row already holds in an unchanged column marks nothing; a changed
+    // column set back to the value read is unchanged again (the row too, when it was the last).
     void setItem(RowId row, int column, const Value &value);
     // The value the row had when it was retrieved (or last saved), else the current value.
     Value original(RowId row, int column) const;
@@ -70,6 +71,7 @@ private:
 
     Change &change(RowId row);
     bool holdsStored(RowId row, int column, const Value &value) const;
+    bool setsBackToRead(RowId row, int column, const Value &value) const;
 
     CellStore m_cells;
     std::vector<RowId> m_buffers[3];

@@ -57,14 +57,19 @@ QString UpdateStatements::whereByOriginalKey(RowId row, QVector<std::pair<QStrin
 
 namespace {
 
-// The column as the row holds it, for the check that it is unchanged: a time the row holds to
-// the millisecond, rounded as it was when read (half up, as the server rounds a time's places).
+// The column as the row holds it, for the check that it is unchanged: a time to the millisecond,
+// rounded half up as the read rounds it (pgtext), carried into the next second, day or midnight.
+// The server's own cast to three places is no match: before 2000 it rounds an exact half down,
+// and it gives a time rounded up to midnight as 24:00, which no time of day the row holds is.
 QString asHeld(const QString &column, ValueType type)
 {
     if (type == ValueType::DateTime)
-        return QStringLiteral("CAST(%1 AS timestamp(3))").arg(column);
+        return QStringLiteral("date_trunc('milliseconds', CAST(%1 AS timestamp) + interval '0.5 milliseconds')")
+            .arg(column);
     if (type == ValueType::Time)
-        return QStringLiteral("CAST(%1 AS time(3))").arg(column);
+        return QStringLiteral("CAST(date_trunc('milliseconds', date '2000-01-01' + CAST(%1 AS time) "
+                              "+ interval '0.5 milliseconds') AS time)")
+            .arg(column);
     return column;
 }
 

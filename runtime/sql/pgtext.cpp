@@ -30,21 +30,49 @@ bool isAsciiDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// "hh:mm:ss" with an optional fraction of any length; the fraction is rounded to milliseconds.
-QTime parseTime(QStringView text)
+constexpr qint64 kMillisPerDay = 24 * 60 * 60 * 1000;
+
+// "hh:mm:ss" with an optional fraction of any length, in milliseconds from midnight: the
+// fraction rounded half up to the millisecond, as a time's places are rounded when the row is
+// checked before an update, carrying into the second and beyond ("23:59:59.9996" is the next
+// midnight, a whole day of milliseconds). None when the text is no time of day.
+std::optional<qint64> millisOfDay(QStringView text)
 {
     if (text.size() < 8)
-        return QTime();
+        return std::nullopt;
     const QTime whole(text.mid(0, 2).toInt(), text.mid(3, 2).toInt(), text.mid(6, 2).toInt());
+    if (!whole.isValid())
+        return std::nullopt;
+    const qint64 seconds = whole.msecsSinceStartOfDay();
     if (text.size() < 10 || text.at(8) != QLatin1Char('.'))
-        return whole;
+        return seconds;
     QString digits;
     for (const QChar c : text.mid(9)) {
         if (!c.isDigit() || digits.size() == 4)
             break;
         digits += c;
     }
-    return whole.addMSecs(qRound(digits.leftJustified(4, QLatin1Char('0')).toInt() / 10.0));
+    // the fourth digit decides the half: what follows it cannot
+    return seconds + (digits.leftJustified(4, QLatin1Char('0')).toInt() + 5) / 10;
+}
+
+// A time of day rounded up to midnight is midnight.
+QTime parseTime(QStringView text)
+{
+    const std::optional<qint64> ms = millisOfDay(text);
+    return ms ? QTime::fromMSecsSinceStartOfDay(int(*ms % kMillisPerDay)) : QTime();
+}
+
+// The date and time of day, in `zone` when one is given; a time rounded up to midnight is the
+// next day's.
+QDateTime dateAndTime(const QDate &date, QStringView time, const std::optional<QTimeZone> &zone = std::nullopt)
+{
+    const std::optional<qint64> ms = millisOfDay(time);
+    if (!ms)
+        return QDateTime();
+    const QDate day = *ms == kMillisPerDay ? date.addDays(1) : date;
+    const QTime at = QTime::fromMSecsSinceStartOfDay(int(*ms % kMillisPerDay));
+    return zone ? QDateTime(day, at, *zone) : QDateTime(day, at);
 }
 
 // The offset at the end of a timestamptz's time ("10:00:00+00", "10:00:00-03:30", with seconds
@@ -105,12 +133,12 @@ QDateTime parseTimestamp(QStringView text, bool withZone)
         return QDateTime();
     const QStringView rest = text.mid(end + 1);   // after the blank: the time, then the zone
     if (!withZone)
-        return QDateTime(date, parseTime(rest));
+        return dateAndTime(date, rest);
     const auto offset = zoneOffset(rest);
     if (!offset)
         return QDateTime();
-    const QDateTime utcShifted(date, parseTime(rest.left(offset->second)), QTimeZone(offset->first));
-    return utcShifted.toLocalTime();
+    const QDateTime utcShifted = dateAndTime(date, rest.left(offset->second), QTimeZone(offset->first));
+    return utcShifted.isValid() ? utcShifted.toLocalTime() : QDateTime();
 }
 
 // "YYYY-MM-DD" with at least four year digits; a year before Christ as PostgreSQL reads it,

@@ -6,9 +6,11 @@
 
 #include <memory>
 
+#include "basewindows/edit_conflict.h"
 #include "rate_form_driver.h"
 #include "rates_fixture.h"
 #include "runtime/window/window_registry.h"
+#include "support/dialog_script.h"
 
 namespace rates_test {
 
@@ -44,6 +46,28 @@ protected:
     }
     // The zone number typed into the form's zone grid, which reads the zone.
     void typeZone(const QString &zone) { typeCell(kZone, "zona", 1, zone); }
+
+    // After this clerk read the zone, another user changes the price of its first price row
+    // (`change`, on a connection of its own, committed) to `theirs`; the clerk types `typed`
+    // (`typedValue`) over it and saves: refused with the one box every form shows, which leaves
+    // nothing open. No keeps what the clerk typed; Yes reads the zone again, with their price.
+    void expectAnotherUsersPriceToldOnce(const QString &change, const QString &typed, const rt::Decimal &typedValue,
+                                         const rt::Decimal &theirs)
+    {
+        admin(change);
+        typeCell(kPrices, "precio", 1, typed);
+        for (const int answer : {2, 1}) {
+            SCOPED_TRACE(answer == 1 ? "read again" : "keep the typing");
+            intl::test::DialogScript script;
+            script.expectMessage(QStringLiteral("Error de grabacion"), kEditConflictText, answer);
+            driver().click(QStringLiteral("cb_1"));
+            script.verify();
+            EXPECT_FALSE(transactionOpen());
+            EXPECT_EQ(grid(kPrices)->GetItemDecimal(1, QStringLiteral("precio")).toDecimal(),
+                      answer == 1 ? theirs : typedValue);
+        }
+        EXPECT_EQ(grid(kPrices)->GetRowStatus(1), rt::ItemStatus::NotModified);
+    }
 
 private:
     QString m_formClass;

@@ -166,6 +166,19 @@ TEST_F(ExportRateFormTest, ARefusedPriceRowLeavesTheDatabaseAsItWasAndEveryChang
     EXPECT_EQ(zoneRows(5), QStringLiteral("Sudamerica | ARG:S,URY:- | ARG:2 | 2:0.500:10.00,2:1.000:16.00 | 2:5.00:0.500"));
 }
 
+TEST_F(ExportRateFormTest, APriceAnotherUserChangedMeanwhileIsToldWithTheOneBoxThatOffersToReadTheZoneAgain)
+{
+    typeZone(QStringLiteral("7"));
+    expectAnotherUsersPriceToldOnce(
+        QStringLiteral("UPDATE tarifas_exportacion SET precio = 35 WHERE zona = 7 AND tipo = 2 AND peso = 0.5"),
+        QStringLiteral("32,00"), rt::Decimal(32), rt::Decimal(35));
+    EXPECT_EQ(zoneRows(7), QStringLiteral("Europa | URY:S | ARG:1 | 2:0.500:35.00,2:1.000:40.00 | 2:8.00:0.500"));
+    // typed again over what is stored now, the price is saved
+    typeCell(kPrices, "precio", 1, QStringLiteral("32,00"));
+    driver().click(QStringLiteral("cb_1"));
+    EXPECT_EQ(zoneRows(7), QStringLiteral("Europa | URY:S | ARG:1 | 2:0.500:32.00,2:1.000:40.00 | 2:8.00:0.500"));
+}
+
 TEST_F(ExportRateFormTest, LoadsAZoneAndDeletesItWithAllItsDetailRows)
 {
     typeZone(QStringLiteral("7"));

@@ -106,6 +106,18 @@ TEST_F(ImportRateFormTest, ARefusedCityRowLeavesTheDatabaseAsItWasAndEveryChange
     EXPECT_EQ(grid(kZone)->GetItemString(1, QStringLiteral("descripcion")).toString(), QStringLiteral("Sur"));
 }
 
+TEST_F(ImportRateFormTest, APriceAnotherUserChangedMeanwhileIsToldWithTheOneBoxThatOffersToReadTheZoneAgain)
+{
+    typeZone(QStringLiteral("3"));
+    expectAnotherUsersPriceToldOnce(QStringLiteral("UPDATE tarifas_importacion SET precio = 8.50 WHERE zona = 3 AND peso = 0.5"),
+                                    QStringLiteral("7,50"), rt::Decimal("7.5"), rt::Decimal("8.5"));
+    EXPECT_EQ(zoneRows(3), QStringLiteral("Mercosur | ARG:S | ARG:1 | 0.500:8.50,1.000:12.00"));
+    // typed again over what is stored now, the price is saved
+    typeCell(kPrices, "precio", 1, QStringLiteral("7,50"));
+    driver().click(QStringLiteral("cb_1"));
+    EXPECT_EQ(zoneRows(3), QStringLiteral("Mercosur | ARG:S | ARG:1 | 0.500:7.50,1.000:12.00"));
+}
+
 TEST_F(ImportRateFormTest, DeletesAZoneWithAllItsDetailRows)
 {
     typeZone(QStringLiteral("3"));

@@ -333,6 +333,7 @@ TEST_P(DataStoreDatabase, AnUpdateRefusesAColumnItWritesThatAnotherUserChangedMe
         const char *row;         // as stored afterwards
         std::optional<Value> first = std::nullopt;   // saved into the column first, the row kept
         const char *shown = "";                      // what the row then holds
+        const char *storedAs = "";                   // the stored row changed before the read ("": none)
     } cases[] = {
         {"", "texto", Value(QStringLiteral("dos")), true,
          "dos|ab   |0.1|0.3|12.50|2026-01-02|65.63|UNO|2026-01-02 10:00:00.123456|10:00:00.1235"},
@@ -379,10 +380,36 @@ TEST_P(DataStoreDatabase, AnUpdateRefusesAColumnItWritesThatAnotherUserChangedMe
         {"momento = momento + interval '1 minute'", "momento", Value(moment.addDays(1)), false,
          "uno|ab   |0.1|0.3|12.50|2026-01-02|65.63|UNO|2026-05-06 07:09:09.01|10:00:00.1235", Value(moment),
          "2026-05-06 07:08:09.010"},
+        // a time stored within half a millisecond of the next second, day or midnight is read
+        // rounded up, and checked so; before 2000 an exact half too
+        {"", "momento", Value(moment), true,
+         "uno|ab   |0.1|0.3|12.50|2026-01-02|65.63|UNO|2026-05-06 07:08:09.01|10:00:00.1235", std::nullopt, "",
+         "momento = '2026-01-02 23:59:59.9996'"},
+        {"", "momento", Value(moment), true,
+         "uno|ab   |0.1|0.3|12.50|2026-01-02|65.63|UNO|2026-05-06 07:08:09.01|10:00:00.1235", std::nullopt, "",
+         "momento = '2026-01-02 10:00:00.9995'"},
+        {"", "momento", Value(moment), true,
+         "uno|ab   |0.1|0.3|12.50|2026-01-02|65.63|UNO|2026-05-06 07:08:09.01|10:00:00.1235", std::nullopt, "",
+         "momento = '1999-03-04 10:00:00.0005'"},
+        {"", "hora", Value(QTime(11, 0)), true,
+         "uno|ab   |0.1|0.3|12.50|2026-01-02|65.63|UNO|2026-01-02 10:00:00.123456|11:00:00", std::nullopt, "",
+         "hora = '23:59:59.9996'"},
+        {"", "hora", Value(QTime(11, 0)), true,
+         "uno|ab   |0.1|0.3|12.50|2026-01-02|65.63|UNO|2026-01-02 10:00:00.123456|11:00:00", std::nullopt, "",
+         "hora = '10:00:00.9995'"},
+        // and another user's change to such a time is still seen
+        {"momento = '2026-01-02 23:59:59.9994'", "momento", Value(moment), false,
+         "uno|ab   |0.1|0.3|12.50|2026-01-02|65.63|UNO|2026-01-02 23:59:59.9994|10:00:00.1235", std::nullopt, "",
+         "momento = '2026-01-02 23:59:59.9996'"},
+        {"hora = '23:59:59.9994'", "hora", Value(QTime(11, 0)), false,
+         "uno|ab   |0.1|0.3|12.50|2026-01-02|65.63|UNO|2026-01-02 10:00:00.123456|23:59:59.9994", std::nullopt, "",
+         "hora = '23:59:59.9996'"},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(std::string(c.otherUser) + " / " + c.column);
+        SCOPED_TRACE(std::string(c.storedAs) + " / " + c.otherUser + " / " + c.column);
         run(QStringLiteral("DELETE FROM ds_mixed_{s}; INSERT INTO ds_mixed_{s} VALUES ") + stored);
+        if (*c.storedAs)
+            run(QStringLiteral("UPDATE ds_mixed_{s} SET ") + QString::fromUtf8(c.storedAs));
         errors.clear();
         DataStore ds;
         ds.setDataObject(mixed);
@@ -445,6 +472,35 @@ TEST_P(DataStoreDatabase, WritingTheValueARowAlreadyHoldsChangesNothingToSave)
     EXPECT_EQ(column(sql(QStringLiteral("SELECT codigo || ' ' || coalesce(descripcion, '-') || ' ' || importe "
                                         "FROM ds_items_{s} ORDER BY codigo"))),
               (QStringList{"1 uno 1.00", "2 - 2.50", "3 sin nombre 0.00"}));
+}
+
+// A column changed and then set back to what was read would be written over itself, and
+// checked: another user's change to it meanwhile would refuse a save that changes nothing there.
+TEST_P(DataStoreDatabase, AColumnSetBackToWhatWasReadIsNoChangeToSave)
+{
+    createItems(QStringLiteral("(1, 'uno', 1), (2, 'dos', 2)"));
+    DataStore ds;
+    bindItems(ds);
+    ASSERT_EQ(ds.Retrieve(), 2);
+    ds.SetItem(1, "descripcion", QStringLiteral("otro"));
+    ds.SetItem(1, "descripcion", QStringLiteral("uno"));
+    EXPECT_EQ(ds.GetItemStatus(1, "descripcion"), rt::ItemStatus::NotModified);
+    EXPECT_EQ(ds.GetRowStatus(1), rt::ItemStatus::NotModified);
+    // in a row with another change, that change alone is written
+    ds.SetItem(2, "importe", Value(rt::Decimal("9")));
+    ds.SetItem(2, "importe", Value(2.0));   // a double equal to the decimal read
+    ds.SetItem(2, "descripcion", QStringLiteral("dos bis"));
+    EXPECT_EQ(ds.GetItemStatus(2, "importe"), rt::ItemStatus::NotModified);
+    EXPECT_EQ(ds.GetRowStatus(2), rt::ItemStatus::DataModified);
+    // another user changes what this store set back
+    run(QStringLiteral("UPDATE ds_items_{s} SET descripcion = 'cambiada' WHERE codigo = 1; "
+                       "UPDATE ds_items_{s} SET importe = 20 WHERE codigo = 2"));
+    ASSERT_EQ(ds.Update(), 1);
+    EXPECT_TRUE(errors.empty());
+    ASSERT_EQ(tx->commit(), 0);
+    EXPECT_EQ(column(sql(QStringLiteral("SELECT codigo || ' ' || descripcion || ' ' || importe "
+                                        "FROM ds_items_{s} ORDER BY codigo"))),
+              (QStringList{"1 cambiada 1.00", "2 dos bis 20.00"}));
 }
 
 TEST_P(DataStoreDatabase, TheFilterStaysAcrossRetrievesAndFilteredRowsAreSaved)

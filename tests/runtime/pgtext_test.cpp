@@ -32,6 +32,32 @@ TEST(PgText, ColumnsAreReadWithTheirTypes)
     EXPECT_EQ(decode(25, "ñandú"), Value(QStringLiteral("ñandú")));
 }
 
+// A time's places are rounded half up to the millisecond, carried into the second, the day and
+// midnight: what was stored a moment before the next day is read as the next day.
+TEST(PgText, TimesAreRoundedToTheMillisecondIntoTheNextSecondAndDay)
+{
+    const QDate day(2026, 1, 2);
+    const struct
+    {
+        unsigned int oid;
+        const char *text;
+        Value read;
+    } cases[] = {
+        {1114, "2026-01-02 10:00:00.0004", Value(QDateTime(day, QTime(10, 0)))},
+        {1114, "2026-01-02 10:00:00.0005", Value(QDateTime(day, QTime(10, 0, 0, 1)))},
+        {1114, "2026-01-02 10:00:00.9995", Value(QDateTime(day, QTime(10, 0, 1)))},
+        {1114, "2026-01-02 23:59:59.99949", Value(QDateTime(day, QTime(23, 59, 59, 999)))},
+        {1114, "2026-01-02 23:59:59.9996", Value(QDateTime(day.addDays(1), QTime(0, 0)))},
+        {1114, "2025-12-31 23:59:59.9995", Value(QDateTime(QDate(2026, 1, 1), QTime(0, 0)))},
+        {1083, "10:00:00.9995", Value(QTime(10, 0, 1))},
+        {1083, "23:59:59.9996", Value(QTime(0, 0))},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(decode(c.oid, c.text), c.read) << c.text;
+    EXPECT_EQ(decode(1184, "2026-01-02 23:59:59.9996+00").toDateTime().toUTC(),
+              QDateTime(day.addDays(1), QTime(0, 0), Qt::UTC));
+}
+
 TEST(PgText, NullsKeepTheColumnType)
 {
     const struct {

@@ -95,9 +95,9 @@ TEST_F(WaybillFormTest, ANewWaybillTypedFieldByFieldIsPricedAtEachStepAndSaved)
     choose(QStringLiteral("tipo"), QStringLiteral("PAQ"));
 
     enter(QStringLiteral("peso"), QStringLiteral("12,5"));
-    // 62.50 + 5 % fuel
-    expectAmount(QStringLiteral("fuel_total"), "3.125");
-    expectAmount(QStringLiteral("total"), "65.625");
+    // 62.50 + 5 % fuel (3.125): shown as stored, to the cent
+    expectAmount(QStringLiteral("fuel_total"), "3.13");
+    expectAmount(QStringLiteral("total"), "65.63");
 
     enter(QStringLiteral("m_ancho"), QStringLiteral("60"));
     enter(QStringLiteral("m_alto"), QStringLiteral("50"));
@@ -299,8 +299,8 @@ TEST_F(WaybillFormTest, ASaveNeverOverwritesWhatAnotherUserChangedSinceTheWaybil
     } cases[] = {
         {"amounts priced alike are not written again", "1", "0.25", "5.25", "cons_direccion", "Calle Nueva 5", true,
          "20.000|105.00|Calle Nueva 5"},
-        {"a total priced to more decimals is written, and refused", "12.5", "3.13", "65.63", "cons_direccion",
-         "Calle Nueva 5", false, "20.000|105.00|Calle Vieja 1"},
+        {"a total priced to more decimals is held as stored: not written again", "12.5", "3.13", "65.63",
+         "cons_direccion", "Calle Nueva 5", true, "20.000|105.00|Calle Nueva 5"},
         {"a new weight is refused", "1", "0.25", "5.25", "peso", "2", false, "20.000|105.00|Calle Vieja 1"},
     };
     for (const auto &c : cases) {
@@ -645,7 +645,7 @@ TEST_F(WaybillFormTest, GarbageTypedIntoFieldsNeverReachesTheTotal)
         QString restore;     // typed afterwards to come back to the waybill as it was
     } cases[] = {
         {"peso", "abc", "1", "5.25", {}, {}}, // letters: the mask takes none
-        {"peso", "1,,5", "1.5", "7.875", {}, "1"}, // the second comma is not taken
+        {"peso", "1,,5", "1.5", "7.88", {}, "1"}, // the second comma is not taken; 7.875 to the cent
         {"peso", "-3", "1", "5.25", negative, "1"}, // a negative weight is refused at the field
         {"peso", "123456", "1", "5.25", {}, {}}, // four whole kilograms at most: none of it
         {"m_ancho", "-60", "60", "5.25", negative, "60"}, // the other two dimensions are empty

@@ -238,4 +238,55 @@ TEST_F(TwoClerksTest, ASaveThatCannotLockWhatItReliesOnStopsAndStoresNothing)
     }
 }
 
+// Clerk B opens a 10.5 kg parcel whose charges come out to a fraction of a cent (52.50 and 5 %
+// fuel: 2.625, 55.125), stored rounded; clerk A changes what the price depends on and saves; B
+// only types the consignee's address, which prices the waybill again on B's screen at the
+// amounts stored. B's save changes no charge and no price input: it goes through, A's change
+// stands and the stored total is the price of the stored row.
+TEST_F(TwoClerksTest, AnEditThatChangesNoPriceInputIsSavedOverAnotherClerksNewPrice)
+{
+    const QString guia = QStringLiteral("3000040");
+    // weight | type | fuel | total | consignee's address, as stored
+    const QString stored = QStringLiteral("select format('%s|%s|%s|%s|%s', peso, tipo, fuel_total, total, "
+                                          "cons_direccion) from guias_internacionales where guia = '3000040'");
+    const struct
+    {
+        const char *label;
+        Changes clerkA;
+        const char *afterA;   // as stored by clerk A, priced by A's desk
+    } cases[] = {
+        // 2 kg: 10.00 and 0.50 fuel
+        {"A's weight", {{"peso", rt::Value(rt::Decimal(2))}}, "2.000|2|0.50|10.50|"},
+        // documents are 7.00 flat, and 0.35 fuel
+        {"A's kind", {{"tipo", rt::Value(rt::Decimal(1))}}, "10.500|1|0.35|7.35|"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        admin(QStringLiteral(
+            "INSERT INTO guias_internacionales (guia, remi_ruc, remi_desc, pais, ciudad, peso, tipo, tipo_servicio,"
+            " fec_rec, fuel_porc, fuel_total, seguroporc, vdeclarado, seguro_total, seguro_op, otros_op, flete_op,"
+            " gastos_administrativos_op, gastos_exterior_op, total, piezas) VALUES ('3000040', '3333333-3', 'Viajero',"
+            " '901', 1, 10.5, 2, 'E', current_date, 5, 2.63, 2, 0, 0, 'N', 'N', 'N', 'N', 'N', 55.13, 1)"));
+        openForm(rt::WindowParm::fromText(guia));
+        saveAsAnotherClerk(guia, c.clerkA);
+        ASSERT_EQ(scalar(stored).toString(), QString::fromLatin1(c.afterA));
+        type({{"cons_direccion", "Calle Sur 7"}});
+        // B's screen shows the charges as they are stored, and none counts as changed
+        expectAmount(QStringLiteral("fuel_total"), "2.63");
+        expectAmount(QStringLiteral("total"), "55.13");
+        for (const QString &column : chargeColumns())
+            EXPECT_EQ(grid()->GetItemStatus(1, column), rt::ItemStatus::NotModified) << column.toStdString();
+        {
+            DialogScript script;   // no box: a box would fail the test
+            driver().click(QStringLiteral("cb_1"));
+            script.verify();
+        }
+        EXPECT_TRUE(item(kNumber).isNull()) << "a new waybill follows the save";
+        EXPECT_EQ(scalar(stored).toString(), QString::fromLatin1(c.afterA) + QStringLiteral("Calle Sur 7"));
+        expectNoTransactionLeft();
+        rt::WindowRegistry::closeAll();
+        admin(QStringLiteral("DELETE FROM guias_internacionales WHERE guia = '3000040'"));
+    }
+}
+
 } // namespace

@@ -331,7 +331,9 @@ TEST_F(WaybillBrowseTest, AManifestLinkMadeWhileTheDeleteWaitsIsAskedAboutFirst)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.answer);
-        admin(QStringLiteral("DELETE FROM guias_detalles WHERE guia = '4000002'"));
+        admin(QStringLiteral("DELETE FROM guias_detalles WHERE guia = '4000002';"
+                             "INSERT INTO guias_internacionales (guia, remi_desc, cons_desc, pais, ciudad, total) VALUES "
+                             "('4000002', 'abeto minuscula', 'Otro', '901', 1, 11) ON CONFLICT DO NOTHING"));
         openBrowse();
         search(QStringLiteral("4000002"));
         ASSERT_EQ(listed(), QStringList{"4000002"});

@@ -154,9 +154,15 @@ void RecordBrowse::cb_eliminar_clicked()
     const long row = selectedRow();
     std::optional<RecordDeletion> deletion = selectedDeletion();
     rt::Transaction *sqlca = sqlcaTransaction();
-    if (!deletion || !sqlca || stepStopped(Step::Delete) || !confirmDeletion(*deletion))
+    if (!deletion || !sqlca || stepStopped(Step::Delete))
         return;
-    const DeleteResult result = runDeletion(*sqlca, *deletion);
+    DeleteResult result;
+    do {
+        // a record that gained rows after the question is asked about again, as it is now
+        if (!confirmDeletion(*deletion))
+            return;
+        result = runDeletion(*sqlca, *deletion);
+    } while (result.outcome == DeleteOutcome::Changed);
     if (result.outcome == DeleteOutcome::Failed) {
         deleteFailed(result);
         return;

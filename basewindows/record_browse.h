@@ -82,7 +82,8 @@ protected:
     // does nothing, not even ask.
     virtual std::optional<RecordDeletion> selectedDeletion() const = 0;
     // The question before the delete ("Atencion" / "Esta seguro?"); true goes on. A browse that
-    // asks more may change the deletion.
+    // asks more may change the deletion; it is asked again when the record gained rows its
+    // `unasked` query finds (DeleteOutcome::Changed).
     virtual bool confirmDeletion(RecordDeletion &deletion);
     // A refused statement or COMMIT: the database's reason through f_captura_error.
     virtual void deleteFailed(const DeleteResult &result);

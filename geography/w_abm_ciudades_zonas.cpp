@@ -11,6 +11,7 @@
 #include "basewindows/maintenance_messages.h"
 #include "basewindows/sqlca_commands.h"
 #include "basewindows/window_grid.h"
+#include "geography/stored_zone.h"
 #include "geography/w_abm_zonas_int.h"
 #include "geography/zone_dataobjects.h"
 #include "runtime/datastore/datastore.h"
@@ -113,9 +114,17 @@ bool w_abm_ciudades_zonas::save(long &stored)
             dw_1->DeleteRow(row);
     }
     stored = dw_1->RowCount();
+    rt::Transaction *sqlca = sqlcaTransaction();
+    if (!sqlca)
+        return false;
+    // held until the COMMIT: a delete of the zone waits for these rows and takes them too
+    if (const auto refusal = stored_zone::lock(*sqlca, QStringLiteral("zonas_int"),
+                                               rt::Value(rt::Decimal(static_cast<long long>(zonpais.zona))))) {
+        rollbackSave(refusal->text, refusal->dbError);
+        return false;
+    }
     if (dw_1->Update(true, false) != 1) {
-        rt::Transaction *sqlca = sqlcaTransaction();
-        if (sqlca && isEditConflict(sqlca->sqlerrtext())) {
+        if (isEditConflict(sqlca->sqlerrtext())) {
             undoSqlcaStep();
             offerRereadAfterEditConflict([this] {
                 dw_1->Reset();

@@ -6,6 +6,7 @@
 #include "basewindows/window_grid.h"
 #include "geography/locality_dataobjects.h"
 #include "runtime/datastore/datastore.h"
+#include "runtime/sql/transaction.h"
 #include "runtime/window/dialogs.h"
 #include "runtime/window/event_dispatch.h"
 #include "runtime/window/virtual_keys.h"
@@ -168,6 +169,31 @@ void w_abm_localidadesint::ue_asigna_clave()
     }
 }
 
+bool w_abm_localidadesint::storedCityStillThere()
+{
+    rt::Transaction *sqlca = sqlcaTransaction();
+    if (!sqlca)
+        return false;
+    const rt::Binds city{{kPais, dw_datos->GetItemString(1, kPais)}, {kCiudad, dw_datos->GetItemDecimal(1, kCiudad)}};
+    // The country browse deletes a city with its localities once it holds the country's row:
+    // held here until this save ends, that delete waits and takes these localities too, and one
+    // that went first is seen by the read after the lock.
+    rt::Value found = rt::Value::null(rt::ValueType::String);
+    sqlca->selectInto(QStringLiteral("select pais from paises where pais = :pais for share"), city, {&found});
+    if (sqlca->sqlcode() == rt::Transaction::success)
+        sqlca->selectInto(QStringLiteral("select pais from ciudades_int where pais = :pais and ciudad = :ciudad"), city,
+                          {&found});
+    if (sqlca->sqlcode() == rt::Transaction::failure) {
+        failSave(kSaveErrorText, sqlca->sqlerrtext());
+        return false;
+    }
+    if (sqlca->sqlcode() == rt::Transaction::notFound) {
+        failSave(QStringLiteral("Otro usuario borró esta ciudad mientras estaba abierta; no se grabó nada."));
+        return false;
+    }
+    return true;
+}
+
 void w_abm_localidadesint::ue_grabar()
 {
     const HeldDbErrors::Hold hold(m_saveErrors);
@@ -184,6 +210,8 @@ void w_abm_localidadesint::ue_grabar()
         dw_detalles->InsertRow(0);
         return;
     }
+    if (!storedCityStillThere())
+        return;
     if (dw_detalles->Update(true, false) != 1)
         return failSave(kDetailSaveErrorText);
     if (!commitSave())

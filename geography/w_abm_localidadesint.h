@@ -31,6 +31,8 @@ protected:
 
 private:
     void retrieveCities(const rt::Value &pais);
+    // False, after saying why, when the chosen city is gone or its country cannot be held.
+    bool storedCityStillThere();
     // One more than the highest code in the grid, rows removed but not yet saved included.
     long long nextLocality() const;
 };

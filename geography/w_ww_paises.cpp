@@ -90,15 +90,19 @@ std::optional<RecordDeletion> w_ww_paises::selectedDeletion() const
         return std::nullopt;
     const QString pais = dw_1->GetItemString(row, 1).toString();
     const rt::Value ciudad = dw_1->GetItemDecimal(row, QStringLiteral("ciudades_int_ciudad"));
-    // One statement: the city goes, and the country with it when no other city is left, so a
-    // country is never removed while one of its cities is recorded. A country listed without
-    // cities has no city row to delete and still goes.
+    // One statement: the city goes (its localities with it, by the table's key), and the country
+    // with it when no other city is left, so a country is never removed while one of its cities
+    // is recorded. A country listed without cities has no city row to delete and still goes. The
+    // country's row is locked first: the country form holds it while it numbers new cities, the
+    // locality form while it saves a city's localities, so what they add is seen here, and a city
+    // added meanwhile keeps its country.
     return RecordDeletion{
         QStringLiteral("with ciudad_borrada as ( delete from ciudades_int where pais = :pais and ciudad = :ciudad ) "
                        "delete from paises where pais = :pais and not exists ( select 1 from ciudades_int "
                        "where ciudades_int.pais = :pais and ciudades_int.ciudad is distinct from :ciudad )"),
         {{QStringLiteral("pais"), rt::Value(pais)}, {QStringLiteral("ciudad"), ciudad}},
-        RecordDeletion::NoRow::StillDone};
+        RecordDeletion::NoRow::StillDone,
+        QStringLiteral("select pais from paises where pais = :pais for update")};
 }
 
 void w_ww_paises::deleteFailed(const DeleteResult &result)

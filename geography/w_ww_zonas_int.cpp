@@ -24,6 +24,8 @@ const QString kDeleteZone = QStringLiteral("with ciudades as ( delete from ciuda
                                            "tarifario as ( delete from tarifario_x_zona where zona = :zona ), "
                                            "paises as ( delete from paises_x_zonas where zona = :zona ) "
                                            "delete from zonas_int where zona = :zona");
+// The zone form and the cities window hold this row while they save rows under the zone.
+const QString kLockZone = QStringLiteral("select zona from zonas_int where zona = :zona for update");
 
 } // namespace
 
@@ -157,7 +159,8 @@ std::optional<RecordDeletion> w_ww_zonas_int::selectedDeletion() const
     // a zone already gone still leaves the list as a deleted one does
     return RecordDeletion{kDeleteZone,
                           {{QStringLiteral("zona"), rt::Value(rt::Decimal(static_cast<long long>(*zone)))}},
-                          RecordDeletion::NoRow::StillDone};
+                          RecordDeletion::NoRow::StillDone,
+                          kLockZone};
 }
 
 void w_ww_zonas_int::recordDeleted(long row, DeleteOutcome)

@@ -151,7 +151,12 @@ bool RateZoneForm::storedZoneStillThere()
     rt::Transaction *sqlca = sqlcaTransaction();
     if (!sqlca)
         return false;
-    const auto refusal = stored_zone::lock(*sqlca, m_zoneTable, dw_datos->GetItemNumber(1, 1));
+    return zoneHeld(*sqlca, dw_datos->GetItemNumber(1, 1));
+}
+
+bool RateZoneForm::zoneHeld(rt::Transaction &sqlca, const rt::Value &zone)
+{
+    const auto refusal = stored_zone::lock(sqlca, m_zoneTable, zone);
     if (refusal)
         failSave(refusal->text, refusal->dbError);
     return !refusal;
@@ -167,6 +172,10 @@ void RateZoneForm::ue_grabar()
         return;
     const rt::Value deleted = rate_form::deletedZone(*dw_datos);
     if (deleted.isNull() && !storedZoneStillThere())
+        return;
+    // a zone deleted is held first too: another user's save of it ends before its rows go, and
+    // the rows that save added go with them
+    if (!deleted.isNull() && (!sqlcaTransaction() || !zoneHeld(*sqlcaTransaction(), deleted)))
         return;
     if (!deleted.isNull() && !rate_form::deleteZoneDetails(m_deleteZoneDetails, deleted))
         return failSave(kSaveErrorText, sqlcaTransaction()->sqlerrtext());

@@ -5,6 +5,10 @@
 
 #include "basewindows/w_abm_doble.h"
 
+namespace rt {
+class Transaction;
+}
+
 // What the export and import rate forms do alike: one zone (dw_datos) over its countries
 // (dw_detalles) and the further detail grids the form adds, read together by the zone's number,
 // started empty for a new zone and saved whole in one transaction. A deleted zone takes its rows
@@ -47,6 +51,9 @@ private:
     void readOwnPass();
     // False, after saying why, when the zone read into the form is gone or cannot be locked.
     bool storedZoneStillThere();
+    // Locks `zone`'s row until the save ends; false, after saying why, when it is gone or held
+    // longer than the lock wait.
+    bool zoneHeld(rt::Transaction &sqlca, const rt::Value &zone);
     void resetDetails();
 
     QString m_zoneTable;

@@ -25,6 +25,11 @@ const QString kDeleteWaybill = QStringLiteral("delete from guias_internacionales
 const QString kDetachAndDeleteWaybill = QStringLiteral("with detached as ( update guias_detalles set estado = 2 , "
                                                        "mcarga = null where guia = :guia returning guia ) "
                                                        "delete from guias_internacionales where guia = :guia");
+// Held from before the manifest is looked at again until the delete's COMMIT: a link made
+// meanwhile is either seen (and asked about) or made after the waybill is gone.
+const QString kLockWaybill = QStringLiteral("select guia from guias_internacionales where guia = :guia for update");
+const QString kManifestLink =
+    QStringLiteral("select mcarga from guias_detalles where guia = :guia and mcarga is not null limit 1");
 
 } // namespace
 
@@ -117,7 +122,8 @@ std::optional<RecordDeletion> w_ww_guias_int::selectedDeletion() const
     if (!guia)
         return std::nullopt;
     // a waybill no longer on file counts as deleted: the list is emptied all the same
-    return RecordDeletion{kDeleteWaybill, {{QStringLiteral("guia"), *guia}}, RecordDeletion::NoRow::StillDone};
+    return RecordDeletion{kDeleteWaybill, {{QStringLiteral("guia"), *guia}}, RecordDeletion::NoRow::StillDone,
+                          kLockWaybill};
 }
 
 bool w_ww_guias_int::confirmDeletion(RecordDeletion &deletion)
@@ -126,21 +132,25 @@ bool w_ww_guias_int::confirmDeletion(RecordDeletion &deletion)
     if (!sqlca)
         return false;
     rt::Value v_mcarga = rt::Value::null(rt::ValueType::String);
-    sqlca->selectInto(QStringLiteral("select mcarga from guias_detalles where guia = :guia and mcarga is not null limit 1"),
-                      deletion.binds, {&v_mcarga});
+    sqlca->selectInto(kManifestLink, deletion.binds, {&v_mcarga});
     if (sqlca->sqlcode() == rt::Transaction::failure) {
         // Unread, the manifest might be there: nothing is deleted.
         f_captura_error(sqlca->sqlerrtext());
         return false;
     }
-    if (v_mcarga.isNull())
+    if (v_mcarga.isNull()) {
+        // nothing to ask: a link another user makes before the delete holds the waybill is asked about then
+        deletion.statement = kDeleteWaybill;
+        deletion.unasked = kManifestLink;
         return true;
+    }
     const QString text = QStringLiteral("La guia ya esta relacionada al manifiesto nro.: ") + v_mcarga.toString()
                          + QStringLiteral("\nCon su modificacion dejara a la guia excluida de dicho manifiesto.")
                          + QStringLiteral("\nDesea Continuar?");
     if (rt::messageBox(QStringLiteral("Atencion"), text, rt::MessageIcon::StopSign, rt::MessageButtons::OKCancel, 2) != 1)
         return false;
     deletion.statement = kDetachAndDeleteWaybill;
+    deletion.unasked.clear();
     return true;
 }
 

@@ -1,8 +1,8 @@
 -- Countries, cities, localities and general zones.
 -- Whole-number codes are numeric(10,0): they hold every value the program's 32-bit longs carry.
 -- Country codes are text: up to five characters in paises, three in every table that refers to one.
--- Zone, locality and zone-detail rows refer to countries, cities and zones by value only: those are
--- removed with plain deletes while such rows still name them.
+-- Zone and zone-detail rows refer to countries, cities and zones by value only: those are removed
+-- with plain deletes while such rows still name them. A locality belongs to its city (below).
 
 CREATE EXTENSION IF NOT EXISTS pg_trgm;
 
@@ -46,7 +46,12 @@ CREATE TABLE IF NOT EXISTS localidades_int (
     ciudad      numeric(10,0) NOT NULL,
     localidad   numeric(10,0) NOT NULL,
     descripcion varchar(75),
-    PRIMARY KEY (pais, ciudad, localidad)
+    PRIMARY KEY (pais, ciudad, localidad),
+    -- A city's delete (the country browse, a city removed in the country form) takes its
+    -- localities, those another user is saving at that moment included; none is stored under a
+    -- city that is gone.
+    CONSTRAINT localidades_int_ciudad_fkey FOREIGN KEY (pais, ciudad)
+        REFERENCES ciudades_int (pais, ciudad) ON DELETE CASCADE
 );
 
 -- General zones.

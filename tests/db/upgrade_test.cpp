@@ -212,4 +212,29 @@ TEST_F(SchemaUpgrade, AnOlderDatabaseGetsTheNewSchemaKeepsItsRowsAndASecondRunCh
     }
 }
 
+// A database whose localities were not yet tied to their cities may hold localities of a city no
+// longer on file: the upgrade deletes them rather than stop, keeps every other locality, and then
+// has the key a new database has.
+TEST_F(SchemaUpgrade, LocalitiesOfACityNoLongerOnFileDoNotStopTheUpgrade)
+{
+    const auto &[freshSchema, freshSettings] = fresh(QStringLiteral("db/main"));
+    const QString name = scratchName(QStringLiteral("localities"));
+    drop(name);
+    ASSERT_TRUE(build(name, {QStringLiteral("db/main")}));
+    psql(name, QStringLiteral(
+                   "alter table localidades_int drop constraint localidades_int_ciudad_fkey;\n"
+                   "delete from public.esquema_pasos where archivo like '005%';\n"
+                   "insert into paises values ('Q01', 'Quimeria');\n"
+                   "insert into ciudades_int values ('Q01', 1, 'Beta');\n"
+                   "insert into localidades_int values ('Q01', 1, 1, 'Centro'), ('Q01', 2, 1, 'De una ciudad borrada'), "
+                   "('Q02', 1, 1, 'De un pais borrado');\n"));
+
+    ASSERT_TRUE(build(name, {QStringLiteral("db/main")}));
+    EXPECT_EQ(psql(name, QStringLiteral("select string_agg(descripcion, ',') from localidades_int;\n")).trimmed(),
+              QStringLiteral("Centro"));
+    EXPECT_EQ(schemaOf(name), freshSchema);
+    EXPECT_EQ(settingsOf(name, false), freshSettings);
+    drop(name);
+}
+
 } // namespace

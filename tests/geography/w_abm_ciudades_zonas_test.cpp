@@ -8,10 +8,12 @@
 #include "runtime/window/virtual_keys.h"
 #include "runtime/window/window_registry.h"
 #include "support/dialog_script.h"
+#include "support/other_user_save.h"
 #include "support/window_driver.h"
 #include "zones_fixture.h"
 
 using intl::test::DialogScript;
+using intl::test::OtherUserSave;
 using intl::test::WindowDriver;
 
 namespace {
@@ -123,6 +125,34 @@ TEST_F(CitiesOfAZoneTest, ARefusedSaveShowsOnlyItsOwnBoxAndKeepsTheRows)
     });
     EXPECT_EQ(citiesStored("BRA"), QStringLiteral("2"));
     EXPECT_EQ(form()->ciudades, 5);
+}
+
+// Another user deletes the zone from the browse, holding its row, while the clerk saves its
+// cities: the save waits, finds the zone gone and stores nothing under it.
+TEST_F(CitiesOfAZoneTest, ASaveWaitingForTheZonesDeleteStoresNothing)
+{
+    openCities(2, [this](WindowDriver &cities, rt::DataGrid *grid) {
+        cities.pressInGrid(QStringLiteral("dw_1"), rt::vk::Enter);
+        grid->SetItem(2, QStringLiteral("ciudad"), rt::Value(QStringLiteral("1")));
+        OtherUserSave deletion(database().name(),
+                               {QStringLiteral("select zona from zonas_int where zona = 1 for update"),
+                                QStringLiteral("delete from ciudades_x_zonas where zona = 1"),
+                                QStringLiteral("delete from paises_x_zonas where zona = 1"),
+                                QStringLiteral("delete from zonas_int where zona = 1")},
+                               OtherUserSave::Commit::DuringTheWait);
+        ASSERT_TRUE(deletion.ok()) << deletion.error().toStdString();
+        {
+            DialogScript script;
+            script.expectMessage(QStringLiteral("Error de grabacion"),
+                                 QStringLiteral("Otro usuario borró esta zona mientras estaba abierta; no se grabó nada."));
+            cities.click(QStringLiteral("cb_2"));
+        }
+        EXPECT_TRUE(deletion.committed());
+        EXPECT_EQ(grid->RowCount(), 2);   // what was typed stays on screen
+        cities.window()->closeWindow();
+    });
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from ciudades_x_zonas where zona = 1")).toInt(), 0);
+    EXPECT_FALSE(transactionOpen());
 }
 
 } // namespace

@@ -10,9 +10,11 @@
 #include "runtime/window/virtual_keys.h"
 #include "runtime/window/window_registry.h"
 #include "support/dialog_script.h"
+#include "support/other_user_save.h"
 #include "support/window_driver.h"
 
 using intl::test::DialogScript;
+using intl::test::OtherUserSave;
 using intl::test::WindowDriver;
 
 namespace {
@@ -183,6 +185,35 @@ TEST_F(LocalityFormTest, ARefusedCommitKeepsTheLocalitiesOnScreen)
     WindowDriver::settle();
     EXPECT_EQ(stored(QStringLiteral("840"), 2, 1), QStringLiteral("Brickell"));
     admin(QStringLiteral("DELETE FROM localidades_int WHERE pais = '840' AND ciudad = 2"));
+}
+
+// Another user deletes the city from the country browse, holding its country, while the clerk
+// saves its localities: the save waits, finds the city gone and stores nothing under it.
+TEST_F(LocalityFormTest, ASaveWaitingForTheCitysDeleteStoresNothing)
+{
+    admin(QStringLiteral("INSERT INTO ciudades_int VALUES ('840', 98, 'Efimera')"));
+    QPointer<rt::Window> form(openForm(QStringLiteral("840*98")));
+    driver().clickCell(kLocalities, QStringLiteral("descripcion"), 1);
+    driver().typeInGrid(kLocalities, QStringLiteral("Huérfana"));
+    driver().pressInGrid(kLocalities, rt::vk::Tab);
+    OtherUserSave deletion(database().name(),
+                           {QStringLiteral("select pais from paises where pais = '840' for update"),
+                            QStringLiteral("delete from localidades_int where pais = '840' and ciudad = 98"),
+                            QStringLiteral("delete from ciudades_int where pais = '840' and ciudad = 98")},
+                           OtherUserSave::Commit::DuringTheWait);
+    ASSERT_TRUE(deletion.ok()) << deletion.error().toStdString();
+    {
+        DialogScript script;
+        script.expectMessage(QStringLiteral("Error de grabacion"),
+                             QStringLiteral("Otro usuario borró esta ciudad mientras estaba abierta; no se grabó nada."));
+        driver().click(QStringLiteral("cb_1"));
+    }
+    EXPECT_TRUE(deletion.committed());
+    WindowDriver::settle();
+    ASSERT_FALSE(form.isNull());
+    EXPECT_EQ(name(1), QStringLiteral("Huérfana"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from localidades_int where pais = '840' and ciudad = 98")), 0);
+    EXPECT_FALSE(transactionOpen());
 }
 
 } // namespace

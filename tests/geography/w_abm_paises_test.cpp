@@ -158,8 +158,9 @@ TEST_F(CountryFormTest, RefusesASaveWithoutNameOrWithoutCities)
     EXPECT_EQ(count(QStringLiteral("select count(*) from paises where pais = '009'")), 0);
 }
 
-TEST_F(CountryFormTest, RemovingACityDeletesItOnlyWithTheSave)
+TEST_F(CountryFormTest, RemovingACityDeletesItAndItsLocalitiesOnlyWithTheSave)
 {
+    admin(QStringLiteral("INSERT INTO localidades_int VALUES ('007', 1, 1, 'Centro'), ('007', 1, 2, 'Puerto')"));
     openForm(rt::WindowParm::fromText(QStringLiteral("007")));
     driver().clickCell(kCities, QStringLiteral("descripcion"), 1);
     driver().click(QStringLiteral("cb_3"));
@@ -170,6 +171,8 @@ TEST_F(CountryFormTest, RemovingACityDeletesItOnlyWithTheSave)
     WindowDriver::settle();
     EXPECT_TRUE(cityName(QStringLiteral("007"), 1).isEmpty());
     EXPECT_EQ(cityName(QStringLiteral("007"), 2), QStringLiteral("Siete bis"));
+    // a later city 1 of the country must not find them
+    EXPECT_EQ(count(QStringLiteral("select count(*) from localidades_int where pais = '007'")), 0);
 }
 
 TEST_F(CountryFormTest, ANameStillBeingTypedCountsWhenTheUserClicksIntoTheCities)

@@ -12,11 +12,13 @@
 #include "runtime/window/virtual_keys.h"
 #include "runtime/window/window_registry.h"
 #include "support/dialog_script.h"
+#include "support/other_user_save.h"
 #include "support/window_driver.h"
 #include "waybill_fixture.h"
 #include "waybills/w_abm_guias_int.h"
 
 using intl::test::DialogScript;
+using intl::test::OtherUserSave;
 using intl::test::WindowDriver;
 using waybills_test::dec;
 
@@ -325,6 +327,61 @@ TEST_F(WaybillBrowseTest, DeletesAtOnceOrAfterDetachingFromItsManifest)
         script.verify();
     }
     EXPECT_EQ(count(QStringLiteral("select count(*) from guias_internacionales where guia = '4000002'")), 0);
+}
+
+// Another user links the waybill to a manifest, holding its row, while the clerk deletes it
+// without a question (no link was there when Borrar was clicked): the delete waits, finds the
+// link and asks about it before anything goes; no link to a manifest outlives its waybill.
+TEST_F(WaybillBrowseTest, AManifestLinkMadeWhileTheDeleteWaitsIsAskedAboutFirst)
+{
+    const struct
+    {
+        const char *answer;
+        int button;
+        int waybillsLeft;
+        int linksLeft;   // links of the waybill still in a manifest
+    } cases[] = {
+        {"the clerk goes on: the waybill leaves the manifest and goes", 1, 0, 0},
+        {"the clerk cancels: the waybill and its link stay", 2, 1, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.answer);
+        admin(QStringLiteral("DELETE FROM guias_detalles WHERE guia = '4000002';"
+                             "INSERT INTO guias_internacionales (guia, remi_desc, cons_desc, pais, ciudad, total) VALUES "
+                             "('4000002', 'abeto minuscula', 'Otro', '901', 1, 11) ON CONFLICT DO NOTHING"));
+        openBrowse();
+        search(QStringLiteral("4000002"));
+        ASSERT_EQ(listed(), QStringList{"4000002"});
+        OtherUserSave linking(database().name(),
+                              {QStringLiteral("select guia from guias_internacionales where guia = '4000002' for update"),
+                               QStringLiteral("insert into guias_detalles (guia, mcarga, estado) values ('4000002', 88, 1)")},
+                              OtherUserSave::Commit::DuringTheWait);
+        ASSERT_TRUE(linking.ok()) << linking.error().toStdString();
+        {
+            DialogScript script;
+            script.expectMessageWhere(QStringLiteral("the manifest question"),
+                                      [](const rt::MessageBoxRequest &box) {
+                                          return box.title == QStringLiteral("Atencion")
+                                                 && box.text.startsWith(QStringLiteral(
+                                                     "La guia ya esta relacionada al manifiesto nro.: 88\n"));
+                                      },
+                                      c.button);
+            if (c.waybillsLeft == 0)
+                script.expectMessage(QStringLiteral("Suceso"), QStringLiteral("La guia ha sido borrada"));
+            driver().click(QStringLiteral("cb_eliminar"));
+            script.verify();
+        }
+        EXPECT_TRUE(linking.committed());
+        EXPECT_EQ(count(QStringLiteral("select count(*) from guias_internacionales where guia = '4000002'")), c.waybillsLeft);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from guias_detalles where guia = '4000002' and mcarga is not null")),
+                  c.linksLeft);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from guias_detalles d where d.mcarga is not null and not exists "
+                                       "( select 1 from guias_internacionales g where g.guia = d.guia )")),
+                  0);
+        EXPECT_FALSE(transactionOpen());
+        driver().window()->closeWindow();
+        WindowDriver::settle();
+    }
 }
 
 TEST_F(WaybillBrowseTest, AFailedDeleteLeavesTheManifestLinkAndOtherPendingWork)

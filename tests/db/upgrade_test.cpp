@@ -223,7 +223,7 @@ TEST_F(SchemaUpgrade, LocalitiesOfACityNoLongerOnFileDoNotStopTheUpgrade)
     ASSERT_TRUE(build(name, {QStringLiteral("db/main")}));
     psql(name, QStringLiteral(
                    "alter table localidades_int drop constraint localidades_int_ciudad_fkey;\n"
-                   "delete from public.esquema_pasos where archivo like '005%';\n"
+                   "delete from public.esquema_pasos where archivo like '007%';\n"
                    "insert into paises values ('Q01', 'Quimeria');\n"
                    "insert into ciudades_int values ('Q01', 1, 'Beta');\n"
                    "insert into localidades_int values ('Q01', 1, 1, 'Centro'), ('Q01', 2, 1, 'De una ciudad borrada'), "

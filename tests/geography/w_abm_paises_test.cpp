@@ -9,7 +9,7 @@
 #include "runtime/window/virtual_keys.h"
 #include "runtime/window/window_registry.h"
 #include "support/dialog_script.h"
-#include "support/row_holder.h"
+#include "support/other_user_save.h"
 #include "support/server_sessions.h"
 #include "support/window_driver.h"
 
@@ -253,9 +253,10 @@ TEST_F(CountryFormTest, CitiesThatCannotBeNumberedUnderTheCountrysLockAreNotSave
     driver().pressInGrid(kCities, rt::vk::Tab);
     // another window's work, not yet committed, on the shared connection
     ASSERT_EQ(m_sqlca->execute(QStringLiteral("insert into zonas (zona, descripcion) values (9901, 'Pendiente')")), 0);
-    intl::test::RowHolder otherUser(database().name(),
-                                    {QStringLiteral("UPDATE paises SET descripcion = 'Octava Ajena' WHERE pais = '008'"),
-                                     QStringLiteral("INSERT INTO ciudades_int VALUES ('008', 4, 'Otro usuario')")});
+    intl::test::OtherUserSave otherUser(database().name(),
+                                        {QStringLiteral("UPDATE paises SET descripcion = 'Octava Ajena' WHERE pais = '008'"),
+                                         QStringLiteral("INSERT INTO ciudades_int VALUES ('008', 4, 'Otro usuario')")},
+                                        intl::test::OtherUserSave::Commit::AfterTheWait);
     ASSERT_TRUE(otherUser.ok()) << otherUser.error().toStdString();
     {
         DialogScript script;

@@ -18,7 +18,7 @@
 #include "runtime/window/virtual_keys.h"
 #include "runtime/window/window_registry.h"
 #include "support/dialog_script.h"
-#include "support/row_holder.h"
+#include "support/other_user_save.h"
 #include "support/server_sessions.h"
 #include "support/window_driver.h"
 #include "zones_fixture.h"
@@ -475,7 +475,8 @@ TEST_F(ZoneFormTest, ASaveThatCannotLockWhatItReliesOnStopsAndStoresNothing)
         setTariff(1, 1, 12);
         // another window's work, not yet committed, on the shared connection
         ASSERT_EQ(m_sqlca->execute(QStringLiteral("insert into zonas (zona, descripcion) values (9901, 'Pendiente')")), 0);
-        intl::test::RowHolder otherUser(database().name(), c.otherUser);
+        intl::test::OtherUserSave otherUser(database().name(), c.otherUser,
+                                            intl::test::OtherUserSave::Commit::AfterTheWait);
         ASSERT_TRUE(otherUser.ok()) << otherUser.error().toStdString();
         {
             DialogScript script;

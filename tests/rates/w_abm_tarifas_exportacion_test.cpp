@@ -4,7 +4,7 @@
 #include "rate_form_suite.h"
 #include "runtime/sql/sqlfailure.h"
 #include "support/dialog_script.h"
-#include "support/row_holder.h"
+#include "support/other_user_save.h"
 #include "support/server_sessions.h"
 
 using intl::test::DialogScript;
@@ -230,8 +230,9 @@ TEST_F(ExportRateFormTest, ASaveThatCannotLockItsZoneStopsAndStoresNothing)
     enterPrice(3, QStringLiteral("2,00"), QStringLiteral("60,00"));
     // another window's work, not yet committed, on the shared connection
     ASSERT_EQ(m_sqlca->execute(QStringLiteral("insert into zonas (zona, descripcion) values (9901, 'Pendiente')")), 0);
-    intl::test::RowHolder otherUser(database().name(),
-                                    {QStringLiteral("UPDATE zonas_exportacion SET descripcion = 'Europa Ajena' WHERE zona = 7")});
+    intl::test::OtherUserSave otherUser(
+        database().name(), {QStringLiteral("UPDATE zonas_exportacion SET descripcion = 'Europa Ajena' WHERE zona = 7")},
+        intl::test::OtherUserSave::Commit::AfterTheWait);
     ASSERT_TRUE(otherUser.ok()) << otherUser.error().toStdString();
     {
         DialogScript script;

@@ -28,6 +28,18 @@ QString waiterOf(QSqlDatabase &watcher, qint64 holderPid)
     return query.value(0).toString();
 }
 
+// Whether the statement `waiter` names is still running, blocked or not: a row wait may pass
+// through moments of taking the next lock, which are no end of it.
+bool stillRunning(QSqlDatabase &watcher, const QString &waiter)
+{
+    QSqlQuery query(watcher);
+    query.prepare(QStringLiteral("select count(*) from pg_stat_activity where pid || ' ' || query_start = ? "
+                                 "and state = 'active'"));
+    query.addBindValue(waiter);
+    // a failed look is no proof that the wait ended
+    return !query.exec() || !query.next() || query.value(0).toInt() > 0;
+}
+
 } // namespace
 
 OtherUserSave::OtherUserSave(const QString &database, const QStringList &statements, Commit when)
@@ -81,8 +93,8 @@ void OtherUserSave::run(std::promise<QString> taken)
                 if (waiter.isEmpty())
                     QThread::msleep(10);
             }
-            // the wait is over once that statement no longer waits (it ran out, or went on)
-            while (m_when == Commit::AfterTheWait && !waiter.isEmpty() && waiterOf(watcher, pid) == waiter
+            // the wait is over once that statement has ended (its wait ran out, or it went through)
+            while (m_when == Commit::AfterTheWait && !waiter.isEmpty() && stillRunning(watcher, waiter)
                    && !deadline.hasExpired())
                 QThread::msleep(10);
             m_committed = !waiter.isEmpty() && !deadline.hasExpired() && query.exec(QStringLiteral("COMMIT"));

@@ -12,13 +12,13 @@
 #include "runtime/window/window_registry.h"
 #include "startup/uo_transaction.h"
 #include "support/dialog_script.h"
-#include "support/row_holder.h"
+#include "support/other_user_save.h"
 #include "support/server_sessions.h"
 #include "waybill_form_fixture.h"
 #include "waybills/waybill_dataobjects.h"
 
 using intl::test::DialogScript;
-using intl::test::RowHolder;
+using intl::test::OtherUserSave;
 using intl::test::WindowDriver;
 using waybills_test::kNumber;
 
@@ -214,7 +214,7 @@ TEST_F(TwoClerksTest, ASaveThatCannotLockWhatItReliesOnStopsAndStoresNothing)
         type({{"peso", "2"}});
         // another window's work, not yet committed, on the shared connection
         ASSERT_EQ(m_sqlca->execute(QStringLiteral("insert into zonas (zona, descripcion) values (9901, 'Pendiente')")), 0);
-        RowHolder clerkA(database().name(), c.clerkA);
+        OtherUserSave clerkA(database().name(), c.clerkA, OtherUserSave::Commit::AfterTheWait);
         ASSERT_TRUE(clerkA.ok()) << clerkA.error().toStdString();
         {
             DialogScript script;

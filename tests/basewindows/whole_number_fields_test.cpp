@@ -106,6 +106,9 @@ TEST_F(WholeNumberFieldTest, EveryPlainEditOfAWholeNumberTakesDigitsAlone)
     QStringList unmarked;
     const rt::DataObjectRegistry &registry = rt::DataObjectRegistry::instance();
     for (const QString &name : registry.names()) {
+        // the ancestors' own tests in this program register sample forms of their own
+        if (name.startsWith(QLatin1String("d_abm_")))
+            continue;
         const std::shared_ptr<const rt::DataObject> object = registry.find(name);
         for (const rt::LayoutObject &o : object->objects) {
             if (o.kind != rt::ObjectKind::Column || o.columnId < 1 || o.band != QLatin1String("detail"))

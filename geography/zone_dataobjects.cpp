@@ -21,12 +21,12 @@ rt::DataObject dw_abm_zonas_int()
         .argument(QStringLiteral("zona"), QStringLiteral("number"))
         .update(QStringLiteral("public.zonas_int"))
         .band(QStringLiteral("detail"), 260);
-    rt::refuseFraction(b.column(QStringLiteral("zona"), QStringLiteral("decimal(0)"))
-                           .key()
-                           .label(QStringLiteral("Zona:"), 20, 30, 420, 64)
-                           .at(450, 26, 260, 72)
-                           .edit()
-                           .tab(10));
+    b.column(QStringLiteral("zona"), QStringLiteral("decimal(0)"))
+        .key()
+        .label(QStringLiteral("Zona:"), 20, 30, 420, 64)
+        .at(450, 26, 260, 72)
+        .edit()
+        .tab(10);
     b.column(QStringLiteral("descripcion"), QStringLiteral("char(50)"))
         .label(QStringLiteral("Descripcion:"), 20, 130, 420, 64)
         .at(450, 126, 1100, 72)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "rates/rate_lists.h"
-#include "runtime/datagrid/typed_value_refusal.h"
 #include "runtime/datastore/dataobject.h"
 
 // Layout helpers shared by the rate forms' data objects.
@@ -19,12 +18,12 @@ inline rt::DataObject zoneForm(const QString &name, const QString &table)
         .argument(QStringLiteral("zona"), QStringLiteral("number"))
         .update(table)
         .band(kDetail, 260);
-    rt::refuseFraction(b.column(QStringLiteral("zona"), QStringLiteral("decimal(0)"))
-                           .key()
-                           .label(QStringLiteral("Zona:"), 37, 28, 338, 64)
-                           .at(375, 20, 329, 76)
-                           .edit()
-                           .tab(10));
+    b.column(QStringLiteral("zona"), QStringLiteral("decimal(0)"))
+        .key()
+        .label(QStringLiteral("Zona:"), 37, 28, 338, 64)
+        .at(375, 20, 329, 76)
+        .edit()
+        .tab(10);
     b.column(QStringLiteral("descripcion"), QStringLiteral("char(150)"))
         .label(QStringLiteral("Descripcion:"), 37, 164, 338, 64)
         .at(375, 156, 1006, 76)

@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 #include "basewindows/register.h"
@@ -31,13 +33,19 @@ struct WholeNumberField
     const char *window;
     const char *grid;
     const char *column;
-    const char *caption;   // how the refusal names the field
+    const char *caption;   // how the refusal names the field; null: the zone forms' own box
 };
 
+// The zone and rate forms refuse a zone number with their own box, as every other number that
+// cannot be a zone.
+const QString kZoneRefusal = QStringLiteral("El número de zona debe ser un número entero entre 1 y 9999999999.");
+const QString kZoneColumns[] = {QStringLiteral("dw_abm_zonas_int.zona"), QStringLiteral("dw_abm_zonas_exp.zona"),
+                                QStringLiteral("dw_abm_zonas_imp.zona")};
+
 const WholeNumberField kFields[] = {
-    {"w_abm_zonas_int", "dw_datos", "zona", "Zona"},
-    {"w_abm_tarifas_exportacion", "dw_datos", "zona", "Zona"},
-    {"w_abm_tarifas_importacion", "dw_datos", "zona", "Zona"},
+    {"w_abm_zonas_int", "dw_datos", "zona", nullptr},
+    {"w_abm_tarifas_exportacion", "dw_datos", "zona", nullptr},
+    {"w_abm_tarifas_importacion", "dw_datos", "zona", nullptr},
     {"w_abm_clientes", "dw_datos", "clientes", "Cliente"},
     {"w_abm_clientes", "dw_datos", "ven_facturas_cred", "Vencimiento facturas (días)"},
     {"w_abm_contactos", "dw_datos", "contacto", "Contacto"},
@@ -76,10 +84,13 @@ TEST_F(WholeNumberFieldTest, AWholeNumberWithASeparatorIsRefusedAtTheField)
         for (const QString &typed : {QStringLiteral("1.000"), QStringLiteral("1,000")}) {
             SCOPED_TRACE(typed.toStdString());
             DialogScript script;
-            script.expectMessage(QStringLiteral("Error de validación"),
-                                 QStringLiteral("El valor '%1' no es válido para %2: debe ser un número entero, "
-                                                "escrito solo con cifras.")
-                                     .arg(typed, QString::fromUtf8(f.caption)));
+            if (f.caption)
+                script.expectMessage(QStringLiteral("Error de validación"),
+                                     QStringLiteral("El valor '%1' no es válido para %2: debe ser un número entero, "
+                                                    "escrito solo con cifras.")
+                                         .arg(typed, QString::fromUtf8(f.caption)));
+            else
+                script.expectMessage(QStringLiteral("Error"), kZoneRefusal);
             driver->clickCell(grid, column, 1);
             driver->typeInGrid(grid, typed);
             driver->pressInGrid(grid, rt::vk::Tab);
@@ -87,7 +98,9 @@ TEST_F(WholeNumberFieldTest, AWholeNumberWithASeparatorIsRefusedAtTheField)
             script.verify();
             // nothing was looked up nor kept: the field holds what it held
             EXPECT_EQ(fields->GetItem(1, column), held);
-            EXPECT_EQ(fields->GetColumnName(), column);
+            if (f.caption) {
+                EXPECT_EQ(fields->GetColumnName(), column);
+            }
         }
         DialogScript closing;
         driver->window()->closeWindow();
@@ -120,8 +133,11 @@ TEST_F(WholeNumberFieldTest, EveryPlainEditOfAWholeNumberTakesDigitsAlone)
                                    && o.prop(QStringLiteral("protect")) != QLatin1String("1");
             if (!plainEdit || !typedInto || !wholeType.match(column.typeText).hasMatch())
                 continue;
+            const QString field = name + QLatin1Char('.') + o.name;
+            if (std::find(std::begin(kZoneColumns), std::end(kZoneColumns), field) != std::end(kZoneColumns))
+                continue;
             if (rt::typedValueRefusal(o, QStringLiteral("1.000"), rt::Value(rt::Decimal(1))).isEmpty())
-                unmarked.append(name + QLatin1Char('.') + o.name);
+                unmarked.append(field);
         }
     }
     EXPECT_TRUE(unmarked.isEmpty()) << unmarked.join(QStringLiteral(", ")).toStdString();

@@ -1,4 +1,5 @@
 #include "customers/contact_dataobjects.h"
+#include "runtime/datagrid/typed_value_refusal.h"
 
 #include "globals/colours.h"
 #include "customers/labelled_lines.h"
@@ -67,7 +68,7 @@ rt::DataObject dw_abm_contactos()
     LabelledLines lines(460);
     lines.add(b.column(QStringLiteral("clientes"), QStringLiteral("decimal(0)")).key().edit(10).displayOnly(),
               QStringLiteral("Cliente:"), 400, false);
-    lines.add(b.column(QStringLiteral("contacto"), QStringLiteral("decimal(0)")).key().edit(10),
+    lines.add(rt::refuseFraction(b.column(QStringLiteral("contacto"), QStringLiteral("decimal(0)")).key().edit(10)),
               QStringLiteral("Contacto:"), 400);
     lines.add(b.column(QStringLiteral("nombres"), QStringLiteral("char(74)")).edit(74), QStringLiteral("Nombres:"),
               1500);

@@ -1,4 +1,5 @@
 #include "customers/customer_dataobjects.h"
+#include "runtime/datagrid/typed_value_refusal.h"
 
 #include "globals/colours.h"
 #include "customers/domestic_lists.h"
@@ -98,7 +99,7 @@ rt::DataObject dw_abm_clientes()
     // each side.
     LabelledLines lines(780);
     // One labelled field per line, in tab order; the widths follow the table's own limits.
-    lines.add(b.column(QStringLiteral("clientes"), QStringLiteral("decimal(0)")).key().edit(10),
+    lines.add(rt::refuseFraction(b.column(QStringLiteral("clientes"), QStringLiteral("decimal(0)")).key().edit(10)),
               QStringLiteral("Cliente:"), 400);
     lines.add(b.column(QStringLiteral("descripcion"), QStringLiteral("char(150)")).edit(150).displayOnly(),
               QStringLiteral("Descripcion:"), 1560);
@@ -130,7 +131,7 @@ rt::DataObject dw_abm_clientes()
     // the time of day the customer was entered; set by the form, never typed
     b.column(QStringLiteral("ingreso"), QStringLiteral("time"));
     b.column(QStringLiteral("clientes_old"), QStringLiteral("decimal(0)"));
-    lines.add(b.column(QStringLiteral("ven_facturas_cred"), QStringLiteral("decimal(0)")).edit(10),
+    lines.add(rt::refuseFraction(b.column(QStringLiteral("ven_facturas_cred"), QStringLiteral("decimal(0)")).edit(10)),
               QStringLiteral("Vencimiento facturas (días):"), 300);
     lines.add(b.column(QStringLiteral("limite"), QStringLiteral("decimal(2)"))
                   .format(QStringLiteral("#,##0.00"))

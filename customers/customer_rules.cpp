@@ -1,5 +1,6 @@
 #include "customers/customer_rules.h"
 
+#include "basewindows/blank_value.h"
 #include "runtime/sql/transaction.h"
 
 CustomerRights customerRights(const QString &usuario_tipo)
@@ -12,12 +13,12 @@ CustomerRights customerRights(const QString &usuario_tipo)
 
 std::optional<QString> descriptionFromNames(const rt::Value &nombres, const rt::Value &apellidos)
 {
-    if (nombres.isNull())
+    // an erased field holds an empty text: it counts as never typed
+    if (isBlank(nombres))
         return std::nullopt;
     const QString names = nombres.toString().trimmed();
-    if (apellidos.isNull())
-        return names;
-    return apellidos.toString().trimmed() + QStringLiteral(", ") + names;
+    const QString surnames = isBlank(apellidos) ? QString() : apellidos.toString().trimmed();
+    return surnames.isEmpty() ? names : surnames + QStringLiteral(", ") + names;
 }
 
 QString billingTypeFor(const rt::Value &tipo)

@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QTime>
 
+#include "basewindows/blank_value.h"
 #include "basewindows/customer_numbers.h"
 #include "basewindows/edit_conflict.h"
 #include "basewindows/key_column.h"
@@ -269,6 +270,8 @@ long w_abm_clientes::dw_datos_itemchanged(long row, const rt::GridObject &dwo, c
         }
     }
     dw_datos->AcceptText();
+    if (sameColumn(column, kApellidos))
+        nullWhenBlank(*dw_datos, 1, kApellidos);
     if (sameColumn(dw_datos->GetColumnName(), kDepartamento)) {
         dw_datos->SetItem(1, kCiudad, rt::Value::null(rt::ValueType::Decimal));
         if (dwc) {

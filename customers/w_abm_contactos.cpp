@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 
+#include "basewindows/blank_value.h"
 #include "basewindows/maintenance_messages.h"
 #include "basewindows/sqlca_commands.h"
 #include "basewindows/window_grid.h"
@@ -171,7 +172,7 @@ void w_abm_contactos::backTo(int column, const QString &message)
 void w_abm_contactos::cb_1_clicked()
 {
     dw_datos->AcceptText();
-    if (dw_datos->GetItemString(1, kNombresColumn).isNull())
+    if (isBlank(dw_datos->GetItemString(1, kNombresColumn)))
         return backTo(kNombresColumn, kNombreMessage);
     if (dw_datos->GetItemString(1, kDireccionColumn).isNull())
         return backTo(kDireccionColumn, kDireccionMessage);
@@ -207,6 +208,8 @@ long w_abm_contactos::dw_datos_itemchanged(long, const rt::GridObject &dwo, cons
         return 1;
     }
     dw_datos->AcceptText();
+    if (sameColumn(dwo.name, QStringLiteral("apellidos")))
+        nullWhenBlank(*dw_datos, 1, QStringLiteral("apellidos"));
     if (dw_datos->GetColumn() == kContactoColumn)
         triggerEvent(QStringLiteral("ue_buscar"));
     if (const std::optional<QString> descripcion = descriptionFromNames(dw_datos->GetItemString(1, kNombresColumn),
@@ -226,7 +229,7 @@ void w_abm_contactos::dw_datos_itemfocuschanged(long row, const rt::GridObject &
 {
     w_abm_simple::dw_datos_itemfocuschanged(row, dwo);
     const int n = dw_datos->GetColumn();
-    if (n > kNombresColumn && dw_datos->GetItemString(1, kNombresColumn).isNull())
+    if (n > kNombresColumn && isBlank(dw_datos->GetItemString(1, kNombresColumn)))
         return backTo(kNombresColumn, kNombreMessage);
     if (n > kDireccionColumn && dw_datos->GetItemString(1, kDireccionColumn).isNull())
         return backTo(kDireccionColumn, kDireccionMessage);

@@ -3,6 +3,8 @@
 #include "runtime/format/format.h"
 #include "runtime/window/dialogs.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 const rt::Decimal kHighestZone("9999999999");
@@ -13,7 +15,11 @@ bool zoneNumberAccepted(const QString &typed)
 {
     if (typed.trimmed().isEmpty())
         return true;
-    const std::optional<rt::Value> number = rt::parseFormatted(typed, QString(), rt::ValueType::Decimal);
+    // digits alone: "1.000" or "1,000" would read as zone 1 (or a thousand), a fraction rounded
+    static const QRegularExpression digits(QStringLiteral("^\\s*\\d+\\s*$"));
+    const std::optional<rt::Value> number = digits.match(typed).hasMatch()
+                                                ? rt::parseFormatted(typed, QString(), rt::ValueType::Decimal)
+                                                : std::nullopt;
     if (number && !number->isNull()) {
         const rt::Decimal zone = number->toDecimal();
         if (zone >= 1 && zone <= kHighestZone && zone == rt::truncateToPlaces(zone, 0))

@@ -1,4 +1,5 @@
 #include "migration/dw_ext_clientes_fecha.h"
+#include "runtime/datagrid/typed_value_refusal.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ rt::DataObject dw_ext_clientes_fecha()
 {
     rt::DataObjectBuilder b(kDwExtClientesFecha, rt::Presentation::Freeform);
     b.band(QStringLiteral("detail"), 420, QString::number(kWindowColor));
-    b.column(QStringLiteral("clientes"), QStringLiteral("long"))
+    rt::refuseFraction(b.column(QStringLiteral("clientes"), QStringLiteral("long")))
         .edit()
         .format(QStringLiteral("[general]"))
         .tab(10)

@@ -1,4 +1,5 @@
 #include "parties/agent_dataobjects.h"
+#include "runtime/datagrid/typed_value_refusal.h"
 
 #include "globals/colours.h"
 #include "geography/geography_dataobjects.h"
@@ -65,7 +66,7 @@ rt::DataObject dw_abm_agentes_int()
         b.text(name, caption).at(30, y, 420, 64).color(colours::kWhite).transparent().font(kTahoma, 10, 700);
     };
     label(QStringLiteral("agente_t"), QStringLiteral("Agente:"), 22);
-    b.column(QStringLiteral("agente"), QStringLiteral("decimal(0)"))
+    rt::refuseFraction(b.column(QStringLiteral("agente"), QStringLiteral("decimal(0)")))
         .db(QStringLiteral("agentes_int.agente"))
         .key()
         .edit()

@@ -1,6 +1,7 @@
 #include "parties/recipient_dataobjects.h"
 
 #include "globals/colours.h"
+#include "runtime/datagrid/typed_value_refusal.h"
 #include "geography/geography_dataobjects.h"
 
 namespace {
@@ -65,7 +66,7 @@ rt::DataObject ww_destinatarios_int()
         rt::ColumnBuilder column = b.column(name, QString::fromLatin1(c.type));
         column.db(QStringLiteral("destinatarios_int.") + name).edit(c.limit).tab(tab).at(x, 4, c.width, 76).font(kTahoma, 10);
         if (name == QLatin1String("destinatario"))
-            column.key().alignment(rt::Alignment::Right);
+            rt::refuseFraction(column.key().alignment(rt::Alignment::Right));
         gridHeading(b, name, QString::fromLatin1(c.caption), x, c.width);
         x += c.width + 9;
         tab += 10;

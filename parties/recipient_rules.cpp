@@ -2,16 +2,18 @@
 
 #include <QRegularExpression>
 
+#include "basewindows/blank_value.h"
 #include "runtime/value/builtins.h"
 #include "runtime/value/characters.h"
 
 std::optional<QString> recipientDescription(const rt::Value &nombres, const rt::Value &apellidos, int width)
 {
-    if (nombres.isNull())
+    // an erased field holds an empty text: it counts as never typed
+    if (isBlank(nombres))
         return std::nullopt;
     const QString first = rt::Trim(nombres).toString();
-    const QString composed =
-        apellidos.isNull() ? first : rt::Trim(apellidos).toString() + QStringLiteral(", ") + first;
+    const QString surnames = isBlank(apellidos) ? QString() : rt::Trim(apellidos).toString();
+    const QString composed = surnames.isEmpty() ? first : surnames + QStringLiteral(", ") + first;
     return width > 0 ? rt::firstCharacters(composed, width) : composed;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 
+#include "basewindows/blank_value.h"
 #include "basewindows/key_column.h"
 #include "basewindows/maintenance_messages.h"
 #include "basewindows/sqlca_commands.h"
@@ -72,6 +73,8 @@ long w_abm_destinatarios_int::dw_datos_itemchanged(long row, const rt::GridObjec
 {
     w_abm_simple::dw_datos_itemchanged(row, dwo, data);
     dw_datos->AcceptText();
+    if (dwo.name.compare(kApellidos, Qt::CaseInsensitive) == 0)
+        nullWhenBlank(*dw_datos, 1, kApellidos);
     if (dw_datos->GetColumnName().compare(kPais, Qt::CaseInsensitive) == 0) {
         dw_datos->SetItem(1, kCiudad, rt::Value::null(rt::ValueType::String));
         retrieveCities();
@@ -94,7 +97,7 @@ void w_abm_destinatarios_int::dw_datos_itemfocuschanged(long row, const rt::Grid
     w_abm_simple::dw_datos_itemfocuschanged(row, dwo);
     // One guard at most: each moves the caret back to its own column, which the next ones
     // do not look beyond.
-    if (dw_datos->GetColumn() > kNombresColumn && dw_datos->GetItemString(1, kNombres).isNull()) {
+    if (dw_datos->GetColumn() > kNombresColumn && isBlank(dw_datos->GetItemString(1, kNombres))) {
         refuse(QStringLiteral("Debe especificar la nombre del Destinatario"), kNombres);
         return;
     }
@@ -127,7 +130,7 @@ void w_abm_destinatarios_int::cb_1_clicked()
         {kCiudad, "Debe especificar la ciudad del Destinatario"},
     };
     for (const auto &r : required) {
-        if (dw_datos->GetItemString(1, r.column).isNull()) {
+        if (isBlank(dw_datos->GetItemString(1, r.column))) {
             refuse(QString::fromLatin1(r.message), r.column);
             return;
         }

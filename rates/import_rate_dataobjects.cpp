@@ -46,9 +46,10 @@ rt::DataObject dw_abm_ciudad_import()
     tableCell(b, table, QStringLiteral("pais"), QStringLiteral("char(5)"), QStringLiteral("Pais"), 9, 306, 10)
         .key()
         .edit(5);
-    tableCell(b, table, QStringLiteral("ciudad"), QStringLiteral("decimal(0)"), QStringLiteral("Ciudad"), 1047, 283, 20)
-        .key()
-        .edit();
+    rt::refuseFraction(
+        tableCell(b, table, QStringLiteral("ciudad"), QStringLiteral("decimal(0)"), QStringLiteral("Ciudad"), 1047, 283, 20)
+            .key()
+            .edit());
     return b.build();
 }
 

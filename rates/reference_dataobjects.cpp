@@ -185,7 +185,7 @@ rt::DataObject dw_abm_tipo_envio()
                                              {439, f.y, f.width, f.height}, tab);
         column.edit(f.limit);
         if (tab == 10)
-            column.key();   // the first field, the type's number
+            rt::refuseFraction(column.key());   // the first field, the type's number
         tab += 10;
     }
     return b.build();
@@ -210,10 +210,10 @@ rt::DataObject dw_abm_monedas()
                         QStringLiteral("SELECT monedas.moneda, monedas.simbolo, monedas.descripcion FROM monedas "
                                        "WHERE monedas.moneda = :moneda"),
                         QStringLiteral("moneda"), QStringLiteral("monedas"), 260);
-    formField(b, QStringLiteral("moneda"), QStringLiteral("decimal(0)"), QStringLiteral("Moneda:"), {23, 24, 300, 64},
-              {340, 16, 300, 76}, 1)
-        .key()
-        .edit();
+    rt::refuseFraction(formField(b, QStringLiteral("moneda"), QStringLiteral("decimal(0)"), QStringLiteral("Moneda:"),
+                                 {23, 24, 300, 64}, {340, 16, 300, 76}, 1)
+                           .key()
+                           .edit());
     formField(b, QStringLiteral("simbolo"), QStringLiteral("char(5)"), QStringLiteral("Simbolo:"), {700, 24, 300, 64},
               {1010, 16, 250, 76}, 2)
         .edit(5);

@@ -1,4 +1,5 @@
 #include "reports/customer_dataobjects.h"
+#include "runtime/datagrid/typed_value_refusal.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ rt::DataObject dw_ext_clientes()
         .color(kWhite)
         .transparent();
     // the code typed and the name picked are one value: both controls show the column
-    b.column(QStringLiteral("clientes"), QStringLiteral("number"))
+    rt::refuseFraction(b.column(QStringLiteral("clientes"), QStringLiteral("number")))
         .edit()
         .tab(10)
         .border(kLoweredBorder)

@@ -68,10 +68,21 @@ bool pdfWrittenWhole(const QPrinter &printer)
     return written.read(kTail).contains("%%EOF");
 }
 
+// A printer that writes PDF (all there is on a machine without a printer) with no file chosen
+// has nowhere to write. A painter begun on it fails only after marking the printer active, and
+// an active printer refuses every later change, the set-up's choice of a file included, so the
+// print is refused before it touches the printer.
+bool hasNowhereToWrite(const QPrinter &printer)
+{
+    return printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty();
+}
+
 } // namespace
 
 int printDataStore(DataStore &store, QPrinter &printer)
 {
+    if (hasNowhereToWrite(printer))
+        return -1;
     const PrinterStateGuard restoreAfterwards(printer);
     const PrintSettings settings = PrintSettings::of(store);
     settings.applyTo(printer);

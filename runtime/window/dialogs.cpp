@@ -202,9 +202,19 @@ QString qtFileFilter(const QString &legacyFilter)
     const QStringList parts = legacyFilter.split(QLatin1Char(','));
     QStringList filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = parts.at(i + 1).trimmed();
+        const QString listed = parts.at(i + 1).trimmed();
+        QString patterns = listed;
         patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        filters.append(parts.at(i).trimmed() + QStringLiteral(" (") + patterns + QLatin1Char(')'));
+        // a description that already shows its own patterns ("Libros (*.xls)") shows them once
+        QString description = parts.at(i).trimmed();
+        for (const QString &shown : {listed, patterns}) {
+            const QString own = QLatin1Char('(') + shown + QLatin1Char(')');
+            if (description.endsWith(own)) {
+                description = description.chopped(own.size()).trimmed();
+                break;
+            }
+        }
+        filters.append(description + QStringLiteral(" (") + patterns + QLatin1Char(')'));
     }
     return filters.join(QStringLiteral(";;"));
 }

@@ -41,7 +41,8 @@ struct SaveFileResult
 
 SaveFileResult getSaveFileName(const SaveFileRequest &request);
 
-// The legacy filter list as Qt writes it: "desc (pattern);;desc2 (pattern2)".
+// The legacy filter list as Qt writes it: "desc (pattern);;desc2 (pattern2)", the patterns shown
+// once when the description already ends with them.
 QString qtFileFilter(const QString &legacyFilter);
 
 // The system's printer set-up dialog on the printer grids print on unless told otherwise.

@@ -38,7 +38,10 @@ TEST(CustomerDescription, BuiltFromTrimmedSurnamesAndNames)
         {QStringLiteral(" Ana"), QStringLiteral("Pérez "), QStringLiteral("Pérez, Ana")},
         {QStringLiteral("Luis"), none, QStringLiteral("Luis")},
         {none, QStringLiteral("Gómez"), std::nullopt},
-        {QStringLiteral("Luis"), QStringLiteral(""), QStringLiteral(", Luis")},
+        // an erased field holds an empty text: no surname, no name
+        {QStringLiteral("Luis"), QStringLiteral(""), QStringLiteral("Luis")},
+        {QStringLiteral("Luis"), QStringLiteral("   "), QStringLiteral("Luis")},
+        {QStringLiteral(""), QStringLiteral("Gómez"), std::nullopt},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.nombres.toString().toStdString());

@@ -58,6 +58,11 @@ void CustomerSuite::enter(const QString &column, const QString &typed)
     intl::test::enterCell(driver(), kFormGrid, column, 1, typed);
 }
 
+void CustomerSuite::erase(const QString &column)
+{
+    intl::test::eraseCell(driver(), kFormGrid, column, 1);
+}
+
 void CustomerSuite::choose(const QString &column, const QString &shown)
 {
     driver().pickInGrid(kFormGrid, column, 1, shown);

@@ -29,6 +29,7 @@ protected:
     // A form's one record in dw_datos, typed into field by field, each left with Tab.
     void enter(const QString &column, const QString &typed);
     void choose(const QString &column, const QString &shown);
+    void erase(const QString &column);
 
 private:
     std::unique_ptr<intl::test::WindowDriver> m_driver;

@@ -193,6 +193,24 @@ TEST_F(CustomerFormTest, ACounterCustomerGetsBillingTypeCAndTheDescriptionFromIt
     EXPECT_EQ(stored(QStringLiteral("descripcion"), nombres).toString(), QStringLiteral("Perez, Qzx Ana"));
 }
 
+// An erased field holds an empty text: a surname typed and erased is no surname, in the name
+// shown and listed and in the row stored.
+TEST_F(CustomerFormTest, ASurnameTypedAndErasedLeavesTheNameAsIfNeverTyped)
+{
+    QPointer<rt::Window> window(openForm());
+    fillCustomer(QStringLiteral("Qzx Ñandutí Logística S.A."));
+    enter(QStringLiteral("apellidos"), QStringLiteral("Benítez"));
+    EXPECT_EQ(text(QStringLiteral("descripcion")), QStringLiteral("Benítez, Qzx Ñandutí Logística S.A."));
+    erase(QStringLiteral("apellidos"));
+    EXPECT_EQ(text(QStringLiteral("descripcion")), QStringLiteral("Qzx Ñandutí Logística S.A."));
+    driver().click(QStringLiteral("cb_1"));
+    WindowDriver::settle();
+    EXPECT_TRUE(window.isNull());
+    const QString nombres = QStringLiteral("Qzx Ñandutí Logística S.A.");
+    EXPECT_EQ(stored(QStringLiteral("descripcion"), nombres).toString(), nombres);
+    EXPECT_TRUE(stored(QStringLiteral("apellidos"), nombres).isNull()) << stored(QStringLiteral("apellidos"), nombres).toString().toStdString();
+}
+
 TEST_F(CustomerFormTest, ATaxNumberOnFileIsWarnedWhetherOneOrTwoCustomersHoldIt)
 {
     admin(QStringLiteral("INSERT INTO clientes (clientes, nombres, ruc) VALUES (900001, 'Qzx Uno', '4444444-4'), "

@@ -173,6 +173,34 @@ TEST_F(ContactFormTest, TheCursorCannotPassAnEmptyName)
     EXPECT_EQ(form()->GetColumnName(), QStringLiteral("nombres"));
 }
 
+// An erased field holds an empty text: a name typed and erased is no name.
+TEST_F(ContactFormTest, ANameTypedAndErasedIsNoName)
+{
+    QPointer<rt::Window> window = openForm(QStringLiteral("900013 "));
+    fillContact();
+    EXPECT_EQ(text(QStringLiteral("descripcion")), QStringLiteral("Gomez, Ana"));
+    erase(QStringLiteral("apellidos"));
+    EXPECT_EQ(text(QStringLiteral("descripcion")), QStringLiteral("Ana"));
+
+    // an erased first name is missing, as one never typed: neither the caret nor Aceptar passes it
+    DialogScript script;
+    script.expectMessage(QStringLiteral("Error"), QStringLiteral("Debe especificar el nombre del contacto"));
+    erase(QStringLiteral("nombres"));
+    script.verify();
+    script.expectMessage(QStringLiteral("Error"), QStringLiteral("Debe especificar el nombre del contacto"));
+    driver().click(QStringLiteral("cb_1"));
+    script.verify();
+    EXPECT_EQ(form()->GetColumnName(), QStringLiteral("nombres"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from contactos where clientes = 900013")), 0);
+
+    enter(QStringLiteral("nombres"), QStringLiteral("Ana"));
+    driver().click(QStringLiteral("cb_1"));
+    WindowDriver::settle();
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(stored(QStringLiteral("descripcion"), 900013, 1).toString(), QStringLiteral("Ana"));
+    EXPECT_TRUE(stored(QStringLiteral("apellidos"), 900013, 1).isNull());
+}
+
 TEST_F(ContactFormTest, AFailedSaveKeepsTheFormOpenWithTheTypedData)
 {
     refuseContactsAtCalleNueva();

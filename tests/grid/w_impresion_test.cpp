@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -371,6 +372,58 @@ TEST_F(PrintDialogTest, PropertiesOpenThePrinterSetUpAndKeepTheDialogOpen)
     run();
 }
 
+// A print that fails must leave the shared printer as it was: the user's next step, choosing
+// "print to file" in Propiedades, has to take and the print after it write the PDF.
+TEST_F(PrintDialogTest, AfterAFailedPrintTheFileChosenInPropertiesIsPrinted)
+{
+    // a folder that cannot exist: its parent is a file
+    QFile blocker(dir.filePath(u"archivo"_s));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    const struct
+    {
+        const char *failure;
+        QString outputFile;   // what the printer writes to before the set-up; empty: nothing chosen
+    } cases[] = {
+        // a machine without a printer: the printer writes PDF and no file has been chosen yet
+        {"no printer and no file", QString()},
+        {"a file that cannot be written", dir.filePath(u"archivo/paises.pdf"_s)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.failure);
+        QPrinter &printer = rt::defaultPrinter();
+        printer.setPrinterName(QString());
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        // set on the writer itself: through the printer an empty name would go to an installed printer
+        printer.printEngine()->setProperty(QPrintEngine::PPK_OutputFileName, c.outputFile);
+        {
+            DialogScript script;
+            openDialog(script, [](WindowDriver &d) { d.click(u"cb_1"_s); });
+            script.expectMessage(u"Error de Impresion"_s, u"No se pudo imprimir."_s);
+            run();
+        }
+
+        // Propiedades: "Imprimir a archivo (PDF)" with a file name, as the set-up dialog applies it
+        const QString chosen = dir.filePath(u"elegido_%1.pdf"_s.arg(c.outputFile.isEmpty() ? 1 : 2));
+        DialogScript script;
+        openDialog(script, [](WindowDriver &d) {
+            d.click(u"cb_3"_s);
+            d.click(u"cb_1"_s);
+        });
+        script.expectPrintSetup([chosen](QPrinter &setUp) {
+            setUp.setPrinterName(QString());
+            setUp.setOutputFormat(QPrinter::PdfFormat);
+            setUp.setOutputFileName(chosen);
+        });
+        run();
+        script.verify();
+        EXPECT_EQ(printer.outputFileName(), chosen);
+        ASSERT_TRUE(QFile::exists(chosen));
+        EXPECT_TRUE(pdfPageText(chosen, 1).contains(u"Argentina"_s)) << pdfPageText(chosen, 1).toStdString();
+    }
+}
+
 TEST_F(PrintDialogTest, ExportsTheRowsToAWorkbookAndRestoresTheWorkingFolder)
 {
     const QString path = dir.filePath(u"paises.xlsx"_s);
@@ -390,6 +443,8 @@ TEST_F(PrintDialogTest, ExportsTheRowsToAWorkbookAndRestoresTheWorkingFolder)
     const rt::SaveFileRequest &asked = recorder.requests.front();
     EXPECT_EQ(asked.extension, u"xlsx"_s);
     EXPECT_EQ(asked.filter, u"Archivos de Microsoft Excel (*.xlsx),*.xlsx,Todos los archivos (*.*),*.*"_s);
+    // the dialog shows each pattern once
+    EXPECT_EQ(rt::qtFileFilter(asked.filter), u"Archivos de Microsoft Excel (*.xlsx);;Todos los archivos (*.*)"_s);
     EXPECT_EQ(asked.flags, 32770);
 
     ASSERT_TRUE(QFile::exists(path));

@@ -13,6 +13,7 @@
 #include "runtime/window/virtual_keys.h"
 #include "runtime/window/window_registry.h"
 #include "support/dialog_script.h"
+#include "support/grid_typing.h"
 #include "support/window_driver.h"
 
 using intl::test::DialogScript;
@@ -35,6 +36,10 @@ TEST(RecipientDescription, SurnamesCommaFirstNamesTrimmedAndCutToTheColumn)
         {QStringLiteral("Ana "), QStringLiteral(" Diaz"), 150, QStringLiteral("Diaz, Ana")},
         {QStringLiteral("Ana"), none, 150, QStringLiteral("Ana")},
         {none, QStringLiteral("Diaz"), 150, std::nullopt},   // keeps what it held
+        // an erased field holds an empty text: no surname, no name
+        {QStringLiteral("Ana"), QStringLiteral(""), 150, QStringLiteral("Ana")},
+        {QStringLiteral("Ana"), QStringLiteral("  "), 150, QStringLiteral("Ana")},
+        {QStringLiteral(""), QStringLiteral("Diaz"), 150, std::nullopt},
         {QString(75, QLatin1Char('n')), QString(75, QLatin1Char('a')), 150,
          QString(75, QLatin1Char('a')) + QStringLiteral(", ") + QString(73, QLatin1Char('n'))},
         // the column counts characters: an emoji is one, kept whole or left out whole
@@ -124,6 +129,36 @@ TEST_F(RecipientFormTest, ANewRecipientIsNumberedAfterTheHighestAndSavedWithCoun
     EXPECT_EQ(stored("pais", 42).toString(), QStringLiteral("032"));
     EXPECT_EQ(stored("ciudad", 42).toString(), QStringLiteral("2"));
     EXPECT_EQ(stored("telefono", 42).toString(), QStringLiteral("0800"));
+}
+
+// An erased field holds an empty text: a surname typed and erased is no surname, and an erased
+// first name is missing.
+TEST_F(RecipientFormTest, ANameTypedAndErasedIsNoName)
+{
+    openForm();
+    fillRecipient(QStringLiteral("Ana"), QStringLiteral("Diaz"));
+    EXPECT_EQ(item("descripcion"), QStringLiteral("Diaz, Ana"));
+    intl::test::eraseCell(driver(), kGrid, QStringLiteral("apellidos"), 1);
+    EXPECT_EQ(item("descripcion"), QStringLiteral("Ana"));
+
+    {
+        // neither the caret nor Aceptar passes it
+        DialogScript script;
+        script.expectMessage(QStringLiteral("Error"), QStringLiteral("Debe especificar la nombre del Destinatario"));
+        intl::test::eraseCell(driver(), kGrid, QStringLiteral("nombres"), 1);
+        script.verify();
+        script.expectMessage(QStringLiteral("Error"), QStringLiteral("Debe especificar el nombre del Destinatario"));
+        accept();
+        script.verify();
+    }
+    EXPECT_TRUE(formOpen());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from destinatarios_int where destinatario = 42")), 0);
+
+    enter("nombres", QStringLiteral("Ana"));
+    accept();
+    EXPECT_FALSE(formOpen());
+    EXPECT_EQ(stored("descripcion", 42).toString(), QStringLiteral("Ana"));
+    EXPECT_TRUE(stored("apellidos", 42).isNull());
 }
 
 TEST_F(RecipientFormTest, TheFirstRecipientGetsNumberOne)

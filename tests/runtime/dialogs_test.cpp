@@ -250,6 +250,11 @@ TEST(SaveFileDialog, LegacyFilterListBecomesQtFilters)
         {"Archivos de Microsoft Excel (*.xls),*.*", "Archivos de Microsoft Excel (*.xls) (*.*)"},
         {"Libros,*.xls,Todos,*.*", "Libros (*.xls);;Todos (*.*)"},
         {"Texto,*.txt;*.csv", "Texto (*.txt *.csv)"},
+        // a description that shows its own patterns shows them once
+        {"Archivos de Microsoft Excel (*.xlsx),*.xlsx,Todos los archivos (*.*),*.*",
+         "Archivos de Microsoft Excel (*.xlsx);;Todos los archivos (*.*)"},
+        {"Texto (*.txt;*.csv),*.txt;*.csv", "Texto (*.txt *.csv)"},
+        {"Texto (*.txt *.csv),*.txt;*.csv", "Texto (*.txt *.csv)"},
         {"", ""},
     };
     for (const auto &c : cases) {

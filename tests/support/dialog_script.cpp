@@ -1,5 +1,7 @@
 #include "support/dialog_script.h"
 
+#include "runtime/window/dialogs.h"
+
 #include <gtest/gtest.h>
 
 namespace intl::test {
@@ -114,6 +116,13 @@ DialogScript &DialogScript::expectPrintSetup(int answer)
     return *this;
 }
 
+DialogScript &DialogScript::expectPrintSetup(std::function<void(QPrinter &)> choose)
+{
+    expectPrintSetup(1);
+    m_steps.back().printChoice = std::move(choose);
+    return *this;
+}
+
 void DialogScript::verify()
 {
     for (const Step &step : m_steps)
@@ -183,6 +192,8 @@ int DialogScript::printSetup()
     m_shown.push_back(Shown{Kind::PrintSetup, QString(), QString()});
     const Step *step = takeStep(Kind::PrintSetup, QStringLiteral("printer set-up dialog"),
                                 [](const Step &) { return true; });
+    if (step && step->printChoice)
+        step->printChoice(rt::defaultPrinter());
     return step ? step->answer : -1;
 }
 

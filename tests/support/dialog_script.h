@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QPrinter;
+
 #include <deque>
 #include <functional>
 #include <vector>
@@ -44,6 +46,9 @@ public:
     // The save-file dialog (with this title, when one is given), answered with `answer`.
     DialogScript &expectSaveFile(const rt::SaveFileResult &answer, const QString &title = {});
     DialogScript &expectPrintSetup(int answer = 1);
+    // The printer set-up dialog, accepted after `choose` made on the printer it sets up what the
+    // user picks there (the dialog applies its choices to that printer when accepted).
+    DialogScript &expectPrintSetup(std::function<void(QPrinter &)> choose);
 
     const std::vector<Shown> &shown() const { return m_shown; }
     const std::vector<rt::MessageBoxRequest> &messages() const { return m_messages; }
@@ -71,6 +76,7 @@ private:
         std::function<void(rt::Window *)> drive;
         rt::SaveFileResult saveAnswer;
         QString title;
+        std::function<void(QPrinter &)> printChoice;
     };
 
     // The next step when it is of this kind and accepts what is shown; otherwise fails the test.

@@ -13,4 +13,14 @@ inline void enterCell(WindowDriver &driver, const QString &grid, const QString &
     driver.pressInGrid(grid, rt::vk::Tab);
 }
 
+// Empties a grid's cell as the user does: a click on the cell, what it holds selected and deleted,
+// then Tab to leave it.
+inline void eraseCell(WindowDriver &driver, const QString &grid, const QString &column, long row)
+{
+    driver.clickCell(grid, column, row);
+    driver.typeInGrid(grid, QString());
+    driver.pressKey(Qt::Key_Delete);
+    driver.pressInGrid(grid, rt::vk::Tab);
+}
+
 } // namespace intl::test

@@ -42,6 +42,18 @@ using Typing = std::vector<std::pair<const char *, const char *>>;
 class TwoClerksTest : public waybills_test::WaybillFormTest
 {
 protected:
+    // Waybill 3000040, a counter customer's export parcel to Alfa (zone 10, 5 % fuel), stored with
+    // its weight and the charges priced for it.
+    void storeParcel(const char *weight, const char *fuelTotal, const char *total)
+    {
+        admin(QStringLiteral(
+                  "INSERT INTO guias_internacionales (guia, remi_ruc, remi_desc, pais, ciudad, peso, tipo, tipo_servicio,"
+                  " fec_rec, fuel_porc, fuel_total, seguroporc, vdeclarado, seguro_total, seguro_op, otros_op, flete_op,"
+                  " gastos_administrativos_op, gastos_exterior_op, total, piezas) VALUES ('3000040', '3333333-3',"
+                  " 'Viajero', '901', 1, %1, 2, 'E', current_date, 5, %2, 2, 0, 0, 'N', 'N', 'N', 'N', 'N', %3, 1)")
+                  .arg(QLatin1String(weight), QLatin1String(fuelTotal), QLatin1String(total)));
+    }
+
     // Clerk A at another desk: reads the waybill on a connection of its own, changes it, prices it
     // as the form does and saves what changed, as the form's data object writes it.
     void saveAsAnotherClerk(const QString &guia, const Changes &changes)
@@ -125,11 +137,7 @@ TEST_F(TwoClerksTest, ASaveIsRefusedWhenAnotherClerkChangedWhatThePriceDependsOn
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
         // a 10 kg export parcel to Alfa (zone 10, 2.50 per half kilogram, 5 % fuel): 52.50
-        admin(QStringLiteral(
-            "INSERT INTO guias_internacionales (guia, remi_ruc, remi_desc, pais, ciudad, peso, tipo, tipo_servicio,"
-            " fec_rec, fuel_porc, fuel_total, seguroporc, vdeclarado, seguro_total, seguro_op, otros_op, flete_op,"
-            " gastos_administrativos_op, gastos_exterior_op, total, piezas) VALUES ('3000040', '3333333-3', 'Viajero',"
-            " '901', 1, 10, 2, 'E', current_date, 5, 2.50, 2, 0, 0, 'N', 'N', 'N', 'N', 'N', 52.50, 1)"));
+        storeParcel("10", "2.50", "52.50");
         openForm(rt::WindowParm::fromText(guia));
         saveAsAnotherClerk(guia, c.clerkA);
         ASSERT_EQ(scalar(kStored).toString(), QString::fromLatin1(c.afterA));
@@ -262,11 +270,7 @@ TEST_F(TwoClerksTest, AnEditThatChangesNoPriceInputIsSavedOverAnotherClerksNewPr
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
-        admin(QStringLiteral(
-            "INSERT INTO guias_internacionales (guia, remi_ruc, remi_desc, pais, ciudad, peso, tipo, tipo_servicio,"
-            " fec_rec, fuel_porc, fuel_total, seguroporc, vdeclarado, seguro_total, seguro_op, otros_op, flete_op,"
-            " gastos_administrativos_op, gastos_exterior_op, total, piezas) VALUES ('3000040', '3333333-3', 'Viajero',"
-            " '901', 1, 10.5, 2, 'E', current_date, 5, 2.63, 2, 0, 0, 'N', 'N', 'N', 'N', 'N', 55.13, 1)"));
+        storeParcel("10.5", "2.63", "55.13");
         openForm(rt::WindowParm::fromText(guia));
         saveAsAnotherClerk(guia, c.clerkA);
         ASSERT_EQ(scalar(stored).toString(), QString::fromLatin1(c.afterA));

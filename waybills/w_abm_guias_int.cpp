@@ -207,13 +207,17 @@ bool w_abm_guias_int::invoicedMeanwhile()
     rt::Transaction *sqlca = sqlcaTransaction();
     if (!sqlca)
         return false;
-    // Locked until this save ends: invoicing by another user waits for it, or went first. The
-    // checks after this one and the update rely on that lock: without it the save stops.
+    // A save that writes locks the row until it ends: invoicing by another user waits for it, or
+    // went first. The checks after this one and the update rely on that lock: without it the save
+    // stops. A save with nothing to write only reads, and waits for nobody.
+    const bool writes = somethingToWrite();
+    QString sql = QStringLiteral("select facturadomd from guias_internacionales where guia = :guia");
+    if (writes)
+        sql += QStringLiteral(" for update");
     rt::Value invoiced = rt::Value::null(rt::ValueType::String);
-    sqlca->selectInto(QStringLiteral("select facturadomd from guias_internacionales where guia = :guia for update"),
-                      {{QStringLiteral("guia"), dw_datos->GetItemString(1, kGuia, rt::Buffer::Primary, true)}},
+    sqlca->selectInto(sql, {{QStringLiteral("guia"), dw_datos->GetItemString(1, kGuia, rt::Buffer::Primary, true)}},
                       {&invoiced});
-    if (saveStoppedAtFailedLock(*sqlca))
+    if (writes && saveStoppedAtFailedLock(*sqlca))
         return true;
     if (sqlca->sqlcode() != rt::Transaction::success || invoiced.toString() != QLatin1String("S"))
         return false;
@@ -284,7 +288,10 @@ void w_abm_guias_int::ue_grabar()
         return refuseSaveAt(kFecRec, kNoReceptionDateText);
     if (isBlank(dw_datos->GetItemString(1, QStringLiteral("tipo_servicio"))))
         return refuseSaveAt(QStringLiteral("tipo_servicio"), QStringLiteral("Especifique un servicio válido."));
-    if (invoicedMeanwhile() || priceInputsChangedMeanwhile() || !customerStillThere())
+    if (invoicedMeanwhile())
+        return;
+    // the rows a save writes are checked under locks; a save with nothing to write waits for nobody
+    if (somethingToWrite() && (priceInputsChangedMeanwhile() || !customerStillThere()))
         return;
     // Success only once the COMMIT has gone through; otherwise the waybill stays to be saved again.
     if (dw_datos->Update(true, false) != 1)
@@ -305,6 +312,11 @@ void w_abm_guias_int::focusField(const QString &column)
 {
     dw_datos->SetFocus();
     dw_datos->SetColumn(column);
+}
+
+bool w_abm_guias_int::somethingToWrite() const
+{
+    return dw_datos->ModifiedCount() > 0 || dw_datos->DeletedCount() > 0;
 }
 
 bool w_abm_guias_int::customerStillThere()

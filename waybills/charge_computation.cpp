@@ -57,7 +57,9 @@ bool isImport(const QString &service)
     return service == QLatin1String("I");
 }
 
-// The volumetric weight goes into the row and is read back as the column holds it.
+// The weight priced is the volumetric weight as computed. The row holds it to its column's
+// places, and the half-kilogram step reads only its first three decimals: 12.0006 kg is priced
+// at 12 kg, where the 12.001 the column holds would be priced at 12.5.
 Decimal chargeableWeight(ChargeRow &row, const Decimal &realWeight)
 {
     const Value ancho = row.item(QStringLiteral("m_ancho"));
@@ -67,10 +69,7 @@ Decimal chargeableWeight(ChargeRow &row, const Decimal &realWeight)
         return realWeight;
     const Decimal volumetric = ancho.toDecimal() * alto.toDecimal() * largo.toDecimal() / kVolumetricDivisor;
     row.setItem(QStringLiteral("m_peso_volumetrico"), Value(volumetric));
-    const Value stored = row.item(QStringLiteral("m_peso_volumetrico"));
-    if (!stored.isNull() && stored.toDecimal() > realWeight)
-        return stored.toDecimal();
-    return realWeight;
+    return volumetric > realWeight ? volumetric : realWeight;
 }
 
 bool isFlat(const Value &envio)

@@ -30,8 +30,9 @@ struct ChargeOutcome
 // (import), tariff price or excess step, fuel surcharge, insurance and the switched-on charges.
 // Writes m_peso_volumetrico, fuel_total, seguro_total and total; an amount that does not apply
 // to the waybill is written as 0, so that what is stored adds up to the total. Nulls propagate:
-// a null operand gives a null amount. Nothing is rounded here: the row may hold an amount as
-// its column will store it, as the form's does.
+// a null operand gives a null amount. Nothing is rounded here and nothing written is read back:
+// the row may hold an amount as its column will store it, as the form's does, and the weight is
+// priced as computed.
 ChargeOutcome computeCharges(ChargeRow &row, rt::Transaction &rates);
 
 // The columns a waybill's charges depend on: what computeCharges reads, and the reception date,

@@ -28,6 +28,7 @@ namespace {
 
 constexpr QSize kWindow(3186, 2440);
 const QString kGuia = QStringLiteral("guias_internacionales_guia");
+const QString kFecRec = QStringLiteral("fec_rec");
 // The parameter with which a browse opened from the form writes its choice back into it.
 const QString kPickMode = QStringLiteral("GINT");
 
@@ -142,7 +143,7 @@ void w_abm_guias_int::ue_nuevo()
     setAttribute(QStringLiteral("t_21"), QStringLiteral("Visible"), 0);
     for (const char *column : kProtectedOnNew)
         setAttribute(QString::fromLatin1(column), QStringLiteral("Protect"), 1);
-    takePercentages(dw_datos->GetItemDate(1, QStringLiteral("fec_rec")).toDate());
+    takePercentages(dw_datos->GetItemDate(1, kFecRec).toDate());
     waybillLoaded();
 }
 
@@ -206,13 +207,17 @@ bool w_abm_guias_int::invoicedMeanwhile()
     rt::Transaction *sqlca = sqlcaTransaction();
     if (!sqlca)
         return false;
-    // Locked until this save ends: invoicing by another user waits for it, or went first. The
-    // checks after this one and the update rely on that lock: without it the save stops.
+    // A save that writes locks the row until it ends: invoicing by another user waits for it, or
+    // went first. The checks after this one and the update rely on that lock: without it the save
+    // stops. A save with nothing to write only reads, and waits for nobody.
+    const bool writes = somethingToWrite();
+    QString sql = QStringLiteral("select facturadomd from guias_internacionales where guia = :guia");
+    if (writes)
+        sql += QStringLiteral(" for update");
     rt::Value invoiced = rt::Value::null(rt::ValueType::String);
-    sqlca->selectInto(QStringLiteral("select facturadomd from guias_internacionales where guia = :guia for update"),
-                      {{QStringLiteral("guia"), dw_datos->GetItemString(1, kGuia, rt::Buffer::Primary, true)}},
+    sqlca->selectInto(sql, {{QStringLiteral("guia"), dw_datos->GetItemString(1, kGuia, rt::Buffer::Primary, true)}},
                       {&invoiced});
-    if (saveStoppedAtFailedLock(*sqlca))
+    if (writes && saveStoppedAtFailedLock(*sqlca))
         return true;
     if (sqlca->sqlcode() != rt::Transaction::success || invoiced.toString() != QLatin1String("S"))
         return false;
@@ -272,26 +277,21 @@ void w_abm_guias_int::ue_grabar()
     if (dw_datos->AcceptText() != 1)
         return;
     const rt::Value number = dw_datos->GetItemString(1, kGuia);
-    if (isBlank(number)) {
-        rt::messageBox(QStringLiteral("Error"), QStringLiteral("El numero de Guía solo puede ser numérico mayor a cero."));
-        dw_datos->SetFocus();
-        dw_datos->SetColumn(kGuia);
-        return;
-    }
+    if (isBlank(number))
+        return refuseSaveAt(kGuia, QStringLiteral("El numero de Guía solo puede ser numérico mayor a cero."));
     // a new waybill's number that reached the row without being typed (handed over by a
     // browse), or that a domestic waybill took since
-    if (isNewWaybill() && numberRule(number.toString()) == Verdict::Refuse) {
-        dw_datos->SetFocus();
-        dw_datos->SetColumn(kGuia);
+    if (isNewWaybill() && numberRule(number.toString()) == Verdict::Refuse)
+        return focusField(kGuia);
+    // the reports, the back office and the percentages of the price all go by this date
+    if (dw_datos->GetItemDate(1, kFecRec).isNull())
+        return refuseSaveAt(kFecRec, kNoReceptionDateText);
+    if (isBlank(dw_datos->GetItemString(1, QStringLiteral("tipo_servicio"))))
+        return refuseSaveAt(QStringLiteral("tipo_servicio"), QStringLiteral("Especifique un servicio válido."));
+    if (invoicedMeanwhile())
         return;
-    }
-    if (isBlank(dw_datos->GetItemString(1, QStringLiteral("tipo_servicio")))) {
-        rt::messageBox(QStringLiteral("Error"), QStringLiteral("Especifique un servicio válido."));
-        dw_datos->SetFocus();
-        dw_datos->SetColumn(QStringLiteral("tipo_servicio"));
-        return;
-    }
-    if (invoicedMeanwhile() || priceInputsChangedMeanwhile() || !customerStillThere())
+    // the rows a save writes are checked under locks; a save with nothing to write waits for nobody
+    if (somethingToWrite() && (priceInputsChangedMeanwhile() || !customerStillThere()))
         return;
     // Success only once the COMMIT has gone through; otherwise the waybill stays to be saved again.
     if (dw_datos->Update(true, false) != 1)
@@ -300,6 +300,23 @@ void w_abm_guias_int::ue_grabar()
         return;
     dw_datos->ResetUpdate();
     ue_nuevo();
+}
+
+void w_abm_guias_int::refuseSaveAt(const QString &column, const QString &text)
+{
+    rt::messageBox(QStringLiteral("Error"), text);
+    focusField(column);
+}
+
+void w_abm_guias_int::focusField(const QString &column)
+{
+    dw_datos->SetFocus();
+    dw_datos->SetColumn(column);
+}
+
+bool w_abm_guias_int::somethingToWrite() const
+{
+    return dw_datos->ModifiedCount() > 0 || dw_datos->DeletedCount() > 0;
 }
 
 bool w_abm_guias_int::customerStillThere()

@@ -76,8 +76,14 @@ private:
     // Says the waybill is invoiced and leaves Aceptar off.
     void refuseInvoiced();
     // A stored waybill that another user invoiced since it was read: refused with the message.
-    // Locks the waybill's row for the rest of the save; a row it cannot lock stops the save too.
+    // A save that writes locks the waybill's row for the rest of the save, and a row it cannot
+    // lock stops the save too; a save with nothing to write only reads it.
     bool invoicedMeanwhile();
+    // Whether the save has a row to write: a new waybill, or a change to the stored one.
+    bool somethingToWrite() const;
+    // A save refused for a missing field: "Error" says why and the field takes the focus.
+    void refuseSaveAt(const QString &column, const QString &text);
+    void focusField(const QString &column);
     // A stored waybill whose price inputs another user changed since it was read: refused with
     // the message, since the charges on screen are the price of the values read.
     bool priceInputsChangedMeanwhile();
@@ -103,6 +109,8 @@ private:
 };
 
 inline const QString kWaybillForm = QStringLiteral("w_abm_guias_int");
+// Why a waybill without its reception date is not saved.
+inline const QString kNoReceptionDateText = QStringLiteral("Debe especificar la fecha de recepción de la guía");
 // Asked before a read of the waybill number replaces what the user changed on screen.
 inline const QString kDiscardChangesQuestion
     = QStringLiteral("La guía en pantalla tiene cambios sin grabar. ¿Desea descartarlos?");

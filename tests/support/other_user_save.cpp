@@ -53,6 +53,7 @@ OtherUserSave::OtherUserSave(const QString &database, const QStringList &stateme
 
 OtherUserSave::~OtherUserSave()
 {
+    m_released = true;
     if (m_thread.joinable())
         m_thread.join();
 }
@@ -62,6 +63,14 @@ bool OtherUserSave::committed()
     if (m_thread.joinable())
         m_thread.join();
     return m_committed;
+}
+
+bool OtherUserSave::waitedFor()
+{
+    m_released = true;
+    if (m_thread.joinable())
+        m_thread.join();
+    return m_waitedFor;
 }
 
 void OtherUserSave::run(std::promise<QString> taken)
@@ -88,16 +97,21 @@ void OtherUserSave::run(std::promise<QString> taken)
         if (error.isEmpty()) {
             const QDeadlineTimer deadline(kPatienceMs);
             QString waiter;
-            while (waiter.isEmpty() && !deadline.hasExpired()) {
+            while (waiter.isEmpty() && !m_released && !deadline.hasExpired()) {
                 waiter = waiterOf(watcher, pid);
                 if (waiter.isEmpty())
                     QThread::msleep(10);
             }
+            m_waitedFor = !waiter.isEmpty();
+            // held until let go: a wait that began is left to run out
+            while (m_when == Commit::Never && !m_released && !deadline.hasExpired())
+                QThread::msleep(10);
             // the wait is over once that statement has ended (its wait ran out, or it went through)
             while (m_when == Commit::AfterTheWait && !waiter.isEmpty() && stillRunning(watcher, waiter)
                    && !deadline.hasExpired())
                 QThread::msleep(10);
-            m_committed = !waiter.isEmpty() && !deadline.hasExpired() && query.exec(QStringLiteral("COMMIT"));
+            m_committed = m_when != Commit::Never && !waiter.isEmpty() && !deadline.hasExpired()
+                          && query.exec(QStringLiteral("COMMIT"));
         }
         if (!m_committed)
             query.exec(QStringLiteral("ROLLBACK"));

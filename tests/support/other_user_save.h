@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <future>
 #include <thread>
 
@@ -15,10 +16,13 @@ namespace intl::test {
 // or only once that wait is over (it held the rows longer than the program's lock wait). The
 // moment comes from the server's own view of who blocks whom, never from a sleep. Works on a
 // thread of its own, so the test's thread can run the program that waits.
+//
+// With Commit::Never it holds the rows until waitedFor() lets them go, and rolls back: the rows
+// another user only holds, to show that the program waits for nobody.
 class OtherUserSave
 {
 public:
-    enum class Commit { DuringTheWait, AfterTheWait };
+    enum class Commit { DuringTheWait, AfterTheWait, Never };
 
     // Returns once the statements ran; ok() tells whether they did.
     OtherUserSave(const QString &database, const QStringList &statements, Commit when);
@@ -31,6 +35,8 @@ public:
     // Waits for the end of the other save: true when a session of the program waited for its
     // rows and the COMMIT went through when `when` says (else it rolled back).
     bool committed();
+    // Commit::Never: lets the rows go, and tells whether a session waited for them while held.
+    bool waitedFor();
 
 private:
     void run(std::promise<QString> taken);
@@ -40,6 +46,8 @@ private:
     Commit m_when;
     QString m_error;
     bool m_committed = false;
+    bool m_waitedFor = false;
+    std::atomic<bool> m_released{false};
     std::thread m_thread;
 };
 

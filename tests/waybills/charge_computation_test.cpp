@@ -1,14 +1,34 @@
 #include <gtest/gtest.h>
 
+#include "runtime/datastore/column_scale.h"
 #include "runtime/sql/transaction.h"
 #include "waybill_fixture.h"
 #include "waybills/charge_computation.h"
+#include "waybills/waybill_dataobjects.h"
 #include "rates/rate_reading.h"
 
 using waybills_test::dec;
 using waybills_test::MemoryChargeRow;
 
 namespace {
+
+// A row that holds each value written as the waybill's column stores it, as the form's grid does.
+class ColumnPlacesRow : public MemoryChargeRow
+{
+public:
+    explicit ColumnPlacesRow(const MemoryChargeRow &row)
+        : MemoryChargeRow(row), m_waybill(rt::DataObjectRegistry::instance().find(kDwAbmGuiasInt))
+    {
+    }
+    void setItem(const QString &column, const rt::Value &value) override
+    {
+        const int c = m_waybill->columnIndex(column);
+        MemoryChargeRow::setItem(column, c < 0 ? value : rt::asColumnStores(m_waybill->columns[c], value));
+    }
+
+private:
+    std::shared_ptr<const rt::DataObject> m_waybill;
+};
 
 class ChargeComputationTest : public waybills_test::WaybillSuite
 {
@@ -124,6 +144,35 @@ TEST_F(ChargeComputationTest, PricesExportsByTheSteppedChargeableWeight)
         check(waybill, expected);
 }
 
+// The volumetric weight is priced as computed, its first three decimals read by the half-kilogram
+// step, while the row holds it to its column's three places: a fourth decimal rounded up into
+// the third would cost half a kilogram more. Real weight 1 kg, zone 10, 10 % fuel.
+TEST_F(ChargeComputationTest, PricesTheVolumetricWeightAsComputedWhileTheRowHoldsItRounded)
+{
+    const struct
+    {
+        const char *name;
+        int dims[3];
+        const char *held;
+        const char *total;
+    } cases[] = {
+        {"12,0006 kg is twelve", {9, 59, 113}, "12.001", "66"},
+        {"19,0008 kg is nineteen", {6, 42, 377}, "19.001", "104.5"},
+        {"16,5006 kg is sixteen and a half", {9, 89, 103}, "16.501", "90.75"},
+        {"5,5008 kg is five and a half", {6, 12, 382}, "5.501", "30.25"},
+        {"7,0004 kg is seven", {22, 37, 43}, "7", "38.5"},
+        {"11,4996 kg is eleven and a half", {7, 74, 111}, "11.5", "63.25"},
+        {"3,9996 kg is four", {6, 33, 101}, "4", "22"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ColumnPlacesRow row(rowOf({c.name, "E", "901", 1, 2, "1", {c.dims[0], c.dims[1], c.dims[2]}}));
+        EXPECT_TRUE(computeCharges(row, *m_sqlca).priced);
+        expectAmount(row, "m_peso_volumetrico", c.held);
+        expectAmount(row, "total", c.total);
+    }
+}
+
 TEST_F(ChargeComputationTest, NoChargeComesOutNegativeMadeUpForAnEmptyPriceOrLostToABigZone)
 {
     // 905 is zone 70: 1 kg 5.00, 5 kg 10.00 and 100.00 per further kilogram. 906 is zone 71:
@@ -181,7 +230,7 @@ TEST_F(ChargeComputationTest, AddsTheSwitchedChargesAndWritesWhatDoesNotApplyAsZ
 
 // A save checks that another user changed none of the price's inputs: every column the pricing
 // reads must be one of them, or a change to it would slip past the check. The charges it writes
-// are read back (the volumetric weight) but are no input.
+// are no input.
 TEST_F(ChargeComputationTest, EveryColumnThePriceReadsIsAPriceInput)
 {
     MemoryChargeRow row = rowOf({"every switch on, with dimensions", "D", "901", 1, 2, "1", {50, 40, 30}, "10",

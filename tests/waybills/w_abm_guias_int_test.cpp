@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "basewindows/edit_conflict.h"
+#include "support/grid_typing.h"
 #include "runtime/datagrid/datagrid.h"
 #include "runtime/datastore/datastore.h"
 #include "runtime/window/virtual_keys.h"
@@ -395,6 +396,66 @@ TEST_F(WaybillFormTest, SaveRefusesAMissingNumberOrService)
         EXPECT_EQ(grid()->GetColumnName(), QStringLiteral("tipo_servicio"));
     }
     EXPECT_EQ(count(QStringLiteral("select count(*) from guias_internacionales where guia = '3000002'")), 0);
+}
+
+// The reports, the back office and the percentages of the price go by the reception date: a
+// waybill whose "Fecha" was erased is not saved. The clerk is told, keeps what was typed and is
+// left in the date, where the date typed next is saved with the rest.
+TEST_F(WaybillFormTest, AWaybillWithoutItsReceptionDateIsNotSaved)
+{
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    const QString storedDate
+        = QStringLiteral("select coalesce(to_char(fec_rec, 'DD/MM/YYYY'), '-') || ' ' || coalesce(cons_direccion, '-') "
+                         "from guias_internacionales where guia = '%1'");
+    const struct
+    {
+        const char *label;
+        const char *guia;
+        bool stored;
+    } cases[] = {
+        {"a new waybill", "3000003", false},
+        {"a stored waybill", "3000004", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString guia = QString::fromLatin1(c.guia);
+        if (c.stored) {
+            admin(QStringLiteral("INSERT INTO guias_internacionales (guia, remi_ruc, remi_desc, pais, ciudad, peso, tipo,"
+                                 " tipo_servicio, fec_rec, fuel_porc, fuel_total, seguro_op, seguro_total, total) VALUES"
+                                 " ('%1', '3333333-3', 'Viajero', '901', 1, 2, 2, 'E', current_date, 5, 0.50, 'N', 0,"
+                                 " 10.50)")
+                      .arg(guia));
+        }
+        const QString before = c.stored ? today + QStringLiteral(" -") : QString();
+        openForm(rt::WindowParm::fromText(guia));
+        if (!c.stored) {
+            startExportParcel(guia);
+            enter(QStringLiteral("peso"), QStringLiteral("2"));
+        }
+        enter(QStringLiteral("cons_direccion"), QStringLiteral("Calle Sur 7"));
+        intl::test::eraseCell(driver(), kGrid, QStringLiteral("fec_rec"), 1);
+        ASSERT_TRUE(item(QStringLiteral("fec_rec")).isNull());
+        const QString total = text(QStringLiteral("total"));
+        {
+            DialogScript script;
+            script.expectMessage(QStringLiteral("Error"), kNoReceptionDateText);
+            driver().click(QStringLiteral("cb_1"));
+            script.verify();
+        }
+        EXPECT_EQ(scalar(storedDate.arg(guia)).toString(), before) << "nothing stored";
+        EXPECT_EQ(text(waybills_test::kNumber), guia);
+        EXPECT_EQ(text(QStringLiteral("cons_direccion")), QStringLiteral("Calle Sur 7"));
+        EXPECT_EQ(text(QStringLiteral("total")), total);
+        EXPECT_EQ(grid()->GetColumnName(), QStringLiteral("fec_rec"));
+        EXPECT_TRUE(QApplication::focusWidget() == grid() || grid()->isAncestorOf(QApplication::focusWidget()));
+        // the date typed at once goes where the focus was left
+        driver().typeInGrid(kGrid, today);
+        driver().pressInGrid(kGrid, rt::vk::Tab);
+        driver().click(QStringLiteral("cb_1"));
+        EXPECT_TRUE(item(waybills_test::kNumber).isNull()) << "a new waybill follows the save";
+        EXPECT_EQ(scalar(storedDate.arg(guia)).toString(), today + QStringLiteral(" Calle Sur 7"));
+        rt::WindowRegistry::closeAll();
+    }
 }
 
 TEST_F(WaybillFormTest, AFailedCommitKeepsTheWaybillOnScreenAndSaysSo)

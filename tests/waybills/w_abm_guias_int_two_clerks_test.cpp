@@ -246,6 +246,51 @@ TEST_F(TwoClerksTest, ASaveThatCannotLockWhatItReliesOnStopsAndStoresNothing)
     }
 }
 
+// Clerk A's desk holds the waybill's row; clerk B opens the waybill, looks at it and presses
+// Aceptar. Nothing is to be written, so B waits for nobody: no wait on the server, and Aceptar
+// does what it does on an unchanged waybill, a new waybill after it, or the invoiced waybill's
+// box when A invoiced it before.
+TEST_F(TwoClerksTest, ASaveWithNothingToWriteWaitsForNobody)
+{
+    const QString guia = QStringLiteral("3000040");
+    const QString invoiced = QStringLiteral("La guia ya fue facturada. Podrá modificar datos y seleccionarlos, pero no grabarlos.");
+    const struct
+    {
+        const char *label;
+        bool invoicedBefore;
+    } cases[] = {
+        {"a waybill held", false},
+        {"a waybill invoiced, then held", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        storeParcel("10", "2.50", "52.50");
+        openForm(rt::WindowParm::fromText(guia));
+        for (const char *column : {"cons_direccion", "peso", "pais"})
+            driver().clickCell(waybills_test::kGrid, QString::fromLatin1(column), 1);
+        ASSERT_EQ(grid()->GetRowStatus(1), rt::ItemStatus::NotModified);
+        if (c.invoicedBefore)
+            admin(QStringLiteral("UPDATE guias_internacionales SET facturadomd = 'S' WHERE guia = '3000040'"));
+        OtherUserSave clerkA(database().name(),
+                             {QStringLiteral("SELECT guia FROM guias_internacionales WHERE guia = '3000040' FOR UPDATE")},
+                             OtherUserSave::Commit::Never);
+        ASSERT_TRUE(clerkA.ok()) << clerkA.error().toStdString();
+        {
+            DialogScript script;   // a box not scripted fails the test
+            if (c.invoicedBefore)
+                script.expectMessage(QStringLiteral("Atencion"), invoiced);
+            driver().click(QStringLiteral("cb_1"));
+            script.verify();
+        }
+        EXPECT_FALSE(clerkA.waitedFor()) << "a session of the program waited for the held row";
+        EXPECT_EQ(item(kNumber).isNull(), !c.invoicedBefore) << "a new waybill follows the save";
+        EXPECT_EQ(scalar(kStored).toString(), QStringLiteral("10.000||5.00|52.50|"));
+        expectNoTransactionLeft();
+        rt::WindowRegistry::closeAll();
+        admin(QStringLiteral("DELETE FROM guias_internacionales WHERE guia = '3000040'"));
+    }
+}
+
 // Clerk B opens a 10.5 kg parcel whose charges come out to a fraction of a cent (52.50 and 5 %
 // fuel: 2.625, 55.125), stored rounded; clerk A changes what the price depends on and saves; B
 // only types the consignee's address, which prices the waybill again on B's screen at the

@@ -155,11 +155,13 @@ LEFT JOIN LATERAL (
     ORDER BY (za.agente + n.g) % 2, za.agente
     LIMIT 1
 ) AS ag ON true
--- Chargeable weight: the greater of the real and the volumetric weight (cm3 / 5000, kept with
--- the three decimals of its column), rounded up to the next half kilogram.
+-- Chargeable weight: the greater of the real and the volumetric weight (cm3 / 5000, stored with
+-- the three decimals of its column), rounded up to the next half kilogram from the first three
+-- decimals of the weight as computed, as the form prices it.
 CROSS JOIN LATERAL (
-    SELECT v.volumetrico, ceil(greatest(e.peso, coalesce(v.volumetrico, 0)) * 2) / 2 AS cobrable
-    FROM (SELECT round(e.ancho * e.alto * e.largo / 5000.0, 3) AS volumetrico) AS v
+    SELECT round(v.computed, 3) AS volumetrico,
+           ceil(greatest(e.peso, coalesce(trunc(v.computed, 3), 0)) * 2) / 2 AS cobrable
+    FROM (SELECT e.ancho * e.alto * e.largo / 5000.0 AS computed) AS v
 ) AS w
 -- Zone: the city's own row first, then the whole-country row; exports by destination,
 -- imports by origin.

@@ -5,7 +5,6 @@
 
 #include "basewindows/blank_value.h"
 #include "basewindows/customer_numbers.h"
-#include "basewindows/edit_conflict.h"
 #include "basewindows/key_column.h"
 #include "basewindows/maintenance_layout.h"
 #include "basewindows/maintenance_messages.h"
@@ -297,8 +296,8 @@ void w_abm_clientes::dw_datos_itemfocuschanged(long row, const rt::GridObject &d
 
 long w_abm_clientes::dw_datos_dberror(long, const QString &sqlerrtext, const QString &, rt::Buffer, long)
 {
-    // another user's change is explained by the failed save itself
-    if (isEditConflict(sqlerrtext))
+    // another user's change, or rows another user held, are explained by the failed save itself
+    if (HeldDbErrors::toldByFailedSave(sqlerrtext))
         return m_saveErrors.report(sqlerrtext);
     // the runtime's own database-error box is shown, then the form's own message
     return 0;

@@ -141,14 +141,14 @@ TEST_P(NamePartsFormTest, FirstNamesOfBlanksAloneAreRefusedAsErasedOnes)
             else
                 intl::test::eraseCell(*form, kRecord, kNombres, 1);
             script.verify();
-            EXPECT_EQ(form->grid(kRecord)->GetColumnName(), kNombres);
+            EXPECT_EQ(form->grid(kRecord)->GetColumnName().toStdString(), "nombres");
             script.expectMessage(QStringLiteral("Error"), QString::fromLatin1(f.acceptBox));
             form->click(QStringLiteral("cb_1"));
             script.verify();
         }
         WindowDriver::settle();
         EXPECT_FALSE(window.isNull());
-        EXPECT_EQ(storedName(), before);
+        EXPECT_EQ(storedName().toStdString(), before.toStdString());
         rt::WindowRegistry::closeAll();
         WindowDriver::settle();
     }
@@ -177,7 +177,7 @@ TEST_P(NamePartsFormTest, SurnamesOfBlanksAloneAreStoredNullAndInnerBlanksKept)
         form->click(QStringLiteral("cb_1"));
         WindowDriver::settle();
         EXPECT_TRUE(window.isNull());
-        EXPECT_EQ(storedName(), QString::fromUtf8(c.stored));
+        EXPECT_EQ(storedName().toStdString(), c.stored);
         rt::WindowRegistry::closeAll();
         WindowDriver::settle();
     }

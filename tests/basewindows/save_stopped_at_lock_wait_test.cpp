@@ -118,9 +118,9 @@ TEST_P(SaveStoppedAtLockWaitTest, TellsOneBoxStoresNothingAndKeepsTheTyping)
     }
     WindowDriver::settle();
     ASSERT_FALSE(form.isNull());
-    EXPECT_EQ(driver->grid(grid)->GetItem(1, column).toString(), QString::fromUtf8(c.kept));
+    EXPECT_EQ(driver->grid(grid)->GetItem(1, column).toString().toStdString(), c.kept);
     ASSERT_TRUE(otherUser.committed());
-    EXPECT_EQ(scalar(QString::fromLatin1(c.stored)).toString(), QString::fromUtf8(c.othersValue));
+    EXPECT_EQ(scalar(QString::fromLatin1(c.stored)).toString().toStdString(), c.othersValue);
     EXPECT_EQ(intl::test::sessionsIdleInTransaction(database()), 0);
 }
 

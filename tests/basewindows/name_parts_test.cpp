@@ -8,16 +8,12 @@
 #include <string>
 
 #include "basewindows/name_parts.h"
-#include "basewindows/register.h"
-#include "globals/globals.h"
+#include "demo_forms_suite.h"
 #include "runtime/datagrid/datagrid.h"
-#include "runtime/window/window_parm.h"
 #include "runtime/window/window_registry.h"
-#include "shell/register.h"
 #include "support/dialog_script.h"
 #include "support/grid_typing.h"
 #include "support/window_driver.h"
-#include "support/windows/window_suite.h"
 
 using intl::test::DialogScript;
 using intl::test::WindowDriver;
@@ -87,23 +83,13 @@ const QString kRecord = QStringLiteral("dw_datos");
 const QString kNombres = QStringLiteral("nombres");
 const QString kApellidos = QStringLiteral("apellidos");
 
-class NamePartsFormTest : public intl::test::WindowSuite, public ::testing::WithParamInterface<NameForm>
+class NamePartsFormTest : public basewindows_test::DemoFormsSuite, public ::testing::WithParamInterface<NameForm>
 {
 protected:
-    static void SetUpTestSuite() { openDatabase(QStringLiteral("intl_demo_template")); }
-    void SetUp() override
-    {
-        WindowSuite::SetUp();
-        registerZevadizoduvov();
-        registerBaseWindows();
-        globals::usuario_tipo = QStringLiteral("A");
-    }
-
     std::unique_ptr<WindowDriver> openForm()
     {
         const NameForm &f = GetParam();
-        return WindowDriver::open(QString::fromLatin1(f.form), f.parmText ? rt::WindowParm::fromText(QString::fromLatin1(f.parmText))
-                                                                          : rt::WindowParm::fromNumber(f.parmNumber));
+        return WindowDriver::open(QString::fromLatin1(f.form), basewindows_test::formParm(f.parmText, f.parmNumber));
     }
     // The record's name parts and composed name as stored, nulls shown as <null>.
     static QString storedName()

@@ -10,18 +10,14 @@
 #include <ostream>
 #include <string>
 
-#include "basewindows/register.h"
-#include "globals/globals.h"
+#include "demo_forms_suite.h"
 #include "runtime/datagrid/datagrid.h"
 #include "runtime/sql/sqlfailure.h"
-#include "runtime/window/window_parm.h"
-#include "shell/register.h"
 #include "support/dialog_script.h"
 #include "support/grid_typing.h"
 #include "support/other_user_save.h"
 #include "support/server_sessions.h"
 #include "support/window_driver.h"
-#include "support/windows/window_suite.h"
 
 using intl::test::DialogScript;
 using intl::test::OtherUserSave;
@@ -78,23 +74,9 @@ void PrintTo(const HeldRowCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class SaveStoppedAtLockWaitTest : public intl::test::WindowSuite, public ::testing::WithParamInterface<HeldRowCase>
+class SaveStoppedAtLockWaitTest : public basewindows_test::DemoFormsSuite,
+                                  public ::testing::WithParamInterface<HeldRowCase>
 {
-protected:
-    static void SetUpTestSuite() { openDatabase(QStringLiteral("intl_demo_template")); }
-    void SetUp() override
-    {
-        WindowSuite::SetUp();
-        registerZevadizoduvov();
-        registerBaseWindows();
-        globals::usuario_tipo = QStringLiteral("A");
-    }
-
-    static rt::WindowParm parm(const HeldRowCase &c)
-    {
-        return c.parmText ? rt::WindowParm::fromText(QString::fromLatin1(c.parmText))
-                          : rt::WindowParm::fromNumber(c.parmNumber);
-    }
 };
 
 TEST_P(SaveStoppedAtLockWaitTest, TellsOneBoxStoresNothingAndKeepsTheTyping)
@@ -102,7 +84,8 @@ TEST_P(SaveStoppedAtLockWaitTest, TellsOneBoxStoresNothingAndKeepsTheTyping)
     const HeldRowCase &c = GetParam();
     const QString grid = QString::fromLatin1(c.grid);
     const QString column = QString::fromLatin1(c.column);
-    std::unique_ptr<WindowDriver> driver = WindowDriver::open(QString::fromLatin1(c.form), parm(c));
+    std::unique_ptr<WindowDriver> driver
+        = WindowDriver::open(QString::fromLatin1(c.form), basewindows_test::formParm(c.parmText, c.parmNumber));
     ASSERT_TRUE(driver);
     QPointer<rt::Window> form(driver->window());
     intl::test::enterCell(*driver, grid, column, 1, QString::fromUtf8(c.typed));

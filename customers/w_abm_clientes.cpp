@@ -42,7 +42,10 @@ struct Required
     bool namePart = false;
 
     // the text typed into the field leaves it missing
-    bool typedAsMissing(const QString &data) const { return data.isEmpty() || (namePart && isNoNamePart(rt::Value(data))); }
+    bool typedAsMissing(const QString &data) const
+    {
+        return data.isEmpty() || (namePart && isNoNamePart(rt::Value(data)));
+    }
     // what the row holds at Aceptar is missing
     bool heldAsMissing(const rt::Value &held) const { return held.isNull() || (namePart && isNoNamePart(held)); }
 };

@@ -3,7 +3,13 @@
 #include <utility>
 
 #include "basewindows/edit_conflict.h"
+#include "runtime/sql/sqlfailure.h"
 #include "startup/f_captura_error.h"
+
+bool HeldDbErrors::toldByFailedSave(const QString &sqlerrtext)
+{
+    return isEditConflict(sqlerrtext) || rt::isLockWaitRanOut(sqlerrtext);
+}
 
 long HeldDbErrors::report(const QString &sqlerrtext)
 {
@@ -26,4 +32,9 @@ void HeldDbErrors::showHeld()
 bool HeldDbErrors::takeEditConflict()
 {
     return std::exchange(m_editConflict, false);
+}
+
+bool HeldDbErrors::takeLockWaitRanOut()
+{
+    return m_held.removeIf([](const QString &text) { return rt::isLockWaitRanOut(text); }) > 0;
 }

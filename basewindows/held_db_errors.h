@@ -25,6 +25,11 @@ public:
         HeldDbErrors &m_errors;
     };
 
+    // Whether the failed save tells the clerk about this error itself, in its own one box, so
+    // that a grid shows nothing of its own: another user changed the record, or held its row
+    // past the lock wait.
+    static bool toldByFailedSave(const QString &sqlerrtext);
+
     // A grid's dberror: holds or shows the text through f_captura_errorabm; answers 1, so the
     // grid shows nothing of its own. A refusal because another user changed the record is no
     // server's error: it is kept for the failed save to explain (takeEditConflict).
@@ -33,6 +38,9 @@ public:
     void showHeld();
     // Whether another user's change refused the save since the last call.
     bool takeEditConflict();
+    // Whether a held error is the lock wait running out (another user held a row the save
+    // writes); those errors are dropped from the held ones, for the failed save to tell alone.
+    bool takeLockWaitRanOut();
 
 private:
     bool m_holding = false;

@@ -9,6 +9,7 @@
 #include "basewindows/maintenance_messages.h"
 #include "basewindows/sqlca_commands.h"
 #include "basewindows/window_grid.h"
+#include "runtime/sql/sqlfailure.h"
 
 MaintenanceWindow::MaintenanceWindow(const QSize &units) : rt::Window(Kind::Main)
 {
@@ -82,11 +83,14 @@ void MaintenanceWindow::failSave(const QString &text, const QString &dbError)
 bool MaintenanceWindow::undoFailedSave(const QString &dbError)
 {
     const bool conflict = m_saveErrors.takeEditConflict() || isEditConflict(dbError);
+    const bool rowsHeld = m_saveErrors.takeLockWaitRanOut() || rt::isLockWaitRanOut(dbError);
     undoSqlcaStep();
     m_saveErrors.showHeld();
     if (conflict)
         offerRereadAfterEditConflict([this] { rereadAfterEditConflict(); });
-    return conflict;
+    else if (rowsHeld)
+        showSaveStoppedAtLockWait();
+    return conflict || rowsHeld;
 }
 
 void MaintenanceWindow::failSaveForEditConflict()

@@ -39,11 +39,13 @@ protected:
 
     // Undoes the save's step, then shows the held database errors, the database's reason when
     // given, and "Error de grabacion" with the text given. When another user changed or removed
-    // the record meanwhile, the clerk is told so instead and asked whether to read it again.
+    // the record meanwhile, the clerk is told so instead and asked whether to read it again; when
+    // another user held a row it writes past the lock wait, one box says so and nothing else.
     void failSave(const QString &text, const QString &dbError = {});
     // The first half of failSave, for a form whose failed save shows a box of its own: undoes
     // the save's step and shows the held database errors; answers true when the save met another
-    // user's change, which it has explained (the form's own box is then left out).
+    // user's change or rows held past the lock wait, which it has explained (the form's own box
+    // is then left out).
     bool undoFailedSave(const QString &dbError = {});
     // Ends a save that the form itself found another user's change would spoil (a check of its
     // own before the writes): undone, and the clerk told as failSave tells a refused write.

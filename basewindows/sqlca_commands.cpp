@@ -75,8 +75,13 @@ void showSaveFailure(const QString &text, const QString &dbError)
     // another user held what the save needed: nothing went wrong that the server's text or the
     // general error would explain better, and a try in a moment may well succeed
     if (rt::isLockWaitRanOut(dbError))
-        return showSaveError(rt::kDataInUseText);
+        return showSaveStoppedAtLockWait();
     if (!dbError.isEmpty())
         f_captura_errorabm(dbError);
     showSaveError(text);
+}
+
+void showSaveStoppedAtLockWait()
+{
+    showSaveError(rt::kDataInUseText);
 }

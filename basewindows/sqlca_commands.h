@@ -58,3 +58,6 @@ void rollbackSave(const QString &text, const QString &dbError = {}, HeldDbErrors
 // the data past the lock wait gets one box instead, "Error de grabacion" saying so
 // (rt::kDataInUseText).
 void showSaveFailure(const QString &text, const QString &dbError = {});
+// The one box of a save stopped because another user held the data past the lock wait:
+// "Error de grabacion" saying so (rt::kDataInUseText), no "SQL" box before it.
+void showSaveStoppedAtLockWait();

@@ -1,6 +1,5 @@
 #include "customers/customer_rules.h"
 
-#include "basewindows/blank_value.h"
 #include "runtime/sql/transaction.h"
 
 CustomerRights customerRights(const QString &usuario_tipo)
@@ -9,16 +8,6 @@ CustomerRights customerRights(const QString &usuario_tipo)
                                        QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("O"), QStringLiteral("3")};
     const bool remover = usuario_tipo == QLatin1String("A") || usuario_tipo == QLatin1String("1");
     return {adders.contains(usuario_tipo), remover};
-}
-
-std::optional<QString> descriptionFromNames(const rt::Value &nombres, const rt::Value &apellidos)
-{
-    // an erased field holds an empty text: it counts as never typed
-    if (isBlank(nombres))
-        return std::nullopt;
-    const QString names = nombres.toString().trimmed();
-    const QString surnames = isBlank(apellidos) ? QString() : apellidos.toString().trimmed();
-    return surnames.isEmpty() ? names : surnames + QStringLiteral(", ") + names;
 }
 
 QString billingTypeFor(const rt::Value &tipo)

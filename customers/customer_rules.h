@@ -20,11 +20,6 @@ struct CustomerRights
 };
 CustomerRights customerRights(const QString &usuario_tipo);
 
-// The display name built from the name parts: "apellidos, nombres" with both trimmed of blanks,
-// the trimmed names alone without surnames, and nothing (the description stays) without names.
-// A part that is blank (null or erased) is no part; so are surnames of blanks alone.
-std::optional<QString> descriptionFromNames(const rt::Value &nombres, const rt::Value &apellidos);
-
 // The billing type a customer type gives: 'K' for corporate customers ("C"), 'C' for all others.
 QString billingTypeFor(const rt::Value &tipo);
 

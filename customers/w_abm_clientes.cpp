@@ -3,12 +3,11 @@
 #include <QPushButton>
 #include <QTime>
 
-#include "basewindows/blank_value.h"
 #include "basewindows/customer_numbers.h"
-#include "basewindows/edit_conflict.h"
 #include "basewindows/key_column.h"
 #include "basewindows/maintenance_layout.h"
 #include "basewindows/maintenance_messages.h"
+#include "basewindows/name_parts.h"
 #include "basewindows/sqlca_commands.h"
 #include "basewindows/window_grid.h"
 #include "customers/customer_dataobjects.h"
@@ -34,14 +33,24 @@ const QString kDepartamento = QStringLiteral("departamento");
 const QString kCiudad = QStringLiteral("ciudad");
 
 // The required fields with their messages, in the order Aceptar checks them (after the tax
-// number or identity card).
+// number or identity card). A name part of nothing but blanks is missing as an erased one is;
+// in the other fields blanks are a value.
 struct Required
 {
     QString column;
     QString message;
+    bool namePart = false;
+
+    // the text typed into the field leaves it missing
+    bool typedAsMissing(const QString &data) const
+    {
+        return data.isEmpty() || (namePart && isNoNamePart(rt::Value(data)));
+    }
+    // what the row holds at Aceptar is missing
+    bool heldAsMissing(const rt::Value &held) const { return held.isNull() || (namePart && isNoNamePart(held)); }
 };
 const Required kRequired[] = {
-    {kNombres, QStringLiteral("Debe especificar el nombre del cliente")},
+    {kNombres, QStringLiteral("Debe especificar el nombre del cliente"), true},
     {QStringLiteral("direccion"), QStringLiteral("Debe especificar la direccion del cliente")},
     {QStringLiteral("mail"), QStringLiteral("Debe especificar la direccion de email del cliente")},
     {QStringLiteral("telefono"), QStringLiteral("Debe especificar el telefono del cliente")},
@@ -197,7 +206,7 @@ bool w_abm_clientes::requiredFieldsPresent()
     if (dw_datos->GetItemString(1, kCedula).isNull() && dw_datos->GetItemString(1, kRuc).isNull())
         return missing(kRuc, QStringLiteral("Debe especificar el campo RUC o Cédula"));
     for (const Required &field : kRequired) {
-        if (dw_datos->GetItem(1, field.column).isNull())
+        if (field.heldAsMissing(dw_datos->GetItem(1, field.column)))
             return missing(field.column, field.message);
     }
     return true;
@@ -205,7 +214,10 @@ bool w_abm_clientes::requiredFieldsPresent()
 
 void w_abm_clientes::cb_1_clicked()
 {
-    dw_datos->AcceptText();
+    // a text the field refused (a required field erased, a name of blanks) has said so once:
+    // nothing is checked or saved past it
+    if (dw_datos->AcceptText() != 1)
+        return;
     if (!requiredFieldsPresent())
         return;
     m_saved = false;
@@ -264,14 +276,14 @@ long w_abm_clientes::dw_datos_itemchanged(long row, const rt::GridObject &dwo, c
     if (sameColumn(column, kCedula) && cedulaTyped(data) == 1)
         return 1;
     for (const Required &field : kRequired) {
-        if (sameColumn(column, field.column) && data.isEmpty()) {
+        if (sameColumn(column, field.column) && field.typedAsMissing(data)) {
             showError(field.message);
             return 1;
         }
     }
     dw_datos->AcceptText();
     if (sameColumn(column, kApellidos))
-        nullWhenBlank(*dw_datos, 1, kApellidos);
+        nullWhenNoNamePart(*dw_datos, 1, kApellidos);
     if (sameColumn(dw_datos->GetColumnName(), kDepartamento)) {
         dw_datos->SetItem(1, kCiudad, rt::Value::null(rt::ValueType::Decimal));
         if (dwc) {
@@ -280,7 +292,7 @@ long w_abm_clientes::dw_datos_itemchanged(long row, const rt::GridObject &dwo, c
         }
     }
     if (const std::optional<QString> descripcion =
-            descriptionFromNames(dw_datos->GetItemString(1, kNombres), dw_datos->GetItemString(1, kApellidos)))
+            composedName(dw_datos->GetItemString(1, kNombres), dw_datos->GetItemString(1, kApellidos)))
         dw_datos->SetItem(1, QStringLiteral("descripcion"), rt::Value(*descripcion));
     return 0;
 }
@@ -297,8 +309,8 @@ void w_abm_clientes::dw_datos_itemfocuschanged(long row, const rt::GridObject &d
 
 long w_abm_clientes::dw_datos_dberror(long, const QString &sqlerrtext, const QString &, rt::Buffer, long)
 {
-    // another user's change is explained by the failed save itself
-    if (isEditConflict(sqlerrtext))
+    // another user's change, or rows another user held, are explained by the failed save itself
+    if (HeldDbErrors::toldByFailedSave(sqlerrtext))
         return m_saveErrors.report(sqlerrtext);
     // the runtime's own database-error box is shown, then the form's own message
     return 0;

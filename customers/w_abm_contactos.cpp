@@ -2,8 +2,8 @@
 
 #include <QPushButton>
 
-#include "basewindows/blank_value.h"
 #include "basewindows/maintenance_messages.h"
+#include "basewindows/name_parts.h"
 #include "basewindows/sqlca_commands.h"
 #include "basewindows/window_grid.h"
 #include "customers/contact_dataobjects.h"
@@ -172,7 +172,7 @@ void w_abm_contactos::backTo(int column, const QString &message)
 void w_abm_contactos::cb_1_clicked()
 {
     dw_datos->AcceptText();
-    if (isBlank(dw_datos->GetItemString(1, kNombresColumn)))
+    if (isNoNamePart(dw_datos->GetItemString(1, kNombresColumn)))
         return backTo(kNombresColumn, kNombreMessage);
     if (dw_datos->GetItemString(1, kDireccionColumn).isNull())
         return backTo(kDireccionColumn, kDireccionMessage);
@@ -209,10 +209,10 @@ long w_abm_contactos::dw_datos_itemchanged(long, const rt::GridObject &dwo, cons
     }
     dw_datos->AcceptText();
     if (sameColumn(dwo.name, QStringLiteral("apellidos")))
-        nullWhenBlank(*dw_datos, 1, QStringLiteral("apellidos"));
+        nullWhenNoNamePart(*dw_datos, 1, QStringLiteral("apellidos"));
     if (dw_datos->GetColumn() == kContactoColumn)
         triggerEvent(QStringLiteral("ue_buscar"));
-    if (const std::optional<QString> descripcion = descriptionFromNames(dw_datos->GetItemString(1, kNombresColumn),
+    if (const std::optional<QString> descripcion = composedName(dw_datos->GetItemString(1, kNombresColumn),
                                                                         dw_datos->GetItemString(1, QStringLiteral("apellidos"))))
         dw_datos->SetItem(1, QStringLiteral("descripcion"), rt::Value(*descripcion));
     if (sameColumn(dw_datos->GetColumnName(), QStringLiteral("departamento"))) {
@@ -229,7 +229,7 @@ void w_abm_contactos::dw_datos_itemfocuschanged(long row, const rt::GridObject &
 {
     w_abm_simple::dw_datos_itemfocuschanged(row, dwo);
     const int n = dw_datos->GetColumn();
-    if (n > kNombresColumn && isBlank(dw_datos->GetItemString(1, kNombresColumn)))
+    if (n > kNombresColumn && isNoNamePart(dw_datos->GetItemString(1, kNombresColumn)))
         return backTo(kNombresColumn, kNombreMessage);
     if (n > kDireccionColumn && dw_datos->GetItemString(1, kDireccionColumn).isNull())
         return backTo(kDireccionColumn, kDireccionMessage);

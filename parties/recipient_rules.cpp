@@ -2,19 +2,15 @@
 
 #include <QRegularExpression>
 
-#include "basewindows/blank_value.h"
-#include "runtime/value/builtins.h"
+#include "basewindows/name_parts.h"
 #include "runtime/value/characters.h"
 
 std::optional<QString> recipientDescription(const rt::Value &nombres, const rt::Value &apellidos, int width)
 {
-    // an erased field holds an empty text: it counts as never typed
-    if (isBlank(nombres))
-        return std::nullopt;
-    const QString first = rt::Trim(nombres).toString();
-    const QString surnames = isBlank(apellidos) ? QString() : rt::Trim(apellidos).toString();
-    const QString composed = surnames.isEmpty() ? first : surnames + QStringLiteral(", ") + first;
-    return width > 0 ? rt::firstCharacters(composed, width) : composed;
+    const std::optional<QString> composed = composedName(nombres, apellidos);
+    if (!composed || width <= 0)
+        return composed;
+    return rt::firstCharacters(*composed, width);
 }
 
 long long nextRecipientNumber(const rt::Value &highest)

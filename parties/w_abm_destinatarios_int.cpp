@@ -5,6 +5,7 @@
 #include "basewindows/blank_value.h"
 #include "basewindows/key_column.h"
 #include "basewindows/maintenance_messages.h"
+#include "basewindows/name_parts.h"
 #include "basewindows/sqlca_commands.h"
 #include "basewindows/window_grid.h"
 #include "parties/recipient_dataobjects.h"
@@ -74,7 +75,7 @@ long w_abm_destinatarios_int::dw_datos_itemchanged(long row, const rt::GridObjec
     w_abm_simple::dw_datos_itemchanged(row, dwo, data);
     dw_datos->AcceptText();
     if (dwo.name.compare(kApellidos, Qt::CaseInsensitive) == 0)
-        nullWhenBlank(*dw_datos, 1, kApellidos);
+        nullWhenNoNamePart(*dw_datos, 1, kApellidos);
     if (dw_datos->GetColumnName().compare(kPais, Qt::CaseInsensitive) == 0) {
         dw_datos->SetItem(1, kCiudad, rt::Value::null(rt::ValueType::String));
         retrieveCities();
@@ -97,7 +98,7 @@ void w_abm_destinatarios_int::dw_datos_itemfocuschanged(long row, const rt::Grid
     w_abm_simple::dw_datos_itemfocuschanged(row, dwo);
     // One guard at most: each moves the caret back to its own column, which the next ones
     // do not look beyond.
-    if (dw_datos->GetColumn() > kNombresColumn && isBlank(dw_datos->GetItemString(1, kNombres))) {
+    if (dw_datos->GetColumn() > kNombresColumn && isNoNamePart(dw_datos->GetItemString(1, kNombres))) {
         refuse(QStringLiteral("Debe especificar la nombre del Destinatario"), kNombres);
         return;
     }
@@ -119,18 +120,20 @@ void w_abm_destinatarios_int::refuse(const QString &text, const QString &column)
 void w_abm_destinatarios_int::cb_1_clicked()
 {
     dw_datos->AcceptText();
+    // the first names are a name part; blanks in the other fields are a value
     const struct
     {
         const QString &column;
         const char *message;
+        bool (*missing)(const rt::Value &);
     } required[] = {
-        {kNombres, "Debe especificar el nombre del Destinatario"},
-        {kDireccion, "Debe especificar la direccion del Destinatario"},
-        {kPais, "Debe especificar el pais del Destinatario"},
-        {kCiudad, "Debe especificar la ciudad del Destinatario"},
+        {kNombres, "Debe especificar el nombre del Destinatario", isNoNamePart},
+        {kDireccion, "Debe especificar la direccion del Destinatario", isBlank},
+        {kPais, "Debe especificar el pais del Destinatario", isBlank},
+        {kCiudad, "Debe especificar la ciudad del Destinatario", isBlank},
     };
     for (const auto &r : required) {
-        if (isBlank(dw_datos->GetItemString(1, r.column))) {
+        if (r.missing(dw_datos->GetItemString(1, r.column))) {
             refuse(QString::fromLatin1(r.message), r.column);
             return;
         }

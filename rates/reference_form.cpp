@@ -104,6 +104,7 @@ void ReferenceForm::forgetNumber(bool numbering)
 
 void ReferenceForm::ue_grabar()
 {
+    const HeldDbErrors::Hold hold(m_saveErrors);
     m_saved = false;
     if (dw_datos->AcceptText() != 1)
         return;
@@ -113,7 +114,7 @@ void ReferenceForm::ue_grabar()
         return failSave(kSaveErrorText, sqlca ? sqlca->sqlerrtext() : QString());
     if (dw_datos->Update(true, false) != 1) {
         forgetNumber(numbering);
-        // a refused update has shown the database's text already
+        // the grid has held the database's text for failSave to show
         return failSave(kSaveErrorText);
     }
     if (!commitSave())

@@ -27,28 +27,6 @@ TEST(CustomerRights, FollowTheUserTypeExactly)
     }
 }
 
-TEST(CustomerDescription, BuiltFromTrimmedSurnamesAndNames)
-{
-    const rt::Value none = rt::Value::null(rt::ValueType::String);
-    const struct
-    {
-        rt::Value nombres, apellidos;
-        std::optional<QString> descripcion;
-    } cases[] = {
-        {QStringLiteral(" Ana"), QStringLiteral("Pérez "), QStringLiteral("Pérez, Ana")},
-        {QStringLiteral("Luis"), none, QStringLiteral("Luis")},
-        {none, QStringLiteral("Gómez"), std::nullopt},
-        // an erased field holds an empty text: no surname, no name
-        {QStringLiteral("Luis"), QStringLiteral(""), QStringLiteral("Luis")},
-        {QStringLiteral("Luis"), QStringLiteral("   "), QStringLiteral("Luis")},
-        {QStringLiteral(""), QStringLiteral("Gómez"), std::nullopt},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.nombres.toString().toStdString());
-        EXPECT_EQ(descriptionFromNames(c.nombres, c.apellidos), c.descripcion);
-    }
-}
-
 TEST(BillingType, CorporateCustomersTakeK)
 {
     EXPECT_EQ(billingTypeFor(rt::Value(QStringLiteral("C"))), QStringLiteral("K"));

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <QPointer>
+
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "basewindows/name_parts.h"
+#include "demo_forms_suite.h"
+#include "runtime/datagrid/datagrid.h"
+#include "runtime/window/window_registry.h"
+#include "support/dialog_script.h"
+#include "support/grid_typing.h"
+#include "support/window_driver.h"
+
+using intl::test::DialogScript;
+using intl::test::WindowDriver;
+
+namespace {
+
+// A name part of nothing but blanks is no part, as an erased or never typed one; a part with
+// inner blanks is a name, composed without its outer blanks.
+TEST(NameParts, BlanksAloneAreNoPartAndOuterBlanksAreLeftOutOfTheName)
+{
+    const rt::Value none = rt::Value::null(rt::ValueType::String);
+    const struct
+    {
+        const char *what;
+        rt::Value nombres, apellidos;
+        std::optional<QString> composed;
+    } cases[] = {
+        {"both, outer blanks", QStringLiteral(" Ana"), QStringLiteral("Pérez "), QStringLiteral("Pérez, Ana")},
+        {"inner blanks", QStringLiteral("Ana  María"), QStringLiteral("Ruiz Díaz"), QStringLiteral("Ruiz Díaz, Ana  María")},
+        {"no surnames", QStringLiteral("Luis"), none, QStringLiteral("Luis")},
+        {"erased surnames", QStringLiteral("Luis"), QStringLiteral(""), QStringLiteral("Luis")},
+        {"surnames of blanks", QStringLiteral("Luis"), QStringLiteral("   "), QStringLiteral("Luis")},
+        {"no first names", none, QStringLiteral("Gómez"), std::nullopt},
+        {"erased first names", QStringLiteral(""), QStringLiteral("Gómez"), std::nullopt},
+        {"first names of two blanks", QStringLiteral("  "), QStringLiteral("Gómez"), std::nullopt},
+        {"first names of one blank", QStringLiteral(" "), none, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(composedName(c.nombres, c.apellidos), c.composed);
+        EXPECT_EQ(isNoNamePart(c.nombres), !c.composed.has_value());
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A form that takes a name apart, opened on a stored record of the demo data.
+struct NameForm
+{
+    const char *name;
+    const char *form;
+    const char *parmText;   // the form's text parameter; null: parmNumber
+    double parmNumber;
+    const char *table;
+    const char *record;     // the condition that selects the record
+    const char *caretBox;   // what Tab out of first names of no name says
+    const char *acceptBox;  // what Aceptar says about them
+};
+
+const NameForm kNameForms[] = {
+    {"Customer", "w_abm_clientes", nullptr, 19, "clientes", "clientes = 19", "Debe especificar el nombre del cliente",
+     "Debe especificar el nombre del cliente"},
+    {"Contact", "w_abm_contactos", "19 1", 0, "contactos", "clientes = 19 and contacto = 1",
+     "Debe especificar el nombre del contacto", "Debe especificar el nombre del contacto"},
+    {"Recipient", "w_abm_destinatarios_int", nullptr, 19, "destinatarios_int", "destinatario = 19",
+     "Debe especificar la nombre del Destinatario", "Debe especificar el nombre del Destinatario"},
+};
+
+void PrintTo(const NameForm &f, std::ostream *os)
+{
+    *os << f.name;
+}
+
+const QString kRecord = QStringLiteral("dw_datos");
+const QString kNombres = QStringLiteral("nombres");
+const QString kApellidos = QStringLiteral("apellidos");
+
+class NamePartsFormTest : public basewindows_test::DemoFormsSuite, public ::testing::WithParamInterface<NameForm>
+{
+protected:
+    std::unique_ptr<WindowDriver> openForm()
+    {
+        const NameForm &f = GetParam();
+        return WindowDriver::open(QString::fromLatin1(f.form), basewindows_test::formParm(f.parmText, f.parmNumber));
+    }
+    // The record's name parts and composed name as stored, nulls shown as <null>.
+    static QString storedName()
+    {
+        const NameForm &f = GetParam();
+        return scalar(QStringLiteral("select coalesce(nombres, '<null>') || '|' || coalesce(apellidos, '<null>') || '|' "
+                                     "|| coalesce(descripcion, '<null>') from %1 where %2")
+                          .arg(QString::fromLatin1(f.table), QString::fromLatin1(f.record)))
+            .toString();
+    }
+};
+
+// First names of blanks alone are refused as erased ones are, once when the caret leaves them
+// and once at Aceptar, and the record keeps its name.
+TEST_P(NamePartsFormTest, FirstNamesOfBlanksAloneAreRefusedAsErasedOnes)
+{
+    const NameForm &f = GetParam();
+    const QString before = storedName();
+    const struct
+    {
+        const char *what;
+        std::optional<QString> typed;   // none: what the field holds is erased
+    } cases[] = {{"two blanks", QStringLiteral("  ")}, {"one blank", QStringLiteral(" ")}, {"erased", std::nullopt}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<WindowDriver> form = openForm();
+        ASSERT_TRUE(form);
+        QPointer<rt::Window> window(form->window());
+        {
+            // any other box, or one of these twice, fails the test
+            DialogScript script;
+            script.expectMessage(QStringLiteral("Error"), QString::fromLatin1(f.caretBox));
+            if (c.typed)
+                intl::test::enterCell(*form, kRecord, kNombres, 1, *c.typed);
+            else
+                intl::test::eraseCell(*form, kRecord, kNombres, 1);
+            script.verify();
+            EXPECT_EQ(form->grid(kRecord)->GetColumnName().toStdString(), "nombres");
+            script.expectMessage(QStringLiteral("Error"), QString::fromLatin1(f.acceptBox));
+            form->click(QStringLiteral("cb_1"));
+            script.verify();
+        }
+        WindowDriver::settle();
+        EXPECT_FALSE(window.isNull());
+        EXPECT_EQ(storedName().toStdString(), before.toStdString());
+        rt::WindowRegistry::closeAll();
+        WindowDriver::settle();
+    }
+}
+
+// A surname of blanks alone is no surname: left out of the name and stored null. Inner blanks
+// are part of a name and kept as typed; outer blanks are left out of the composed name only.
+TEST_P(NamePartsFormTest, SurnamesOfBlanksAloneAreStoredNullAndInnerBlanksKept)
+{
+    const struct
+    {
+        const char *nombres, *apellidos;
+        const char *stored;   // nombres|apellidos|descripcion
+    } cases[] = {
+        {"Ana  María", "  ", "Ana  María|<null>|Ana  María"},
+        {"Ana  María", " ", "Ana  María|<null>|Ana  María"},
+        {" Ana", "Ruiz  Díaz ", " Ana|Ruiz  Díaz |Ruiz  Díaz, Ana"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.nombres) + "/" + c.apellidos);
+        std::unique_ptr<WindowDriver> form = openForm();
+        ASSERT_TRUE(form);
+        QPointer<rt::Window> window(form->window());
+        intl::test::enterCell(*form, kRecord, kNombres, 1, QString::fromUtf8(c.nombres));
+        intl::test::enterCell(*form, kRecord, kApellidos, 1, QString::fromUtf8(c.apellidos));
+        form->click(QStringLiteral("cb_1"));
+        WindowDriver::settle();
+        EXPECT_TRUE(window.isNull());
+        EXPECT_EQ(storedName().toStdString(), c.stored);
+        rt::WindowRegistry::closeAll();
+        WindowDriver::settle();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, NamePartsFormTest, ::testing::ValuesIn(kNameForms),
+                         [](const ::testing::TestParamInfo<NameForm> &info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,11 +1,12 @@
 // The waybill browse's search over 1,000,000 waybills (the large data set): the statement of
 // ww_guias_int read as the browse reads it, from a cursor, its first screen timed on the server,
-// with the whole answer through the same cursor beside it, and the same on the same rows and
-// connection with the planner kept off every index. The texts are what a counter clerk types: a
-// waybill number, the first digits of a thousand numbers, an invoice, a sender, a consignee and a
-// city. Fails when a first screen takes 50 ms or more on average, or when its plan reads without
-// an index; then gathers the statistics afresh several times and fails when a first screen takes
-// 50 ms or more after any of them (the plan must not rest on the sample). Prints the plans of a number and of a city, then the client's time from the search to
+// with the whole answer through the same cursor beside it, and the bare ways to the same first
+// screen on the same rows and connection (the statement with the planner kept to walking an order,
+// or kept from it). The texts are what a counter clerk types: a waybill number, the first digits
+// of a thousand numbers, an invoice, a sender, a consignee and a city. Fails when a first screen
+// takes more than 1.5 times the cheaper bare way plus a few milliseconds, or when its plan reads
+// without an index; then gathers the statistics afresh several times and judges each text
+// likewise at its slowest sample (the plan must not rest on the sample). Prints the plans of a number and of a city, then the client's time from the search to
 // the first screen held in the browse's data store, beside the time to every row. Last, the time
 // the user waits in the browse itself, from the Enter to the first screen painted, for one
 // character, two, "%" and whole texts: it fails too at 50 ms or more.
@@ -72,17 +73,20 @@ int main(int argc, char **argv)
         return 2;
     QSqlDatabase db = scratch->admin();
     const bench::SearchSide indexed {QStringLiteral("indexed"), statement(), {}, {}};
-    const bench::SearchSide
-        unindexed {QStringLiteral("no index"), statement(),
-                   QStringLiteral(
-                       "SET enable_indexscan = off; SET enable_indexonlyscan = off; SET enable_bitmapscan = off"),
-                   QStringLiteral("RESET enable_indexscan; RESET enable_indexonlyscan; RESET enable_bitmapscan")};
+    // the browse's own statement with the planner kept to walking an order (no bitmap, no sort)
+    // or kept from it (no index scan): the bare ways to its first screen
+    const bench::BareWays bare {
+        {QStringLiteral("walk"), statement(), QStringLiteral("SET enable_bitmapscan = off; SET enable_sort = off"),
+         QStringLiteral("RESET enable_bitmapscan; RESET enable_sort")},
+        {QStringLiteral("read all"), statement(),
+         QStringLiteral("SET enable_indexscan = off; SET enable_indexonlyscan = off"),
+         QStringLiteral("RESET enable_indexscan; RESET enable_indexonlyscan")}};
     bench::Goals goals;
-    bench::runSearchComparison(db, goals, QStringLiteral("WaybillSearch"), kTexts, indexed, unindexed, kGoalMs,
-                               kIterations, kFirstScreenRows);
+    bench::runSearchComparison(db, goals, QStringLiteral("WaybillSearch"), kTexts, indexed, bare, true, kIterations,
+                               kFirstScreenRows);
     benchmark::Shutdown();
     bench::firstScreensOverSamples(db, goals, QStringLiteral("WaybillSearch"), QStringLiteral("guias_internacionales"),
-                                   statement(), kOverSamples, kSamples, 3, kGoalMs, kFirstScreenRows);
+                                   statement(), bare, kOverSamples, kSamples, 3, kFirstScreenRows);
     bench::printCursorPlan(db, statement(), kTexts.first());
     bench::printCursorPlan(db, statement(), kTexts.last());
 

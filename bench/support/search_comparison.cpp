@@ -133,7 +133,11 @@ void runSearchComparison(QSqlDatabase &db, Goals &goals, const QString &title, c
                 ->Unit(benchmark::kMillisecond);
         }
     }
-    benchmark::RunSpecifiedBenchmarks();
+    // a reporter of its own, and the runs forgotten after (they write to `results`): the comparison
+    // may be run again, on other data
+    benchmark::ConsoleReporter display;
+    benchmark::RunSpecifiedBenchmarks(&display);
+    benchmark::ClearRegisteredBenchmarks();
 
     std::printf("\nserver ms, read from a cursor as the browse reads it (%s before, %s after)\n"
                 "%-22s %14s %14s %14s %14s %10s  %s\n",

@@ -53,9 +53,9 @@ struct Branch
 const Branch kNumber {"guias_internacionales", "guia"};
 const Branch kCity {"ciudades_int", "descripcion"};
 const QString kPrefix = QStringLiteral("LIKE (:texto || '%')");
-// The least number of matches read at the second step: more than the copies of the matches the
-// first walk may have found (up to four a waybill) when it walked every waybill there is.
-constexpr int kLeastRead = 5 * rt::kFirstScreenRows;
+// The matches read before any walk, and the least read after one: reading them costs less than a
+// short walk (a waybill is counted once for each field it matches).
+constexpr int kLeastRead = 4 * rt::kFirstScreenRows;
 
 // The list's rows.
 QString selectByPrefix()
@@ -88,17 +88,19 @@ QString selectByPrefix()
 // found by one of two ways, whichever the data makes cheaper: walking the waybills in number order
 // until a screen of them matches, or reading every match through the branches' own indexes
 // (the city through its waybills' destination index) and ordering them. Each costs about the same
-// per row, and which needs fewer rows depends on where the matches lie in the number order, which
-// no index of theirs tells and the planner's statistics only guess. So the two are tried in turn,
-// each bounded by what the other has shown, and the one that ends first gives the screen:
-//   1. walk the first kWaybillsWalkedFirst numbers: a text common among them ends here;
-//   2. from how many it found, tell how many more numbers the rest of a screen would take if the
-//      matches go on as they started, and read the matches up to half that many (all of them
-//      when the walk found none: they lie later, or are few): a text with few matches ends here;
-//   3. walk on, up to twice the numbers expected: a text spread like its start ends here;
-//   4. read the rest of the matches (the reading of step 2 goes on where it stopped).
-// Every step keeps what it found (CTEs materialized once) and runs only when the one before did
-// not end the search (the CASE of `chosen` evaluates its sub-selects in turn, only as reached).
+// a row, and which needs fewer rows depends on where the matches lie in the number order, which no
+// index of theirs tells and the planner's statistics only guess. So the two are tried in turn,
+// each bounded by what the other has shown, and the first that ends gives the screen:
+//   1. read the matches up to kLeastRead: a text with fewer ends here, at the cost of a short read;
+//   2. walk the first kWaybillsWalkedFirst numbers: a text common among them ends here;
+//   3. from how many it found, tell how many more numbers the rest of a screen would take if the
+//      matches go on as they started, and read on up to half that many matches (all of them when
+//      the walk found none: they lie later, as a new sender's do): a text with few matches ends;
+//   4. walk on, up to twice the numbers expected: a text spread like its start ends here;
+//   5. read the rest of the matches.
+// The readings are one, going on where it stopped (a CTE is read as far as asked, and kept);
+// each step runs only when the one before did not end the search (the CASE of `chosen` evaluates
+// its sub-selects in turn, only as reached).
 QString firstScreen()
 {
     const QString screen = QString::number(rt::kFirstScreenRows);
@@ -109,29 +111,31 @@ QString firstScreen()
     const QString walkedColumns = QStringLiteral("guia, remi_desc, facturamd, cons_desc, pais, ciudad");
     const QString ctes = QStringLiteral(
         "cities AS MATERIALIZED (SELECT pais, ciudad FROM public.ciudades_int WHERE descripcion %1), "
-        // step 1: the matches among the first numbers
-        "walked AS MATERIALIZED (SELECT w.guia FROM (SELECT %2 FROM public.guias_internacionales "
-        "ORDER BY %3 LIMIT %4) AS w WHERE %5 LIMIT %6), "
-        // what step 1 found, and the numbers the rest of a screen would take at its pace
-        "pace AS MATERIALIZED (SELECT found, %4 * (%6 - found) / nullif(found, 0) AS ahead, "
-        "CASE WHEN found > 0 THEN greatest(%7, %4 * (%6 - found) / found / 2) END AS readable "
-        "FROM (SELECT count(*) AS found FROM walked) AS counted), "
-        // steps 2 and 4: every match, read through the branches' indexes as far as asked
+        // steps 1, 3 and 5: every match, read through the branches' indexes as far as asked
         "matched AS MATERIALIZED ((SELECT guia FROM public.guias_internacionales WHERE remi_desc %1) UNION ALL "
         "(SELECT guia FROM public.guias_internacionales WHERE facturamd %1) UNION ALL "
         "(SELECT guia FROM public.guias_internacionales WHERE cons_desc %1) UNION ALL "
         "(SELECT w.guia FROM cities JOIN public.guias_internacionales AS w "
         "ON w.pais = cities.pais AND w.ciudad = cities.ciudad)), "
-        // step 3: the matches after the numbers of step 1
+        // step 2: the matches among the first numbers
+        "walked AS MATERIALIZED (SELECT w.guia FROM (SELECT %2 FROM public.guias_internacionales "
+        "ORDER BY %3 LIMIT %4) AS w WHERE %5 LIMIT %6), "
+        // what step 2 found, the numbers the rest of a screen would take at its pace, and how far
+        // step 3 reads for it
+        "pace AS MATERIALIZED (SELECT found, %4 * (%6 - found) / nullif(found, 0) AS ahead, "
+        "CASE WHEN found > 0 THEN greatest(%7, %4 * (%6 - found) / found / 2) END AS readable "
+        "FROM (SELECT count(*) AS found FROM walked) AS counted), "
+        // step 4: the matches after the numbers of step 2
         "walked_on AS MATERIALIZED (SELECT w.guia FROM (SELECT %2 FROM public.guias_internacionales "
         "WHERE %3 > (SELECT %3 FROM public.guias_internacionales ORDER BY %3 OFFSET %4 - 1 LIMIT 1) "
         "ORDER BY %3 LIMIT (SELECT 2 * ahead FROM pace)) AS w WHERE %5 LIMIT (SELECT %6 - found FROM pace)), "
         "chosen AS MATERIALIZED (SELECT CASE WHEN ltrim(:texto, '%') = '' THEN 0 "
-        "WHEN (SELECT found FROM pace) = %6 THEN 1 "
+        "WHEN (SELECT count(*) FROM (SELECT FROM matched LIMIT %7) AS read) < %7 THEN 1 "
+        "WHEN (SELECT found FROM pace) = %6 THEN 2 "
         "WHEN (SELECT readable FROM pace) IS NULL "
         "OR (SELECT count(*) FROM (SELECT FROM matched LIMIT (SELECT readable FROM pace)) AS read) "
-        "< (SELECT readable FROM pace) THEN 2 "
-        "WHEN (SELECT found FROM pace) + (SELECT count(*) FROM walked_on) = %6 THEN 3 ELSE 4 END AS step)")
+        "< (SELECT readable FROM pace) THEN 3 "
+        "WHEN (SELECT found FROM pace) + (SELECT count(*) FROM walked_on) = %6 THEN 4 ELSE 5 END AS step)")
                              .arg(kPrefix, walkedColumns, kNumberOrder, walkedFirst, matchedBy, screen,
                                   QString::number(kLeastRead));
     // A waybill comes once from a walk, up to four times from the reading (once per field it
@@ -141,9 +145,9 @@ QString firstScreen()
         "(SELECT FROM public.guias_internacionales AS found WHERE found.guia %2) ORDER BY %1 LIMIT %3)")
                                 .arg(kNumberOrder, kPrefix, screen);
     const QString others = QStringLiteral(
-        "SELECT guia COLLATE \"C\" AS guia FROM walked WHERE (SELECT step FROM chosen) IN (1, 3) UNION ALL "
-        "SELECT guia COLLATE \"C\" AS guia FROM walked_on WHERE (SELECT step FROM chosen) = 3 UNION ALL "
-        "(SELECT guia COLLATE \"C\" AS guia FROM matched WHERE (SELECT step FROM chosen) IN (2, 4) "
+        "SELECT guia COLLATE \"C\" AS guia FROM walked WHERE (SELECT step FROM chosen) IN (2, 4) UNION ALL "
+        "SELECT guia COLLATE \"C\" AS guia FROM walked_on WHERE (SELECT step FROM chosen) = 4 UNION ALL "
+        "(SELECT guia COLLATE \"C\" AS guia FROM matched WHERE (SELECT step FROM chosen) IN (1, 3, 5) "
         "ORDER BY 1 LIMIT 4 * %1)")
                                .arg(screen);
     return QStringLiteral(

@@ -229,8 +229,8 @@ TEST_F(WaybillBrowseTest, TheFirstScreenIsTheListsWhereverTheMatchesLieInNumberO
 {
     // Waybills 000001 to 0NNNNN, the first numbers of the list's order, matched by their sender,
     // consignee, invoice or city (Zeta) where `matches` holds for n, their place in that order.
-    // The first screen walks the first numbers, reads the matches, walks on or reads the rest,
-    // as the matches found on the way tell it; whichever way, the list is the same.
+    // The first screen reads a few matches, walks the first numbers, reads more, walks on or reads
+    // the rest, as the matches found on the way tell it; whichever way, the list is the same.
     const int walked = kWaybillsWalkedFirst;
     const struct
     {
@@ -240,19 +240,19 @@ TEST_F(WaybillBrowseTest, TheFirstScreenIsTheListsWhereverTheMatchesLieInNumberO
         const char *matches;
         QStringList fields;
     } cases[] = {
+        {"fewer consignees than are read at once, all late", "Tuyu", walked + 1000, "n > %1 + 850", {"cons_desc"}},
         {"a screen of senders among the first numbers walked, the last of them the hundredth", "Tuyu", walked + 300,
-         "(n <= %1 AND n % 20 = 0) OR n > %1", {"remi_desc"}},
-        {"99 consignees among them, the hundredth right after them", "Tuyu", walked + 1500,
-         "(n < %1 AND n % 20 = 0) OR (n > %1 AND n % 3 = 0)", {"cons_desc"}},
-        {"a few invoices among them and a few late ones", "F9", walked + 1000, "(n <= %1 AND n % 400 = 0) OR n > %1 + 800",
-         {"facturamd"}},
-        {"a few cities among them, then none for long, then more than were read", "Zet", walked + 5000,
-         "(n <= %1 AND n % 40 = 0) OR n > %1 + 4000", {"ciudad"}},
+         "(n <= %1 AND n % (%1 / 100) = 0) OR n > %1", {"remi_desc"}},
+        {"99 consignees among them, the hundredth just after them", "Tuyu", walked + 1500,
+         "(n < %1 AND n % (%1 / 100) = 0) OR (n > %1 AND n % 3 = 0)", {"cons_desc"}},
+        {"a few invoices among them, more than are read at once after them", "F9", walked + 1000,
+         "(n <= %1 AND n % (%1 / 10) = 0) OR n > %1 + 500", {"facturamd"}},
+        {"a few cities among them, then none for long, then more than were read", "Zet", walked * 7 + 1500,
+         "(n <= %1 AND n % 40 = 0) OR n > %1 * 7", {"ciudad"}},
         {"the late high-volume sender, consignee too: none among them", "Tuyu", walked + 1000, "n > %1 + 700",
          {"remi_desc", "cons_desc"}},
         {"the late high-volume sender after part of a screen among the first numbers", "Tuyu", walked + 1000,
-         "n <= 60 OR n > %1 + 700",
-         {"remi_desc", "cons_desc"}},
+         "n <= 60 OR n > %1 + 700", {"remi_desc", "cons_desc"}},
     };
     openBrowse();
     for (const auto &c : cases) {

@@ -73,14 +73,9 @@ int main(int argc, char **argv)
         return 2;
     QSqlDatabase db = scratch->admin();
     const bench::SearchSide indexed {QStringLiteral("indexed"), statement(), {}, {}};
-    // the browse's own statement with the planner kept to walking an order (no bitmap, no sort)
-    // or kept from it (no index scan): the bare ways to its first screen
-    const bench::BareWays bare {
-        {QStringLiteral("walk"), statement(), QStringLiteral("SET enable_bitmapscan = off; SET enable_sort = off"),
-         QStringLiteral("RESET enable_bitmapscan; RESET enable_sort")},
-        {QStringLiteral("read all"), statement(),
-         QStringLiteral("SET enable_indexscan = off; SET enable_indexonlyscan = off"),
-         QStringLiteral("RESET enable_indexscan; RESET enable_indexonlyscan")}};
+    // the browse's own statement with the planner kept to walking an order or kept from it: the
+    // bare ways to its first screen
+    const bench::BareWays bare = bench::bareWaysOf(statement());
     bench::Goals goals;
     bench::runSearchComparison(db, goals, QStringLiteral("WaybillSearch"), kTexts, indexed, bare, true, kIterations,
                                kFirstScreenRows);

@@ -19,7 +19,7 @@ struct NameWalkBounds
 // Reading a match (its row fetched, compared, sorted) costs about what walking ten names does:
 // fewer matches than the count's bound cost less to read than the walk of the whole list would,
 // and when there are more, the walk goes on as far as reading those counted would cost.
-inline constexpr NameWalkBounds kNameWalkBounds {100 * rt::kFirstScreenRows, 300 * rt::kFirstScreenRows, 10};
+inline constexpr NameWalkBounds kNameWalkBounds {80 * rt::kFirstScreenRows, 300 * rt::kFirstScreenRows, 10};
 // The statement of the browse's first screen (its text the argument :texto): the same rows in the
 // same order as the whole list's first screen, read the cheaper way for where the matches lie.
 QString customerFirstScreenByName(const NameWalkBounds &bounds);

@@ -6,7 +6,8 @@
 // them). Every prefix of a few names is searched as if typed, one letter included, and one or two
 // letters that few names or none hold. A tenth of the customers are renamed "Zyx …" first: names
 // that sort last, which a short text of theirs ("Zy", "X") or a long one ("Zyx") matches by the
-// thousand, and which a walk of the name order meets only at its end. Fails when a first screen
+// thousand, and which a walk of the name order meets only at its end. Texts that many names hold
+// but few of the first 5,000 ("Villalba", "S.A.", "ez "...) are searched too. Fails when a first screen
 // takes more than 1.5 times the cheaper bare way plus a few milliseconds (the absolute times are
 // printed, with the machine's load), or when its plan reads the customers without an index; then
 // gathers the statistics afresh several times and judges each text likewise at its slowest sample
@@ -51,16 +52,21 @@ const QStringList kRareShort = {QStringLiteral("K"),  QStringLiteral("W"),  QStr
 // Texts that the renamed customers' names hold, thousands of them, all at the end of the name order.
 const QStringList kLate = {QStringLiteral("Zy"), QStringLiteral("zY"), QStringLiteral("Zyx"), QStringLiteral("Zyx G"),
                            QStringLiteral("X")};
+// Texts that many names hold, fewer than a screen of them among the first 5,000 names of the
+// order: surnames and company suffixes that sort after them, one letter, texts with a space.
+const QStringList kAfterFirstNames = {QStringLiteral("Villalba"), QStringLiteral("Vera"), QStringLiteral("S.A."),
+                                      QStringLiteral("v"),        QStringLiteral("ez "), QStringLiteral("ra "),
+                                      QStringLiteral("z ")};
 // What the user waits for in the browse itself: one character, two, the wildcard alone, whole texts.
 const QStringList kTypedInBrowse
     = QStringList{QStringLiteral("G"),   QStringLiteral("R"),         QStringLiteral("%"),
                   QStringLiteral("Go"),  QStringLiteral("Ro"),        QStringLiteral("Com"),
                   QStringLiteral("Comercial"), QStringLiteral("González"), QStringLiteral("Lapacho")}
-      + kRareShort + kLate;
+      + kRareShort + kLate + kAfterFirstNames;
 // Texts whose first screen has hung on the statistics' sample, timed after each of several.
 const QStringList kOverSamples = QStringList{QStringLiteral("González"), QStringLiteral("Go"), QStringLiteral("R"),
                                              QStringLiteral("Comercial"), QStringLiteral("Lapacho"), QStringLiteral("K")}
-                                 + kLate;
+                                 + kLate + kAfterFirstNames;
 constexpr int kSamples = 5;
 // Names as typed, letter by letter: short common texts match most customers.
 const QStringList kTyped = {QStringLiteral("Rolón"), QStringLiteral("Comercial"), QStringLiteral("Lapacho"),
@@ -83,11 +89,7 @@ bench::BareWays bareWays()
         "SELECT clientes, descripcion, ruc, telefono, direccion FROM public.clientes "
         "WHERE descripcion ILIKE '%' || $1 || '%' ORDER BY descripcion ASC, clientes ASC LIMIT %1")
                               .arg(kFirstScreenRows);
-    return {{QStringLiteral("walk"), plain, QStringLiteral("SET enable_bitmapscan = off; SET enable_sort = off"),
-             QStringLiteral("RESET enable_bitmapscan; RESET enable_sort")},
-            {QStringLiteral("read all"), plain,
-             QStringLiteral("SET enable_indexscan = off; SET enable_indexonlyscan = off"),
-             QStringLiteral("RESET enable_indexscan; RESET enable_indexonlyscan")}};
+    return bench::bareWaysOf(plain);
 }
 
 // One customer in ten renamed "Zyx …", kept in the table in number order as if they had come in
@@ -119,7 +121,7 @@ int main(int argc, char **argv)
         for (qsizetype length = 1; length <= name.size(); ++length)
             texts << name.left(length);
     }
-    texts << kRareShort << kLate;
+    texts << kRareShort << kLate << kAfterFirstNames;
     const QString indexed = browseStatement();
     bench::Goals goals;
     bench::runSearchComparison(db, goals, QStringLiteral("CustomerSearch"), texts,
@@ -132,6 +134,7 @@ int main(int argc, char **argv)
     bench::printCursorPlan(db, indexed, QStringLiteral("Qz"));
     bench::printCursorPlan(db, indexed, QStringLiteral("Zy"));
     bench::printCursorPlan(db, indexed, QStringLiteral("Lapacho"));
+    bench::printCursorPlan(db, indexed, QStringLiteral("Villalba"));
 
     rt::Transaction tx;
     if (!bench::connectAdmin(tx, *scratch))

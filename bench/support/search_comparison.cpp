@@ -101,6 +101,15 @@ void judgeFirstScreen(Goals &goals, const QString &measure, double figureMs, dou
 
 } // namespace
 
+BareWays bareWaysOf(const QString &plainStatement)
+{
+    return {{QStringLiteral("walk"), plainStatement, QStringLiteral("SET enable_bitmapscan = off; SET enable_sort = off"),
+             QStringLiteral("RESET enable_bitmapscan; RESET enable_sort")},
+            {QStringLiteral("read all"), plainStatement,
+             QStringLiteral("SET enable_indexscan = off; SET enable_indexonlyscan = off"),
+             QStringLiteral("RESET enable_indexscan; RESET enable_indexonlyscan")}};
+}
+
 double firstScreenLimitMs(double walkMs, double readAllMs)
 {
     // to the hundredth, as the goal is printed

@@ -29,6 +29,10 @@ struct BareWays
     SearchSide readAll;
 };
 
+// The bare ways of one plain statement (the text as $1, in the list's order): the planner kept to
+// walking an order, no bitmap scan nor sort, or kept from it, no index scan.
+BareWays bareWaysOf(const QString &plainStatement);
+
 // A first screen meets its goal at most kFirstScreenRatio times the cheaper bare way to it plus
 // kFirstScreenSlackMs: the slack covers what any way pays whatever the data (planning, the
 // cursor's start), which a ratio of two screens of a few milliseconds would magnify.

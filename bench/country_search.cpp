@@ -1,14 +1,19 @@
 // The country browse's search by part of a city name over 50,000 cities (the demo's countries
 // and cities, multiplied): the statement of dw_ww_paises read as the browse reads it, from a
 // cursor, its first screen timed on the server, with the whole answer through the same cursor
-// beside it, on one city's name and on the hard cases: a common text that thousands of cities
-// hold and one letter that most of them hold. Fails when a first screen takes 50 ms or more, or
-// when the plan of a search that matches few cities reads them without an index (a search that
-// matches most of them is read whole by any sound plan).
+// beside it, and the bare ways to the same first screen on the same connection (plain ILIKE over
+// the cities: the planner kept to walking the list's order until a screen of matches, or reading
+// every match and sorting them), on one city's name and on the hard cases: a common text that
+// thousands of cities hold and one letter that most of them hold. Fails when a first screen takes
+// more than 1.5 times the cheaper bare way plus a few milliseconds (the absolute times are printed
+// with the machine's load), on the mean and at the slowest of several fresh samples of the
+// statistics, or when the plan of a search that matches few cities reads them without an index (a
+// search that matches most of them is read whole by any sound plan).
 //
 // It needs the PostgreSQL server the test fixture uses: ./scripts/bench starts one.
 
 #include "bench/support/goals.h"
+#include "bench/support/search_comparison.h"
 #include "bench/support/server_plan.h"
 #include "geography/dw_ww_paises.h"
 #include "runtime/datastore/datastore.h"
@@ -20,28 +25,24 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <iterator>
-#include <string>
 
 namespace {
 
 constexpr int kCities = 50000;
-constexpr double kGoalMs = 50.0;
+constexpr int kIterations = 10;
+constexpr int kSamples = 5;
 constexpr int kFirstScreenRows = rt::kFirstScreenRows;   // what the browse's data store asks for first
 struct SearchCase
 {
-    const char *name;
     QString text;
     bool needsIndex;
 };
 // Part of one city's name, as a user looks a city up; a common piece; one letter.
 const SearchCase kCases[] = {
-    {"one_city", QStringLiteral("encarna"), true},
-    {"common_text", QStringLiteral("santa"), false},
-    {"one_letter", QStringLiteral("a"), false},
+    {QStringLiteral("encarna"), true},
+    {QStringLiteral("santa"), false},
+    {QStringLiteral("a"), false},
 };
 
 // The browse's statement as it sends it for a city search: the country text blank, the city text
@@ -52,18 +53,17 @@ QString citySearchStatement()
     return statement.replace(QStringLiteral(":pais"), QStringLiteral("''")).replace(QStringLiteral(":ciudad"), QStringLiteral("$1"));
 }
 
-void citySearch(benchmark::State &state, QSqlDatabase *db, const QString &text, double *slowest)
+// The bare ways to the same first screen: the plain search of the cities in the list's order, the
+// planner kept to walking that order until a screen of matches, or kept from it, reading every
+// match and sorting them.
+bench::BareWays bareWays()
 {
-    const QString statement = citySearchStatement();
-    for (auto _ : state) {
-        const bench::ServerRun outcome = bench::firstScreen(*db, statement, text, kFirstScreenRows);
-        if (!outcome.error.isEmpty()) {
-            state.SkipWithError(outcome.error.toStdString().c_str());
-            return;
-        }
-        state.SetIterationTime(outcome.ms / 1000.0);
-        *slowest = std::fmax(*slowest, outcome.ms); // the first run replaces "unmeasured"
-    }
+    const QString plain = QStringLiteral(
+        "SELECT p.pais, p.descripcion, c.ciudad, c.descripcion FROM public.paises p "
+        "JOIN public.ciudades_int c ON p.pais = c.pais WHERE c.descripcion ILIKE '%' || $1 || '%' "
+        "ORDER BY p.descripcion ASC, c.descripcion ASC LIMIT %1")
+                              .arg(kFirstScreenRows);
+    return bench::bareWaysOf(plain);
 }
 
 // Multiplies the demo's cities to kCities over its countries, with names made of common pieces;
@@ -105,27 +105,21 @@ int main(int argc, char **argv)
         return 2;
     }
 
-    double slowest[std::size(kCases)];
-    std::fill(std::begin(slowest), std::end(slowest), bench::unmeasured());
-    for (std::size_t i = 0; i < std::size(kCases); ++i) {
-        benchmark::RegisterBenchmark((std::string("CountryBrowse/CitySearch/") + kCases[i].name).c_str(), citySearch, &db,
-                                     kCases[i].text, &slowest[i])
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
+    QStringList texts;
+    for (const SearchCase &c : kCases)
+        texts << c.text;
     bench::Goals goals;
-    for (std::size_t i = 0; i < std::size(kCases); ++i) {
-        const bench::ServerRun whole = bench::wholeThroughCursor(db, citySearchStatement(), kCases[i].text);
-        std::printf("%-12s \"%s\": whole answer on the server %.2f ms, index used: %s\n", kCases[i].name,
-                    qPrintable(kCases[i].text), whole.ms, whole.usesIndex ? "yes" : "no");
-        const QString search = QStringLiteral("búsqueda de ciudad \"%1\"").arg(kCases[i].text);
-        goals.under(search + QStringLiteral(": la primera pantalla más lenta en el servidor"), slowest[i], kGoalMs,
-                    QStringLiteral("ms"));
-        if (kCases[i].needsIndex)
-            goals.holds(search + QStringLiteral(": el plan lee por un índice"), whole.usesIndex);
+    bench::runSearchComparison(db, goals, QStringLiteral("CitySearch"), texts,
+                               {QStringLiteral("browse"), citySearchStatement(), {}, {}}, bareWays(), false,
+                               kIterations, kFirstScreenRows);
+    benchmark::Shutdown();
+    bench::firstScreensOverSamples(db, goals, QStringLiteral("CitySearch"), QStringLiteral("ciudades_int"),
+                                   citySearchStatement(), bareWays(), texts, kSamples, 3, kFirstScreenRows);
+    for (const SearchCase &c : kCases) {
+        if (!c.needsIndex)
+            continue;
+        const bench::ServerRun whole = bench::wholeThroughCursor(db, citySearchStatement(), c.text);
+        goals.holds(QStringLiteral("búsqueda de ciudad \"%1\": el plan lee por un índice").arg(c.text), whole.usesIndex);
     }
     bench::printCursorPlan(db, citySearchStatement(), QStringLiteral("a"));
     return goals.exitStatus();

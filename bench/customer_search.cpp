@@ -1,19 +1,21 @@
 // The customer browse's search by part of the name over 200,000 customers (the large data set):
 // the statement of ww_clientes read as the browse reads it, from a cursor, its first screen timed
-// on the server, with the whole answer through the same cursor beside it, and beside them what the
-// server does for the same answer over an unindexed copy of the customers (ILIKE over every name,
-// then a sort), on the same connection. Every prefix of a few names is searched as if typed, one
-// letter included, and one or two letters that few names or none hold. A tenth of the customers
-// are renamed "Zyx …" first: names that sort last, which a short text of theirs ("Zy", "X") or a
-// long one ("Zyx") matches by the thousand, and which a walk of the name order meets only at its
-// end. Fails when a first screen takes 50 ms or more on average, or when its plan reads the
-// customers without an index; then gathers the statistics afresh several times and fails when a
-// first screen takes 50 ms or more after any of them (the plan must not rest on the sample).
-// Prints the plans of a short common text, a short rare one, a late one and a long one, then the
-// client's time from the search to the first screen held in the browse's data store, beside the
-// time to every row. Last, the time the user waits in the browse itself, from the Enter to the
-// first screen painted, for one letter, two, "%", rare and late short texts and whole names: it
-// fails too at 50 ms or more.
+// on the server, with the whole answer through the same cursor beside it, and beside them the bare
+// ways to the same first screen on the same connection (plain ILIKE over the names: the planner
+// kept to walking the name order until a screen of matches, or reading every match and sorting
+// them). Every prefix of a few names is searched as if typed, one letter included, and one or two
+// letters that few names or none hold. A tenth of the customers are renamed "Zyx …" first: names
+// that sort last, which a short text of theirs ("Zy", "X") or a long one ("Zyx") matches by the
+// thousand, and which a walk of the name order meets only at its end. Texts that many names hold
+// but few of the first 5,000 ("Villalba", "S.A.", "ez "...) are searched too. Fails when a first screen
+// takes more than 1.5 times the cheaper bare way plus a few milliseconds (the absolute times are
+// printed, with the machine's load), or when its plan reads the customers without an index; then
+// gathers the statistics afresh several times and judges each text likewise at its slowest sample
+// (the plan must not rest on the sample). Prints the plans of a short common text, a short rare
+// one, a late one and a long one, then the client's time from the search to the first screen held
+// in the browse's data store, beside the time to every row. Last, the time the user waits in the
+// browse itself, from the Enter to the first screen painted, for one letter, two, "%", rare and
+// late short texts and whole names: it fails at 50 ms or more.
 //
 // It needs the PostgreSQL server the test fixture uses: ./scripts/bench starts one. The first
 // program of a run builds the large data set (a few minutes).
@@ -50,16 +52,21 @@ const QStringList kRareShort = {QStringLiteral("K"),  QStringLiteral("W"),  QStr
 // Texts that the renamed customers' names hold, thousands of them, all at the end of the name order.
 const QStringList kLate = {QStringLiteral("Zy"), QStringLiteral("zY"), QStringLiteral("Zyx"), QStringLiteral("Zyx G"),
                            QStringLiteral("X")};
+// Texts that many names hold, fewer than a screen of them among the first 5,000 names of the
+// order: surnames and company suffixes that sort after them, one letter, texts with a space.
+const QStringList kAfterFirstNames = {QStringLiteral("Villalba"), QStringLiteral("Vera"), QStringLiteral("S.A."),
+                                      QStringLiteral("v"),        QStringLiteral("ez "), QStringLiteral("ra "),
+                                      QStringLiteral("z ")};
 // What the user waits for in the browse itself: one character, two, the wildcard alone, whole texts.
 const QStringList kTypedInBrowse
     = QStringList{QStringLiteral("G"),   QStringLiteral("R"),         QStringLiteral("%"),
                   QStringLiteral("Go"),  QStringLiteral("Ro"),        QStringLiteral("Com"),
                   QStringLiteral("Comercial"), QStringLiteral("González"), QStringLiteral("Lapacho")}
-      + kRareShort + kLate;
+      + kRareShort + kLate + kAfterFirstNames;
 // Texts whose first screen has hung on the statistics' sample, timed after each of several.
 const QStringList kOverSamples = QStringList{QStringLiteral("González"), QStringLiteral("Go"), QStringLiteral("R"),
                                              QStringLiteral("Comercial"), QStringLiteral("Lapacho"), QStringLiteral("K")}
-                                 + kLate;
+                                 + kLate + kAfterFirstNames;
 constexpr int kSamples = 5;
 // Names as typed, letter by letter: short common texts match most customers.
 const QStringList kTyped = {QStringLiteral("Rolón"), QStringLiteral("Comercial"), QStringLiteral("Lapacho"),
@@ -73,23 +80,26 @@ QString browseStatement()
     return statement;
 }
 
-// What the server does for the same answer without any help: ILIKE over every name, then a sort.
-QString unindexedStatement()
+// The bare ways to the same first screen: the plain search of the names in the list's order, the
+// planner kept to walking that order until a screen of matches, or kept from it, reading every
+// match (through the trigram index where the text gives trigrams) and sorting them.
+bench::BareWays bareWays()
 {
-    return QStringLiteral("SELECT clientes, descripcion, ruc, telefono, direccion FROM public.clientes_sin_indices "
-                          "WHERE descripcion ILIKE '%' || $1 || '%' ORDER BY descripcion ASC, clientes ASC");
+    const QString plain = QStringLiteral(
+        "SELECT clientes, descripcion, ruc, telefono, direccion FROM public.clientes "
+        "WHERE descripcion ILIKE '%' || $1 || '%' ORDER BY descripcion ASC, clientes ASC LIMIT %1")
+                              .arg(kFirstScreenRows);
+    return bench::bareWaysOf(plain);
 }
 
 // One customer in ten renamed "Zyx …", kept in the table in number order as if they had come in
-// that way, then the same customers without any index, both vacuumed alike.
+// that way.
 bool prepareCustomers(QSqlDatabase &db)
 {
     QSqlQuery q(db);
     return q.exec(QStringLiteral("UPDATE clientes SET descripcion = 'Zyx ' || descripcion WHERE clientes % 10 = 3"))
         && q.exec(QStringLiteral("CLUSTER clientes USING clientes_pkey"))
-        && q.exec(QStringLiteral("VACUUM (ANALYZE) clientes"))
-        && q.exec(QStringLiteral("CREATE TABLE clientes_sin_indices AS SELECT * FROM clientes"))
-        && q.exec(QStringLiteral("VACUUM (ANALYZE) clientes_sin_indices"));
+        && q.exec(QStringLiteral("VACUUM (ANALYZE) clientes"));
 }
 
 } // namespace
@@ -111,20 +121,20 @@ int main(int argc, char **argv)
         for (qsizetype length = 1; length <= name.size(); ++length)
             texts << name.left(length);
     }
-    texts << kRareShort << kLate;
+    texts << kRareShort << kLate << kAfterFirstNames;
     const QString indexed = browseStatement();
     bench::Goals goals;
     bench::runSearchComparison(db, goals, QStringLiteral("CustomerSearch"), texts,
-                               {QStringLiteral("indexed"), indexed, {}, {}},
-                               {QStringLiteral("unindexed"), unindexedStatement(), {}, {}},
-                               kGoalMs, kIterations, kFirstScreenRows);
+                               {QStringLiteral("browse"), indexed, {}, {}}, bareWays(), true, kIterations,
+                               kFirstScreenRows);
     benchmark::Shutdown();
     bench::firstScreensOverSamples(db, goals, QStringLiteral("CustomerSearch"), QStringLiteral("clientes"), indexed,
-                                   kOverSamples, kSamples, 3, kGoalMs, kFirstScreenRows);
+                                   bareWays(), kOverSamples, kSamples, 3, kFirstScreenRows);
     bench::printCursorPlan(db, indexed, QStringLiteral("Ro"));
     bench::printCursorPlan(db, indexed, QStringLiteral("Qz"));
     bench::printCursorPlan(db, indexed, QStringLiteral("Zy"));
     bench::printCursorPlan(db, indexed, QStringLiteral("Lapacho"));
+    bench::printCursorPlan(db, indexed, QStringLiteral("Villalba"));
 
     rt::Transaction tx;
     if (!bench::connectAdmin(tx, *scratch))

@@ -1,11 +1,17 @@
 // The waybill browse's search over 1,000,000 waybills (the large data set): the statement of
 // ww_guias_int read as the browse reads it, from a cursor, its first screen timed on the server,
-// with the whole answer through the same cursor beside it, and the same on the same rows and
-// connection with the planner kept off every index. The texts are what a counter clerk types: a
-// waybill number, the first digits of a thousand numbers, an invoice, a sender, a consignee and a
-// city. Fails when a first screen takes 50 ms or more on average, or when its plan reads without
-// an index; then gathers the statistics afresh several times and fails when a first screen takes
-// 50 ms or more after any of them (the plan must not rest on the sample). Prints the plans of a number and of a city, then the client's time from the search to
+// with the whole answer through the same cursor beside it, and the bare ways to the same first
+// screen on the same rows and connection: the plain search walking the waybills in number order
+// until a screen of them matches, and reading every match through the fields' own indexes and
+// sorting them. The texts are what a counter clerk types: a waybill number, the first digits of a
+// thousand numbers, an invoice, a sender, a consignee and a city. Fails when a first screen takes
+// more than 1.5 times the cheaper bare way plus a few milliseconds, or when its plan reads
+// without an index; then gathers the statistics afresh several times and judges each text
+// likewise at its slowest sample (the plan must not rest on the sample). Then the same for
+// senders whose waybills are the most recent, which a walk of the number order meets only at its
+// end: a new customer given the last 1 % of the numbers, and after it the senders of the last
+// 100,001 numbers renamed "Zyx …", judged first on the statistics of before (stale) and then at
+// the slowest of several fresh samples. Prints the plans of a number and of a city, then the client's time from the search to
 // the first screen held in the browse's data store, beside the time to every row. Last, the time
 // the user waits in the browse itself, from the Enter to the first screen painted, for one
 // character, two, "%" and whole texts: it fails too at 50 ms or more.
@@ -51,6 +57,14 @@ const QStringList kOverSamples = {QStringLiteral("7"),       QStringLiteral("700
                                   QStringLiteral("7000848629"), QStringLiteral("001236497"), QStringLiteral("Co"),
                                   QStringLiteral("Müller, Anna"), QStringLiteral("Oporto")};
 constexpr int kSamples = 5;
+// A new customer holding the last 1 % of the numbers, and texts of its name.
+const QString kNewSender = QStringLiteral("Yacyretá S.A.");
+constexpr int kNewSenderWaybills = 10001;
+const QStringList kNewSenderTexts = {QStringLiteral("Yacyretá"), QStringLiteral("Yac")};
+// The senders of the last numbers renamed "Zyx …": texts that they alone hold ("Zy", "Zyx") and
+// one that senders and a city hold all along the numbers too ("Z").
+constexpr int kLateSendersWaybills = 100001;
+const QStringList kLateSendersTexts = {QStringLiteral("Z"), QStringLiteral("Zy"), QStringLiteral("Zyx")};
 
 // The browse's statement with its text as $1.
 QString statement()
@@ -58,6 +72,90 @@ QString statement()
     QString statement = ww_guias_int().select;
     statement.replace(QStringLiteral(":texto"), QStringLiteral("$1"));
     return statement;
+}
+
+// The columns the browse lists, for the bare ways.
+const QString kListed = QStringLiteral(
+    "SELECT g.guia, g.remi_desc, g.cons_desc, p.descripcion AS pais_desc, c.descripcion AS ciudad_desc, g.facturamd, "
+    "g.total ");
+const QString kJoins = QStringLiteral(
+    "LEFT JOIN public.paises AS p ON p.pais = g.pais "
+    "LEFT JOIN public.ciudades_int AS c ON c.pais = g.pais AND c.ciudad = g.ciudad ");
+
+// The bare ways to the browse's first screen, plain statements over the same rows: the waybills
+// whose number, sender, invoice, consignee or city begins with the text, in number order, the
+// planner kept to walking that order until a screen of them matches; or every match read through
+// its field's own index (the city through the waybills' destination index), kept from walking,
+// and sorted.
+bench::BareWays bareWays()
+{
+    const QString screen = QString::number(kFirstScreenRows);
+    const QString walk = QStringLiteral(
+        "%1FROM public.guias_internacionales AS g %2"
+        "WHERE g.guia LIKE $1 || '%' OR g.remi_desc LIKE $1 || '%' OR g.facturamd LIKE $1 || '%' "
+        "OR g.cons_desc LIKE $1 || '%' OR c.descripcion LIKE $1 || '%' ORDER BY g.guia COLLATE \"C\" LIMIT %3")
+                             .arg(kListed, kJoins, screen);
+    const QString readAll = QStringLiteral(
+        "%1FROM (SELECT DISTINCT guia COLLATE \"C\" AS guia FROM ("
+        "SELECT guia FROM public.guias_internacionales WHERE guia LIKE $1 || '%' UNION ALL "
+        "SELECT guia FROM public.guias_internacionales WHERE remi_desc LIKE $1 || '%' UNION ALL "
+        "SELECT guia FROM public.guias_internacionales WHERE facturamd LIKE $1 || '%' UNION ALL "
+        "SELECT guia FROM public.guias_internacionales WHERE cons_desc LIKE $1 || '%' UNION ALL "
+        "SELECT w.guia FROM public.ciudades_int AS cities JOIN public.guias_internacionales AS w "
+        "ON w.pais = cities.pais AND w.ciudad = cities.ciudad WHERE cities.descripcion LIKE $1 || '%') AS found "
+        "ORDER BY 1 LIMIT %3) AS matched JOIN public.guias_internacionales AS g ON g.guia = matched.guia %2"
+        "ORDER BY g.guia COLLATE \"C\"")
+                                .arg(kListed, kJoins, screen);
+    return {{QStringLiteral("walk"), walk, QStringLiteral("SET enable_bitmapscan = off; SET enable_sort = off"),
+             QStringLiteral("RESET enable_bitmapscan; RESET enable_sort")},
+            {QStringLiteral("read all"), readAll, QStringLiteral("SET enable_indexscan = off"),
+             QStringLiteral("RESET enable_indexscan")}};
+}
+
+// The last `waybills` numbers given to `sender`, or to their senders' names after `prefix`; then
+// the table vacuumed for its index-only reads, and analyzed when `analyze`. The statistics are
+// otherwise left as they were: no background ANALYZE from here on. Returns the failure's text.
+QString giveTheLastNumbers(QSqlDatabase &db, int waybills, const QString &sender, const QString &prefix, bool analyze)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral(
+        "UPDATE guias_internacionales SET remi_desc = coalesce(?, ? || remi_desc) WHERE guia COLLATE \"C\" >= "
+        "(SELECT guia COLLATE \"C\" FROM guias_internacionales ORDER BY guia COLLATE \"C\" DESC OFFSET ? LIMIT 1)"));
+    q.addBindValue(sender.isEmpty() ? QVariant() : sender);
+    q.addBindValue(prefix);
+    q.addBindValue(waybills - 1);
+    QSqlQuery settle(db);
+    const bool done = settle.exec(QStringLiteral("ALTER TABLE guias_internacionales SET (autovacuum_enabled = false)"))
+                      && q.exec()
+                      && settle.exec(analyze ? QStringLiteral("VACUUM (ANALYZE) guias_internacionales")
+                                             : QStringLiteral("VACUUM guias_internacionales"));
+    return done ? QString() : settle.lastError().text() + q.lastError().text();
+}
+
+// The first screens of senders whose waybills are the most recent, beside their bare ways.
+QString judgeLateSenders(QSqlDatabase &db, bench::Goals &goals, const bench::SearchSide &indexed,
+                         const bench::BareWays &bare)
+{
+    const QString table = QStringLiteral("guias_internacionales");
+    if (const QString failure = giveTheLastNumbers(db, kNewSenderWaybills, kNewSender, QString(), true);
+        !failure.isEmpty())
+        return failure;
+    const QString newSender = QStringLiteral("WaybillSearch, remitente nuevo");
+    bench::runSearchComparison(db, goals, newSender, kNewSenderTexts, indexed, bare, true, kIterations,
+                               kFirstScreenRows);
+    bench::firstScreensOverSamples(db, goals, newSender, table, indexed.statement, bare, kNewSenderTexts, kSamples, 3,
+                                   kFirstScreenRows);
+    bench::printCursorPlan(db, indexed.statement, kNewSenderTexts.first());
+
+    if (const QString failure = giveTheLastNumbers(db, kLateSendersWaybills, QString(), QStringLiteral("Zyx "), false);
+        !failure.isEmpty())
+        return failure;
+    bench::runSearchComparison(db, goals, QStringLiteral("WaybillSearch, remitentes tardíos, estadísticas de antes"),
+                               kLateSendersTexts, indexed, bare, true, kIterations, kFirstScreenRows);
+    bench::firstScreensOverSamples(db, goals, QStringLiteral("WaybillSearch, remitentes tardíos"), table,
+                                   indexed.statement, bare, kLateSendersTexts, kSamples, 3, kFirstScreenRows);
+    bench::printCursorPlan(db, indexed.statement, QStringLiteral("Zyx"));
+    return QString();
 }
 
 } // namespace
@@ -72,19 +170,15 @@ int main(int argc, char **argv)
         return 2;
     QSqlDatabase db = scratch->admin();
     const bench::SearchSide indexed {QStringLiteral("indexed"), statement(), {}, {}};
-    const bench::SearchSide
-        unindexed {QStringLiteral("no index"), statement(),
-                   QStringLiteral(
-                       "SET enable_indexscan = off; SET enable_indexonlyscan = off; SET enable_bitmapscan = off"),
-                   QStringLiteral("RESET enable_indexscan; RESET enable_indexonlyscan; RESET enable_bitmapscan")};
+    const bench::BareWays bare = bareWays();
     bench::Goals goals;
-    bench::runSearchComparison(db, goals, QStringLiteral("WaybillSearch"), kTexts, indexed, unindexed, kGoalMs,
-                               kIterations, kFirstScreenRows);
-    benchmark::Shutdown();
+    bench::runSearchComparison(db, goals, QStringLiteral("WaybillSearch"), kTexts, indexed, bare, true, kIterations,
+                               kFirstScreenRows);
     bench::firstScreensOverSamples(db, goals, QStringLiteral("WaybillSearch"), QStringLiteral("guias_internacionales"),
-                                   statement(), kOverSamples, kSamples, 3, kGoalMs, kFirstScreenRows);
+                                   statement(), bare, kOverSamples, kSamples, 3, kFirstScreenRows);
     bench::printCursorPlan(db, statement(), kTexts.first());
     bench::printCursorPlan(db, statement(), kTexts.last());
+
 
     rt::Transaction tx;
     if (!bench::connectAdmin(tx, *scratch))
@@ -97,5 +191,9 @@ int main(int argc, char **argv)
     if (!bench::timeKeyToPaint(goals, QStringLiteral("WaybillSearch"), QStringLiteral("w_ww_guias_int"),
                                QStringLiteral("em_like"), QStringLiteral("dw_1"), kTypedInBrowse, kIterations, kGoalMs))
         return 2; // the browse did not open: said on stderr
+    // last, as they change the data the searches above read
+    if (const QString failure = judgeLateSenders(db, goals, indexed, bare); !failure.isEmpty())
+        return bench::setupFailed(failure);
+    benchmark::Shutdown();
     return goals.exitStatus();
 }

@@ -20,25 +20,51 @@ const QString kFound = QStringLiteral(
     "THEN public.clientes.descripcion ILIKE '%' || :texto || '%' "
     "ELSE public.gramas_de_texto(lower(public.clientes.descripcion)) @> public.gramas_de_texto_buscado(:texto) END "
     "OFFSET 0) AS found ").arg(kListed);
-// Names walked in the list's order for the first screen before the text's names are looked up.
-constexpr int kNamesWalked = 50 * rt::kFirstScreenRows;
-
-// The first screen: the first names of the list's order, walked through the index that holds the
-// listed columns, are enough where a screen of them holds the text (a short or common text: a
-// few milliseconds); otherwise the names that hold it are found and the first screen sorted out
-// of them. Either way the work is bounded by what is read, never by where in the order the
-// matches lie nor by the planner's estimate of how many they are.
-QString firstScreenByName()
+// The first `names` names of the list's order, walked through clientes_listado_por_descripcion
+// (`gate` a condition that, false, leaves them unread), and the first screen of those that hold
+// the text. The index holds each name lower-cased, as ILIKE lower-cases both sides before it
+// compares them: LIKE on that matches exactly what ILIKE matches, without lower-casing each name
+// again (a fifth of the cost a name).
+QString walkedNames(int names, const QString &gate)
 {
-    const QString screen = QString::number(rt::kFirstScreenRows);
     return QStringLiteral(
-               "WITH walked AS MATERIALIZED (SELECT * FROM (%1ORDER BY public.clientes.descripcion ASC, "
-               "public.clientes.clientes ASC LIMIT %2) AS listed "
-               "WHERE listed.descripcion ILIKE '%' || :texto || '%' LIMIT %3) "
-               "SELECT * FROM walked WHERE (SELECT count(*) FROM walked) = %3 "
-               "UNION ALL (SELECT * FROM %4WHERE (SELECT count(*) FROM walked) < %3 %5 LIMIT %3)")
-        .arg(kListed, QString::number(kNamesWalked), screen, kFound, kListOrder);
+               "SELECT clientes, descripcion, ruc, telefono, direccion FROM (SELECT public.clientes.clientes, "
+               "public.clientes.descripcion, public.clientes.ruc, public.clientes.telefono, "
+               "public.clientes.direccion, lower(public.clientes.descripcion) AS minusculas FROM public.clientes %1"
+               "ORDER BY public.clientes.descripcion ASC, public.clientes.clientes ASC LIMIT %2) AS listed "
+               "WHERE listed.minusculas LIKE lower('%' || :texto || '%') LIMIT %3")
+        .arg(gate, QString::number(names), QString::number(rt::kFirstScreenRows));
 }
+
+} // namespace
+
+QString customerFirstScreenByName(const NameWalkBounds &bounds)
+{
+    // Each part is read only when the parts before it leave the screen unfilled (a part whose
+    // condition is false reads nothing): the first names walked; when they hold less than a
+    // screen, the names that hold the text, found through their index, counted as far as
+    // matchesCounted; when there are that many, the walk goes on, as far as namesWalkedPerMatch
+    // names for each match counted; when it still finds less than a screen, every match is read
+    // and sorted (the count's read goes on). Which part answers is decided by what is read, never
+    // by the planner's estimate; none costs more than a walk bounded by the matches counted or
+    // the read of the matches themselves.
+    const QString screen = QString::number(rt::kFirstScreenRows);
+    const QString counted = QString::number(bounds.matchesCounted);
+    const int walkedOn = bounds.namesWalkedFirst + bounds.namesWalkedPerMatch * bounds.matchesCounted;
+    return QStringLiteral(
+               "WITH walked AS MATERIALIZED (%1), "
+               "counted AS MATERIALIZED (SELECT * FROM %2WHERE (SELECT count(*) FROM walked) < %3), "
+               "walked_on AS MATERIALIZED (%4) "
+               "SELECT * FROM walked WHERE (SELECT count(*) FROM walked) = %3 "
+               "UNION ALL (SELECT * FROM walked_on WHERE (SELECT count(*) FROM walked_on) = %3) "
+               "UNION ALL (SELECT * FROM counted WHERE (SELECT count(*) FROM walked_on) < %3 %5 LIMIT %3)")
+        .arg(walkedNames(bounds.namesWalkedFirst, QString()), kFound, screen,
+             walkedNames(walkedOn, QStringLiteral("WHERE (SELECT count(*) FROM (SELECT FROM counted LIMIT %1) AS c) = %1 ")
+                                       .arg(counted)),
+             kListOrder);
+}
+
+namespace {
 
 QString selectByName()
 {
@@ -56,7 +82,7 @@ rt::DataObject ww_clientes()
 {
     rt::DataObjectBuilder b(kWwClientes, rt::Presentation::Grid);
     // names in order, one row per customer: the first screen can be read apart
-    b.selectWithFirstScreenApart(selectByName(), firstScreenByName())
+    b.selectWithFirstScreenApart(selectByName(), customerFirstScreenByName(kNameWalkBounds))
         .argument(QStringLiteral("texto"), QStringLiteral("string"))
         // one letter matches most customers: the first screen shows while the rest arrive
         .property(QStringLiteral("retrieve.asneeded"), QStringLiteral("yes"))

@@ -25,18 +25,18 @@ namespace {
 // where one branch finds a handful and another tens of thousands, no share serves both: one
 // walks every waybill, the other sorts all it found. A LIMIT tells the planner a count instead,
 // and it sizes each branch apart; so the first screen is read apart, under a LIMIT of its own
-// (and each branch under one), and the rows after it from the whole query past that OFFSET.
+// (firstScreen()), and the rows after it from the whole query past that OFFSET.
 const QString kColumns = QStringLiteral(
     "SELECT public.guias_internacionales.guia, public.guias_internacionales.remi_desc, "
     "public.guias_internacionales.cons_desc, public.paises.descripcion AS pais_desc, "
     "public.ciudades_int.descripcion AS ciudad_desc, public.guias_internacionales.facturamd, "
     "public.guias_internacionales.total ");
-const QString kFrom = kColumns + QStringLiteral(
-    "FROM public.guias_internacionales "
+const QString kJoins = QStringLiteral(
     "LEFT JOIN public.paises ON public.guias_internacionales.pais = public.paises.pais "
     "LEFT JOIN public.ciudades_int ON public.ciudades_int.pais = public.paises.pais "
     "AND public.guias_internacionales.pais = public.ciudades_int.pais "
     "AND public.guias_internacionales.ciudad = public.ciudades_int.ciudad ");
+const QString kFrom = kColumns + QStringLiteral("FROM public.guias_internacionales ") + kJoins;
 // The city branch starts from the cities and reaches their waybills by country and city at once
 // (a city's country always exists): the same rows as the joins above where the city matched.
 const QString kFromCities = kColumns + QStringLiteral(
@@ -52,30 +52,29 @@ struct Branch
 };
 const Branch kNumber {"guias_internacionales", "guia"};
 const Branch kCity {"ciudades_int", "descripcion"};
+const QString kPrefix = QStringLiteral("LIKE (:texto || '%')");
+// The matches read before any walk, and the least read after one: reading them costs less than a
+// short walk (a waybill is counted once for each field it matches).
+constexpr int kLeastRead = 4 * rt::kFirstScreenRows;
 
-// The list's rows; with `screenOnly`, each branch stops at a screen's worth of its rows. The
-// list's first screen is still whole then (a branch's row past its first screen has a screen of
-// smaller numbers before it in that branch alone, so it is not among the list's first screen),
-// and a branch that finds thousands sorts only a screen's worth of them.
-QString selectByPrefix(bool screenOnly)
+// The list's rows.
+QString selectByPrefix()
 {
-    const QString prefix = QStringLiteral("LIKE (:texto || '%')");
     QStringList branches;
     for (const Branch &branch :
          {kNumber, Branch {"guias_internacionales", "remi_desc"}, Branch {"guias_internacionales", "facturamd"},
           Branch {"guias_internacionales", "cons_desc"}, kCity}) {
         const QString table = QStringLiteral("public.") + QLatin1String(branch.table);
-        QString where = QStringLiteral("WHERE %1.%2 %3").arg(table, QLatin1String(branch.column), prefix);
+        QString where = QStringLiteral("WHERE %1.%2 %3").arg(table, QLatin1String(branch.column), kPrefix);
         // Decided before a row is read: a branch walking the waybills in number order for a text
         // that matches none of them would walk them all before the merge could send a row.
         where += QStringLiteral(" AND EXISTS (SELECT FROM %1 AS found WHERE found.%2 %3)")
-                     .arg(table, QLatin1String(branch.column), prefix);
+                     .arg(table, QLatin1String(branch.column), kPrefix);
         // Wildcards alone list every waybill by its number: the other branches would repeat them.
         if (qstrcmp(branch.column, kNumber.column) != 0)
             where += QStringLiteral(" AND ltrim(:texto, '%') <> ''");
         const bool byCity = qstrcmp(branch.table, kCity.table) == 0;
-        const QString end = screenOnly ? QStringLiteral(" LIMIT %1").arg(rt::kFirstScreenRows) : QString();
-        branches << QStringLiteral("(%1%2 ORDER BY %3%4)").arg(byCity ? kFromCities : kFrom, where, kNumberOrder, end);
+        branches << QStringLiteral("(%1%2 ORDER BY %3)").arg(byCity ? kFromCities : kFrom, where, kNumberOrder);
     }
     return QStringLiteral(
                "SELECT guia, remi_desc, cons_desc, pais_desc, ciudad_desc, facturamd, total FROM "
@@ -84,13 +83,87 @@ QString selectByPrefix(bool screenOnly)
         .arg(branches.join(QStringLiteral(" UNION ALL ")));
 }
 
+// The first screen of the list. The number branch reads its first screen where its numbers start.
+// The sender, invoice, consignee and city branches are taken together, and their first screen is
+// found by one of two ways, whichever the data makes cheaper: walking the waybills in number order
+// until a screen of them matches, or reading every match through the branches' own indexes
+// (the city through its waybills' destination index) and ordering them. Each costs about the same
+// a row, and which needs fewer rows depends on where the matches lie in the number order, which no
+// index of theirs tells and the planner's statistics only guess. So the two are tried in turn,
+// each bounded by what the other has shown, and the first that ends gives the screen:
+//   1. read the matches up to kLeastRead: a text with fewer ends here, at the cost of a short read;
+//   2. walk the first kWaybillsWalkedFirst numbers: a text common among them ends here;
+//   3. from how many it found, tell how many more numbers the rest of a screen would take if the
+//      matches go on as they started, and read on up to half that many matches (all of them when
+//      the walk found none: they lie later, as a new sender's do): a text with few matches ends;
+//   4. walk on, up to twice the numbers expected: a text spread like its start ends here;
+//   5. read the rest of the matches.
+// The readings are one, going on where it stopped (a CTE is read as far as asked, and kept);
+// each step runs only when the one before did not end the search (the CASE of `chosen` evaluates
+// its sub-selects in turn, only as reached).
+QString firstScreen()
+{
+    const QString screen = QString::number(rt::kFirstScreenRows);
+    const QString walkedFirst = QString::number(kWaybillsWalkedFirst);
+    const QString matchedBy = QStringLiteral(
+        "(w.remi_desc %1 OR w.facturamd %1 OR w.cons_desc %1 OR (w.pais, w.ciudad) IN (SELECT pais, ciudad FROM cities))")
+                                  .arg(kPrefix);
+    const QString walkedColumns = QStringLiteral("guia, remi_desc, facturamd, cons_desc, pais, ciudad");
+    const QString ctes = QStringLiteral(
+        "cities AS MATERIALIZED (SELECT pais, ciudad FROM public.ciudades_int WHERE descripcion %1), "
+        // steps 1, 3 and 5: every match, read through the branches' indexes as far as asked
+        "matched AS MATERIALIZED ((SELECT guia FROM public.guias_internacionales WHERE remi_desc %1) UNION ALL "
+        "(SELECT guia FROM public.guias_internacionales WHERE facturamd %1) UNION ALL "
+        "(SELECT guia FROM public.guias_internacionales WHERE cons_desc %1) UNION ALL "
+        "(SELECT w.guia FROM cities JOIN public.guias_internacionales AS w "
+        "ON w.pais = cities.pais AND w.ciudad = cities.ciudad)), "
+        // step 2: the matches among the first numbers
+        "walked AS MATERIALIZED (SELECT w.guia FROM (SELECT %2 FROM public.guias_internacionales "
+        "ORDER BY %3 LIMIT %4) AS w WHERE %5 LIMIT %6), "
+        // what step 2 found, the numbers the rest of a screen would take at its pace, and how far
+        // step 3 reads for it
+        "pace AS MATERIALIZED (SELECT found, %4 * (%6 - found) / nullif(found, 0) AS ahead, "
+        "CASE WHEN found > 0 THEN greatest(%7, %4 * (%6 - found) / found / 2) END AS readable "
+        "FROM (SELECT count(*) AS found FROM walked) AS counted), "
+        // step 4: the matches after the numbers of step 2
+        "walked_on AS MATERIALIZED (SELECT w.guia FROM (SELECT %2 FROM public.guias_internacionales "
+        "WHERE %3 > (SELECT %3 FROM public.guias_internacionales ORDER BY %3 OFFSET %4 - 1 LIMIT 1) "
+        "ORDER BY %3 LIMIT (SELECT 2 * ahead FROM pace)) AS w WHERE %5 LIMIT (SELECT %6 - found FROM pace)), "
+        "chosen AS MATERIALIZED (SELECT CASE WHEN ltrim(:texto, '%') = '' THEN 0 "
+        "WHEN (SELECT count(*) FROM (SELECT FROM matched LIMIT %7) AS read) < %7 THEN 1 "
+        "WHEN (SELECT found FROM pace) = %6 THEN 2 "
+        "WHEN (SELECT readable FROM pace) IS NULL "
+        "OR (SELECT count(*) FROM (SELECT FROM matched LIMIT (SELECT readable FROM pace)) AS read) "
+        "< (SELECT readable FROM pace) THEN 3 "
+        "WHEN (SELECT found FROM pace) + (SELECT count(*) FROM walked_on) = %6 THEN 4 ELSE 5 END AS step)")
+                             .arg(kPrefix, walkedColumns, kNumberOrder, walkedFirst, matchedBy, screen,
+                                  QString::number(kLeastRead));
+    // A waybill comes once from a walk, up to four times from the reading (once per field it
+    // matches): four screens of the reading hold a screen of waybills.
+    const QString numbers = QStringLiteral(
+        "(SELECT %1 AS guia FROM public.guias_internacionales WHERE guia %2 AND EXISTS "
+        "(SELECT FROM public.guias_internacionales AS found WHERE found.guia %2) ORDER BY %1 LIMIT %3)")
+                                .arg(kNumberOrder, kPrefix, screen);
+    const QString others = QStringLiteral(
+        "SELECT guia COLLATE \"C\" AS guia FROM walked WHERE (SELECT step FROM chosen) IN (2, 4) UNION ALL "
+        "SELECT guia COLLATE \"C\" AS guia FROM walked_on WHERE (SELECT step FROM chosen) = 4 UNION ALL "
+        "(SELECT guia COLLATE \"C\" AS guia FROM matched WHERE (SELECT step FROM chosen) IN (1, 3, 5) "
+        "ORDER BY 1 LIMIT 4 * %1)")
+                               .arg(screen);
+    return QStringLiteral(
+               "WITH %1 %2 FROM (SELECT DISTINCT guia FROM (%3 UNION ALL %4) AS found ORDER BY guia LIMIT %5) AS screen "
+               "JOIN public.guias_internacionales ON public.guias_internacionales.guia = screen.guia %6"
+               "ORDER BY %7")
+        .arg(ctes, kColumns, numbers, others, screen, kJoins, kNumberOrder);
+}
+
 } // namespace
 
 rt::DataObject ww_guias_int()
 {
     rt::DataObjectBuilder b(kWwGuiasInt, rt::Presentation::Grid);
     // one row per waybill, in number order: the first screen can be read apart
-    b.selectWithFirstScreenApart(selectByPrefix(false), selectByPrefix(true))
+    b.selectWithFirstScreenApart(selectByPrefix(), firstScreen())
         .argument(QStringLiteral("texto"), QStringLiteral("string"))
         // a city or a short prefix matches thousands: the first screen shows while the rest arrive
         .property(QStringLiteral("retrieve.asneeded"), QStringLiteral("yes"))

@@ -3,13 +3,17 @@
 #include "bench/support/goals.h"
 #include "bench/support/server_plan.h"
 
+#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,12 +32,25 @@ struct Figures
     double wholeMs() const { return runs ? wholeTotalMs / runs : 0; }
 };
 
+// The side's first screen, its settings around it.
+ServerRun timedFirstScreen(QSqlDatabase &db, const SearchSide &side, const QString &text, int rows)
+{
+    QSqlQuery around(db);
+    if (!side.before.isEmpty())
+        around.exec(side.before);
+    const ServerRun first = firstScreen(db, side.statement, text, rows);
+    if (!side.after.isEmpty())
+        around.exec(side.after);
+    return first;
+}
+
 struct Run
 {
     QSqlDatabase *db;
     SearchSide side;
     QString text;
     int firstRows;
+    bool whole;   // the whole answer beside the first screen
     Figures *figures;
 };
 
@@ -41,13 +58,16 @@ void timeSearch(benchmark::State &state, Run run)
 {
     QSqlQuery around(*run.db);
     for (auto _ : state) {
-        if (!run.side.before.isEmpty())
-            around.exec(run.side.before);
-        const ServerRun first = firstScreen(*run.db, run.side.statement, run.text, run.firstRows);
-        const ServerRun whole = wholeThroughCursor(*run.db, run.side.statement, run.text);
-        if (!run.side.after.isEmpty())
-            around.exec(run.side.after);
-        for (const ServerRun *outcome : {&first, &whole}) {
+        const ServerRun first = timedFirstScreen(*run.db, run.side, run.text, run.firstRows);
+        ServerRun whole;   // left empty unless asked for
+        if (run.whole) {
+            if (!run.side.before.isEmpty())
+                around.exec(run.side.before);
+            whole = wholeThroughCursor(*run.db, run.side.statement, run.text);
+            if (!run.side.after.isEmpty())
+                around.exec(run.side.after);
+        }
+        for (const ServerRun *outcome : {&first, static_cast<const ServerRun *>(&whole)}) {
             if (!outcome->error.isEmpty()) {
                 state.SkipWithError(outcome->error.toStdString().c_str());
                 return;
@@ -57,70 +77,119 @@ void timeSearch(benchmark::State &state, Run run)
         run.figures->firstTotalMs += first.ms;
         run.figures->wholeTotalMs += whole.ms;
         ++run.figures->runs;
-        run.figures->usesIndex = run.figures->usesIndex && whole.usesIndex;
+        run.figures->usesIndex = run.figures->usesIndex && (!run.whole || whole.usesIndex);
     }
+}
+
+QString bareWaysText(double walkMs, double readAllMs)
+{
+    return QStringLiteral("ms (la más barata: recorrido %1, lectura de todas %2)")
+        .arg(walkMs, 0, 'f', 2)
+        .arg(readAllMs, 0, 'f', 2);
+}
+
+// A first screen's goal beside its bare ways; an unmeasured side leaves it unjudged or missed.
+void judgeFirstScreen(Goals &goals, const QString &measure, double figureMs, double walkMs, double readAllMs)
+{
+    // a bare way left out by a filter leaves the goal unjudged; one that failed misses it
+    if (std::isnan(walkMs) || std::isnan(readAllMs))
+        figureMs = std::numeric_limits<double>::quiet_NaN();
+    const bool taken = walkMs >= 0 && readAllMs >= 0;
+    goals.atMost(measure, figureMs, taken ? firstScreenLimitMs(walkMs, readAllMs) : -1, QStringLiteral("ms"),
+                 Baseline {taken ? std::min(walkMs, readAllMs) : -1, bareWaysText(walkMs, readAllMs)});
 }
 
 } // namespace
 
+BareWays bareWaysOf(const QString &plainStatement)
+{
+    return {{QStringLiteral("walk"), plainStatement, QStringLiteral("SET enable_bitmapscan = off; SET enable_sort = off"),
+             QStringLiteral("RESET enable_bitmapscan; RESET enable_sort")},
+            {QStringLiteral("read all"), plainStatement,
+             QStringLiteral("SET enable_indexscan = off; SET enable_indexonlyscan = off"),
+             QStringLiteral("RESET enable_indexscan; RESET enable_indexonlyscan")}};
+}
+
+double firstScreenLimitMs(double walkMs, double readAllMs)
+{
+    // to the hundredth, as the goal is printed
+    return std::round((kFirstScreenRatio * std::min(walkMs, readAllMs) + kFirstScreenSlackMs) * 100) / 100;
+}
+
+QString machineLoad()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    const QString load = file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 0)
+                                                        : QStringLiteral("?");
+    return QStringLiteral("load %1, %2 cores").arg(load).arg(QThread::idealThreadCount());
+}
+
 void runSearchComparison(QSqlDatabase &db, Goals &goals, const QString &title, const QStringList &texts,
-                         const SearchSide &measured, const SearchSide &baseline, double goalMs, int iterations,
+                         const SearchSide &measured, const BareWays &bare, bool indexRequired, int iterations,
                          int firstRows)
 {
+    const QString loadBefore = machineLoad();
     // side label -> text -> figures; std::map keeps the addresses the runs write to
     std::map<QString, std::map<QString, Figures>> results;
     for (const QString &text : texts) {
-        for (const SearchSide *side : {&measured, &baseline}) {
+        for (const SearchSide *side : {&measured, &bare.walk, &bare.readAll}) {
             const std::string name = QStringLiteral("%1/%2/%3").arg(title, side->label, text).toStdString();
             benchmark::RegisterBenchmark(name.c_str(), timeSearch,
-                                         Run{&db, *side, text, firstRows, &results[side->label][text]})
+                                         Run {&db, *side, text, firstRows, side == &measured,
+                                              &results[side->label][text]})
                 ->UseManualTime()
                 ->Iterations(iterations)
                 ->Unit(benchmark::kMillisecond);
         }
     }
-    benchmark::RunSpecifiedBenchmarks();
+    // a reporter of its own, and the runs forgotten after (they write to `results`): the comparison
+    // may be run again, on other data
+    benchmark::ConsoleReporter display;
+    benchmark::RunSpecifiedBenchmarks(&display);
+    benchmark::ClearRegisteredBenchmarks();
 
-    const auto heading = [firstRows](const SearchSide &side, const char *what) {
-        return QStringLiteral("%1 %2").arg(side.label, what == std::string("first") ? QStringLiteral("%1 rows").arg(firstRows)
-                                                                                     : QStringLiteral("all rows"));
-    };
-    std::printf("\nserver ms, read from a cursor as the browse reads it\n%-22s %18s %18s %18s %18s  %s\n", "text",
-                qPrintable(heading(measured, "first")), qPrintable(heading(measured, "whole")),
-                qPrintable(heading(baseline, "first")), qPrintable(heading(baseline, "whole")), "index used");
+    std::printf("\nserver ms, read from a cursor as the browse reads it (%s before, %s after)\n"
+                "%-22s %14s %14s %14s %14s %10s  %s\n",
+                qPrintable(loadBefore), qPrintable(machineLoad()), "text",
+                qPrintable(QStringLiteral("%1 rows").arg(firstRows)), "all rows",
+                qPrintable(bare.walk.label), qPrintable(bare.readAll.label), "goal", "index used");
     bool everyPlanIndexed = true;
     for (const QString &text : texts) {
         const Figures &m = results[measured.label][text];
-        const Figures &b = results[baseline.label][text];
+        const Figures &w = results[bare.walk.label][text];
+        const Figures &r = results[bare.readAll.label][text];
         if (m.runs == 0)
             continue;
         everyPlanIndexed = everyPlanIndexed && m.usesIndex;
-        std::printf("%-22s %18.2f %18.2f %18.2f %18.2f  %s\n", qPrintable(text), m.firstMs(), m.wholeMs(), b.firstMs(),
-                    b.wholeMs(), m.usesIndex ? "yes" : "no");
+        std::printf("%-22s %14.2f %14.2f %14.2f %14.2f %10.2f  %s\n", qPrintable(text), m.firstMs(), m.wholeMs(),
+                    w.firstMs(), r.firstMs(), firstScreenLimitMs(w.firstMs(), r.firstMs()), m.usesIndex ? "yes" : "no");
     }
     std::printf("\n");
+    const auto mean = [](const Figures &figures) { return figures.runs ? figures.firstMs() : unmeasured(); };
     for (const QString &text : texts) {
-        const Figures &m = results[measured.label][text];
-        const Figures &b = results[baseline.label][text];
-        goals.under(QStringLiteral("%1: primera pantalla en el servidor, \"%2\"").arg(title, text),
-                    m.runs ? m.firstMs() : unmeasured(), goalMs, QStringLiteral("ms"),
-                    Baseline{b.runs ? b.firstMs() : -1, QStringLiteral("ms (%1)").arg(baseline.label)});
+        judgeFirstScreen(goals, QStringLiteral("%1: primera pantalla en el servidor, \"%2\"").arg(title, text),
+                         mean(results[measured.label][text]), mean(results[bare.walk.label][text]),
+                         mean(results[bare.readAll.label][text]));
     }
-    goals.holds(QStringLiteral("%1: cada plan lee por un índice (%2)").arg(title, measured.label), everyPlanIndexed);
+    if (indexRequired)
+        goals.holds(QStringLiteral("%1: cada plan lee por un índice (%2)").arg(title, measured.label), everyPlanIndexed);
 }
 
 void firstScreensOverSamples(QSqlDatabase &db, Goals &goals, const QString &title, const QString &table,
-                             const QString &statement, const QStringList &texts, int samples, int iterations,
-                             double goalMs, int firstRows)
+                             const QString &statement, const BareWays &bare, const QStringList &texts, int samples,
+                             int iterations, int firstRows)
 {
-    std::map<QString, double> slowest;   // text -> the slowest sample's mean, ms
+    struct Sample
+    {
+        double measuredMs;
+        double walkMs;
+        double readAllMs;
+        double overGoalMs() const { return measuredMs - firstScreenLimitMs(walkMs, readAllMs); }
+    };
+    const SearchSide measured {QString(), statement, {}, {}};
+    std::map<QString, std::vector<Sample>> means;   // text -> one per sample
     std::map<QString, QString> failures;
-    std::printf("\nfirst screen on the server after each fresh ANALYZE of %s, mean of %d runs, ms\n%-22s",
-                qPrintable(table), iterations, "text");
-    for (int sample = 1; sample <= samples; ++sample)
-        std::printf(" %9s", qPrintable(QStringLiteral("sample %1").arg(sample)));
-    std::printf("\n");
-    std::map<QString, std::vector<double>> means;
+    const QString loadBefore = machineLoad();
     for (int sample = 1; sample <= samples; ++sample) {
         QSqlQuery analyze(db);
         if (!analyze.exec(QStringLiteral("ANALYZE %1").arg(table))) {
@@ -128,31 +197,47 @@ void firstScreensOverSamples(QSqlDatabase &db, Goals &goals, const QString &titl
             break;
         }
         for (const QString &text : texts) {
-            double total = 0;
+            Sample total {0, 0, 0};
+            // in turn, so that the load falls on every way alike
             for (int run = 0; run < iterations; ++run) {
-                const ServerRun first = firstScreen(db, statement, text, firstRows);
-                if (!first.error.isEmpty())
-                    failures[text] = first.error;
-                total += first.ms;
+                for (auto [side, ms] : {std::pair {&measured, &total.measuredMs}, std::pair {&bare.walk, &total.walkMs},
+                                        std::pair {&bare.readAll, &total.readAllMs}}) {
+                    const ServerRun first = timedFirstScreen(db, *side, text, firstRows);
+                    if (!first.error.isEmpty())
+                        failures[text] = first.error;
+                    *ms += first.ms;
+                }
             }
-            means[text].push_back(total / iterations);
-            slowest[text] = std::max(slowest[text], total / iterations);
+            means[text].push_back({total.measuredMs / iterations, total.walkMs / iterations, total.readAllMs / iterations});
         }
     }
+    std::printf("\nfirst screen on the server after each fresh ANALYZE of %s, mean of %d runs, ms: "
+                "the browse / its goal (%s before, %s after)\n%-22s",
+                qPrintable(table), iterations, qPrintable(loadBefore), qPrintable(machineLoad()), "text");
+    for (int sample = 1; sample <= samples; ++sample)
+        std::printf(" %17s", qPrintable(QStringLiteral("sample %1").arg(sample)));
+    std::printf("\n");
     for (const QString &text : texts) {
         std::printf("%-22s", qPrintable(text));
-        for (const double mean : means[text])
-            std::printf(" %9.2f", mean);
+        for (const Sample &sample : means[text])
+            std::printf(" %8.2f / %6.2f", sample.measuredMs, firstScreenLimitMs(sample.walkMs, sample.readAllMs));
         std::printf("\n");
     }
     for (const auto &[text, failure] : failures)
         std::fprintf(stderr, "%s \"%s\": %s\n", qPrintable(title), qPrintable(text), qPrintable(failure));
     for (const QString &text : texts) {
-        const bool measured = means[text].size() == std::size_t(samples) && !failures.count(text) && !failures.count({});
-        goals.under(QStringLiteral("%1: primera pantalla en el servidor, \"%2\", la más lenta de %3 muestras de ANALYZE")
-                        .arg(title, text)
-                        .arg(samples),
-                    measured ? slowest[text] : -1, goalMs, QStringLiteral("ms"));
+        const std::vector<Sample> &taken = means[text];
+        const bool measuredAll = taken.size() == std::size_t(samples) && !failures.count(text) && !failures.count({});
+        const Sample worst = measuredAll ? *std::max_element(taken.begin(), taken.end(),
+                                                             [](const Sample &a, const Sample &b) {
+                                                                 return a.overGoalMs() < b.overGoalMs();
+                                                             })
+                                         : Sample {-1, -1, -1};
+        judgeFirstScreen(goals,
+                         QStringLiteral("%1: primera pantalla en el servidor, \"%2\", la más lenta de %3 muestras de ANALYZE")
+                             .arg(title, text)
+                             .arg(samples),
+                         worst.measuredMs, worst.walkMs, worst.readAllMs);
     }
 }
 

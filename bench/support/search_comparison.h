@@ -19,24 +19,52 @@ struct SearchSide
     QString after;
 };
 
-// Times every text on both sides on the server as the browse reads it, from a cursor, `iterations`
-// times each: its first screen of `firstRows` rows as Google Benchmark runs (manual time: the
-// server's planning and execution up to the last row of the screen), and beside it the whole
-// answer through the same cursor plan. Then prints a table of the mean times and whether the
-// measured side's plans used an index, and checks the goals: every text's first screen on the
-// measured side under goalMs on average (the baseline's beside it), and an index in every plan of
-// the measured side. The whole answer is reported only.
+// The two bare ways to a list's first screen, plain statements through libpq over the same rows:
+// walking the list's order until a screen of matches, and reading every match and sorting them.
+// Which is cheaper depends on the data (where in the order the matches lie, how many there are);
+// a browse's first screen is judged against the cheaper of the two, measured in the same run.
+struct BareWays
+{
+    SearchSide walk;
+    SearchSide readAll;
+};
+
+// The bare ways of one plain statement (the text as $1, in the list's order): the planner kept to
+// walking an order, no bitmap scan nor sort, or kept from it, no index scan.
+BareWays bareWaysOf(const QString &plainStatement);
+
+// A first screen meets its goal at most kFirstScreenRatio times the cheaper bare way to it plus
+// kFirstScreenSlackMs: the slack covers what any way pays whatever the data (planning, the
+// cursor's start), which a ratio of two screens of a few milliseconds would magnify.
+inline constexpr double kFirstScreenRatio = 1.5;
+inline constexpr double kFirstScreenSlackMs = 3.0;
+
+// The goal of a first screen whose bare ways took walkMs and readAllMs in the same run.
+double firstScreenLimitMs(double walkMs, double readAllMs);
+
+// The machine's load now (the one-minute average) and its cores, as a run's figures are read with.
+QString machineLoad();
+
+// Times every text on the server as the browse reads it, from a cursor, `iterations` times each:
+// on the measured side its first screen of `firstRows` rows as Google Benchmark runs (manual time:
+// the server's planning and execution up to the last row of the screen) and beside it the whole
+// answer through the same cursor plan; the first screen of each bare way likewise. Then prints a
+// table of the mean times with the machine's load, and checks the goals: every text's first screen
+// on the measured side at most firstScreenLimitMs() of its bare ways' (the absolute times are the
+// figures a user on this machine meets), and an index in every plan of the measured side when
+// `indexRequired`. The whole answer is reported only.
 void runSearchComparison(QSqlDatabase &db, Goals &goals, const QString &title, const QStringList &texts,
-                         const SearchSide &measured, const SearchSide &baseline, double goalMs, int iterations,
+                         const SearchSide &measured, const BareWays &bare, bool indexRequired, int iterations,
                          int firstRows);
 
 // The server's plan of a first screen rests on its statistics, gathered from a sample of the
 // table's rows: a plan that suits one sample may walk a whole table under another. Gathers the
 // statistics of `table` afresh `samples` times and after each times every text's first screen on
-// the server as the browse reads it, `iterations` times; prints each sample's mean per text and
-// checks that the slowest sample's mean of every text is under goalMs.
+// the server as the browse reads it and by each bare way, in turn, `iterations` times; prints each
+// sample's means per text and checks every text at its slowest sample (the one farthest over its
+// goal): at most firstScreenLimitMs() of that sample's bare ways.
 void firstScreensOverSamples(QSqlDatabase &db, Goals &goals, const QString &title, const QString &table,
-                             const QString &statement, const QStringList &texts, int samples, int iterations,
-                             double goalMs, int firstRows);
+                             const QString &statement, const BareWays &bare, const QStringList &texts, int samples,
+                             int iterations, int firstRows);
 
 } // namespace bench

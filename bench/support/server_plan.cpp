@@ -32,6 +32,12 @@ QString withText(QString sql, const QString &text)
     return sql.replace(QStringLiteral("$1"), quotedLiteral(text));
 }
 
+// The shape DataObjectBuilder::selectWithFirstScreenApart gives a query.
+bool readsFirstScreenApart(const QString &sql)
+{
+    return sql.startsWith(QStringLiteral("SELECT * FROM ((")) && sql.endsWith(QStringLiteral(") AS screens"));
+}
+
 QString declared(const QString &sql, const QString &text)
 {
     return QStringLiteral("DECLARE bench_rows NO SCROLL CURSOR FOR ") + withText(sql, text);
@@ -90,23 +96,34 @@ ServerRun firstScreen(QSqlDatabase &db, const QString &sql, const QString &text,
         return run;
     }
     auto *conn = *static_cast<rt::LibPq::Conn *const *>(handle.constData());
-    // planned for its first screen as the program's cursors are: the rows the server expects
-    // first, their planning time counted
-    QSqlQuery explain(db);
-    if (!explain.exec(QStringLiteral("EXPLAIN (FORMAT JSON, SUMMARY) ") + withText(sql, text)) || !explain.next()) {
-        run.error = explain.lastError().text();
-        return run;
+    // planned for its first screen as the program's cursors are: a query that reads its first
+    // screen apart under a LIMIT of its own (DataObjectBuilder::selectWithFirstScreenApart) is
+    // planned once, for every row; any other for the rows the server expects first, their
+    // planning time counted
+    double share = 1.0;
+    double planningMs = 0;
+    if (!readsFirstScreenApart(sql)) {
+        QSqlQuery explain(db);
+        if (!explain.exec(QStringLiteral("EXPLAIN (FORMAT JSON, SUMMARY) ") + withText(sql, text)) || !explain.next()) {
+            run.error = explain.lastError().text();
+            return run;
+        }
+        const QString plan = explain.value(0).toString();
+        if (const std::optional<double> expected = rt::plannedRows(plan))
+            share = rt::firstRowsShare(rows, *expected);
+        planningMs = QJsonDocument::fromJson(plan.toUtf8())
+                         .array()
+                         .at(0)
+                         .toObject()
+                         .value(QStringLiteral("Planning Time"))
+                         .toDouble();
     }
-    const QString plan = explain.value(0).toString();
-    const std::optional<double> expected = rt::plannedRows(plan);
-    const double planningMs
-        = QJsonDocument::fromJson(plan.toUtf8()).array().at(0).toObject().value(QStringLiteral("Planning Time")).toDouble();
     // one message: statement_timestamp() is its arrival for every statement in it, and the
     // last result is the elapsed time
     const QString message = QStringLiteral("BEGIN READ ONLY; SET LOCAL cursor_tuple_fraction = %1; %2; "
                                            "FETCH %3 FROM bench_rows; "
                                            "SELECT extract(epoch FROM clock_timestamp() - statement_timestamp()) * 1000")
-                                .arg(expected ? rt::firstRowsShare(rows, *expected) : 1.0, 0, 'g', 6)
+                                .arg(share, 0, 'g', 6)
                                 .arg(declared(sql, text))
                                 .arg(rows);
     rt::LibPq::Result *r = lib->exec(conn, message.toUtf8().constData());

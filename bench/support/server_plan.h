@@ -28,7 +28,9 @@ void printPlan(QSqlDatabase &db, const QString &statement, const QString &text);
 // the constant.
 //
 // The first `rows` rows: BEGIN READ ONLY, DECLARE and FETCH sent in one message and timed on the
-// server's clock from the message's arrival to the fetch's last row; its plan is that of
+// server's clock from the message's arrival to the fetch's last row, with the cursor planned as
+// the program plans it (a query read with its first screen apart once, for every row; any other
+// for its first rows, after an EXPLAIN whose planning time is counted too); its plan is that of
 // wholeThroughCursor.
 ServerRun firstScreen(QSqlDatabase &db, const QString &sql, const QString &text, int rows);
 // The whole answer through the same cursor plan: EXPLAIN ANALYZE of the DECLARE.

@@ -1,15 +1,17 @@
 -- The customer browse finds customers by part of their name (descripcion ILIKE '%text%', listed
 -- by descripcion then number). Its first screen is read apart (customers/customer_dataobjects.cpp):
 -- - the first names of the list's order are walked through this index, which holds every column
---   the browse lists, in the browse's order: a text that many names hold fills a screen there
---   without reading the table;
+--   the browse lists, in the browse's order, and each name lower-cased: ILIKE lower-cases both
+--   sides and compares them as LIKE does, so LIKE on the lower-cased name matches the same names
+--   without lower-casing each one again, a fifth of the cost of a name walked;
 -- - when they hold less than a screen, the names that hold the text are found through an index
 --   (three letters or more: the trigram index of 09_customers.sql; one or two: the letters and
---   pairs below) and sorted.
+--   pairs below) and counted, as far as a bound: fewer are sorted; more, and the walk goes on,
+--   as far as reading those counted would cost, before they are all read and sorted.
 -- Which way is taken is decided by the names themselves, not by the statistics' sample, and each
 -- way costs at most what it reads: a bounded walk, or the names that hold the text.
-CREATE INDEX IF NOT EXISTS clientes_descripcion_listado
-    ON clientes (descripcion, clientes) INCLUDE (ruc, telefono, direccion);
+CREATE INDEX IF NOT EXISTS clientes_listado_por_descripcion
+    ON clientes (descripcion, clientes, lower(descripcion)) INCLUDE (ruc, telefono, direccion);
 
 -- One or two letters give no trigram. Every letter and every pair of adjacent letters of each
 -- name, lower-cased as ILIKE lower-cases them, is in the index below; a name holds such a text

@@ -1,9 +1,13 @@
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -11,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "customers/customer_dataobjects.h"
 #include "customers_fixture.h"
 #include "runtime/datagrid/datagrid.h"
 #include "runtime/window/virtual_keys.h"
@@ -176,12 +181,14 @@ TEST_F(CustomerBrowseTest, ALongAnswerIsListedWholeAndTheArrowKeysReachItsLastRo
 
 TEST_F(CustomerBrowseTest, ScreensOfNamesThatSortAfterManyOthersAreListedWholeInOrder)
 {
-    // Thousands of names first in the list's order hold none of these texts; the 150 that do sort
-    // after them (as "Zyx…" names do among real customers): the first screen is found by the
-    // names' own letters, pairs or trigrams, the rest of the answer meets it without a row lost or
-    // repeated. A text that the first names hold as well is listed the same way.
-    admin(QStringLiteral("INSERT INTO clientes (clientes, descripcion, nombres, estado) SELECT 710000 + n, "
-                         "'Aa Relleno ' || lpad(n::text, 4, '0'), 'Qzx', 'A' FROM generate_series(1, 5200) n"));
+    // More names than the first screen walks, first in the list's order, hold none of these texts;
+    // the 150 that do sort after them (as "Zyx…" names do among real customers): the first screen
+    // is found by the names' own letters, pairs or trigrams, the rest of the answer meets it
+    // without a row lost or repeated. A text that the first names hold as well is listed the same
+    // way.
+    admin(QStringLiteral("INSERT INTO clientes (clientes, descripcion, nombres, estado) SELECT 740000 + n, "
+                         "'Aa Relleno ' || lpad(n::text, 5, '0'), 'Qzx', 'A' FROM generate_series(1, %1) n")
+              .arg(kNameWalkBounds.namesWalkedFirst + 200));
     admin(QStringLiteral("INSERT INTO clientes (clientes, descripcion, nombres, estado) SELECT 720000 + n, "
                          "'Zyxq Tardío ' || lpad((151 - n)::text, 3, '0'), 'Qzx', 'A' FROM generate_series(1, 150) n"));
     admin(QStringLiteral("ANALYZE clientes"));
@@ -204,6 +211,98 @@ TEST_F(CustomerBrowseTest, ScreensOfNamesThatSortAfterManyOthersAreListedWholeIn
                   .toString();
         EXPECT_GT(expected.count(QLatin1Char(',')), 100);
         EXPECT_EQ(listedCodes.join(QLatin1Char(',')).toStdString(), expected.toStdString());
+    }
+}
+
+// The first screen's statement run as the browse binds it, under bounds small enough to place
+// names on either side of each: the customers it lists, and which of its parts answered (0 the
+// first names walked, 1 the walk gone on, 2 the matches sorted; -1 none).
+struct FirstScreenAnswer
+{
+    QList<long> codes;
+    int part = -1;
+};
+
+FirstScreenAnswer firstScreenUnder(QSqlDatabase db, const NameWalkBounds &bounds, const QString &text)
+{
+    const QString statement = customerFirstScreenByName(bounds);
+    FirstScreenAnswer answer;
+    QSqlQuery q(db);
+    EXPECT_TRUE(q.prepare(statement)) << q.lastError().text().toStdString();
+    q.bindValue(QStringLiteral(":texto"), text);
+    EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    while (q.next())
+        answer.codes << q.value(0).toLongLong();
+    // the server explains no prepared statement: the text goes in as a literal (the test's own)
+    const QString literal = QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+    QSqlQuery explain(db);
+    EXPECT_TRUE(explain.exec(QStringLiteral("EXPLAIN (ANALYZE, FORMAT JSON) ")
+                             + QString(statement).replace(QStringLiteral(":texto"), literal))
+                && explain.next())
+        << explain.lastError().text().toStdString();
+    const QJsonArray parts = QJsonDocument::fromJson(explain.value(0).toString().toUtf8())
+                                 .array().at(0).toObject().value(QStringLiteral("Plan")).toObject()
+                                 .value(QStringLiteral("Plans")).toArray();
+    int member = 0;
+    for (const QJsonValue part : parts) {
+        if (part.toObject().value(QStringLiteral("Parent Relationship")).toString() != QLatin1String("Member"))
+            continue;
+        if (part.toObject().value(QStringLiteral("Actual Rows")).toInt() > 0)
+            answer.part = member;
+        ++member;
+    }
+    return answer;
+}
+
+TEST_F(CustomerBrowseTest, EveryWayToTheFirstScreenListsTheListsFirstScreenAtItsBounds)
+{
+    // Names "Aa 00001" on, first in the list's order; those in the ranges end in " qwk". Under
+    // these bounds the first 150 names are walked, at most 250 matches counted, and with that
+    // many the walk goes on to the 650th name.
+    constexpr NameWalkBounds bounds {150, 250, 2};
+    const struct
+    {
+        const char *label;
+        int names;
+        std::vector<std::pair<int, int>> matching;
+        int part;
+    } cases[] = {
+        {"a screen among the first names, its last the last walked", 400, {{51, 150}, {300, 400}}, 0},
+        {"one short of it there, few matches after", 400, {{52, 150}, {400, 400}}, 2},
+        {"one match fewer than counted, the rest late", 1000, {{52, 150}, {851, 1000}}, 2},
+        {"as many as counted, the screen filled on the walk on", 700, {{52, 150}, {451, 601}}, 1},
+        {"the screen's last match the walk on's last name", 800, {{52, 150}, {650, 800}}, 1},
+        {"the screen's last match one name past the walk on", 801, {{52, 150}, {651, 801}}, 2},
+        {"fewer than a screen in all, among the first names", 200, {{1, 50}}, 2},
+        {"no match", 200, {}, -1},
+    };
+    // two letters (their pairs), a longer text and one with a space (their trigrams)
+    const QString texts[] = {QStringLiteral("Qw"), QStringLiteral("qwk"), QStringLiteral(" qW")};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        forgetTestRows();
+        QStringList matching {QStringLiteral("false")};
+        for (const auto &[from, to] : c.matching)
+            matching << QStringLiteral("n BETWEEN %1 AND %2").arg(from).arg(to);
+        admin(QStringLiteral("INSERT INTO clientes (clientes, descripcion, nombres, estado) SELECT 700000 + n, "
+                             "'Aa ' || lpad(n::text, 5, '0') || CASE WHEN %1 THEN ' qwk' ELSE '' END, 'Qzx', 'A' "
+                             "FROM generate_series(1, %2) n")
+                  .arg(matching.join(QStringLiteral(" OR ")))
+                  .arg(c.names));
+        for (const QString &text : texts) {
+            SCOPED_TRACE(text.toStdString());
+            const FirstScreenAnswer answer = firstScreenUnder(database().admin(), bounds, text);
+            QList<long> expected;
+            QSqlQuery q(database().admin());
+            q.prepare(QStringLiteral("SELECT clientes FROM clientes WHERE descripcion ILIKE '%' || ? || '%' "
+                                     "ORDER BY descripcion, clientes LIMIT %1").arg(rt::kFirstScreenRows));
+            q.addBindValue(text);
+            ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+            while (q.next())
+                expected << q.value(0).toLongLong();
+            EXPECT_EQ(answer.codes, expected);
+            EXPECT_EQ(answer.part, c.part);
+        }
     }
 }
 

@@ -16,6 +16,7 @@
 #include "support/window_driver.h"
 #include "waybill_fixture.h"
 #include "waybills/w_abm_guias_int.h"
+#include "waybills/ww_guias_int.h"
 
 using intl::test::DialogScript;
 using intl::test::OtherUserSave;
@@ -45,7 +46,7 @@ protected:
     {
         m_driver.reset();
         WaybillSuite::TearDown();
-        admin(QStringLiteral("DELETE FROM guias_internacionales WHERE guia LIKE '4%'"));
+        admin(QStringLiteral("DELETE FROM guias_internacionales WHERE guia LIKE '4%' OR guia LIKE '0%'"));
         admin(QStringLiteral("DELETE FROM guias_detalles WHERE guia LIKE '4%'"));
     }
 
@@ -219,6 +220,60 @@ TEST_F(WaybillBrowseTest, TheFirstScreenAndTheRowsAfterItMeetWithoutARowLostOrRe
         const QStringList expected = matchedInNumberOrder(QString::fromLatin1(text));
         ASSERT_GT(expected.size(), 200);
         search(QString::fromLatin1(text));
+        waitForEveryRow();
+        EXPECT_EQ(listedRows(), expected);
+    }
+}
+
+TEST_F(WaybillBrowseTest, TheFirstScreenIsTheListsWhereverTheMatchesLieInNumberOrder)
+{
+    // Waybills 000001 to 0NNNNN, the first numbers of the list's order, matched by their sender,
+    // consignee, invoice or city (Zeta) where `matches` holds for n, their place in that order.
+    // The first screen reads a few matches, walks the first numbers, reads more, walks on or reads
+    // the rest, as the matches found on the way tell it; whichever way, the list is the same.
+    const int walked = kWaybillsWalkedFirst;
+    const struct
+    {
+        const char *shape;
+        const char *text;
+        int count;
+        const char *matches;
+        QStringList fields;
+    } cases[] = {
+        {"fewer consignees than are read at once, all late", "Tuyu", walked + 1000, "n > %1 + 850", {"cons_desc"}},
+        {"a screen of senders among the first numbers walked, the last of them the hundredth", "Tuyu", walked + 300,
+         "(n <= %1 AND n % (%1 / 100) = 0) OR n > %1", {"remi_desc"}},
+        {"99 consignees among them, the hundredth just after them", "Tuyu", walked + 1500,
+         "(n < %1 AND n % (%1 / 100) = 0) OR (n > %1 AND n % 3 = 0)", {"cons_desc"}},
+        {"a few invoices among them, more than are read at once after them", "F9", walked + 1000,
+         "(n <= %1 AND n % (%1 / 10) = 0) OR n > %1 + 500", {"facturamd"}},
+        {"a few cities among them, then none for long, then more than were read", "Zet", walked * 7 + 1500,
+         "(n <= %1 AND n % 40 = 0) OR n > %1 * 7", {"ciudad"}},
+        {"the late high-volume sender, consignee too: none among them", "Tuyu", walked + 1000, "n > %1 + 700",
+         {"remi_desc", "cons_desc"}},
+        {"the late high-volume sender after part of a screen among the first numbers", "Tuyu", walked + 1000,
+         "n <= 60 OR n > %1 + 700", {"remi_desc", "cons_desc"}},
+    };
+    openBrowse();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shape);
+        const QString matches = QString::fromLatin1(c.matches).arg(walked);
+        const auto field = [&](const char *name, const QString &matched, const QString &other) {
+            return c.fields.contains(QLatin1String(name)) ? QStringLiteral("CASE WHEN %1 THEN %2 ELSE %3 END")
+                                                                .arg(matches, matched, other)
+                                                          : other;
+        };
+        admin(QStringLiteral("DELETE FROM guias_internacionales WHERE guia LIKE '0%'"));
+        admin(QStringLiteral("INSERT INTO guias_internacionales (guia, remi_desc, cons_desc, facturamd, pais, ciudad, total) "
+                             "SELECT '0' || lpad(n::text, 5, '0'), %1, %2, %3, %4, 1, n FROM generate_series(%5, 1, -1) n")
+                  .arg(field("remi_desc", QStringLiteral("'Tuyutí ' || n"), QStringLiteral("'Remitente ' || n")),
+                       field("cons_desc", QStringLiteral("'Tuyutí Norte'"), QStringLiteral("'Consignatario'")),
+                       field("facturamd", QStringLiteral("'F9' || n"), QStringLiteral("null")),
+                       field("ciudad", QStringLiteral("'904'"), QStringLiteral("'901'")))
+                  .arg(c.count));
+        const QStringList expected = matchedInNumberOrder(QString::fromLatin1(c.text));
+        ASSERT_GT(expected.size(), 100);
+        search(QString::fromLatin1(c.text));
         waitForEveryRow();
         EXPECT_EQ(listedRows(), expected);
     }

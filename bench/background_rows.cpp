@@ -2,7 +2,10 @@
 // 1,000,000 waybills (the large data set), and while its rows come in the background the user
 // types into its search box. A timer due every millisecond records how long the loop went
 // without turning; beside it, the same loop at rest for the same time, which is what the machine
-// itself allows. Fails when the loop paused longer than 16 ms (a frame) while the rows arrived.
+// itself allows. Fails when the rows arriving made the loop's longest pause more than 16 ms (a
+// frame of the display, the same on every machine) longer than its longest pause at rest in the
+// same run; the longest pause itself is shown. The store takes the rows in slices timed by the
+// clock, so a slower machine stores fewer rows a slice rather than longer slices.
 //
 // It needs the PostgreSQL server the test fixture uses: ./scripts/bench starts one. The first
 // program of a run builds the large data set (a few minutes).
@@ -131,8 +134,13 @@ int main(int argc, char **argv)
                 qPrintable(boxText));
 
     bench::Goals goals;
-    goals.atMost(QStringLiteral("pausa más larga del bucle mientras llegan las filas"), arriving.longest(), kGoalMs,
-                 QStringLiteral("ms"), bench::Baseline{atRest.longest(), QStringLiteral("ms en reposo")});
+    const bench::Baseline rest{atRest.longest(), QStringLiteral("ms en reposo")};
+    const QString longest = QStringLiteral("pausa más larga del bucle mientras llegan las filas");
+    goals.shown(longest, arriving.longest(), QStringLiteral("ms"), rest);
+    const bool bothTaken = arriving.longest() >= 0 && atRest.longest() >= 0;
+    goals.atMost(longest + QStringLiteral(", más que en reposo"),
+                 bothTaken ? std::max(0.0, arriving.longest() - atRest.longest()) : -1.0, kGoalMs, QStringLiteral("ms"),
+                 rest);
     goals.holds(QStringLiteral("llegaron las %1 filas").arg(kRowsExpected), rows == kRowsExpected);
     return goals.exitStatus();
 }

@@ -1,16 +1,23 @@
 // The speed and memory goals of the data store, measured side by side in one run over 100,000
 // rows of 8 mixed columns in a scratch database (bench_datastore_waybills measures a year of
-// waybills):
-//   - Retrieve at most 1.5 times (the median of pairs of runs taken in turn) a bare libpq loop on the store's own connection that reads the
+// waybills), each ratio the median of pairs of runs taken in turn (bench::PairedRatio):
+//   - Retrieve at most 1.5 times a bare libpq loop on the store's own connection that reads the
 //     same statement, parses the same cells straight into integers and flat texts and keeps them;
-//   - Filter with upper(descripcion) like 'AR%' under 50 ms;
-//   - Sort on two keys, one of them a LookUpDisplay, under 150 ms;
+//   - Filter with upper(descripcion) like 'AR%' at most 1.5 times the same expression parsed once
+//     and evaluated on each of the same descriptions held in plain rows, the rows that pass and
+//     the rest kept apart (bench/support/bare_filter.h): the store adds at most half to it;
+//   - Sort on two keys, one of them a LookUpDisplay, at most 1.5 times std::stable_sort over the
+//     same keys extracted beforehand, the display texts' and the descriptions' collation keys
+//     (bench/support/bare_sort.h); filter and sort in the thread's CPU time, their own times
+//     shown beside;
 //   - the rows held in under 64 MB.
 //
 // It needs the test server and the template databases: run it through scripts/bench, which
 // starts a throwaway cluster (scripts/bench --benchmark_filter=dataStore runs this program's
 // measures among the others). The program exits non-zero when a goal is missed.
 #include "bare_libpq.h"
+#include "bench/support/bare_filter.h"
+#include "bench/support/bare_sort.h"
 #include "bench/support/bench_run.h"
 #include "bench/support/goals.h"
 #include "bench/support/paired_ratio.h"
@@ -33,6 +40,12 @@
 namespace {
 
 constexpr int rowCount = 100000;
+// the store's in-memory work against its bare reference, as every sort of the store
+constexpr double kInMemoryRatio = 1.5;
+constexpr int kInMemoryPairs = 11;
+const QString kFilter = QStringLiteral("upper(descripcion) like 'AR%'");
+const QString kSort = QStringLiteral("LookUpDisplay(pais) A, descripcion A");
+const QString kUnrelatedOrder = QStringLiteral("codigo D");
 
 const QString selectRows = QStringLiteral(
     "SELECT codigo, descripcion, pais, importe, peso, fecha, momento, observaciones FROM bench_rows ORDER BY codigo");
@@ -148,36 +161,92 @@ rt::DataStore &retrieved()
     return ds;
 }
 
-void dataStoreFilter(benchmark::State &state)
+bool retrievedReady()
 {
-    if (!ready(state))
-        return;
-    rt::DataStore &ds = retrieved();
-    for (auto _ : state) {
-        ds.SetFilter(QStringLiteral("upper(descripcion) like 'AR%'"));
-        ds.Filter();
-        state.PauseTiming();
-        state.counters["passing"] = double(ds.RowCount());
-        ds.SetFilter(QString());
-        ds.Filter();
-        state.ResumeTiming();
-    }
+    return fixture().error.isEmpty() && retrieved().RowCount() == rowCount;
 }
 
-void dataStoreSort(benchmark::State &state)
+// The filter from every row shown, then every row shown again off the clock.
+double storeFilterRun()
 {
-    if (!ready(state))
-        return;
+    if (!retrievedReady())
+        return -1;
     rt::DataStore &ds = retrieved();
-    for (auto _ : state) {
-        state.PauseTiming();
-        ds.SetSort(QStringLiteral("codigo D"));   // an order unrelated to the measured one
+    ds.SetFilter(kFilter);
+    const double ms = bench::timeMs(bench::Clock::ThreadCpu, [&ds] { return ds.Filter() == 1; });
+    ds.SetFilter(QString());
+    ds.Filter();
+    return ms;
+}
+
+// The filter's expression evaluated on each description, copied once into plain rows.
+double expressionFilterRun()
+{
+    if (!retrievedReady())
+        return -1;
+    static const intl::test::MemoryRowContext rows = [] {
+        intl::test::MemoryRowContext out({"descripcion"});
+        out.reserveRows(rowCount);
+        for (long r = 1; r <= retrieved().RowCount(); ++r)
+            out.addRow({retrieved().GetItem(r, QStringLiteral("descripcion"))});
+        return out;
+    }();
+    static const auto expression = rt::expr::parse(kFilter, nullptr, &rows);
+    return expression ? bench::expressionLoopRun(*expression, rows) : -1.0;
+}
+
+// The sort from an unrelated order, put back off the clock.
+double storeSortRun()
+{
+    if (!retrievedReady())
+        return -1;
+    rt::DataStore &ds = retrieved();
+    ds.SetSort(kUnrelatedOrder);
+    ds.Sort();
+    ds.SetSort(kSort);
+    return bench::timeMs(bench::Clock::ThreadCpu, [&ds] { return ds.Sort() == 1; });
+}
+
+// The same two keys of each row in the same unrelated order, extracted once: the country's
+// display text and the description, each as its collation key.
+double plainSortRun()
+{
+    if (!retrievedReady())
+        return -1;
+    using TwoTexts = std::pair<bench::TextKey, bench::TextKey>;
+    struct Extracted
+    {
+        bench::HeldTexts held;
+        bench::Keys<TwoTexts> keys;
+    };
+    static const std::unique_ptr<Extracted> extracted = [] {
+        auto out = std::make_unique<Extracted>();
+        rt::DataStore &ds = retrieved();
+        ds.SetSort(kUnrelatedOrder);
         ds.Sort();
-        state.ResumeTiming();
-        ds.SetSort(QStringLiteral("LookUpDisplay(pais) A, descripcion A"));
-        ds.Sort();
-    }
-    state.counters["rows"] = double(ds.RowCount());
+        out->held.reserve(std::size_t(2 * ds.RowCount()));
+        for (long r = 1; r <= ds.RowCount(); ++r) {
+            const QString country = ds.LookUpDisplay(QStringLiteral("pais"), r);
+            const QString description = ds.GetItemString(r, QStringLiteral("descripcion")).toString();
+            out->keys.push_back({false, {out->held.keyOf(country), out->held.keyOf(description)}, std::uint32_t(r)});
+        }
+        return out;
+    }();
+    return bench::timeStableSort(extracted->keys, false, [](const TwoTexts &a, const TwoTexts &b) {
+        return bench::textLess(a.first, b.first) || (!bench::textLess(b.first, a.first) && bench::textLess(a.second, b.second));
+    });
+}
+
+bench::PairedRatio &filterRatio()
+{
+    static bench::PairedRatio ratio;
+    return ratio;
+}
+
+bench::PairedRatio &sortRatio()
+{
+    static bench::PairedRatio ratio;
+    return ratio;
 }
 
 void dataStoreMemory(benchmark::State &state)
@@ -209,10 +278,11 @@ int checkGoals(const bench::RecordingReporter &runs)
     std::printf("%-58s %10.2f ms (mediana)\n", "libpq que convierte y guarda las celdas (referencia)", retrieve.referenceMs());
     std::printf("%-58s %10.2f ms (mediana)\n", "DataStore::Retrieve", retrieve.measuredMs());
     goals.ratioAtMost(QStringLiteral("Retrieve de 100.000 filas / libpq"), retrieve, 1.5);
-    goals.under(QStringLiteral("Filter upper(descripcion) like 'AR%'"), runs.time("dataStoreFilter"), 50,
-                QStringLiteral("ms"));
-    goals.under(QStringLiteral("Sort LookUpDisplay(pais) A, descripcion A"), runs.time("dataStoreSort"), 150,
-                QStringLiteral("ms"));
+    goals.shown(QStringLiteral("Filter %1 (CPU)").arg(kFilter), filterRatio().measuredMs(), QStringLiteral("ms"));
+    goals.ratioAtMost(QStringLiteral("Filter %1 / la expresión sobre las filas (CPU)").arg(kFilter), filterRatio(),
+                      kInMemoryRatio);
+    goals.shown(QStringLiteral("Sort %1 (CPU)").arg(kSort), sortRatio().measuredMs(), QStringLiteral("ms"));
+    goals.ratioAtMost(QStringLiteral("Sort %1 / stable_sort (CPU)").arg(kSort), sortRatio(), kInMemoryRatio);
     goals.under(QStringLiteral("memoria de 100.000 filas x 8 columnas (montículo)"),
                 runs.counter("dataStoreMemory", "heap_MB"), 64, QStringLiteral("MB"),
                 bench::Baseline{runs.counter("dataStoreMemory", "process_peak_MB"),
@@ -222,8 +292,6 @@ int checkGoals(const bench::RecordingReporter &runs)
 
 } // namespace
 
-BENCHMARK(dataStoreFilter)->Unit(benchmark::kMillisecond);
-BENCHMARK(dataStoreSort)->Unit(benchmark::kMillisecond);
 BENCHMARK(dataStoreMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
@@ -231,6 +299,9 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     bench::registerPairs("retrieve/dataStore_vs_libpq", retrieveRatio(), dataStoreRetrieveRun, bareQueryRun, 11);
+    bench::registerPairs("filter/dataStore_vs_expression", filterRatio(), storeFilterRun, expressionFilterRun,
+                         kInMemoryPairs);
+    bench::registerPairs("sort/dataStore_vs_stable_sort", sortRatio(), storeSortRun, plainSortRun, kInMemoryPairs);
     bench::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const int status = checkGoals(reporter);

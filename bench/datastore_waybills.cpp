@@ -15,12 +15,12 @@
 // missed, or when the large data set is not there.
 #include "bench/support/large_data.h"
 #include "bare_libpq.h"
+#include "bench/support/bare_sort.h"
 #include "bench/support/bench_run.h"
 #include "bench/support/goals.h"
 #include "bench/support/paired_ratio.h"
 #include "runtime/datastore/datastore.h"
 #include "runtime/sql/transaction.h"
-#include "runtime/value/text_order.h"
 #include "support/database.h"
 
 #include <QApplication>
@@ -173,34 +173,9 @@ void dataStoreMemory(benchmark::State &state)
     ds.Retrieve();
 }
 
-// A sort key as the reference extracts it: null first, then the value.
-template <typename Key>
-struct Extracted
-{
-    bool null;
-    Key key;
-    std::uint32_t row;
-};
-
-template <typename Key>
-using Keys = std::vector<Extracted<Key>>;
-
-// The reference's run: std::stable_sort of a copy of keys extracted beforehand, milliseconds of
-// the thread's CPU, as the store's sorts are timed.
-template <typename Key, typename Less>
-double timeStableSort(const Keys<Key> &extracted, bool descending, Less less)
-{
-    Keys<Key> keys = extracted;
-    return bench::timeMs(bench::Clock::ThreadCpu, [&] {
-        std::stable_sort(keys.begin(), keys.end(), [&](const Extracted<Key> &a, const Extracted<Key> &b) {
-            if (a.null || b.null)
-                return descending ? (!a.null && b.null) : (a.null && !b.null);
-            return descending ? less(b.key, a.key) : less(a.key, b.key);
-        });
-        benchmark::DoNotOptimize(keys);
-        return true;
-    });
-}
+using bench::Extracted;
+using bench::Keys;
+using bench::timeStableSort;
 
 template <typename Key, typename Read>
 Keys<Key> extract(const rt::DataStore &ds, const char *column, Read read)
@@ -237,23 +212,18 @@ ReferenceRun textSort(const rt::DataStore &ds, const char *column, bool descendi
 {
     struct Texts
     {
-        std::vector<QString> held;   // what the keys' views look at
-        Keys<std::pair<QCollatorSortKey, QStringView>> keys;
+        bench::HeldTexts held;
+        Keys<bench::TextKey> keys;
     };
     auto texts = std::make_shared<Texts>();
     const Keys<QString> extracted = extract<QString>(ds, column, [](const Value &v) { return v.toString(); });
     texts->held.reserve(extracted.size());
     texts->keys.reserve(extracted.size());
-    for (const Extracted<QString> &t : extracted) {
-        texts->held.push_back(t.key);
-        texts->keys.push_back({t.null, {rt::textSortKey(t.key), QStringView(texts->held.back())}, t.row});
-    }
+    for (const Extracted<QString> &t : extracted)
+        texts->keys.push_back({t.null, texts->held.keyOf(t.key), t.row});
     return [texts, descending] {
-        using Key = std::pair<QCollatorSortKey, QStringView>;
-        return timeStableSort(texts->keys, descending, [](const Key &a, const Key &b) {
-            const int order = a.first.compare(b.first);
-            return order != 0 ? order < 0 : a.second.compare(b.second, Qt::CaseSensitive) < 0;
-        });
+        return timeStableSort(texts->keys, descending,
+                              [](const bench::TextKey &a, const bench::TextKey &b) { return bench::textLess(a, b); });
     };
 }
 

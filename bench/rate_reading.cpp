@@ -2,12 +2,14 @@
 // stepped weight, the excess step, the fuel and insurance percentages of its date) through the
 // reading rules on an rt::Transaction, against the same statements sent bare through a QSqlQuery
 // prepared once, on the same connection, over the demo's rate tables. Fails when the readings
-// of one waybill take 2 ms or more on average.
+// cost more than 1.5 times the bare statements (the median of pairs of runs taken in turn,
+// bench::PairedRatio); the readings' own time is shown beside.
 //
 // It needs the PostgreSQL server the test fixture uses: ./scripts/bench starts one.
 
 #include "bench/support/bench_run.h"
 #include "bench/support/goals.h"
+#include "bench/support/paired_ratio.h"
 #include "rates/rate_reading.h"
 #include "runtime/sql/transaction.h"
 #include "runtime/transaction_paths.h"
@@ -25,7 +27,11 @@
 
 namespace {
 
-constexpr double kGoalMs = 2.0;
+// the statement path's allowance over bare statements on the same connection
+constexpr double kGoalRatio = 1.5;
+// waybills' readings per run of a side, taken in pairs with the bare statements
+constexpr int kWaybills = 200;
+constexpr int kPairs = 9;
 
 // A parcel to a city of a country priced as a whole, beyond the 20 kg of the table.
 const QString kPais = QStringLiteral("840");
@@ -49,17 +55,6 @@ bool priceOneWaybill(rt::Transaction &tx)
     return !periodPercentage(tx, Period::Fuel, today).failed() && !periodPercentage(tx, Period::Insurance, today).failed();
 }
 
-void throughReadingRules(benchmark::State &state, rt::Transaction *tx)
-{
-    for (auto _ : state) {
-        if (!priceOneWaybill(*tx)) {
-            state.SkipWithError("a reading failed");
-            return;
-        }
-    }
-    tx->commit();
-}
-
 // The readings' statements, sent bare.
 std::vector<const char *> bareTexts()
 {
@@ -74,18 +69,12 @@ std::vector<const char *> bareTexts()
     };
 }
 
-void bare(benchmark::State &state, bench::BareStatements *statements)
+bool bareOnce(bench::BareStatements &statements)
 {
     const QDate today = QDate::currentDate();
-    for (auto _ : state) {
-        const bool ok = statements->run(0, {kCiudad, kPais}) && statements->run(1, {kPais})
-            && statements->run(2, {4, 23.5, kTipo}) && statements->run(3, {4, kTipo}) && statements->run(4, {4, kTipo})
-            && statements->run(5, {today}) && statements->run(6, {today});
-        if (!ok) {
-            state.SkipWithError("a statement failed");
-            return;
-        }
-    }
+    return statements.run(0, {kCiudad, kPais}) && statements.run(1, {kPais}) && statements.run(2, {4, 23.5, kTipo})
+        && statements.run(3, {4, kTipo}) && statements.run(4, {4, kTipo}) && statements.run(5, {today})
+        && statements.run(6, {today});
 }
 
 } // namespace
@@ -101,17 +90,28 @@ int main(int argc, char **argv)
         return bench::setupFailed(tx.sqlerrtext());
     bench::BareStatements statements(tx.database(), bareTexts());
 
-    benchmark::RegisterBenchmark("RateReading/OneWaybill/ReadingRules", throughReadingRules, &tx)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("RateReading/OneWaybill/Bare", bare, &statements)->Unit(benchmark::kMillisecond);
+    bench::PairedRatio readings;
+    bench::registerPairs(
+        "RateReading/OneWaybill_vs_Bare", readings,
+        [&tx] {
+            const double ms = bench::timeRepeated(bench::Clock::Wall, kWaybills, [&tx] { return priceOneWaybill(tx); });
+            tx.commit();
+            return ms;
+        },
+        [&statements] {
+            return bench::timeRepeated(bench::Clock::Wall, kWaybills, [&statements] { return bareOnce(statements); });
+        },
+        kPairs);
 
     bench::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
     bench::Goals goals;
-    goals.under(QStringLiteral("lecturas de tarifa de una guía por las reglas de lectura"),
-                reporter.time("RateReading/OneWaybill/ReadingRules"), kGoalMs, QStringLiteral("ms"),
-                bench::Baseline{reporter.time("RateReading/OneWaybill/Bare"), QStringLiteral("ms")});
+    const auto perWaybill = [](double runMs) { return runMs >= 0 ? runMs / kWaybills : runMs; };
+    const QString measure = QStringLiteral("lecturas de tarifa de una guía por las reglas de lectura");
+    goals.shown(measure, perWaybill(readings.measuredMs()), QStringLiteral("ms"));
+    goals.ratioAtMost(measure + QStringLiteral(" / sentencias directas"), readings, kGoalRatio,
+                      bench::Baseline{perWaybill(readings.referenceMs()), QStringLiteral("ms")});
     return goals.exitStatus();
 }

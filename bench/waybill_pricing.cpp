@@ -3,10 +3,10 @@
 // beside the same statements with the same values sent bare through QSqlQuery objects prepared
 // once on the same connection, over the demo's rate tables. The waybill takes the longest path:
 // a city without a row of its own (the country's zone), a weight beyond the tariff (the excess
-// step). Over the native driver it fails when one re-pricing takes 2 ms or more on average; over
-// ODBC (the same work on an ODBC connection to the same database) when it costs more than 1.5
-// times the bare statements on that connection (the median of pairs of runs taken in turn,
-// bench::PairedRatio).
+// step). Over the native driver and over ODBC (the same work on an ODBC connection to the same
+// database) it fails when it costs more than 1.5 times the bare statements on that connection
+// (the median of pairs of runs taken in turn, bench::PairedRatio); a re-pricing's own time is
+// shown beside.
 //
 // It needs the PostgreSQL server the test fixture uses: ./scripts/bench starts one.
 
@@ -32,9 +32,9 @@
 
 namespace {
 
-constexpr double kGoalMs = 2.0;
-constexpr double kOdbcGoalRatio = 1.5;
-// re-pricings per run of a side over ODBC, taken in pairs with the bare statements
+// the statement path's allowance over bare statements on the same connection
+constexpr double kGoalRatio = 1.5;
+// re-pricings per run of a side, taken in pairs with the bare statements
 constexpr int kRepricings = 200;
 constexpr int kPairs = 9;
 
@@ -71,18 +71,6 @@ bool priceOnce(MapRow &row, rt::Transaction &tx)
     return outcome.priced && !outcome.frequencyMissing && !row.item(QStringLiteral("total")).isNull();
 }
 
-void throughForm(benchmark::State &state, rt::Transaction *tx)
-{
-    MapRow row;
-    for (auto _ : state) {
-        if (!priceOnce(row, *tx)) {
-            state.SkipWithError("the waybill was not priced");
-            return;
-        }
-    }
-    tx->commit();
-}
-
 // The reading rules' statements, in the order the re-pricing sends them.
 enum BareStatement { CityZone, CountryZone, Tariff, TariffTop, Excess };
 std::vector<const char *> bareTexts()
@@ -112,26 +100,10 @@ bool bareOnce(bench::BareStatements *statements)
     return ok;
 }
 
-void bare(benchmark::State &state, bench::BareStatements *statements)
-{
-    for (auto _ : state) {
-        if (!bareOnce(statements)) {
-            state.SkipWithError("a statement failed");
-            return;
-        }
-    }
-}
-
 // kRepricings of one side, on the wall clock.
 double repeated(const std::function<bool()> &once)
 {
-    return bench::timeMs(bench::Clock::Wall, [&once] {
-        for (int i = 0; i < kRepricings; ++i) {
-            if (!once())
-                return false;
-        }
-        return true;
-    });
+    return bench::timeRepeated(bench::Clock::Wall, kRepricings, once);
 }
 
 } // namespace
@@ -146,8 +118,9 @@ int main(int argc, char **argv)
                                                                        {"Odbc", transaction_test::Path::Odbc}};
     std::vector<std::unique_ptr<rt::Transaction>> transactions;
     std::vector<std::unique_ptr<bench::BareStatements>> bareStatements;
-    bench::PairedRatio odbcPricing;
-    for (const auto &[label, path] : paths) {
+    std::vector<bench::PairedRatio> pricings(std::size(paths));
+    for (std::size_t i = 0; i < std::size(paths); ++i) {
+        const auto &[label, path] = paths[i];
         auto tx = std::make_unique<rt::Transaction>();
         transaction_test::configureAdmin(*tx, path, scratch->name());
         MapRow warmUp;
@@ -156,22 +129,15 @@ int main(int argc, char **argv)
         bareStatements.push_back(std::make_unique<bench::BareStatements>(tx->database(), bareTexts()));
         bench::BareStatements *statements = bareStatements.back().get();
         rt::Transaction *t = tx.get();
-        if (path == transaction_test::Path::Odbc) {
-            bench::registerPairs(
-                std::string("WaybillPricing/ThroughForm_vs_Bare/") + label, odbcPricing,
-                [t] {
-                    MapRow row;
-                    const double ms = repeated([&row, t] { return priceOnce(row, *t); });
-                    t->commit();
-                    return ms;
-                },
-                [statements] { return repeated([statements] { return bareOnce(statements); }); }, kPairs);
-        } else {
-            benchmark::RegisterBenchmark((std::string("WaybillPricing/ThroughForm/") + label).c_str(), throughForm, t)
-                ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark((std::string("WaybillPricing/Bare/") + label).c_str(), bare, statements)
-                ->Unit(benchmark::kMillisecond);
-        }
+        bench::registerPairs(
+            std::string("WaybillPricing/ThroughForm_vs_Bare/") + label, pricings[i],
+            [t] {
+                MapRow row;
+                const double ms = repeated([&row, t] { return priceOnce(row, *t); });
+                t->commit();
+                return ms;
+            },
+            [statements] { return repeated([statements] { return bareOnce(statements); }); }, kPairs);
         transactions.push_back(std::move(tx));
     }
     bench::RecordingReporter reporter;
@@ -179,14 +145,15 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
 
     bench::Goals goals;
-    const bench::Baseline bare{reporter.time("WaybillPricing/Bare/Native"), QStringLiteral("ms")};
-    goals.under(QStringLiteral("un recálculo de la guía, driver nativo"), reporter.time("WaybillPricing/ThroughForm/Native"),
-                kGoalMs, QStringLiteral("ms"), bare);
-    // the baseline shown in milliseconds a re-pricing
-    const double odbcBare = odbcPricing.referenceMs();
-    goals.ratioAtMost(QStringLiteral("un recálculo de la guía por ODBC / sentencias directas"), odbcPricing,
-                      kOdbcGoalRatio,
-                      bench::Baseline{odbcBare >= 0 ? odbcBare / kRepricings : odbcBare, QStringLiteral("ms")});
+    const auto perRepricing = [](double runMs) { return runMs >= 0 ? runMs / kRepricings : runMs; };
+    const QString measures[] = {QStringLiteral("un recálculo de la guía, driver nativo"),
+                                QStringLiteral("un recálculo de la guía por ODBC")};
+    for (std::size_t i = 0; i < std::size(paths); ++i) {
+        goals.shown(measures[i], perRepricing(pricings[i].measuredMs()), QStringLiteral("ms"));
+        // the baseline shown in milliseconds a re-pricing
+        goals.ratioAtMost(measures[i] + QStringLiteral(" / sentencias directas"), pricings[i], kGoalRatio,
+                          bench::Baseline{perRepricing(pricings[i].referenceMs()), QStringLiteral("ms")});
+    }
     bareStatements.clear();
     transactions.clear();
     return goals.exitStatus();

@@ -20,12 +20,21 @@ namespace {
 const QString kMet = QStringLiteral("cumple");
 const QString kMissed = QStringLiteral("NO CUMPLE");
 const QString kNotJudged = QStringLiteral("sin medir");
+const QString kShown = QStringLiteral("medido");
 
 // Two places for small figures, fewer as they grow: a ratio of 1.15 and 6,530 ms both read well.
 QString figureText(double value)
 {
     const double size = std::abs(value);
     return QString::number(value, 'f', size >= 1000 ? 0 : size >= 100 ? 1 : size >= 1 ? 2 : 3);
+}
+
+// A baseline that did not run is left out: the figure's own line says what is missing.
+QString baselineText(const std::optional<Baseline> &baseline)
+{
+    return baseline && baseline->value >= 0
+        ? QStringLiteral("%1 %2").arg(figureText(baseline->value), baseline->unit).trimmed()
+        : QString();
 }
 
 QString programName()
@@ -96,13 +105,17 @@ void Goals::holds(const QString &measure, bool held)
            held ? kMet : kMissed);
 }
 
+void Goals::shown(const QString &measure, double figure, const QString &unit, std::optional<Baseline> baseline)
+{
+    const bool taken = figure >= 0;   // false for NaN too
+    report(measure, taken ? figureText(figure) : std::isnan(figure) ? kNotJudged : QStringLiteral("sin cifra"),
+           taken ? unit : QString(), baselineText(baseline), QString(), kShown);
+}
+
 void Goals::check(const QString &measure, double figure, const QString &unit, std::optional<Baseline> baseline,
                   const QString &goal, bool met)
 {
-    // a baseline that did not run is left out: the figure's own line says what is missing
-    const QString baselineText = baseline && baseline->value >= 0
-        ? QStringLiteral("%1 %2").arg(figureText(baseline->value), baseline->unit).trimmed()
-        : QString();
+    const QString baselineText = bench::baselineText(baseline);
     if (std::isnan(figure)) {
         report(measure, kNotJudged, QString(), baselineText, goal, kNotJudged);
         return;
@@ -117,10 +130,10 @@ void Goals::report(const QString &measure, const QString &figure, const QString 
                    const QString &goal, const QString &result)
 {
     const QString line
-        = QStringLiteral("%1 %2 %3  %4  meta %5  %6")
+        = QStringLiteral("%1 %2 %3  %4  %5  %6")
               .arg(measure.leftJustified(60), figure.rightJustified(10), unit.leftJustified(3),
                    (baseline.isEmpty() ? QString() : QStringLiteral("referencia ") + baseline).leftJustified(26),
-                   goal.leftJustified(12), result);
+                   (goal.isEmpty() ? QString() : QStringLiteral("meta ") + goal).leftJustified(17), result);
     std::printf("%s\n", qPrintable(line));
     std::fflush(stdout);
     appendRecord({programName(), measure, figure, unit, baseline, goal, result});

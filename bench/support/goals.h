@@ -47,6 +47,10 @@ public:
                      std::optional<Baseline> baseline = {});
     // A condition the figures rest on (an index read, every row arrived).
     void holds(const QString &measure, bool held);
+    // A time as the user meets it on this machine, shown and not judged: the goal that judges it
+    // is its ratio against a bare reference taken in the same run, which does not move with the
+    // machine's speed.
+    void shown(const QString &measure, double figure, const QString &unit, std::optional<Baseline> baseline = {});
 
     int missed() const { return m_missed; }
     // The program's exit status: 1 when a goal was missed.

@@ -40,6 +40,17 @@ double timeMs(Clock clock, const std::function<bool()> &work)
     return done ? elapsed : -1.0;
 }
 
+double timeRepeated(Clock clock, int times, const std::function<bool()> &once)
+{
+    return timeMs(clock, [times, &once] {
+        for (int i = 0; i < times; ++i) {
+            if (!once())
+                return false;
+        }
+        return true;
+    });
+}
+
 void PairedRatio::clear()
 {
     *this = PairedRatio();

@@ -16,6 +16,8 @@ enum class Clock { Wall, ProcessCpu, ThreadCpu };
 
 // Milliseconds `work` took on `clock`; -1 when it says it failed (returns false).
 double timeMs(Clock clock, const std::function<bool()> &work);
+// Milliseconds `times` runs of `once` took on `clock`; -1 when one failed.
+double timeRepeated(Clock clock, int times, const std::function<bool()> &once);
 
 // One run of a side: its milliseconds, negative when it failed. What a run must not count (a
 // reset, keys copied) it does before starting its clock.

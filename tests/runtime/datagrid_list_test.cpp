@@ -7,13 +7,11 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QTableView>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 using intl::test::GridWindow;
-using intl::test::WindowDriver;
 
 namespace {
 
@@ -107,13 +105,8 @@ TEST(DataGridLists, AListPlacingSeveralColumnsShowsThemAllWithHeadersAndTheCellS
         fillList(*w.grid(), column);
         w.grid()->InsertRow(0);
 
-        // a click on the current cell opens its list at once; on another cell F4 opens it
-        w.driver().clickCell(u"dw_1"_s, column, 1);
-        auto *combo = w.grid()->findChild<QComboBox *>(column);
+        QComboBox *combo = w.driver().openListInGrid(u"dw_1"_s, column, 1);
         ASSERT_NE(combo, nullptr);
-        if (!combo->view()->isVisible())
-            QTest::keyClick(combo, Qt::Key_F4);
-        ASSERT_TRUE(WindowDriver::waitFor([combo] { return combo->view()->isVisible(); }, 2000));
         EXPECT_EQ(openListShows(*combo), c.openList);
         combo->hidePopup();
 

@@ -2,11 +2,9 @@
 #include "datagrid_fixture.h"
 
 #include "runtime/datastore/dataobject.h"
+#include "support/open_list.h"
 
-#include <QAbstractItemView>
 #include <QComboBox>
-#include <QHeaderView>
-#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -56,31 +54,11 @@ void fillList(rt::DataGrid &grid, const QString &column)
     }
 }
 
-// What the open list shows: its headers, then each row's visible cells, tab-separated.
-QStringList openListShows(QComboBox &combo)
+// What the open list shows: its headings, then the rows its viewport shows, their cells tab-separated.
+QStringList openListShows(const QComboBox &combo)
 {
-    QAbstractItemView *view = combo.view();
-    QAbstractItemModel *model = view->model();
-    auto *table = qobject_cast<QTableView *>(view);
-    QList<int> columns;
-    for (int c = 0; c < model->columnCount(); ++c) {
-        if (table ? !table->isColumnHidden(c) : c == combo.modelColumn())
-            columns << c;
-    }
-    QStringList shown;
-    QStringList headers;
-    if (table && table->horizontalHeader()->isVisible()) {
-        for (int c : columns)
-            headers << model->headerData(c, Qt::Horizontal).toString();
-    }
-    shown << headers.join(u'\t');
-    for (int r = 0; r < model->rowCount(); ++r) {
-        QStringList cells;
-        for (int c : columns)
-            cells << model->index(r, c).data().toString();
-        shown << cells.join(u'\t');
-    }
-    return shown;
+    const intl::test::OpenList list = intl::test::openListOf(combo);
+    return QStringList{list.headings.join(u'\t')} + list.rows;
 }
 
 } // namespace

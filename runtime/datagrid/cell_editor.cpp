@@ -116,7 +116,8 @@ void CellEditor::openList()
     DataStore *child = o.prop(QStringLiteral("edit.style")).compare(QLatin1String("dddw"), Qt::CaseInsensitive) == 0
                            ? m_store->GetChild(o.name)
                            : nullptr;
-    m_listContentWidth = child ? showListColumns(*combo, *child) : 0;
+    if (child)
+        showListColumns(*combo, *child);
     const Value stored = m_store->GetItem(m_row, m_store->declaration().objects[m_object].columnId);
     int current = -1;
     for (int i = 0; i < m_choices.size(); ++i) {
@@ -205,7 +206,7 @@ void CellEditor::setGeometry(const QRect &rect)
         return;
     m_widget->setGeometry(rect);
     if (auto *combo = qobject_cast<QComboBox *>(m_widget.data()))
-        combo->view()->setMinimumWidth(std::max(rect.width() * m_listWidthPercent / 100, m_listContentWidth));
+        combo->view()->setMinimumWidth(std::max(rect.width() * m_listWidthPercent / 100, listContentWidth(*combo)));
 }
 
 QString CellEditor::text() const

@@ -104,7 +104,6 @@ private:
     std::optional<Value> m_heldBeforeTyping;   // taken at the first key that changes the text
     QVector<Choice> m_choices;     // lists and code tables
     int m_listWidthPercent = 100;  // of the cell, for the open list
-    int m_listContentWidth = 0;    // pixels the columns of a multi-column list need
     int m_storedIndex = -1;        // the list entry of the stored value
 };
 

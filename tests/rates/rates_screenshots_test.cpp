@@ -1,8 +1,10 @@
 // Not a check: with INTL_SCREENSHOT_DIR set, saves pictures of the export rate form on a demo
-// zone and of the fuel browse; skipped otherwise. Run under Xvfb:
+// zone, with its country list open, and of the fuel browse; skipped otherwise. Run under Xvfb:
 //   xvfb-run -a scripts/with-test-cluster env QT_QPA_PLATFORM=xcb
 //       INTL_SCREENSHOT_DIR=$PWD/docs/screenshots build/tests/test_rates --gtest_filter='RateScreenshots.*'
 // (one command line).
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -46,6 +48,12 @@ TEST_F(RateScreenshots, ExportRateForm)
     intl::test::WindowDriver driver(form.window);
     rates_test::enterCell(driver, QStringLiteral("dw_datos"), QStringLiteral("zona"), 1, zone);
     save(form.window, QStringLiteral("w_abm_tarifas_exportacion.png"));
+
+    QComboBox *countries = driver.openListInGrid(QStringLiteral("dw_detalles"), QStringLiteral("destinos_pais_exportacion_pais"), 1);
+    ASSERT_NE(countries, nullptr);
+    EXPECT_TRUE(intl::test::saveScreenshotWithPopup(form.window, countries->view()->window(),
+                                                    QStringLiteral("w_abm_tarifas_exportacion_paises.png")));
+    countries->hidePopup();
 }
 
 TEST_F(RateScreenshots, FuelBrowse)

@@ -1,4 +1,6 @@
-// The frame every report window shares: opening, the resize rule, Imprimir, paging and zoom.
+// The frame every report window shares: opening, the resize rule, the customer list, Imprimir,
+// paging and zoom.
+#include <QComboBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -13,6 +15,7 @@
 #include "shell/register.h"
 #include "support/cut_texts.h"
 #include "support/dialog_script.h"
+#include "support/open_list.h"
 
 using intl::test::DialogScript;
 using intl::test::WindowDriver;
@@ -124,6 +127,23 @@ TEST_F(ReportFrameTest, EveryCaptionAndBothDatesAreSeenWhole)
         typeRange(kMonthStart, kMonthEnd);
         const QStringList cut = intl::test::cutTexts(window());
         EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("; ")).toStdString();
+        window()->closeWindow();
+        WindowDriver::settle();
+    }
+}
+
+TEST_F(ReportFrameTest, TheCustomerListOpensWithNameAndNumberWholeAndTheRowsThatFit)
+{
+    for (const char *className : {"w_rpt_guias_clientes", "w_rpt_demo"}) {
+        SCOPED_TRACE(className);
+        m_driver = openReport(QString::fromLatin1(className));
+        ASSERT_TRUE(m_driver);
+        typeParameter(QStringLiteral("clientes"), QStringLiteral("9002"));
+        QComboBox *list = m_driver->openListInGrid(QStringLiteral("dw_2"), QStringLiteral("clientes_1"), 1);
+        ASSERT_NE(list, nullptr);
+        // the list was drawn without headings
+        intl::test::expectOpenListFillsTheScreen(*list, {}, kCounter + QStringLiteral("\t9002"));
+        list->hidePopup();
         window()->closeWindow();
         WindowDriver::settle();
     }

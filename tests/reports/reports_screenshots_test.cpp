@@ -1,5 +1,9 @@
 // Not a check: with INTL_SCREENSHOT_DIR set, saves a picture of each report window holding the
-// report of March 2001; skipped otherwise (see support/screenshots.h for the command line).
+// report of March 2001, and one of the customer list open; skipped otherwise (see
+// support/screenshots.h for the command line).
+#include <QAbstractItemView>
+#include <QComboBox>
+
 #include <gtest/gtest.h>
 
 #include "report_fixture.h"
@@ -51,6 +55,18 @@ TEST_F(ReportScreenshots, EachReportWindowWithItsReport)
         intl::test::WindowDriver::settle();
         m_driver.reset();
     }
+}
+
+TEST_F(ReportScreenshots, TheCustomerListOpen)
+{
+    m_driver = openReport(QStringLiteral("w_rpt_guias_clientes"));
+    ASSERT_TRUE(m_driver);
+    typeParameter(QStringLiteral("clientes"), QStringLiteral("9002"));
+    QComboBox *list = m_driver->openListInGrid(QStringLiteral("dw_2"), QStringLiteral("clientes_1"), 1);
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(intl::test::saveScreenshotWithPopup(m_driver->window(), list->view()->window(),
+                                                    QStringLiteral("w_rpt_guias_clientes_clientes.png")));
+    list->hidePopup();
 }
 
 } // namespace

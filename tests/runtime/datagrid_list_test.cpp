@@ -2,18 +2,14 @@
 #include "datagrid_fixture.h"
 
 #include "runtime/datastore/dataobject.h"
+#include "support/open_list.h"
 
-#include <QAbstractItemView>
 #include <QComboBox>
-#include <QHeaderView>
-#include <QTableView>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 using intl::test::GridWindow;
-using intl::test::WindowDriver;
 
 namespace {
 
@@ -58,31 +54,11 @@ void fillList(rt::DataGrid &grid, const QString &column)
     }
 }
 
-// What the open list shows: its headers, then each row's visible cells, tab-separated.
-QStringList openListShows(QComboBox &combo)
+// What the open list shows: its headings, then the rows its viewport shows, their cells tab-separated.
+QStringList openListShows(const QComboBox &combo)
 {
-    QAbstractItemView *view = combo.view();
-    QAbstractItemModel *model = view->model();
-    auto *table = qobject_cast<QTableView *>(view);
-    QList<int> columns;
-    for (int c = 0; c < model->columnCount(); ++c) {
-        if (table ? !table->isColumnHidden(c) : c == combo.modelColumn())
-            columns << c;
-    }
-    QStringList shown;
-    QStringList headers;
-    if (table && table->horizontalHeader()->isVisible()) {
-        for (int c : columns)
-            headers << model->headerData(c, Qt::Horizontal).toString();
-    }
-    shown << headers.join(u'\t');
-    for (int r = 0; r < model->rowCount(); ++r) {
-        QStringList cells;
-        for (int c : columns)
-            cells << model->index(r, c).data().toString();
-        shown << cells.join(u'\t');
-    }
-    return shown;
+    const intl::test::OpenList list = intl::test::openListOf(combo);
+    return QStringList{list.headings.join(u'\t')} + list.rows;
 }
 
 } // namespace
@@ -107,13 +83,8 @@ TEST(DataGridLists, AListPlacingSeveralColumnsShowsThemAllWithHeadersAndTheCellS
         fillList(*w.grid(), column);
         w.grid()->InsertRow(0);
 
-        // a click on the current cell opens its list at once; on another cell F4 opens it
-        w.driver().clickCell(u"dw_1"_s, column, 1);
-        auto *combo = w.grid()->findChild<QComboBox *>(column);
+        QComboBox *combo = w.driver().openListInGrid(u"dw_1"_s, column, 1);
         ASSERT_NE(combo, nullptr);
-        if (!combo->view()->isVisible())
-            QTest::keyClick(combo, Qt::Key_F4);
-        ASSERT_TRUE(WindowDriver::waitFor([combo] { return combo->view()->isVisible(); }, 2000));
         EXPECT_EQ(openListShows(*combo), c.openList);
         combo->hidePopup();
 

@@ -4,6 +4,7 @@
 #include "runtime/datagrid/datagrid.h"
 
 #include <QDir>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 
@@ -33,6 +34,17 @@ bool saveScreenshot(QWidget *window, const QString &fileName)
         ADD_FAILURE() << qPrintable(fileName) << ": " << qPrintable(cut.join(QStringLiteral("; ")));
     QDir().mkpath(folder);
     return window->grab().save(QDir(folder).filePath(fileName));
+}
+
+bool saveScreenshotWithPopup(QWidget *window, QWidget *popup, const QString &fileName)
+{
+    const QString folder = screenshotFolder();
+    if (!window || !popup || folder.isEmpty())
+        return false;
+    QTest::qWait(150);
+    const QRect area = window->frameGeometry().united(popup->frameGeometry());
+    QDir().mkpath(folder);
+    return window->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).save(QDir(folder).filePath(fileName));
 }
 
 } // namespace intl::test

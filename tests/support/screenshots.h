@@ -16,4 +16,8 @@ QString screenshotFolder();
 // could not be saved. A caption or text cut short in the window fails the test.
 bool saveScreenshot(QWidget *window, const QString &fileName);
 
+// Lets the windows paint, then saves what the screen shows of `window` and of `popup` (an open
+// list or menu, which a window's own picture leaves out) as `fileName` in that folder.
+bool saveScreenshotWithPopup(QWidget *window, QWidget *popup, const QString &fileName);
+
 } // namespace intl::test

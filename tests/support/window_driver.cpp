@@ -509,6 +509,29 @@ void WindowDriver::clickListCell(const QString &gridName, const QString &object,
         sendKey(popup, Qt::Key_Escape, Qt::NoModifier, QString());
 }
 
+QComboBox *WindowDriver::openListInGrid(const QString &gridName, const QString &object, long row)
+{
+    clickCell(gridName, object, row);
+    rt::DataGrid *g = grid(gridName);
+    // the in-place editor takes the column's name; one closed before waits for its deletion hidden
+    QComboBox *combo = nullptr;
+    if (g) {
+        for (QComboBox *editor : g->findChildren<QComboBox *>(object))
+            combo = editor->isVisible() ? editor : combo;
+    }
+    if (!combo) {
+        ADD_FAILURE() << object.toStdString() << " of " << gridName.toStdString() << " is not a drop-down list";
+        return nullptr;
+    }
+    if (!combo->view()->isVisible())
+        sendKey(g, Qt::Key_F4, Qt::NoModifier, QString());
+    if (!waitFor([combo] { return combo->view()->isVisible(); }, 2000)) {
+        ADD_FAILURE() << "The list of " << object.toStdString() << " did not open";
+        return nullptr;
+    }
+    return combo;
+}
+
 void WindowDriver::pickInGrid(const QString &gridName, const QString &object, long row, const QString &shown)
 {
     clickListCell(gridName, object, row);

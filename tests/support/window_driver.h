@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class QComboBox;
 class QWindow;
 
 namespace rt {
@@ -84,6 +85,10 @@ public:
     // Clicks a cell whose click opens its drop-down list at once, and closes the list with Escape,
     // as a user does who means to type or to pick by name.
     void clickListCell(const QString &grid, const QString &object, long row);
+    // Clicks a drop-down cell and opens its list as the clerk does (a click on the current cell
+    // opens it at once, F4 on another): the cell's combo box with its list open, or null after
+    // failing the test.
+    QComboBox *openListInGrid(const QString &grid, const QString &object, long row);
     // Clicks a drop-down cell and picks the entry showing `shown` from its list.
     void pickInGrid(const QString &grid, const QString &object, long row, const QString &shown);
     // Clicks the current item's editor so that its cursor lands before the character at `position`.

@@ -1,0 +1,85 @@
+#include "runtime/datagrid/list_table.h"
+
+#include <QAbstractItemDelegate>
+#include <QEvent>
+#include <QHeaderView>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+
+#include <algorithm>
+
+namespace rt {
+
+QRect ListTable::visualRect(const QModelIndex &index) const
+{
+    return QTableView::visualRect(shownCell(index));
+}
+
+void ListTable::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    QTableView::scrollTo(shownCell(index), hint);
+}
+
+void ListTable::measureRowsBy(QAbstractItemDelegate *plainRows)
+{
+    plainRows->setParent(this);
+    m_plainRows = plainRows;
+}
+
+void ListTable::placeColumn(int column, int width)
+{
+    m_columns.insert(column, Column{width, width});
+    setColumnWidth(column, width);
+}
+
+void ListTable::fitToContents()
+{
+    const QAbstractItemModel *items = model();
+    if (!items || items->rowCount(rootIndex()) == 0)
+        return;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QAbstractItemDelegate *rows = m_plainRows ? m_plainRows.data() : itemDelegate();
+    verticalHeader()->setDefaultSectionSize(rows->sizeHint(option, shownCell(items->index(0, 0, rootIndex()))).height());
+    const bool headings = !horizontalHeader()->isHidden();
+    for (auto column = m_columns.begin(); column != m_columns.end(); ++column) {
+        int width = std::max(column->designed, headings ? horizontalHeader()->sectionSizeHint(column.key()) : 0);
+        for (int row = 0; row < items->rowCount(rootIndex()); ++row)
+            width = std::max(width, itemDelegate()->sizeHint(option, items->index(row, column.key(), rootIndex())).width());
+        column->fitted = width;
+        setColumnWidth(column.key(), width);
+    }
+}
+
+int ListTable::contentWidth() const
+{
+    // the widths fitted, not those shown: the last column stretches to the width given
+    int width = frameWidth() * 2;
+    for (const Column &column : m_columns)
+        width += column.fitted;
+    if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        width += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    return width;
+}
+
+void ListTable::changeEvent(QEvent *event)
+{
+    QTableView::changeEvent(event);
+    // the cell gives the list its font after the list is made
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        fitToContents();
+}
+
+QModelIndex ListTable::shownCell(const QModelIndex &index) const
+{
+    if (!index.isValid() || !isColumnHidden(index.column()))
+        return index;
+    for (int visual = 0; visual < horizontalHeader()->count(); ++visual) {
+        const int column = horizontalHeader()->logicalIndex(visual);
+        if (!isColumnHidden(column))
+            return index.siblingAtColumn(column);
+    }
+    return index;
+}
+
+} // namespace rt

@@ -51,13 +51,19 @@ QString customerFirstScreenByName(const NameWalkBounds &bounds)
     const QString screen = QString::number(rt::kFirstScreenRows);
     const QString counted = QString::number(bounds.matchesCounted);
     const int walkedOn = bounds.namesWalkedFirst + bounds.namesWalkedPerMatch * bounds.matchesCounted;
+    // The matches counted keep their keys alone, which costs about what the sort of them does; the
+    // screen sorted out of them takes its other columns by number.
     return QStringLiteral(
                "WITH walked AS MATERIALIZED (%1), "
-               "counted AS MATERIALIZED (SELECT * FROM %2WHERE (SELECT count(*) FROM walked) < %3), "
+               "counted AS MATERIALIZED (SELECT found.clientes, found.descripcion FROM %2"
+               "WHERE (SELECT count(*) FROM walked) < %3), "
                "walked_on AS MATERIALIZED (%4) "
                "SELECT * FROM walked WHERE (SELECT count(*) FROM walked) = %3 "
                "UNION ALL (SELECT * FROM walked_on WHERE (SELECT count(*) FROM walked_on) = %3) "
-               "UNION ALL (SELECT * FROM counted WHERE (SELECT count(*) FROM walked_on) < %3 %5 LIMIT %3)")
+               "UNION ALL (SELECT sorted.clientes, sorted.descripcion, public.clientes.ruc, public.clientes.telefono, "
+               "public.clientes.direccion FROM (SELECT * FROM counted WHERE (SELECT count(*) FROM walked_on) < %3 "
+               "%5 LIMIT %3) AS sorted JOIN public.clientes ON public.clientes.clientes = sorted.clientes "
+               "ORDER BY sorted.descripcion ASC, sorted.clientes ASC)")
         .arg(walkedNames(bounds.namesWalkedFirst, QString()), kFound, screen,
              walkedNames(walkedOn, QStringLiteral("WHERE (SELECT count(*) FROM (SELECT FROM counted LIMIT %1) AS c) = %1 ")
                                        .arg(counted)),

@@ -42,7 +42,6 @@
 
 namespace {
 
-constexpr double kGoalMs = 50.0;
 constexpr int kIterations = 5;
 constexpr int kFirstScreenRows = rt::kFirstScreenRows;   // what the browse's data store asks for first
 // One or two letters that no name of the data set holds, or one or two do: no walk of the list's
@@ -148,7 +147,8 @@ int main(int argc, char **argv)
     if (!session.failure().isEmpty())
         return bench::setupFailed(session.failure());
     if (!bench::timeKeyToPaint(goals, QStringLiteral("CustomerSearch"), QStringLiteral("w_ww_clientes"),
-                               QStringLiteral("em_like"), QStringLiteral("dw_1"), kTypedInBrowse, kIterations, kGoalMs))
+                               QStringLiteral("em_like"), QStringLiteral("dw_1"), kTypedInBrowse, kIterations, db,
+                               bareWays(), kFirstScreenRows))
         return 2; // the browse did not open: said on stderr
     return goals.exitStatus();
 }

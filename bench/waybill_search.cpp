@@ -41,7 +41,6 @@
 
 namespace {
 
-constexpr double kGoalMs = 50.0;
 constexpr int kIterations = 5;
 constexpr int kFirstScreenRows = rt::kFirstScreenRows;   // what the browse's data store asks for first
 // What the user waits for in the browse itself: one character, two, the wildcard alone, whole texts.
@@ -189,7 +188,8 @@ int main(int argc, char **argv)
     if (!session.failure().isEmpty())
         return bench::setupFailed(session.failure());
     if (!bench::timeKeyToPaint(goals, QStringLiteral("WaybillSearch"), QStringLiteral("w_ww_guias_int"),
-                               QStringLiteral("em_like"), QStringLiteral("dw_1"), kTypedInBrowse, kIterations, kGoalMs))
+                               QStringLiteral("em_like"), QStringLiteral("dw_1"), kTypedInBrowse, kIterations, db,
+                               bare, kFirstScreenRows))
         return 2; // the browse did not open: said on stderr
     // last, as they change the data the searches above read
     if (const QString failure = judgeLateSenders(db, goals, indexed, bare); !failure.isEmpty())

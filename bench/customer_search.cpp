@@ -15,7 +15,8 @@
 // one, a late one and a long one, then the client's time from the search to the first screen held
 // in the browse's data store, beside the time to every row. Last, the time the user waits in the
 // browse itself, from the Enter to the first screen painted, for one letter, two, "%", rare and
-// late short texts and whole names: it fails at 50 ms or more.
+// late short texts and whole names, judged likewise against the cheaper bare way plus the paint
+// of a grid holding only the rows shown.
 //
 // It needs the PostgreSQL server the test fixture uses: ./scripts/bench starts one. The first
 // program of a run builds the large data set (a few minutes).

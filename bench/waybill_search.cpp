@@ -14,7 +14,8 @@
 // the slowest of several fresh samples. Prints the plans of a number and of a city, then the client's time from the search to
 // the first screen held in the browse's data store, beside the time to every row. Last, the time
 // the user waits in the browse itself, from the Enter to the first screen painted, for one
-// character, two, "%" and whole texts: it fails too at 50 ms or more.
+// character, two, "%" and whole texts, judged likewise against the cheaper bare way plus the
+// paint of a grid holding only the rows shown.
 //
 // It needs the PostgreSQL server the test fixture uses: ./scripts/bench starts one. The first
 // program of a run builds the large data set (a few minutes).

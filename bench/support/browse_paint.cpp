@@ -197,7 +197,8 @@ bool timeKeyToPaint(Goals &goals, const QString &title, const QString &windowCla
             painted = painted && ms >= 0;
             total.searchMs += ms;
             total.slowestMs = std::max(total.slowestMs, ms);
-            for (auto [side, sum] : {std::pair {&bare.walk, &total.walkMs}, std::pair {&bare.readAll, &total.readAllMs}}) {
+            for (auto [side, sum] :
+                 {std::pair {&bare.walk, &total.walkMs}, std::pair {&bare.readAll, &total.readAllMs}}) {
                 const double serverMs = server(*side, text);
                 bareRan = bareRan && serverMs >= 0;
                 *sum += serverMs;
@@ -215,8 +216,8 @@ bool timeKeyToPaint(Goals &goals, const QString &title, const QString &windowCla
                 qPrintable(bare.readAll.label), "paint", "goal");
     for (std::size_t i = 0; i < means.size(); ++i) {
         const Means &m = means[i];
-        std::printf("%-22s %10.1f %10.1f %10.2f %10.2f %10.2f %10.2f\n", qPrintable(texts.at(qsizetype(i))),
-                    m.searchMs, m.slowestMs, m.walkMs, m.readAllMs, m.paintMs,
+        std::printf("%-22s %10.1f %10.1f %10.2f %10.2f %10.2f %10.2f\n", qPrintable(texts.at(qsizetype(i))), m.searchMs,
+                    m.slowestMs, m.walkMs, m.readAllMs, m.paintMs,
                     firstScreenLimitMs(std::min(m.walkMs, m.readAllMs) + m.paintMs));
     }
     std::printf("\n");

@@ -71,7 +71,8 @@ void timeSearch(benchmark::State &state, Run run)
 
 QString bareWaysText(double walkMs, double readAllMs, double paintMs)
 {
-    const QString ways = QStringLiteral("recorrido %1, lectura de todas %2").arg(walkMs, 0, 'f', 2).arg(readAllMs, 0, 'f', 2);
+    const QString ways
+        = QStringLiteral("recorrido %1, lectura de todas %2").arg(walkMs, 0, 'f', 2).arg(readAllMs, 0, 'f', 2);
     return paintMs > 0 ? QStringLiteral("ms (la más barata: %1; más pintar %2)").arg(ways).arg(paintMs, 0, 'f', 2)
                        : QStringLiteral("ms (la más barata: %1)").arg(ways);
 }

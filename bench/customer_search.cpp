@@ -15,7 +15,8 @@
 // one, a late one and a long one, then the client's time from the search to the first screen held
 // in the browse's data store, beside the time to every row. Last, the time the user waits in the
 // browse itself, from the Enter to the first screen painted, for one letter, two, "%", rare and
-// late short texts and whole names: it fails at 50 ms or more.
+// late short texts and whole names, judged likewise against the cheaper bare way plus the paint
+// of a grid holding only the rows shown.
 //
 // It needs the PostgreSQL server the test fixture uses: ./scripts/bench starts one. The first
 // program of a run builds the large data set (a few minutes).
@@ -42,7 +43,6 @@
 
 namespace {
 
-constexpr double kGoalMs = 50.0;
 constexpr int kIterations = 5;
 constexpr int kFirstScreenRows = rt::kFirstScreenRows;   // what the browse's data store asks for first
 // One or two letters that no name of the data set holds, or one or two do: no walk of the list's
@@ -148,7 +148,8 @@ int main(int argc, char **argv)
     if (!session.failure().isEmpty())
         return bench::setupFailed(session.failure());
     if (!bench::timeKeyToPaint(goals, QStringLiteral("CustomerSearch"), QStringLiteral("w_ww_clientes"),
-                               QStringLiteral("em_like"), QStringLiteral("dw_1"), kTypedInBrowse, kIterations, kGoalMs))
+                               QStringLiteral("em_like"), QStringLiteral("dw_1"), kTypedInBrowse, kIterations, db,
+                               bareWays(), kFirstScreenRows))
         return 2; // the browse did not open: said on stderr
     return goals.exitStatus();
 }

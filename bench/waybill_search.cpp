@@ -14,7 +14,8 @@
 // the slowest of several fresh samples. Prints the plans of a number and of a city, then the client's time from the search to
 // the first screen held in the browse's data store, beside the time to every row. Last, the time
 // the user waits in the browse itself, from the Enter to the first screen painted, for one
-// character, two, "%" and whole texts: it fails too at 50 ms or more.
+// character, two, "%" and whole texts, judged likewise against the cheaper bare way plus the
+// paint of a grid holding only the rows shown.
 //
 // It needs the PostgreSQL server the test fixture uses: ./scripts/bench starts one. The first
 // program of a run builds the large data set (a few minutes).
@@ -41,7 +42,6 @@
 
 namespace {
 
-constexpr double kGoalMs = 50.0;
 constexpr int kIterations = 5;
 constexpr int kFirstScreenRows = rt::kFirstScreenRows;   // what the browse's data store asks for first
 // What the user waits for in the browse itself: one character, two, the wildcard alone, whole texts.
@@ -189,7 +189,8 @@ int main(int argc, char **argv)
     if (!session.failure().isEmpty())
         return bench::setupFailed(session.failure());
     if (!bench::timeKeyToPaint(goals, QStringLiteral("WaybillSearch"), QStringLiteral("w_ww_guias_int"),
-                               QStringLiteral("em_like"), QStringLiteral("dw_1"), kTypedInBrowse, kIterations, kGoalMs))
+                               QStringLiteral("em_like"), QStringLiteral("dw_1"), kTypedInBrowse, kIterations, db,
+                               bare, kFirstScreenRows))
         return 2; // the browse did not open: said on stderr
     // last, as they change the data the searches above read
     if (const QString failure = judgeLateSenders(db, goals, indexed, bare); !failure.isEmpty())

@@ -32,18 +32,6 @@ struct Figures
     double wholeMs() const { return runs ? wholeTotalMs / runs : 0; }
 };
 
-// The side's first screen, its settings around it.
-ServerRun timedFirstScreen(QSqlDatabase &db, const SearchSide &side, const QString &text, int rows)
-{
-    QSqlQuery around(db);
-    if (!side.before.isEmpty())
-        around.exec(side.before);
-    const ServerRun first = firstScreen(db, side.statement, text, rows);
-    if (!side.after.isEmpty())
-        around.exec(side.after);
-    return first;
-}
-
 struct Run
 {
     QSqlDatabase *db;
@@ -81,22 +69,12 @@ void timeSearch(benchmark::State &state, Run run)
     }
 }
 
-QString bareWaysText(double walkMs, double readAllMs)
+QString bareWaysText(double walkMs, double readAllMs, double paintMs)
 {
-    return QStringLiteral("ms (la más barata: recorrido %1, lectura de todas %2)")
-        .arg(walkMs, 0, 'f', 2)
-        .arg(readAllMs, 0, 'f', 2);
-}
-
-// A first screen's goal beside its bare ways; an unmeasured side leaves it unjudged or missed.
-void judgeFirstScreen(Goals &goals, const QString &measure, double figureMs, double walkMs, double readAllMs)
-{
-    // a bare way left out by a filter leaves the goal unjudged; one that failed misses it
-    if (std::isnan(walkMs) || std::isnan(readAllMs))
-        figureMs = std::numeric_limits<double>::quiet_NaN();
-    const bool taken = walkMs >= 0 && readAllMs >= 0;
-    goals.atMost(measure, figureMs, taken ? firstScreenLimitMs(walkMs, readAllMs) : -1, QStringLiteral("ms"),
-                 Baseline {taken ? std::min(walkMs, readAllMs) : -1, bareWaysText(walkMs, readAllMs)});
+    const QString ways
+        = QStringLiteral("recorrido %1, lectura de todas %2").arg(walkMs, 0, 'f', 2).arg(readAllMs, 0, 'f', 2);
+    return paintMs > 0 ? QStringLiteral("ms (la más barata: %1; más pintar %2)").arg(ways).arg(paintMs, 0, 'f', 2)
+                       : QStringLiteral("ms (la más barata: %1)").arg(ways);
 }
 
 } // namespace
@@ -110,10 +88,37 @@ BareWays bareWaysOf(const QString &plainStatement)
              QStringLiteral("RESET enable_indexscan; RESET enable_indexonlyscan")}};
 }
 
-double firstScreenLimitMs(double walkMs, double readAllMs)
+double firstScreenLimitMs(double cheaperBareMs)
 {
     // to the hundredth, as the goal is printed
-    return std::round((kFirstScreenRatio * std::min(walkMs, readAllMs) + kFirstScreenSlackMs) * 100) / 100;
+    return std::round((kFirstScreenRatio * cheaperBareMs + kFirstScreenSlackMs) * 100) / 100;
+}
+
+double firstScreenLimitMs(double walkMs, double readAllMs)
+{
+    return firstScreenLimitMs(std::min(walkMs, readAllMs));
+}
+
+ServerRun timedFirstScreen(QSqlDatabase &db, const SearchSide &side, const QString &text, int rows)
+{
+    QSqlQuery around(db);
+    if (!side.before.isEmpty())
+        around.exec(side.before);
+    const ServerRun first = firstScreen(db, side.statement, text, rows);
+    if (!side.after.isEmpty())
+        around.exec(side.after);
+    return first;
+}
+
+void judgeFirstScreen(Goals &goals, const QString &measure, double figureMs, double walkMs, double readAllMs,
+                      double paintMs)
+{
+    if (std::isnan(walkMs) || std::isnan(readAllMs) || std::isnan(paintMs))
+        figureMs = std::numeric_limits<double>::quiet_NaN();
+    const bool taken = walkMs >= 0 && readAllMs >= 0 && paintMs >= 0;
+    const double cheaperMs = std::min(walkMs, readAllMs) + paintMs;
+    goals.atMost(measure, figureMs, taken ? firstScreenLimitMs(cheaperMs) : -1, QStringLiteral("ms"),
+                 Baseline {taken ? cheaperMs : -1, bareWaysText(walkMs, readAllMs, paintMs)});
 }
 
 QString machineLoad()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bench/support/server_plan.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -39,8 +41,20 @@ BareWays bareWaysOf(const QString &plainStatement);
 inline constexpr double kFirstScreenRatio = 1.5;
 inline constexpr double kFirstScreenSlackMs = 3.0;
 
+// The goal of a first screen whose cheaper bare way took cheaperBareMs in the same run.
+double firstScreenLimitMs(double cheaperBareMs);
 // The goal of a first screen whose bare ways took walkMs and readAllMs in the same run.
 double firstScreenLimitMs(double walkMs, double readAllMs);
+
+// One side's first screen of `rows` rows on the server (firstScreen()), its settings around it.
+ServerRun timedFirstScreen(QSqlDatabase &db, const SearchSide &side, const QString &text, int rows);
+
+// Checks a first screen's mean figureMs at most firstScreenLimitMs() of its bare ways' means,
+// paintMs added to each when the figure holds the paint of the screen too (the bare paint of the
+// same rows). A bare way left out by a filter (NaN) leaves the goal unjudged; one that failed
+// (negative) misses it.
+void judgeFirstScreen(Goals &goals, const QString &measure, double figureMs, double walkMs, double readAllMs,
+                      double paintMs = 0);
 
 // The machine's load now (the one-minute average) and its cores, as a run's figures are read with.
 QString machineLoad();

@@ -173,9 +173,14 @@ bool timeKeyToPaint(Goals &goals, const QString &title, const QString &windowCla
         grid->Reset();
         intl::test::WindowDriver::settle();
     };
+    // on the client's clock, as the search is: the bare way's trip to the server and its rows
+    // received count as the browse's do
     const auto server = [&](const SearchSide &side, const QString &text) {
+        QElapsedTimer bareClock;
+        bareClock.start();
         const ServerRun first = timedFirstScreen(db, side, text, firstRows);
-        return first.error.isEmpty() ? first.ms : -1.0;
+        const double ms = double(bareClock.nsecsElapsed()) / 1e6;
+        return first.error.isEmpty() ? ms : -1.0;
     };
     const QString loadBefore = machineLoad();
     std::vector<Means> means;

@@ -42,7 +42,8 @@ private:
 // Enter to the end of the first paint of its list `list` after the search, through the event
 // loop as the platform delivers the keys and paints. Beside it, in turn with each search, the
 // bare way to the same screen: the cheaper of the bare server ways `bare` to its first screen of
-// `firstRows` rows on `db`, plus the paint of a grid of the list's data object holding only the
+// `firstRows` rows on `db`, timed on the client's clock from the statement sent to its rows
+// received, plus the paint of a grid of the list's data object holding only the
 // rows the search showed. Each text `iterations` times (after one untimed run of each side);
 // prints the means and the slowest search per text under `title`, shows each mean as the time a
 // user on this machine meets and checks it at most firstScreenLimitMs() of the bare way's mean.

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemDelegate>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -42,10 +43,20 @@ void ListTable::fitToContents()
     const QAbstractItemDelegate *rows = m_plainRows ? m_plainRows.data() : itemDelegate();
     verticalHeader()->setDefaultSectionSize(rows->sizeHint(option, shownCell(items->index(0, 0, rootIndex()))).height());
     const bool headings = !horizontalHeader()->isHidden();
+    const QFontMetrics metrics(option.font);
+    const int rowCount = items->rowCount(rootIndex());
     for (auto column = m_columns.begin(); column != m_columns.end(); ++column) {
+        // The delegate measures one cell; the rest by their text alone, with the same margins: a
+        // list of every customer has hundreds of thousands of rows, and the delegate's measure of
+        // each would cost seconds at every opening.
+        const QModelIndex first = items->index(0, column.key(), rootIndex());
+        const int margins = itemDelegate()->sizeHint(option, first).width()
+                            - metrics.horizontalAdvance(first.data().toString());
+        int widest = 0;
+        for (int row = 0; row < rowCount; ++row)
+            widest = std::max(widest, metrics.horizontalAdvance(items->index(row, column.key(), rootIndex()).data().toString()));
         int width = std::max(column->designed, headings ? horizontalHeader()->sectionSizeHint(column.key()) : 0);
-        for (int row = 0; row < items->rowCount(rootIndex()); ++row)
-            width = std::max(width, itemDelegate()->sizeHint(option, items->index(row, column.key(), rootIndex())).width());
+        width = std::max(width, widest + margins);
         column->fitted = width;
         setColumnWidth(column.key(), width);
     }

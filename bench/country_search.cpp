@@ -114,7 +114,8 @@ int main(int argc, char **argv)
                                kIterations, kFirstScreenRows);
     benchmark::Shutdown();
     bench::firstScreensOverSamples(db, goals, QStringLiteral("CitySearch"), QStringLiteral("ciudades_int"),
-                                   citySearchStatement(), bareWays(), texts, kSamples, 3, kFirstScreenRows);
+                                   {QStringLiteral("browse"), citySearchStatement(), {}, {}}, bareWays(), texts,
+                                   kSamples, 3, kFirstScreenRows);
     for (const SearchCase &c : kCases) {
         if (!c.needsIndex)
             continue;

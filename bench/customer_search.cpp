@@ -72,12 +72,13 @@ constexpr int kSamples = 5;
 const QStringList kTyped = {QStringLiteral("Rolón"), QStringLiteral("Comercial"), QStringLiteral("Lapacho"),
                             QStringLiteral("González")};
 
-// The browse's statement with its text as $1.
-QString browseStatement()
+// The browse's statements with their text as $1: the whole list, and its first screen as the
+// program reads it, apart.
+bench::SearchSide browse()
 {
-    QString statement = ww_clientes().select;
-    statement.replace(QStringLiteral(":texto"), QStringLiteral("$1"));
-    return statement;
+    const rt::DataObject object = ww_clientes();
+    const auto withParameter = [](QString sql) { return sql.replace(QStringLiteral(":texto"), QStringLiteral("$1")); };
+    return {QStringLiteral("browse"), withParameter(object.select), {}, {}, withParameter(object.firstScreenSelect)};
 }
 
 // The bare ways to the same first screen: the plain search of the names in the list's order, the
@@ -122,19 +123,18 @@ int main(int argc, char **argv)
             texts << name.left(length);
     }
     texts << kRareShort << kLate << kAfterFirstNames;
-    const QString indexed = browseStatement();
+    const bench::SearchSide indexed = browse();
     bench::Goals goals;
-    bench::runSearchComparison(db, goals, QStringLiteral("CustomerSearch"), texts,
-                               {QStringLiteral("browse"), indexed, {}, {}}, bareWays(), true, kIterations,
-                               kFirstScreenRows);
+    bench::runSearchComparison(db, goals, QStringLiteral("CustomerSearch"), texts, indexed, bareWays(), true,
+                               kIterations, kFirstScreenRows);
     benchmark::Shutdown();
     bench::firstScreensOverSamples(db, goals, QStringLiteral("CustomerSearch"), QStringLiteral("clientes"), indexed,
                                    bareWays(), kOverSamples, kSamples, 3, kFirstScreenRows);
-    bench::printCursorPlan(db, indexed, QStringLiteral("Ro"));
-    bench::printCursorPlan(db, indexed, QStringLiteral("Qz"));
-    bench::printCursorPlan(db, indexed, QStringLiteral("Zy"));
-    bench::printCursorPlan(db, indexed, QStringLiteral("Lapacho"));
-    bench::printCursorPlan(db, indexed, QStringLiteral("Villalba"));
+    bench::printCursorPlan(db, indexed.firstScreen, QStringLiteral("Ro"));
+    bench::printCursorPlan(db, indexed.firstScreen, QStringLiteral("Qz"));
+    bench::printCursorPlan(db, indexed.firstScreen, QStringLiteral("Zy"));
+    bench::printCursorPlan(db, indexed.firstScreen, QStringLiteral("Lapacho"));
+    bench::printCursorPlan(db, indexed.firstScreen, QStringLiteral("Villalba"));
 
     rt::Transaction tx;
     if (!bench::connectAdmin(tx, *scratch))

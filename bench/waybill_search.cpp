@@ -66,12 +66,13 @@ const QStringList kNewSenderTexts = {QStringLiteral("Yacyretá"), QStringLiteral
 constexpr int kLateSendersWaybills = 100001;
 const QStringList kLateSendersTexts = {QStringLiteral("Z"), QStringLiteral("Zy"), QStringLiteral("Zyx")};
 
-// The browse's statement with its text as $1.
-QString statement()
+// The browse's statements with their text as $1: the whole list, and its first screen as the
+// program reads it, apart.
+bench::SearchSide browse()
 {
-    QString statement = ww_guias_int().select;
-    statement.replace(QStringLiteral(":texto"), QStringLiteral("$1"));
-    return statement;
+    const rt::DataObject object = ww_guias_int();
+    const auto withParameter = [](QString sql) { return sql.replace(QStringLiteral(":texto"), QStringLiteral("$1")); };
+    return {QStringLiteral("indexed"), withParameter(object.select), {}, {}, withParameter(object.firstScreenSelect)};
 }
 
 // The columns the browse lists, for the bare ways.
@@ -143,9 +144,9 @@ QString judgeLateSenders(QSqlDatabase &db, bench::Goals &goals, const bench::Sea
     const QString newSender = QStringLiteral("WaybillSearch, remitente nuevo");
     bench::runSearchComparison(db, goals, newSender, kNewSenderTexts, indexed, bare, true, kIterations,
                                kFirstScreenRows);
-    bench::firstScreensOverSamples(db, goals, newSender, table, indexed.statement, bare, kNewSenderTexts, kSamples, 3,
+    bench::firstScreensOverSamples(db, goals, newSender, table, indexed, bare, kNewSenderTexts, kSamples, 3,
                                    kFirstScreenRows);
-    bench::printCursorPlan(db, indexed.statement, kNewSenderTexts.first());
+    bench::printCursorPlan(db, indexed.firstScreen, kNewSenderTexts.first());
 
     if (const QString failure = giveTheLastNumbers(db, kLateSendersWaybills, QString(), QStringLiteral("Zyx "), false);
         !failure.isEmpty())
@@ -153,8 +154,8 @@ QString judgeLateSenders(QSqlDatabase &db, bench::Goals &goals, const bench::Sea
     bench::runSearchComparison(db, goals, QStringLiteral("WaybillSearch, remitentes tardíos, estadísticas de antes"),
                                kLateSendersTexts, indexed, bare, true, kIterations, kFirstScreenRows);
     bench::firstScreensOverSamples(db, goals, QStringLiteral("WaybillSearch, remitentes tardíos"), table,
-                                   indexed.statement, bare, kLateSendersTexts, kSamples, 3, kFirstScreenRows);
-    bench::printCursorPlan(db, indexed.statement, QStringLiteral("Zyx"));
+                                   indexed, bare, kLateSendersTexts, kSamples, 3, kFirstScreenRows);
+    bench::printCursorPlan(db, indexed.firstScreen, QStringLiteral("Zyx"));
     return QString();
 }
 
@@ -169,15 +170,15 @@ int main(int argc, char **argv)
     if (!scratch)
         return 2;
     QSqlDatabase db = scratch->admin();
-    const bench::SearchSide indexed {QStringLiteral("indexed"), statement(), {}, {}};
+    const bench::SearchSide indexed = browse();
     const bench::BareWays bare = bareWays();
     bench::Goals goals;
     bench::runSearchComparison(db, goals, QStringLiteral("WaybillSearch"), kTexts, indexed, bare, true, kIterations,
                                kFirstScreenRows);
     bench::firstScreensOverSamples(db, goals, QStringLiteral("WaybillSearch"), QStringLiteral("guias_internacionales"),
-                                   statement(), bare, kOverSamples, kSamples, 3, kFirstScreenRows);
-    bench::printCursorPlan(db, statement(), kTexts.first());
-    bench::printCursorPlan(db, statement(), kTexts.last());
+                                   indexed, bare, kOverSamples, kSamples, 3, kFirstScreenRows);
+    bench::printCursorPlan(db, indexed.firstScreen, kTexts.first());
+    bench::printCursorPlan(db, indexed.firstScreen, kTexts.last());
 
 
     rt::Transaction tx;

@@ -104,7 +104,8 @@ ServerRun timedFirstScreen(QSqlDatabase &db, const SearchSide &side, const QStri
     QSqlQuery around(db);
     if (!side.before.isEmpty())
         around.exec(side.before);
-    const ServerRun first = firstScreen(db, side.statement, text, rows);
+    const ServerRun first = side.firstScreen.isEmpty() ? firstScreen(db, side.statement, text, rows)
+                                                       : firstScreenApart(db, side.firstScreen, text, rows);
     if (!side.after.isEmpty())
         around.exec(side.after);
     return first;
@@ -181,7 +182,7 @@ void runSearchComparison(QSqlDatabase &db, Goals &goals, const QString &title, c
 }
 
 void firstScreensOverSamples(QSqlDatabase &db, Goals &goals, const QString &title, const QString &table,
-                             const QString &statement, const BareWays &bare, const QStringList &texts, int samples,
+                             const SearchSide &measured, const BareWays &bare, const QStringList &texts, int samples,
                              int iterations, int firstRows)
 {
     struct Sample
@@ -191,7 +192,6 @@ void firstScreensOverSamples(QSqlDatabase &db, Goals &goals, const QString &titl
         double readAllMs;
         double overGoalMs() const { return measuredMs - firstScreenLimitMs(walkMs, readAllMs); }
     };
-    const SearchSide measured {QString(), statement, {}, {}};
     std::map<QString, std::vector<Sample>> means;   // text -> one per sample
     std::map<QString, QString> failures;
     const QString loadBefore = machineLoad();

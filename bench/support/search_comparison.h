@@ -12,13 +12,15 @@ class Goals;
 
 // One side of a search comparison: a query taking the searched text as $1, and what the
 // connection runs around each execution (the baseline's planner settings, for instance; empty for
-// nothing).
+// nothing). `firstScreen`, where given, is the statement of the query's first screen read apart,
+// which the program reads alone (firstScreenApart()).
 struct SearchSide
 {
     QString label;
     QString statement;
     QString before;
     QString after;
+    QString firstScreen = {};
 };
 
 // The two bare ways to a list's first screen, plain statements through libpq over the same rows:
@@ -78,7 +80,7 @@ void runSearchComparison(QSqlDatabase &db, Goals &goals, const QString &title, c
 // sample's means per text and checks every text at its slowest sample (the one farthest over its
 // goal): at most firstScreenLimitMs() of that sample's bare ways.
 void firstScreensOverSamples(QSqlDatabase &db, Goals &goals, const QString &title, const QString &table,
-                             const QString &statement, const BareWays &bare, const QStringList &texts, int samples,
+                             const SearchSide &measured, const BareWays &bare, const QStringList &texts, int samples,
                              int iterations, int firstRows);
 
 } // namespace bench

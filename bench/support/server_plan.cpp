@@ -86,7 +86,13 @@ void printPlan(QSqlDatabase &db, const QString &statement, const QString &text)
         std::printf("  %s\n", qPrintable(q.value(0).toString()));
 }
 
-ServerRun firstScreen(QSqlDatabase &db, const QString &sql, const QString &text, int rows)
+namespace {
+
+// Sends `opening` (the transaction's start and its settings), the DECLARE of `sql` and the FETCH of
+// `rows` in one message and returns the time from its arrival to the fetch's last row on the
+// server's clock, plus `plannedBeforeMs`.
+ServerRun timedDeclareAndFetch(QSqlDatabase &db, const QString &opening, const QString &sql, const QString &text, int rows,
+                               double plannedBeforeMs)
 {
     ServerRun run;
     const rt::LibPq *lib = rt::libPq();
@@ -96,6 +102,35 @@ ServerRun firstScreen(QSqlDatabase &db, const QString &sql, const QString &text,
         return run;
     }
     auto *conn = *static_cast<rt::LibPq::Conn *const *>(handle.constData());
+    // one message: statement_timestamp() is its arrival for every statement in it, and the
+    // last result is the elapsed time
+    const QString message = QStringLiteral("%1; %2; FETCH %3 FROM bench_rows; "
+                                           "SELECT extract(epoch FROM clock_timestamp() - statement_timestamp()) * 1000")
+                                .arg(opening, declared(sql, text))
+                                .arg(rows);
+    rt::LibPq::Result *r = lib->exec(conn, message.toUtf8().constData());
+    if (lib->resultStatus(r) == rt::LibPq::tuplesOk && lib->ntuples(r) == 1)
+        run.ms = plannedBeforeMs + QByteArray(lib->getvalue(r, 0, 0)).toDouble();
+    else
+        run.error = QString::fromUtf8(lib->errorMessage(conn));
+    lib->clear(r);
+    lib->clear(lib->exec(conn, "COMMIT"));
+    return run;
+}
+
+} // namespace
+
+ServerRun firstScreenApart(QSqlDatabase &db, const QString &sql, const QString &text, int rows)
+{
+    return timedDeclareAndFetch(db,
+                                QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY; "
+                                               "SET LOCAL cursor_tuple_fraction = 1"),
+                                sql, text, rows, 0);
+}
+
+ServerRun firstScreen(QSqlDatabase &db, const QString &sql, const QString &text, int rows)
+{
+    ServerRun run;
     // planned for its first screen as the program's cursors are: a query that reads its first
     // screen apart under a LIMIT of its own (DataObjectBuilder::selectWithFirstScreenApart) is
     // planned once, for every row; any other for the rows the server expects first, their
@@ -118,22 +153,8 @@ ServerRun firstScreen(QSqlDatabase &db, const QString &sql, const QString &text,
                          .value(QStringLiteral("Planning Time"))
                          .toDouble();
     }
-    // one message: statement_timestamp() is its arrival for every statement in it, and the
-    // last result is the elapsed time
-    const QString message = QStringLiteral("BEGIN READ ONLY; SET LOCAL cursor_tuple_fraction = %1; %2; "
-                                           "FETCH %3 FROM bench_rows; "
-                                           "SELECT extract(epoch FROM clock_timestamp() - statement_timestamp()) * 1000")
-                                .arg(share, 0, 'g', 6)
-                                .arg(declared(sql, text))
-                                .arg(rows);
-    rt::LibPq::Result *r = lib->exec(conn, message.toUtf8().constData());
-    if (lib->resultStatus(r) == rt::LibPq::tuplesOk && lib->ntuples(r) == 1)
-        run.ms = planningMs + QByteArray(lib->getvalue(r, 0, 0)).toDouble();
-    else
-        run.error = QString::fromUtf8(lib->errorMessage(conn));
-    lib->clear(r);
-    lib->clear(lib->exec(conn, "COMMIT"));
-    return run;
+    return timedDeclareAndFetch(db, QStringLiteral("BEGIN READ ONLY; SET LOCAL cursor_tuple_fraction = %1").arg(share, 0, 'g', 6),
+                                sql, text, rows, planningMs);
 }
 
 ServerRun wholeThroughCursor(QSqlDatabase &db, const QString &sql, const QString &text)

@@ -33,6 +33,10 @@ void printPlan(QSqlDatabase &db, const QString &statement, const QString &text);
 // for its first rows, after an EXPLAIN whose planning time is counted too); its plan is that of
 // wholeThroughCursor.
 ServerRun firstScreen(QSqlDatabase &db, const QString &sql, const QString &text, int rows);
+// The first screen of a query read apart (DataObject::firstScreenSelect, its LIMIT its own), read
+// alone as the program reads it where no transaction is open: BEGIN REPEATABLE READ READ ONLY,
+// DECLARE planned for every row and FETCH in one message, timed the same way.
+ServerRun firstScreenApart(QSqlDatabase &db, const QString &sql, const QString &text, int rows);
 // The whole answer through the same cursor plan: EXPLAIN ANALYZE of the DECLARE.
 ServerRun wholeThroughCursor(QSqlDatabase &db, const QString &sql, const QString &text);
 // Prints the cursor's plan for the text, as the whole answer ran.

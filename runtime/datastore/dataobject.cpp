@@ -53,6 +53,8 @@ DataObjectBuilder &DataObjectBuilder::select(const QString &sql)
 {
     m_object.select = sql;
     m_object.firstScreenApart = false;
+    m_object.firstScreenSelect.clear();
+    m_object.restSelect.clear();
     return *this;
 }
 
@@ -60,8 +62,11 @@ DataObjectBuilder &DataObjectBuilder::selectWithFirstScreenApart(const QString &
 {
     // The parts are appended in turn, never in parallel (a part under LIMIT or OFFSET is not
     // run in parallel, nor is a cursor): the second is read after the first screen is out.
-    m_object.select = QStringLiteral("SELECT * FROM ((%1 LIMIT %3) UNION ALL (%2 OFFSET %3)) AS screens")
-                          .arg(firstScreen.isEmpty() ? query : firstScreen, query, QString::number(kFirstScreenRows));
+    const QString screen = firstScreen.isEmpty() ? query : firstScreen;
+    const QString rows = QString::number(kFirstScreenRows);
+    m_object.select = QStringLiteral("SELECT * FROM ((%1 LIMIT %3) UNION ALL (%2 OFFSET %3)) AS screens").arg(screen, query, rows);
+    m_object.firstScreenSelect = QStringLiteral("SELECT * FROM (%1 LIMIT %2) AS screen").arg(screen, rows);
+    m_object.restSelect = QStringLiteral("SELECT * FROM (%1 OFFSET %2) AS rest").arg(query, rows);
     m_object.firstScreenApart = true;
     return *this;
 }

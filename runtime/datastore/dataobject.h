@@ -94,6 +94,10 @@ struct DataObject
     Presentation presentation = Presentation::Grid;
     QString select;                   // empty for an external data object (rows come from scripts)
     bool firstScreenApart = false;    // the select reads its first screen apart (see the builder)
+    // Where the first screen is read apart: its statement, and the rest's past it. A cursor of its
+    // own snapshot reads them in turn, so the first screen is not kept waiting for the rest's plan.
+    QString firstScreenSelect;
+    QString restSelect;
     QVector<ArgumentDef> arguments;
     QVector<ColumnDef> columns;
     QString updateTable;              // empty: Update writes nothing
@@ -147,6 +151,8 @@ public:
     // around the seam, and one be lost or repeated. `firstScreen`, where given, is read for the
     // first screen instead: a query whose first screen is `query`'s, cheaper to reach (each
     // branch of a UNION stopped at a screen of its own, which the server then sorts only that far).
+    // The two parts are also kept apart (firstScreenSelect, restSelect) for a reader that runs
+    // them in turn in one snapshot: the first screen then waits for no plan of the rest.
     DataObjectBuilder &selectWithFirstScreenApart(const QString &query, const QString &firstScreen = QString());
     // Type text as the columns take it, or "string"/"number"/"long"/"date"/"datetime"/"time".
     DataObjectBuilder &argument(const QString &name, const QString &typeText);

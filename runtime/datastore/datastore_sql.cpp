@@ -78,6 +78,8 @@ int DataStore::SetSQLSelect(const QString &sql)
         return -1;
     m_object.select = sql;
     m_object.firstScreenApart = false;
+    m_object.firstScreenSelect.clear();
+    m_object.restSelect.clear();
     return 1;
 }
 
@@ -258,6 +260,8 @@ bool DataStore::startReading(Transaction &t, const Binds &binds)
     // the lists read first: a statement of theirs would read the whole answer before they ran
     retrieveChildren();
     auto cursor = std::make_unique<ServerCursor>(t, m_object.select, binds);
+    if (m_object.firstScreenApart)
+        cursor->readScreensApart(m_object.firstScreenSelect, kFirstScreenRows, m_object.restSelect);
     const ServerCursor::Plan plan = m_object.firstScreenApart ? ServerCursor::Plan::FirstScreenApart
                                                               : ServerCursor::Plan::FirstRows;
     if (cursor->open(kFirstScreenRows, plan) == ServerCursor::Opened::NotHere)
@@ -373,7 +377,7 @@ void DataStore::readPacedBatch()
             return;
         }
         // the answer may be the rows expected rather than rows: room for them, the batch next turn
-        if (m_cursor->takeEstimate()) {
+        if (m_cursor->takeStepBeforeRows()) {
             makeRoomForExpectedRows();
             m_readTimer.start();
             return;

@@ -15,6 +15,8 @@ namespace {
 
 // One cursor at a time per transaction: a second one reads the first to its end before it opens.
 const QString kCursorName = QStringLiteral("rt_rows");
+// A first screen read apart comes from a cursor of its own, which the transaction's end closes.
+const QString kScreenCursorName = QStringLiteral("rt_screen");
 
 QString fetchCommand(int rows)
 {
@@ -74,6 +76,13 @@ ServerCursor::~ServerCursor()
         m_transaction->m_serverCursor = nullptr;
 }
 
+void ServerCursor::readScreensApart(const QString &firstScreen, int screenRows, const QString &rest)
+{
+    m_firstScreen = firstScreen;
+    m_screenRows = screenRows;
+    m_rest = rest;
+}
+
 ServerCursor::Opened ServerCursor::open(int rows, Plan plan)
 {
     Transaction *t = m_transaction.data();
@@ -84,6 +93,10 @@ ServerCursor::Opened ServerCursor::open(int rows, Plan plan)
     const QString body = cursorBody(m_sql);
     if (!t->m_connection || !t->m_statementSavepoints || body.isEmpty())
         return Opened::NotHere;
+    if (plan == Plan::FirstScreenApart && !m_firstScreen.isEmpty() && !t->m_inTransaction) {
+        if (const Opened opened = openScreensApart(); opened != Opened::NotHere)
+            return opened;
+    }
     // a query that locks opens the transaction the usual way: its locks outlive the read
     if (!t->m_inTransaction && !Transaction::onlyReads(HostSql(body)))
         return Opened::NotHere;
@@ -128,6 +141,59 @@ ServerCursor::Opened ServerCursor::open(int rows, Plan plan)
     return Opened::Yes;
 }
 
+ServerCursor::Opened ServerCursor::openScreensApart()
+{
+    Transaction *t = m_transaction.data();
+    const QString screenBody = cursorBody(m_firstScreen);
+    const QString restBody = cursorBody(m_rest);
+    if (screenBody.isEmpty() || restBody.isEmpty() || !Transaction::onlyReads(HostSql(screenBody))
+        || !Transaction::onlyReads(HostSql(restBody)))
+        return Opened::NotHere;
+    const HostSql declare = t->parsed(QStringLiteral("DECLARE %1 NO SCROLL CURSOR FOR ").arg(kScreenCursorName) + screenBody, false);
+    const HostSql declareRest = t->parsed(QStringLiteral("DECLARE %1 NO SCROLL CURSOR FOR ").arg(kCursorName) + restBody, false);
+    const std::optional<QList<Value>> values = t->boundValues(declare, m_binds);
+    const std::optional<QList<Value>> restValues = values ? t->boundValues(declareRest, m_binds) : std::nullopt;
+    if (!values || !restValues) {
+        m_state = State::Failed;
+        return Opened::Failed;
+    }
+    // One snapshot for both statements, as one statement has: a row another user changes
+    // between them is neither lost nor repeated at the seam. Planned for every row, as the
+    // query read in one would be.
+    m_ownTransaction = true;
+    const QStringList before = {QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"),
+                                QStringLiteral("SET LOCAL cursor_tuple_fraction = 1")};
+    const QString fetchScreen = QStringLiteral("FETCH ALL FROM %1").arg(kScreenCursorName);
+    const auto attempt = [&] { return t->m_connection->declareAndFetch(before, declare, *values, fetchScreen); };
+    StatementOutcome outcome = attempt();
+    if (!outcome.result && isStalePreparedStatement(outcome.failure)) {
+        abandon(outcome.failure);
+        m_state = State::New;
+        outcome = attempt();
+    }
+    if (!outcome.result) {
+        abandon(outcome.failure);
+        t->fail(outcome.failure);
+        return Opened::Failed;
+    }
+    m_state = State::Open;
+    t->m_serverCursor = this;
+    // less than a screen is the whole answer: the rest is never planned
+    if (keep(std::move(*outcome.result), m_screenRows)) {
+        close();
+    } else {
+        m_stepsBeforeRows.push_back({StepBeforeRows::DeclareRest, declareRest, *restValues});
+        m_stepsBeforeRows.push_back(
+            {StepBeforeRows::Estimate, t->parsed(QStringLiteral("EXPLAIN (FORMAT JSON) ") + restBody, false), *restValues,
+             double(m_screenRows)});
+    }
+    if (m_state == State::Failed) {
+        t->fail(m_failure);
+        return Opened::Failed;
+    }
+    return Opened::Yes;
+}
+
 QString ServerCursor::planSetting(Plan plan, int rows, const QString &body, const QList<Value> &values)
 {
     // The server plans a cursor for a fixed share of its rows: a first screen of a hundred rows
@@ -144,8 +210,7 @@ QString ServerCursor::planSetting(Plan plan, int rows, const QString &body, cons
     if (plan == Plan::FirstScreenApart) {
         // Its LIMIT plans the first screen; planning it again to learn the rows expected would
         // double the wait for it, so that is asked once the screen is out.
-        m_estimateQuestion = explain;
-        m_estimateValues = values;
+        m_stepsBeforeRows.push_back({StepBeforeRows::Estimate, explain, values});
         return setting.arg(1);
     }
     // Planned, never run: outside a transaction it needs none. A plan that cannot be made
@@ -171,9 +236,12 @@ bool ServerCursor::fetch(int rows)
         abandon(runtimeFailure(QStringLiteral("08003"), QStringLiteral("La transacción del cursor ya no está conectada")));
         return false;
     }
-    // the rows expected asked for come first: the batch is then read the usual way
-    if (takeEstimate() && m_state != State::Open)
-        return m_state != State::Failed;
+    // the steps asked for come first, and those not asked run now: the batch is then read the
+    // usual way
+    if (!takeAskedStep() || !runStepsBeforeRows())
+        return false;
+    if (m_state != State::Open)
+        return true;
     StatementOutcome outcome;
     if (m_askedRows > 0) {
         rows = std::exchange(m_askedRows, 0);
@@ -203,10 +271,13 @@ bool ServerCursor::askAhead(int rows)
     Transaction *t = m_transaction.data();
     if (m_state != State::Open || asking() || !t || !t->m_connection)
         return false;
-    // where the connection cannot ask ahead, the rows expected are not asked at all
-    if (const std::optional<HostSql> question = std::exchange(m_estimateQuestion, std::nullopt);
-        question && t->m_connection->send(*question, m_estimateValues)) {
-        m_askedEstimate = true;
+    // where the connection cannot ask ahead, the steps run with the next fetch()
+    if (!m_stepsBeforeRows.empty()) {
+        const StepBeforeRows &step = m_stepsBeforeRows.front();
+        if (!t->m_connection->send(step.statement, step.values))
+            return false;
+        m_askedStep = std::move(m_stepsBeforeRows.front());
+        m_stepsBeforeRows.pop_front();
         return true;
     }
     rows = std::max(rows, 1);
@@ -216,19 +287,49 @@ bool ServerCursor::askAhead(int rows)
     return true;
 }
 
-bool ServerCursor::takeEstimate()
+bool ServerCursor::takeStepBeforeRows()
+{
+    if (!m_askedStep)
+        return false;
+    takeAskedStep();
+    return true;
+}
+
+bool ServerCursor::takeAskedStep()
 {
     Transaction *t = m_transaction.data();
-    if (!std::exchange(m_askedEstimate, false) || !t || !t->m_connection)
-        return false;
+    const std::optional<StepBeforeRows> step = std::exchange(m_askedStep, std::nullopt);
+    if (!step || !t || !t->m_connection)
+        return m_state != State::Failed;
     StatementOutcome outcome = t->m_connection->receive();
     if (m_answerTaken)
         m_answerTaken();
-    if (outcome.result && outcome.result->next())
-        m_expectedRows = plannedRows(outcome.result->value(0).toString());
-    else if (!outcome.result)
+    if (!outcome.result) {
         abandon(outcome.failure);
+        return false;
+    }
+    if (step->kind == StepBeforeRows::Estimate && outcome.result->next()) {
+        if (const std::optional<double> rest = plannedRows(outcome.result->value(0).toString()))
+            m_expectedRows = step->rowsBefore + *rest;
+    }
     return true;
+}
+
+bool ServerCursor::runStepsBeforeRows()
+{
+    Transaction *t = m_transaction.data();
+    while (!m_stepsBeforeRows.empty() && m_state == State::Open && t && t->m_connection) {
+        const StepBeforeRows step = std::move(m_stepsBeforeRows.front());
+        m_stepsBeforeRows.pop_front();
+        if (step.kind == StepBeforeRows::Estimate)
+            continue;
+        StatementOutcome outcome = t->m_connection->run({}, step.statement, step.values, {}, ResultUse::Transient);
+        if (!outcome.result) {
+            abandon(outcome.failure);
+            return false;
+        }
+    }
+    return m_state != State::Failed;
 }
 
 bool ServerCursor::answered()
@@ -248,7 +349,7 @@ std::optional<SqlFailure> ServerCursor::dropAskedBatch()
     Transaction *t = m_transaction.data();
     const bool asked = asking();
     m_askedRows = 0;
-    m_askedEstimate = false;
+    m_askedStep.reset();
     if (!asked || !t || !t->m_connection)
         return std::nullopt;
     // Nobody wants the batch: the server stops reading it rather than the next statement

@@ -53,9 +53,20 @@ public:
         AllRows,   // every row, as soon as the whole answer can be had
         // The query gives its first rows from a LIMIT of its own, which plans them, and the rest
         // past that OFFSET: it is planned for every row, once. The rows the server expects are
-        // asked for after the first screen, ahead of the first batch (see takeEstimate()).
+        // asked for after the first screen, ahead of the first batch (see takeStepBeforeRows()).
+        // Where the cursor has a transaction of its own and the parts are given
+        // (readScreensApart()), the first screen is declared alone and the rest after it.
         FirstScreenApart,
     };
+
+    // For Plan::FirstScreenApart: `firstScreen` gives the query's first screen and `rest` the rows
+    // after it. Where the cursor gets a transaction of its own, it reads them in turn in one
+    // snapshot (repeatable read), so the first screen does not wait for the plan of the rest,
+    // and a first screen of less than a screen is the whole answer. Inside an open transaction
+    // each statement would see the data anew, and a row changed between them could be lost or
+    // repeated at the seam: the query itself is read there.
+    // `screenRows` is the first screen's LIMIT.
+    void readScreensApart(const QString &firstScreen, int screenRows, const QString &rest);
 
     // Opens the cursor and reads its first `rows` rows (at least one). Any other open cursor of
     // the transaction is read to its end first.
@@ -72,7 +83,7 @@ public:
     bool askAhead(int rows);
     // A batch (or the rows expected) is asked for and not taken yet; askedRows() says how many
     // rows, 0 while the question is the rows expected.
-    bool asking() const { return m_askedRows > 0 || m_askedEstimate; }
+    bool asking() const { return m_askedRows > 0 || m_askedStep.has_value(); }
     int askedRows() const { return m_askedRows; }
     // The batch asked for has arrived (or failed): fetch() takes it without waiting.
     bool answered();
@@ -91,11 +102,12 @@ public:
     // The rows the server expected the query to give when a first screen was planned; none
     // when it did not say or the cursor was planned for every row.
     std::optional<double> expectedRows() const { return m_expectedRows; }
-    // A cursor of a first screen apart asks, instead of its first batch, for the rows the server
-    // expects: nobody waits for the answer then, and the reader makes room for the rows before
-    // they come. When the answer in is that one, takes it (expectedRows() tells it, a failure
-    // fails the cursor) and returns true; the next askAhead() asks for the batch.
-    bool takeEstimate();
+    // A cursor of a first screen apart asks, before its first batch, for what the batches need
+    // first: the rest's cursor, where the first screen was read apart, and the rows the server
+    // expects. Nobody waits for those answers, and the reader makes room for the rows before they
+    // come. When the answer in is one of them, takes it (expectedRows() tells the estimate, a
+    // failure fails the cursor) and returns true; the next askAhead() asks for the next step.
+    bool takeStepBeforeRows();
 
     // The oldest batch read and not taken yet; none when every batch read was taken.
     std::optional<QueryResult> takeRows();
@@ -105,8 +117,25 @@ private:
     friend class Transaction;
     enum class State { New, Open, Done, Failed };
 
+    // A statement the batches need run first, without rows of its own.
+    struct StepBeforeRows
+    {
+        enum Kind { DeclareRest, Estimate } kind;
+        HostSql statement;
+        QList<Value> values;
+        double rowsBefore = 0;   // an estimate of the rest: the rows read before it
+    };
+
     // The setting that plans the cursor over `body` for `plan`, its first `rows` rows given.
     QString planSetting(Plan plan, int rows, const QString &body, const QList<Value> &values);
+    // Opens the first screen's cursor in a snapshot of its own and reads it; the rest's cursor
+    // becomes a step before the rows. Nothing of it is kept when it cannot.
+    Opened openScreensApart();
+    // Takes the answer of a step sent ahead; false when the step failed the cursor.
+    bool takeAskedStep();
+    // Runs the steps still to send before the next batch is read here and now (the estimate is
+    // not worth a wait: it is dropped). False when one failed the cursor.
+    bool runStepsBeforeRows();
     // Holds a batch; true when it was the last (fewer rows than asked for).
     bool keep(QueryResult batch, int asked);
     // Ends the cursor on the server after its last row.
@@ -125,9 +154,11 @@ private:
     State m_state = State::New;
     bool m_ownTransaction = false;   // opened in a read-only transaction of its own
     int m_askedRows = 0;             // the rows of the batch asked for ahead, 0 when none is
-    bool m_askedEstimate = false;    // the rows expected are asked for ahead
-    std::optional<HostSql> m_estimateQuestion;   // the EXPLAIN still to ask, with the binds below
-    QList<Value> m_estimateValues;
+    std::deque<StepBeforeRows> m_stepsBeforeRows;   // still to ask, in order
+    std::optional<StepBeforeRows> m_askedStep;   // the step asked for ahead, not taken yet
+    QString m_firstScreen;           // the parts of a first screen read apart (readScreensApart())
+    int m_screenRows = 0;
+    QString m_rest;
     std::optional<double> m_expectedRows;
     std::function<void()> m_answerTaken;
     std::deque<QueryResult> m_batches;

@@ -38,11 +38,12 @@ const char *nameOf(Read read)
     return read == Read::Whole ? "whole" : read == Read::AsNeeded ? "as needed" : "as needed, first screen apart";
 }
 
-rt::DataObject rowsObject(const QString &select, Read read)
+// `firstScreen`: the statement of the first screen, where read apart (empty: the select's own).
+rt::DataObject rowsObject(const QString &select, Read read, const QString &firstScreen = QString())
 {
     rt::DataObjectBuilder b(QStringLiteral("d_asn_rows"), rt::Presentation::Grid);
     if (read == Read::ScreenApart)
-        b.selectWithFirstScreenApart(select);
+        b.selectWithFirstScreenApart(select, firstScreen);
     else
         b.select(select);
     b.argument(QStringLiteral("upto"), QStringLiteral("number"));
@@ -80,7 +81,12 @@ protected:
                 QStringLiteral("create function asn_slow_at(n integer, slow integer) returns integer language plpgsql as $$ "
                                "begin if n = slow then perform pg_sleep(30); end if; return n; end $$"),
                 QStringLiteral("create function asn_check_at(n integer, bad integer) returns integer language plpgsql as $$ "
-                               "begin if n = bad then raise exception 'fila % rechazada', n; end if; return n; end $$")});
+                               "begin if n = bad then raise exception 'fila % rechazada', n; end if; return n; end $$"),
+                // Immutable: called on constants, the server runs it while it plans the statement,
+                // and it waits there while another session holds the lock (5 s at most).
+                QStringLiteral("create function asn_planned(n integer) returns integer immutable language plpgsql "
+                               "set lock_timeout = '5s' as $$ begin perform pg_advisory_lock_shared(4242); "
+                               "perform pg_advisory_unlock_shared(4242); return n; end $$")});
     }
 
     void SetUp() override
@@ -95,8 +101,13 @@ protected:
     // A store over `select` in the transaction under test, its errors and retrieveends counted.
     std::unique_ptr<DataStore> store(const QString &select = kSelect, Read read = Read::AsNeeded)
     {
+        return store(rowsObject(select, read));
+    }
+
+    std::unique_ptr<DataStore> store(const rt::DataObject &object)
+    {
         auto ds = std::make_unique<DataStore>();
-        ds->setDataObject(rowsObject(select, read));
+        ds->setDataObject(object);
         ds->SetTransObject(&tx);
         QObject::connect(ds.get(), &DataStore::dberror, ds.get(), [this](rt::DbError &e) {
             errors.append(e.sqlerrtext);
@@ -524,6 +535,68 @@ TEST_P(RetrieveAsNeeded, AWholeReadInChunksGivesEveryRowOrFailsWhole)
         EXPECT_EQ(sessionState(), QStringLiteral("idle"));
         transaction_test::adminExec(database(), QStringLiteral("truncate asn_log"));
     }
+}
+
+// A first screen read apart is the whole wait: the statement of the rows after it is planned
+// only once the screen is out (here its plan waits on a lock another session holds), and never
+// when the screen holds the whole answer.
+TEST_P(RetrieveAsNeeded, AFirstScreenReadApartWaitsForNoPlanOfTheRest)
+{
+    if (GetParam() == Path::Odbc)
+        GTEST_SKIP() << "the ODBC connection reads the whole answer at once";
+    const QString rest = QStringLiteral(
+        "SELECT n, label, amount FROM asn_rows WHERE n <= :upto AND asn_planned(1) = 1 ORDER BY n");
+    for (const int rows : {50, 5000}) {
+        SCOPED_TRACE(rows);
+        auto whole = store(kSelect, Read::Whole);
+        ASSERT_EQ(whole->Retrieve(Value(rows)), rows);
+        transaction_test::adminExec(database(), QStringLiteral("select pg_advisory_lock(4242)"));
+        auto ds = store(rowsObject(rest, Read::ScreenApart, kSelect));
+        EXPECT_EQ(ds->Retrieve(Value(rows)), std::min(rows, kFirstScreen));
+        EXPECT_EQ(ds->isRetrieving(), rows > kFirstScreen);
+        transaction_test::adminExec(database(), QStringLiteral("select pg_advisory_unlock(4242)"));
+        settle(*ds);
+        EXPECT_EQ(rowsOf(*ds), rowsOf(*whole));
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+        errors.clear();
+        EXPECT_EQ(sessionState(), QStringLiteral("idle"));
+    }
+}
+
+// The first screen and the rows after it are read by two statements, which see the rows as they
+// were when the first screen was read: rows another user adds, removes or moves in between change
+// nothing of the list, neither lost nor repeated at the seam. Inside a transaction (another
+// window's work pending) the list is one statement.
+TEST_P(RetrieveAsNeeded, TheRowsAfterAFirstScreenReadApartAreThoseOfItsMoment)
+{
+    transaction_test::adminExec(database(), QStringLiteral("create table asn_moving as select * from asn_rows"));
+    const QString select = QString(kSelect).replace(QStringLiteral("asn_rows"), QStringLiteral("asn_moving"));
+    for (const bool pending : {false, true}) {
+        SCOPED_TRACE(pending ? "inside a transaction" : "no transaction open");
+        auto whole = store(select, Read::Whole);
+        ASSERT_EQ(whole->Retrieve(Value(20000)), 5000);
+        if (pending) {
+            ASSERT_EQ(tx.execute(QStringLiteral("insert into asn_log values ('pendiente')")), Transaction::success);
+        }
+        auto ds = store(select, Read::ScreenApart);
+        ASSERT_EQ(ds->Retrieve(Value(20000)), kFirstScreen);
+        // row 1 is on the first screen and moves past it; row 4000 goes; row 7000 comes
+        transaction_test::adminExec(database(), QStringLiteral("update asn_moving set n = 6000 where n = 1"));
+        transaction_test::adminExec(database(), QStringLiteral("delete from asn_moving where n = 4000"));
+        transaction_test::adminExec(database(), QStringLiteral("insert into asn_moving values (7000, 'nueva', 1)"));
+        settle(*ds);
+        EXPECT_EQ(rowsOf(*ds), rowsOf(*whole));
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+        errors.clear();
+        ASSERT_EQ(tx.commit(), Transaction::success);
+        EXPECT_EQ(logged(QStringLiteral("pendiente")), pending ? 1 : 0);
+        EXPECT_EQ(sessionState(), QStringLiteral("idle"));
+        transaction_test::adminExec(database(), QStringLiteral("truncate asn_log"));
+        transaction_test::adminExec(database(), QStringLiteral("update asn_moving set n = 1 where n = 6000"));
+        transaction_test::adminExec(database(), QStringLiteral("insert into asn_moving select * from asn_rows where n = 4000"));
+        transaction_test::adminExec(database(), QStringLiteral("delete from asn_moving where n = 7000"));
+    }
+    transaction_test::adminExec(database(), QStringLiteral("drop table asn_moving"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, RetrieveAsNeeded, ::testing::Values(Path::Odbc, Path::Native), transaction_test::pathName);

@@ -135,6 +135,12 @@ void runSearchComparison(QSqlDatabase &db, Goals &goals, const QString &title, c
                          int firstRows)
 {
     const QString loadBefore = machineLoad();
+    // Every way to every text once, untimed: the pages they read come into the server's memory, as
+    // on a server at work, rather than being paid by whichever way is timed first.
+    for (const QString &text : texts) {
+        for (const SearchSide *side : {&measured, &bare.walk, &bare.readAll})
+            timedFirstScreen(db, *side, text, firstRows);
+    }
     // side label -> text -> figures; std::map keeps the addresses the runs write to
     std::map<QString, std::map<QString, Figures>> results;
     for (const QString &text : texts) {

@@ -1,5 +1,5 @@
 // The country browse's search by part of a city name over 50,000 cities (the demo's countries
-// and cities, multiplied): the statement of dw_ww_paises read as the browse reads it, from a
+// and cities, multiplied), and by part of a country name over the same: the statement of dw_ww_paises read as the browse reads it, from a
 // cursor, its first screen timed on the server, with the whole answer through the same cursor
 // beside it, and the bare ways to the same first screen on the same connection (plain ILIKE over
 // the cities: the planner kept to walking the list's order until a screen of matches, or reading
@@ -45,12 +45,23 @@ const SearchCase kCases[] = {
     {QStringLiteral("a"), false},
 };
 
+// Part of a country name: one letter most countries hold, a piece two hold, the last country's.
+const QStringList kCountryTexts = {QStringLiteral("a"), QStringLiteral("uay"), QStringLiteral("venezuela")};
+
 // The browse's statement as it sends it for a city search: the country text blank, the city text
 // as $1.
 QString citySearchStatement()
 {
     QString statement = dw_ww_paises().select;
     return statement.replace(QStringLiteral(":pais"), QStringLiteral("''")).replace(QStringLiteral(":ciudad"), QStringLiteral("$1"));
+}
+
+// The browse's statement as it sends it for a country search: the country text as $1, the city
+// text blank.
+QString countrySearchStatement()
+{
+    QString statement = dw_ww_paises().select;
+    return statement.replace(QStringLiteral(":pais"), QStringLiteral("$1")).replace(QStringLiteral(":ciudad"), QStringLiteral("''"));
 }
 
 // The bare ways to the same first screen: the plain search of the cities in the list's order, the
@@ -61,6 +72,18 @@ bench::BareWays bareWays()
     const QString plain = QStringLiteral(
         "SELECT p.pais, p.descripcion, c.ciudad, c.descripcion FROM public.paises p "
         "JOIN public.ciudades_int c ON p.pais = c.pais WHERE c.descripcion ILIKE '%' || $1 || '%' "
+        "ORDER BY p.descripcion ASC, c.descripcion ASC LIMIT %1")
+                              .arg(kFirstScreenRows);
+    return bench::bareWaysOf(plain);
+}
+
+// The same for a country search: every city of each country that holds the text, a country
+// without cities once.
+bench::BareWays countryBareWays()
+{
+    const QString plain = QStringLiteral(
+        "SELECT p.pais, p.descripcion, c.ciudad, c.descripcion FROM public.paises p "
+        "LEFT JOIN public.ciudades_int c ON p.pais = c.pais WHERE p.descripcion ILIKE '%' || $1 || '%' "
         "ORDER BY p.descripcion ASC, c.descripcion ASC LIMIT %1")
                               .arg(kFirstScreenRows);
     return bench::bareWaysOf(plain);
@@ -112,9 +135,15 @@ int main(int argc, char **argv)
     bench::runSearchComparison(db, goals, QStringLiteral("CitySearch"), texts,
                                {QStringLiteral("browse"), citySearchStatement(), {}, {}}, bareWays(), false,
                                kIterations, kFirstScreenRows);
+    bench::runSearchComparison(db, goals, QStringLiteral("CountrySearch"), kCountryTexts,
+                               {QStringLiteral("browse"), countrySearchStatement(), {}, {}}, countryBareWays(), false,
+                               kIterations, kFirstScreenRows);
     benchmark::Shutdown();
     bench::firstScreensOverSamples(db, goals, QStringLiteral("CitySearch"), QStringLiteral("ciudades_int"),
                                    citySearchStatement(), bareWays(), texts, kSamples, 3, kFirstScreenRows);
+    bench::firstScreensOverSamples(db, goals, QStringLiteral("CountrySearch"), QStringLiteral("ciudades_int"),
+                                   countrySearchStatement(), countryBareWays(), kCountryTexts, kSamples, 3,
+                                   kFirstScreenRows);
     for (const SearchCase &c : kCases) {
         if (!c.needsIndex)
             continue;

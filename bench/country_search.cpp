@@ -48,45 +48,43 @@ const SearchCase kCases[] = {
 // Part of a country name: one letter most countries hold, a piece two hold, the last country's.
 const QStringList kCountryTexts = {QStringLiteral("a"), QStringLiteral("uay"), QStringLiteral("venezuela")};
 
-// The browse's statement as it sends it for a city search: the country text blank, the city text
-// as $1.
+// The browse's statement as it sends it, each of its two texts given as `country` and `city`.
+QString searchStatement(const QString &country, const QString &city)
+{
+    QString statement = dw_ww_paises().select;
+    return statement.replace(QStringLiteral(":pais"), country).replace(QStringLiteral(":ciudad"), city);
+}
+// A search by city: the country text blank, the city text as $1; by country the other way round.
 QString citySearchStatement()
 {
-    QString statement = dw_ww_paises().select;
-    return statement.replace(QStringLiteral(":pais"), QStringLiteral("''")).replace(QStringLiteral(":ciudad"), QStringLiteral("$1"));
+    return searchStatement(QStringLiteral("''"), QStringLiteral("$1"));
 }
-
-// The browse's statement as it sends it for a country search: the country text as $1, the city
-// text blank.
 QString countrySearchStatement()
 {
-    QString statement = dw_ww_paises().select;
-    return statement.replace(QStringLiteral(":pais"), QStringLiteral("$1")).replace(QStringLiteral(":ciudad"), QStringLiteral("''"));
+    return searchStatement(QStringLiteral("$1"), QStringLiteral("''"));
 }
 
-// The bare ways to the same first screen: the plain search of the cities in the list's order, the
-// planner kept to walking that order until a screen of matches, or kept from it, reading every
-// match and sorting them.
-bench::BareWays bareWays()
+// The bare ways to the same first screen: the plain search in the list's order, the planner kept
+// to walking that order until a screen of matches, or kept from it, reading every match and
+// sorting them. `join` joins the cities to their countries, `searched` is the name that holds $1.
+bench::BareWays bareWays(const QString &join, const QString &searched)
 {
     const QString plain = QStringLiteral(
         "SELECT p.pais, p.descripcion, c.ciudad, c.descripcion FROM public.paises p "
-        "JOIN public.ciudades_int c ON p.pais = c.pais WHERE c.descripcion ILIKE '%' || $1 || '%' "
-        "ORDER BY p.descripcion ASC, c.descripcion ASC LIMIT %1")
-                              .arg(kFirstScreenRows);
+        "%1 public.ciudades_int c ON p.pais = c.pais WHERE %2 ILIKE '%' || $1 || '%' "
+        "ORDER BY p.descripcion ASC, c.descripcion ASC LIMIT %3")
+                              .arg(join, searched, QString::number(kFirstScreenRows));
     return bench::bareWaysOf(plain);
 }
-
-// The same for a country search: every city of each country that holds the text, a country
-// without cities once.
+// By city: the cities that hold the text. By country: every city of each country that holds it, a
+// country without cities once.
+bench::BareWays cityBareWays()
+{
+    return bareWays(QStringLiteral("JOIN"), QStringLiteral("c.descripcion"));
+}
 bench::BareWays countryBareWays()
 {
-    const QString plain = QStringLiteral(
-        "SELECT p.pais, p.descripcion, c.ciudad, c.descripcion FROM public.paises p "
-        "LEFT JOIN public.ciudades_int c ON p.pais = c.pais WHERE p.descripcion ILIKE '%' || $1 || '%' "
-        "ORDER BY p.descripcion ASC, c.descripcion ASC LIMIT %1")
-                              .arg(kFirstScreenRows);
-    return bench::bareWaysOf(plain);
+    return bareWays(QStringLiteral("LEFT JOIN"), QStringLiteral("p.descripcion"));
 }
 
 // Multiplies the demo's cities to kCities over its countries, with names made of common pieces;
@@ -133,14 +131,14 @@ int main(int argc, char **argv)
         texts << c.text;
     bench::Goals goals;
     bench::runSearchComparison(db, goals, QStringLiteral("CitySearch"), texts,
-                               {QStringLiteral("browse"), citySearchStatement(), {}, {}}, bareWays(), false,
+                               {QStringLiteral("browse"), citySearchStatement(), {}, {}}, cityBareWays(), false,
                                kIterations, kFirstScreenRows);
     bench::runSearchComparison(db, goals, QStringLiteral("CountrySearch"), kCountryTexts,
                                {QStringLiteral("browse"), countrySearchStatement(), {}, {}}, countryBareWays(), false,
                                kIterations, kFirstScreenRows);
     benchmark::Shutdown();
     bench::firstScreensOverSamples(db, goals, QStringLiteral("CitySearch"), QStringLiteral("ciudades_int"),
-                                   citySearchStatement(), bareWays(), texts, kSamples, 3, kFirstScreenRows);
+                                   citySearchStatement(), cityBareWays(), texts, kSamples, 3, kFirstScreenRows);
     bench::firstScreensOverSamples(db, goals, QStringLiteral("CountrySearch"), QStringLiteral("ciudades_int"),
                                    countrySearchStatement(), countryBareWays(), kCountryTexts, kSamples, 3,
                                    kFirstScreenRows);

@@ -1,8 +1,5 @@
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -23,6 +20,7 @@
 #include "globals/globals.h"
 #include "support/database.h"
 #include "support/dialog_script.h"
+#include "support/union_member.h"
 #include "waybill_standin.h"
 
 using intl::test::DialogScript;
@@ -233,24 +231,8 @@ FirstScreenAnswer firstScreenUnder(QSqlDatabase db, const NameWalkBounds &bounds
     EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
     while (q.next())
         answer.codes << q.value(0).toLongLong();
-    // the server explains no prepared statement: the text goes in as a literal (the test's own)
-    const QString literal = QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
-    QSqlQuery explain(db);
-    EXPECT_TRUE(explain.exec(QStringLiteral("EXPLAIN (ANALYZE, FORMAT JSON) ")
-                             + QString(statement).replace(QStringLiteral(":texto"), literal))
-                && explain.next())
-        << explain.lastError().text().toStdString();
-    const QJsonArray parts = QJsonDocument::fromJson(explain.value(0).toString().toUtf8())
-                                 .array().at(0).toObject().value(QStringLiteral("Plan")).toObject()
-                                 .value(QStringLiteral("Plans")).toArray();
-    int member = 0;
-    for (const QJsonValue part : parts) {
-        if (part.toObject().value(QStringLiteral("Parent Relationship")).toString() != QLatin1String("Member"))
-            continue;
-        if (part.toObject().value(QStringLiteral("Actual Rows")).toInt() > 0)
-            answer.part = member;
-        ++member;
-    }
+    answer.part = intl::test::answeringUnionMember(
+        db, QString(statement).replace(QStringLiteral(":texto"), intl::test::sqlLiteral(text)));
     return answer;
 }
 

@@ -4,9 +4,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -15,6 +12,7 @@
 #include "country_fixture.h"
 #include "geography/dw_ww_paises.h"
 #include "runtime/datastore/datastore.h"
+#include "support/union_member.h"
 
 namespace {
 
@@ -105,28 +103,9 @@ FirstScreenAnswer firstScreenUnder(QSqlDatabase db, const CityWalkBounds &bounds
     EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
     while (q.next())
         answer.rows << q.value(0).toString();
-    // the server explains no prepared statement: the texts go in as literals (the test's own)
-    const auto literal = [](const QString &text) {
-        return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
-    };
-    QSqlQuery explain(db);
-    EXPECT_TRUE(explain.exec(QStringLiteral("EXPLAIN (ANALYZE, FORMAT JSON) ")
-                             + QString(statement)
-                                   .replace(QStringLiteral(":pais"), literal(country))
-                                   .replace(QStringLiteral(":ciudad"), literal(city)))
-                && explain.next())
-        << explain.lastError().text().toStdString();
-    const QJsonArray parts = QJsonDocument::fromJson(explain.value(0).toString().toUtf8())
-                                 .array().at(0).toObject().value(QStringLiteral("Plan")).toObject()
-                                 .value(QStringLiteral("Plans")).toArray();
-    int member = 0;
-    for (const QJsonValue part : parts) {
-        if (part.toObject().value(QStringLiteral("Parent Relationship")).toString() != QLatin1String("Member"))
-            continue;
-        if (part.toObject().value(QStringLiteral("Actual Rows")).toInt() > 0)
-            answer.part = member;
-        ++member;
-    }
+    answer.part = intl::test::answeringUnionMember(db, QString(statement)
+                                                           .replace(QStringLiteral(":pais"), intl::test::sqlLiteral(country))
+                                                           .replace(QStringLiteral(":ciudad"), intl::test::sqlLiteral(city)));
     return answer;
 }
 

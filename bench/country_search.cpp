@@ -1,14 +1,15 @@
 // The country browse's search by part of a city name over 50,000 cities (the demo's countries
-// and cities, multiplied), and by part of a country name over the same: the statement of dw_ww_paises read as the browse reads it, from a
-// cursor, its first screen timed on the server, with the whole answer through the same cursor
-// beside it, and the bare ways to the same first screen on the same connection (plain ILIKE over
-// the cities: the planner kept to walking the list's order until a screen of matches, or reading
-// every match and sorting them), on one city's name and on the hard cases: a common text that
-// thousands of cities hold and one letter that most of them hold. Fails when a first screen takes
-// more than 1.5 times the cheaper bare way plus a few milliseconds (the absolute times are printed
-// with the machine's load), on the mean and at the slowest of several fresh samples of the
-// statistics, or when the plan of a search that matches few cities reads them without an index (a
-// search that matches most of them is read whole by any sound plan).
+// and cities, multiplied), and by part of a country name over the same: the statement of
+// dw_ww_paises read as the browse reads it, from a cursor, its first screen timed on the server,
+// with the whole answer through the same cursor beside it, and the bare ways to the same first
+// screen on the same connection (plain ILIKE: the planner kept to walking the list's order until a
+// screen of matches, or reading every match and sorting them). By city, on one city's name and on
+// the hard cases: a common text that thousands of cities hold and one letter that most of them
+// hold; by country, on one letter, a piece two countries hold and the last country's name. Fails
+// when a first screen takes more than 1.5 times the cheaper bare way plus a few milliseconds (the
+// absolute times are printed with the machine's load), on the mean and at the slowest of several
+// fresh samples of the statistics, or when the plan of a search that matches few cities reads them
+// without an index (a search that matches most of them is read whole by any sound plan).
 //
 // It needs the PostgreSQL server the test fixture uses: ./scripts/bench starts one.
 

@@ -61,7 +61,7 @@ QString walkedCities(int cities, const QString &gate)
 
 } // namespace
 
-QString countryListFirstScreen(const CityWalkBounds &bounds)
+QString countryListFirstScreen(const FirstScreenWalk &bounds)
 {
     // Searched by country: the countries that hold the text, each with its first screen of
     // cities, read in the list's order; what is read is bounded by the countries, a handful.
@@ -70,13 +70,12 @@ QString countryListFirstScreen(const CityWalkBounds &bounds)
     // unfilled (a part whose condition is false reads nothing): the first cities walked; when
     // they hold less than a screen, the cities that hold the text, found through their trigrams,
     // counted as far as matchesCounted; when there are that many, the walk goes on, as far as
-    // citiesWalkedPerMatch cities for each match counted; when it still finds less than a
+    // walkedPerMatch cities for each match counted; when it still finds less than a
     // screen, or fewer were counted, every match is read and sorted (the count's read goes on).
     // Which part answers is decided by what is read, never by the planner's estimate; none costs
     // more than a walk bounded by the matches counted or the read of the matches themselves.
     const QString screen = QString::number(rt::kFirstScreenRows);
     const QString counted = QString::number(bounds.matchesCounted);
-    const int walkedOn = bounds.citiesWalkedFirst + bounds.citiesWalkedPerMatch * bounds.matchesCounted;
     return QStringLiteral(
                "WITH walked AS MATERIALIZED (%1), "
                "counted AS MATERIALIZED (SELECT public.ciudades_int.pais, public.ciudades_int.ciudad, "
@@ -92,9 +91,9 @@ QString countryListFirstScreen(const CityWalkBounds &bounds)
                "WHERE (SELECT count(*) FROM walked) < %3 AND (SELECT count(*) FROM walked_on) < %3 "
                "ORDER BY public.paises.descripcion ASC, public.paises.pais ASC, counted.descripcion ASC, "
                "counted.ciudad ASC LIMIT %3)")
-        .arg(walkedCities(bounds.citiesWalkedFirst, QString()), kByCity, screen,
-             walkedCities(walkedOn, QStringLiteral(" AND (SELECT count(*) FROM (SELECT FROM counted LIMIT %1) AS c) = %1")
-                                        .arg(counted)),
+        .arg(walkedCities(bounds.walkedFirst, QString()), kByCity, screen,
+             walkedCities(bounds.walkedOn(),
+                          QStringLiteral(" AND (SELECT count(*) FROM (SELECT FROM counted LIMIT %1) AS c) = %1").arg(counted)),
              countriesInOrder(kByCountry + QStringLiteral(" AND public.paises.descripcion ILIKE '%' || :pais || '%'")),
              citiesInOrder(rt::kFirstScreenRows));
 }

@@ -186,7 +186,7 @@ TEST_F(CustomerBrowseTest, ScreensOfNamesThatSortAfterManyOthersAreListedWholeIn
     // way.
     admin(QStringLiteral("INSERT INTO clientes (clientes, descripcion, nombres, estado) SELECT 740000 + n, "
                          "'Aa Relleno ' || lpad(n::text, 5, '0'), 'Qzx', 'A' FROM generate_series(1, %1) n")
-              .arg(kNameWalkBounds.namesWalkedFirst + 200));
+              .arg(kNameWalkBounds.walkedFirst + 200));
     admin(QStringLiteral("INSERT INTO clientes (clientes, descripcion, nombres, estado) SELECT 720000 + n, "
                          "'Zyxq Tardío ' || lpad((151 - n)::text, 3, '0'), 'Qzx', 'A' FROM generate_series(1, 150) n"));
     admin(QStringLiteral("ANALYZE clientes"));
@@ -221,7 +221,7 @@ struct FirstScreenAnswer
     int part = -1;
 };
 
-FirstScreenAnswer firstScreenUnder(QSqlDatabase db, const NameWalkBounds &bounds, const QString &text)
+FirstScreenAnswer firstScreenUnder(QSqlDatabase db, const FirstScreenWalk &bounds, const QString &text)
 {
     const QString statement = customerFirstScreenByName(bounds);
     FirstScreenAnswer answer;
@@ -241,7 +241,7 @@ TEST_F(CustomerBrowseTest, EveryWayToTheFirstScreenListsTheListsFirstScreenAtIts
     // Names "Aa 00001" on, first in the list's order; those in the ranges end in " qwk". Under
     // these bounds the first 150 names are walked, at most 250 matches counted, and with that
     // many the walk goes on to the 650th name.
-    constexpr NameWalkBounds bounds {150, 250, 2};
+    constexpr FirstScreenWalk bounds {150, 250, 2};
     const struct
     {
         const char *label;

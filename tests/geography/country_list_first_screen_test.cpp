@@ -89,7 +89,7 @@ struct FirstScreenAnswer
     int part = -1;
 };
 
-FirstScreenAnswer firstScreenUnder(QSqlDatabase db, const CityWalkBounds &bounds, const QString &country,
+FirstScreenAnswer firstScreenUnder(QSqlDatabase db, const FirstScreenWalk &bounds, const QString &country,
                                    const QString &city)
 {
     const QString statement = countryListFirstScreen(bounds);
@@ -114,7 +114,7 @@ TEST_F(CountryListFirstScreenTest, EveryWayToTheFirstScreenListsTheListsFirstScr
     // Under these bounds the first 150 cities are walked, at most 250 matches counted, and with
     // that many the walk goes on to the 650th city. The places are those of the cities in the
     // list's order; the country texts list every city of their countries.
-    constexpr CityWalkBounds bounds {150, 250, 2};
+    constexpr FirstScreenWalk bounds {150, 250, 2};
     const struct
     {
         const char *label;
@@ -159,8 +159,8 @@ TEST_F(CountryListFirstScreenTest, EveryWayToTheFirstScreenListsTheListsFirstScr
 TEST_F(CountryListFirstScreenTest, TheListReadAsTheBrowseReadsItHoldsThePlainStatementsRows)
 {
     // late matches past the first cities walked and counted, as many as several screens
-    addCities(3 * kCityWalkBounds.citiesWalkedFirst,
-              {{1, 30}, {kCityWalkBounds.citiesWalkedFirst + 1, kCityWalkBounds.citiesWalkedFirst + 250}});
+    addCities(3 * kCityWalkBounds.walkedFirst,
+              {{1, 30}, {kCityWalkBounds.walkedFirst + 1, kCityWalkBounds.walkedFirst + 250}});
     admin(QStringLiteral("ANALYZE ciudades_int"));
     const struct
     {

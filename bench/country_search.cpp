@@ -1,14 +1,15 @@
 // The country browse's search by part of a city name over 50,000 cities (the demo's countries
-// and cities, multiplied): the statement of dw_ww_paises read as the browse reads it, from a
-// cursor, its first screen timed on the server, with the whole answer through the same cursor
-// beside it, and the bare ways to the same first screen on the same connection (plain ILIKE over
-// the cities: the planner kept to walking the list's order until a screen of matches, or reading
-// every match and sorting them), on one city's name and on the hard cases: a common text that
-// thousands of cities hold and one letter that most of them hold. Fails when a first screen takes
-// more than 1.5 times the cheaper bare way plus a few milliseconds (the absolute times are printed
-// with the machine's load), on the mean and at the slowest of several fresh samples of the
-// statistics, or when the plan of a search that matches few cities reads them without an index (a
-// search that matches most of them is read whole by any sound plan).
+// and cities, multiplied), and by part of a country name over the same: the statement of
+// dw_ww_paises read as the browse reads it, from a cursor, its first screen timed on the server,
+// with the whole answer through the same cursor beside it, and the bare ways to the same first
+// screen on the same connection (plain ILIKE: the planner kept to walking the list's order until a
+// screen of matches, or reading every match and sorting them). By city, on one city's name and on
+// the hard cases: a common text that thousands of cities hold and one letter that most of them
+// hold; by country, on one letter, a piece two countries hold and the last country's name. Fails
+// when a first screen takes more than 1.5 times the cheaper bare way plus a few milliseconds (the
+// absolute times are printed with the machine's load), on the mean and at the slowest of several
+// fresh samples of the statistics, or when the plan of a search that matches few cities reads them
+// without an index (a search that matches most of them is read whole by any sound plan).
 //
 // It needs the PostgreSQL server the test fixture uses: ./scripts/bench starts one.
 
@@ -45,25 +46,50 @@ const SearchCase kCases[] = {
     {QStringLiteral("a"), false},
 };
 
-// The browse's statement as it sends it for a city search: the country text blank, the city text
-// as $1.
-QString citySearchStatement()
+// Part of a country name: one letter most countries hold, a piece two hold, the last country's.
+const QStringList kCountryTexts = {QStringLiteral("a"), QStringLiteral("uay"), QStringLiteral("venezuela")};
+
+// The browse's statements as it sends them, each of its two texts given as `country` and `city`:
+// the whole list, and its first screen as the program reads it, apart.
+bench::SearchSide searchSide(const QString &country, const QString &city)
 {
-    QString statement = dw_ww_paises().select;
-    return statement.replace(QStringLiteral(":pais"), QStringLiteral("''")).replace(QStringLiteral(":ciudad"), QStringLiteral("$1"));
+    const rt::DataObject object = dw_ww_paises();
+    const auto withTexts = [&](QString sql) {
+        return sql.replace(QStringLiteral(":pais"), country).replace(QStringLiteral(":ciudad"), city);
+    };
+    return {QStringLiteral("browse"), withTexts(object.select), {}, {}, withTexts(object.firstScreenSelect)};
+}
+// A search by city: the country text blank, the city text as $1; by country the other way round.
+bench::SearchSide citySearch()
+{
+    return searchSide(QStringLiteral("''"), QStringLiteral("$1"));
+}
+bench::SearchSide countrySearch()
+{
+    return searchSide(QStringLiteral("$1"), QStringLiteral("''"));
 }
 
-// The bare ways to the same first screen: the plain search of the cities in the list's order, the
-// planner kept to walking that order until a screen of matches, or kept from it, reading every
-// match and sorting them.
-bench::BareWays bareWays()
+// The bare ways to the same first screen: the plain search in the list's order, the planner kept
+// to walking that order until a screen of matches, or kept from it, reading every match and
+// sorting them. `join` joins the cities to their countries, `searched` is the name that holds $1.
+bench::BareWays bareWays(const QString &join, const QString &searched)
 {
     const QString plain = QStringLiteral(
         "SELECT p.pais, p.descripcion, c.ciudad, c.descripcion FROM public.paises p "
-        "JOIN public.ciudades_int c ON p.pais = c.pais WHERE c.descripcion ILIKE '%' || $1 || '%' "
-        "ORDER BY p.descripcion ASC, c.descripcion ASC LIMIT %1")
-                              .arg(kFirstScreenRows);
+        "%1 public.ciudades_int c ON p.pais = c.pais WHERE %2 ILIKE '%' || $1 || '%' "
+        "ORDER BY p.descripcion ASC, c.descripcion ASC LIMIT %3")
+                              .arg(join, searched, QString::number(kFirstScreenRows));
     return bench::bareWaysOf(plain);
+}
+// By city: the cities that hold the text. By country: every city of each country that holds it, a
+// country without cities once.
+bench::BareWays cityBareWays()
+{
+    return bareWays(QStringLiteral("JOIN"), QStringLiteral("c.descripcion"));
+}
+bench::BareWays countryBareWays()
+{
+    return bareWays(QStringLiteral("LEFT JOIN"), QStringLiteral("p.descripcion"));
 }
 
 // Multiplies the demo's cities to kCities over its countries, with names made of common pieces;
@@ -109,19 +135,22 @@ int main(int argc, char **argv)
     for (const SearchCase &c : kCases)
         texts << c.text;
     bench::Goals goals;
-    bench::runSearchComparison(db, goals, QStringLiteral("CitySearch"), texts,
-                               {QStringLiteral("browse"), citySearchStatement(), {}, {}}, bareWays(), false,
+    bench::runSearchComparison(db, goals, QStringLiteral("CitySearch"), texts, citySearch(), cityBareWays(), false,
                                kIterations, kFirstScreenRows);
+    bench::runSearchComparison(db, goals, QStringLiteral("CountrySearch"), kCountryTexts, countrySearch(),
+                               countryBareWays(), false, kIterations, kFirstScreenRows);
     benchmark::Shutdown();
     bench::firstScreensOverSamples(db, goals, QStringLiteral("CitySearch"), QStringLiteral("ciudades_int"),
-                                   {QStringLiteral("browse"), citySearchStatement(), {}, {}}, bareWays(), texts,
-                                   kSamples, 3, kFirstScreenRows);
+                                   citySearch(), cityBareWays(), texts, kSamples, 3, kFirstScreenRows);
+    bench::firstScreensOverSamples(db, goals, QStringLiteral("CountrySearch"), QStringLiteral("ciudades_int"),
+                                   countrySearch(), countryBareWays(), kCountryTexts, kSamples, 3,
+                                   kFirstScreenRows);
     for (const SearchCase &c : kCases) {
         if (!c.needsIndex)
             continue;
-        const bench::ServerRun whole = bench::wholeThroughCursor(db, citySearchStatement(), c.text);
+        const bench::ServerRun whole = bench::wholeThroughCursor(db, citySearch().statement, c.text);
         goals.holds(QStringLiteral("búsqueda de ciudad \"%1\": el plan lee por un índice").arg(c.text), whole.usesIndex);
     }
-    bench::printCursorPlan(db, citySearchStatement(), QStringLiteral("a"));
+    bench::printCursorPlan(db, citySearch().firstScreen, QStringLiteral("a"));
     return goals.exitStatus();
 }

@@ -38,19 +38,18 @@ QString walkedNames(int names, const QString &gate)
 
 } // namespace
 
-QString customerFirstScreenByName(const NameWalkBounds &bounds)
+QString customerFirstScreenByName(const FirstScreenWalk &bounds)
 {
     // Each part is read only when the parts before it leave the screen unfilled (a part whose
     // condition is false reads nothing): the first names walked; when they hold less than a
     // screen, the names that hold the text, found through their index, counted as far as
-    // matchesCounted; when there are that many, the walk goes on, as far as namesWalkedPerMatch
+    // matchesCounted; when there are that many, the walk goes on, as far as walkedPerMatch
     // names for each match counted; when it still finds less than a screen, every match is read
     // and sorted (the count's read goes on). Which part answers is decided by what is read, never
     // by the planner's estimate; none costs more than a walk bounded by the matches counted or
     // the read of the matches themselves.
     const QString screen = QString::number(rt::kFirstScreenRows);
     const QString counted = QString::number(bounds.matchesCounted);
-    const int walkedOn = bounds.namesWalkedFirst + bounds.namesWalkedPerMatch * bounds.matchesCounted;
     // The matches counted keep their keys alone, which costs about what the sort of them does; the
     // screen sorted out of them takes its other columns by number.
     return QStringLiteral(
@@ -64,9 +63,9 @@ QString customerFirstScreenByName(const NameWalkBounds &bounds)
                "public.clientes.direccion FROM (SELECT * FROM counted WHERE (SELECT count(*) FROM walked_on) < %3 "
                "%5 LIMIT %3) AS sorted JOIN public.clientes ON public.clientes.clientes = sorted.clientes "
                "ORDER BY sorted.descripcion ASC, sorted.clientes ASC)")
-        .arg(walkedNames(bounds.namesWalkedFirst, QString()), kFound, screen,
-             walkedNames(walkedOn, QStringLiteral("WHERE (SELECT count(*) FROM (SELECT FROM counted LIMIT %1) AS c) = %1 ")
-                                       .arg(counted)),
+        .arg(walkedNames(bounds.walkedFirst, QString()), kFound, screen,
+             walkedNames(bounds.walkedOn(),
+                         QStringLiteral("WHERE (SELECT count(*) FROM (SELECT FROM counted LIMIT %1) AS c) = %1 ").arg(counted)),
              kListOrder);
 }
 

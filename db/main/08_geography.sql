@@ -37,6 +37,10 @@ CREATE INDEX IF NOT EXISTS ciudades_int_descripcion_trgm
 -- The waybill browse matches city names by prefix (like 'text%').
 CREATE INDEX IF NOT EXISTS ciudades_int_descripcion_prefix
     ON ciudades_int (descripcion varchar_pattern_ops);
+-- The country browse walks each country's cities in the list's order for its first screen, each
+-- name lower-cased as well: the walk compares the name without lower-casing it again.
+CREATE INDEX IF NOT EXISTS ciudades_int_en_orden_del_listado
+    ON ciudades_int (pais, descripcion, ciudad, lower(descripcion));
 
 -- Localities of a city.
 CREATE TABLE IF NOT EXISTS localidades_int (

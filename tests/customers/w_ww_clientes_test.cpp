@@ -1,8 +1,5 @@
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -23,6 +20,7 @@
 #include "globals/globals.h"
 #include "support/database.h"
 #include "support/dialog_script.h"
+#include "support/union_member.h"
 #include "waybill_standin.h"
 
 using intl::test::DialogScript;
@@ -188,7 +186,7 @@ TEST_F(CustomerBrowseTest, ScreensOfNamesThatSortAfterManyOthersAreListedWholeIn
     // way.
     admin(QStringLiteral("INSERT INTO clientes (clientes, descripcion, nombres, estado) SELECT 740000 + n, "
                          "'Aa Relleno ' || lpad(n::text, 5, '0'), 'Qzx', 'A' FROM generate_series(1, %1) n")
-              .arg(kNameWalkBounds.namesWalkedFirst + 200));
+              .arg(kNameWalkBounds.walkedFirst + 200));
     admin(QStringLiteral("INSERT INTO clientes (clientes, descripcion, nombres, estado) SELECT 720000 + n, "
                          "'Zyxq Tardío ' || lpad((151 - n)::text, 3, '0'), 'Qzx', 'A' FROM generate_series(1, 150) n"));
     admin(QStringLiteral("ANALYZE clientes"));
@@ -223,7 +221,7 @@ struct FirstScreenAnswer
     int part = -1;
 };
 
-FirstScreenAnswer firstScreenUnder(QSqlDatabase db, const NameWalkBounds &bounds, const QString &text)
+FirstScreenAnswer firstScreenUnder(QSqlDatabase db, const FirstScreenWalk &bounds, const QString &text)
 {
     const QString statement = customerFirstScreenByName(bounds);
     FirstScreenAnswer answer;
@@ -233,24 +231,8 @@ FirstScreenAnswer firstScreenUnder(QSqlDatabase db, const NameWalkBounds &bounds
     EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
     while (q.next())
         answer.codes << q.value(0).toLongLong();
-    // the server explains no prepared statement: the text goes in as a literal (the test's own)
-    const QString literal = QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
-    QSqlQuery explain(db);
-    EXPECT_TRUE(explain.exec(QStringLiteral("EXPLAIN (ANALYZE, FORMAT JSON) ")
-                             + QString(statement).replace(QStringLiteral(":texto"), literal))
-                && explain.next())
-        << explain.lastError().text().toStdString();
-    const QJsonArray parts = QJsonDocument::fromJson(explain.value(0).toString().toUtf8())
-                                 .array().at(0).toObject().value(QStringLiteral("Plan")).toObject()
-                                 .value(QStringLiteral("Plans")).toArray();
-    int member = 0;
-    for (const QJsonValue part : parts) {
-        if (part.toObject().value(QStringLiteral("Parent Relationship")).toString() != QLatin1String("Member"))
-            continue;
-        if (part.toObject().value(QStringLiteral("Actual Rows")).toInt() > 0)
-            answer.part = member;
-        ++member;
-    }
+    answer.part = intl::test::answeringUnionMember(
+        db, QString(statement).replace(QStringLiteral(":texto"), intl::test::sqlLiteral(text)));
     return answer;
 }
 
@@ -259,7 +241,7 @@ TEST_F(CustomerBrowseTest, EveryWayToTheFirstScreenListsTheListsFirstScreenAtIts
     // Names "Aa 00001" on, first in the list's order; those in the ranges end in " qwk". Under
     // these bounds the first 150 names are walked, at most 250 matches counted, and with that
     // many the walk goes on to the 650th name.
-    constexpr NameWalkBounds bounds {150, 250, 2};
+    constexpr FirstScreenWalk bounds {150, 250, 2};
     const struct
     {
         const char *label;

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+namespace intl::test {
+
+// A text as an SQL literal, for a statement the server is to explain (it explains no prepared
+// statement); the test's own texts only.
+QString sqlLiteral(const QString &text);
+
+// Which member of a statement made of parts joined by UNION ALL gave rows, run under EXPLAIN
+// ANALYZE: the place (from 0) of the last member of its top Append that did, -1 when none did.
+// Tells which way a first screen of several possible ones was read.
+int answeringUnionMember(QSqlDatabase db, const QString &statement);
+
+} // namespace intl::test

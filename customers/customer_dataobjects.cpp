@@ -68,8 +68,9 @@ QString customerFirstScreenByName(const NameWalkBounds &bounds)
     // Each part is read only when the parts before it leave the screen unfilled (`route` tells
     // which answers, and a part not asked for reads nothing):
     // 0. the first names of the order walked: a text that many names hold ends there;
-    // 1. a screen and one more of the matches, read through their index: a text that fewer names
-    //    hold ends there, sorted;
+    // 1. where they hold none, a screen and one more of the matches, read through their index: a
+    //    text that few names hold ends there, sorted (where the first names hold some, the text
+    //    is not rare, and reading its matches' index would cost more than walking on);
     // 2. the walk goes on to namesWalked names;
     // 3. every match read and sorted, where the first matches read lie thin in the table (their
     //    place tells how many it holds: at most matchesSortedUncounted), or where they lie thick
@@ -95,7 +96,7 @@ QString customerFirstScreenByName(const NameWalkBounds &bounds)
         "walked_on AS MATERIALIZED (%4), "
         "walked_further AS MATERIALIZED (%5), "
         "route AS MATERIALIZED (SELECT CASE WHEN (SELECT count(*) FROM walked) = %6 THEN 0 "
-        "WHEN (SELECT count(*) FROM few) <= %6 THEN 1 "
+        "WHEN (SELECT count(*) FROM walked) = 0 AND (SELECT count(*) FROM few) <= %6 THEN 1 "
         "WHEN (SELECT count(*) FROM walked) + (SELECT count(*) FROM walked_on) >= %6 THEN 2 "
         "WHEN %7 OR %8 THEN 3 "
         "WHEN (SELECT count(*) FROM walked_further) = %6 THEN 4 ELSE 3 END AS part)")

@@ -19,12 +19,12 @@ struct NameWalkBounds
     int matchesSortedUncounted;  // matches the table holds, at most, as told by where the first of them lie
                                  // in it, that are read and sorted without counting them first
 };
-// A screen's worth of names walked costs less than reading the matches of a text that many names
-// hold, and a text that few names hold is read whole at once: the first names walked are few.
-// Reading a match (its row fetched, compared, sorted) costs a few times what walking a name does:
-// fewer matches than the count's bound cost less to read than the walk of the whole list would,
-// and when there are more, the walk goes on as far as reading those counted would cost. Counting
-// matches costs about what reading them does, so they are counted only where they lie thick.
+// The first names walked are few: a text with a handful of matches is read whole sooner than
+// thousands of names are walked, and reading a screen of matches tells it. Reading a match (its
+// row fetched, compared, sorted) costs a few times what walking a name does: fewer matches than
+// the count's bound cost less to read than the walk of the whole list would, and when there are
+// more, the walk goes on as far as reading those counted would cost. Counting matches costs about
+// what reading them does, so they are counted only where the first read lie thick in the table.
 inline constexpr NameWalkBounds kNameWalkBounds {20 * rt::kFirstScreenRows, 80 * rt::kFirstScreenRows,
                                                  300 * rt::kFirstScreenRows, 10, 300 * rt::kFirstScreenRows};
 // The statement of the browse's first screen (its text the argument :texto): the same rows in the

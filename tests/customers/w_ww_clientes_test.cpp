@@ -258,8 +258,8 @@ FirstScreenAnswer firstScreenUnder(QSqlDatabase db, const NameWalkBounds &bounds
 TEST_F(CustomerBrowseTest, EveryWayToTheFirstScreenListsTheListsFirstScreenAtItsBounds)
 {
     // Names "Aa 00001" on, first in the list's order; those in the ranges end in " qwk". Under
-    // these bounds the first 150 names are walked, then a screen and one of the matches read, the
-    // walk goes on to the 400th name, and where the matches lie thick at most 250 of them are
+    // these bounds the first 150 names are walked, then, where they hold none, a screen and one of
+    // the matches read, the walk goes on to the 400th name, and where the matches lie thick at most 250 of them are
     // counted, and with that many the walk goes on to the 900th name. Where they lie is told by
     // the place in the table of those read; the cases set it to thin or thick outright.
     constexpr int kWalkedFirst = 150, kWalked = 400, kCounted = 250, kPerMatch = 2;
@@ -274,10 +274,11 @@ TEST_F(CustomerBrowseTest, EveryWayToTheFirstScreenListsTheListsFirstScreenAtIts
         int part;
     } cases[] = {
         {"a screen among the first names, its last the last walked", 400, {{51, 150}, {300, 400}}, thin, 0},
-        {"one short of it there, a screen in all", 400, {{52, 150}, {400, 400}}, thin, 1},
+        {"one short of it there, the screen's last the walk on's last name", 400, {{52, 150}, {400, 400}}, thin, 2},
         {"one match, late", 400, {{399, 399}}, thin, 1},
-        {"fewer than a screen in all, among the first names", 200, {{1, 50}}, thin, 1},
-        {"a screen and one, filled on the walk on", 400, {{52, 150}, {399, 400}}, thin, 2},
+        {"a screen in all, none among the first names", 400, {{151, 250}}, thin, 1},
+        {"a screen and one, none among the first names", 400, {{151, 251}}, thin, 2},
+        {"fewer than a screen in all, among the first names", 200, {{1, 50}}, thin, 3},
         {"the screen's last match the walk on's last name", 500, {{52, 150}, {400, 460}}, thick, 2},
         {"one name past the walk on, thin", 500, {{52, 150}, {401, 460}}, thin, 3},
         {"one name past the walk on, thick, fewer than counted", 500, {{52, 150}, {401, 550}}, thick, 3},

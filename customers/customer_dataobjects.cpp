@@ -72,50 +72,31 @@ QString customerFirstScreenByName(const NameWalkBounds &bounds)
     //    text that few names hold ends there, sorted (where the first names hold some, the text
     //    is not rare, and reading its matches' index would cost more than walking on);
     // 2. the walk goes on to namesWalked names;
-    // 3. every match read and sorted, where the first matches read lie thin in the table (their
-    //    place tells how many it holds: at most matchesSortedUncounted), or where they lie thick
-    //    and counting them, as far as matchesCounted, finds fewer;
-    // 4. with that many, the walk goes on as far as namesWalkedPerMatch names for each match
-    //    counted; when it still finds less than a screen, every match is read and sorted (3).
-    // Which part answers is decided by what is read, never by the planner's estimate; none costs
-    // more than a walk bounded by the matches counted or the read of the matches themselves.
-    const int screen = rt::kFirstScreenRows;
-    const QString screenText = QString::number(screen);
-    // The page of the table the last of the first matches read lies in (the index gives them in
-    // the table's order): a screen and one in that many pages tells how many the whole table holds.
-    const QString thin = QStringLiteral(
-                             "%1::bigint * (pg_relation_size('public.clientes') / current_setting('block_size')::int) "
-                             "< %2::bigint * (1 + (SELECT max((ctid::text::point)[0]) FROM few))")
-                             .arg(screen + 1)
-                             .arg(bounds.matchesSortedUncounted);
-    const QString fewerThanCounted = QStringLiteral("(SELECT count(*) FROM (SELECT FROM %1LIMIT %2) AS counted) < %2")
-                                         .arg(kFoundKeys, QString::number(bounds.matchesCounted));
+    // 3. every match read through its index and the first screen sorted out of their keys and
+    //    names (a top-N sort as they are read, nothing kept but the screen).
+    // Which part answers is decided by what is read, never by the planner's estimate. Counting
+    // the matches first, to walk on where there are very many, would cost about what reading them
+    // does: the index answers which names may hold the text, and each is read to be sure.
+    const QString screen = QString::number(rt::kFirstScreenRows);
     const QString ctes = QStringLiteral(
         "walked AS MATERIALIZED (%1), "
         "few AS MATERIALIZED (SELECT * FROM %2LIMIT %3), "
         "walked_on AS MATERIALIZED (%4), "
-        "walked_further AS MATERIALIZED (%5), "
-        "route AS MATERIALIZED (SELECT CASE WHEN (SELECT count(*) FROM walked) = %6 THEN 0 "
-        "WHEN (SELECT count(*) FROM walked) = 0 AND (SELECT count(*) FROM few) <= %6 THEN 1 "
-        "WHEN (SELECT count(*) FROM walked) + (SELECT count(*) FROM walked_on) >= %6 THEN 2 "
-        "WHEN %7 OR %8 THEN 3 "
-        "WHEN (SELECT count(*) FROM walked_further) = %6 THEN 4 ELSE 3 END AS part)")
-                             .arg(walkedNames(0, bounds.namesWalkedFirst),
-                                  found(QStringLiteral("SELECT public.clientes.ctid, public.clientes.clientes, "
-                                                       "public.clientes.descripcion FROM public.clientes ")),
-                                  QString::number(screen + 1),
+        "route AS MATERIALIZED (SELECT CASE WHEN (SELECT count(*) FROM walked) = %5 THEN 0 "
+        "WHEN (SELECT count(*) FROM walked) = 0 AND (SELECT count(*) FROM few) <= %5 THEN 1 "
+        "WHEN (SELECT count(*) FROM walked) + (SELECT count(*) FROM walked_on) >= %5 THEN 2 ELSE 3 END AS part)")
+                             .arg(walkedNames(0, bounds.namesWalkedFirst), kFoundKeys,
+                                  QString::number(rt::kFirstScreenRows + 1),
                                   walkedNames(bounds.namesWalkedFirst, bounds.namesWalked - bounds.namesWalkedFirst),
-                                  walkedNames(0, bounds.namesWalked + bounds.namesWalkedPerMatch * bounds.matchesCounted),
-                                  screenText, thin, fewerThanCounted);
+                                  screen);
     return QStringLiteral(
                "WITH %1 "
                "SELECT * FROM walked WHERE (SELECT part FROM route) = 0 "
                "UNION ALL (%2) "
                "UNION ALL (SELECT * FROM (SELECT * FROM walked UNION ALL SELECT * FROM walked_on) AS walked_in_all "
                "WHERE (SELECT part FROM route) = 2 %3 LIMIT %4) "
-               "UNION ALL (%5) "
-               "UNION ALL (SELECT * FROM walked_further WHERE (SELECT part FROM route) = 4)")
-        .arg(ctes, screenOfKeys(QStringLiteral("few WHERE (SELECT part FROM route) = 1")), kListOrder, screenText,
+               "UNION ALL (%5)")
+        .arg(ctes, screenOfKeys(QStringLiteral("few WHERE (SELECT part FROM route) = 1")), kListOrder, screen,
              screenOfKeys(kFoundKeys + QStringLiteral("WHERE (SELECT part FROM route) = 3")));
 }
 

@@ -216,8 +216,8 @@ TEST_F(CustomerBrowseTest, ScreensOfNamesThatSortAfterManyOthersAreListedWholeIn
 
 // The first screen's statement run as the browse binds it, under bounds small enough to place
 // names on either side of each: the customers it lists, and which of its parts answered (0 the
-// first names walked, 1 the few matches sorted, 2 the walk gone on, 3 every match sorted, 4 the
-// walk gone further; -1 none).
+// first names walked, 1 the few matches sorted, 2 the walk gone on, 3 every match sorted; -1
+// none).
 struct FirstScreenAnswer
 {
     QList<long> codes;
@@ -259,34 +259,24 @@ TEST_F(CustomerBrowseTest, EveryWayToTheFirstScreenListsTheListsFirstScreenAtIts
 {
     // Names "Aa 00001" on, first in the list's order; those in the ranges end in " qwk". Under
     // these bounds the first 150 names are walked, then, where they hold none, a screen and one of
-    // the matches read, the walk goes on to the 400th name, and where the matches lie thick at most 250 of them are
-    // counted, and with that many the walk goes on to the 900th name. Where they lie is told by
-    // the place in the table of those read; the cases set it to thin or thick outright.
-    constexpr int kWalkedFirst = 150, kWalked = 400, kCounted = 250, kPerMatch = 2;
-    constexpr NameWalkBounds thin {kWalkedFirst, kWalked, kCounted, kPerMatch, 1000000000};
-    constexpr NameWalkBounds thick {kWalkedFirst, kWalked, kCounted, kPerMatch, 0};
+    // the matches read, and the walk goes on to the 400th name before every match is read.
+    constexpr NameWalkBounds bounds {150, 400};
     const struct
     {
         const char *label;
         int names;
         std::vector<std::pair<int, int>> matching;
-        NameWalkBounds bounds;
         int part;
     } cases[] = {
-        {"a screen among the first names, its last the last walked", 400, {{51, 150}, {300, 400}}, thin, 0},
-        {"one short of it there, the screen's last the walk on's last name", 400, {{52, 150}, {400, 400}}, thin, 2},
-        {"one match, late", 400, {{399, 399}}, thin, 1},
-        {"a screen in all, none among the first names", 400, {{151, 250}}, thin, 1},
-        {"a screen and one, none among the first names", 400, {{151, 251}}, thin, 2},
-        {"fewer than a screen in all, among the first names", 200, {{1, 50}}, thin, 3},
-        {"the screen's last match the walk on's last name", 500, {{52, 150}, {400, 460}}, thick, 2},
-        {"one name past the walk on, thin", 500, {{52, 150}, {401, 460}}, thin, 3},
-        {"one name past the walk on, thick, fewer than counted", 500, {{52, 150}, {401, 550}}, thick, 3},
-        {"as many as counted, thin: read and sorted", 1000, {{52, 150}, {451, 601}}, thin, 3},
-        {"as many as counted, the screen filled on the walk further", 1000, {{52, 150}, {451, 601}}, thick, 4},
-        {"the screen's last match the walk further's last name", 1100, {{52, 150}, {900, 1050}}, thick, 4},
-        {"the screen's last match one name past the walk further", 1100, {{52, 150}, {901, 1051}}, thick, 3},
-        {"no match", 200, {}, thin, -1},
+        {"a screen among the first names, its last the last walked", 400, {{51, 150}, {300, 400}}, 0},
+        {"one short of it there, the screen's last the walk on's last name", 400, {{52, 150}, {400, 400}}, 2},
+        {"one match, late", 400, {{399, 399}}, 1},
+        {"a screen in all, none among the first names", 400, {{151, 250}}, 1},
+        {"a screen and one, none among the first names", 400, {{151, 251}}, 2},
+        {"fewer than a screen in all, among the first names", 200, {{1, 50}}, 3},
+        {"the screen's last match one name past the walk on", 500, {{52, 150}, {401, 460}}, 3},
+        {"a screen and one, none among the names walked", 600, {{401, 501}}, 3},
+        {"no match", 200, {}, -1},
     };
     // two letters (their pairs), a longer text and one with a space (their trigrams)
     const QString texts[] = {QStringLiteral("Qw"), QStringLiteral("qwk"), QStringLiteral(" qW")};
@@ -303,7 +293,7 @@ TEST_F(CustomerBrowseTest, EveryWayToTheFirstScreenListsTheListsFirstScreenAtIts
                   .arg(c.names));
         for (const QString &text : texts) {
             SCOPED_TRACE(text.toStdString());
-            const FirstScreenAnswer answer = firstScreenUnder(database().admin(), c.bounds, text);
+            const FirstScreenAnswer answer = firstScreenUnder(database().admin(), bounds, text);
             QList<long> expected;
             QSqlQuery q(database().admin());
             q.prepare(QStringLiteral("SELECT clientes FROM clientes WHERE descripcion ILIKE '%' || ? || '%' "

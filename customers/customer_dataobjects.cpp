@@ -11,62 +11,93 @@ const QString kListed = QStringLiteral(
     "SELECT public.clientes.clientes, public.clientes.descripcion, public.clientes.ruc, "
     "public.clientes.telefono, public.clientes.direccion FROM public.clientes ");
 const QString kListOrder = QStringLiteral("ORDER BY descripcion ASC, clientes ASC");
-// Every customer whose name holds the text, found through an index: one or two letters among the
-// name's own (14_customer_search.sql), a longer text by its trigrams. OFFSET 0 keeps them a set
-// found first and sorted after: left to its estimate, the planner would walk the name order for
-// a text it takes for common, however late in that order its names lie.
-const QString kFound = QStringLiteral(
-    "(%1WHERE CASE WHEN public.gramas_de_texto_buscado(:texto) IS NULL "
-    "THEN public.clientes.descripcion ILIKE '%' || :texto || '%' "
-    "ELSE public.gramas_de_texto(lower(public.clientes.descripcion)) @> public.gramas_de_texto_buscado(:texto) END "
-    "OFFSET 0) AS found ").arg(kListed);
-// The first `names` names of the list's order, walked through clientes_listado_por_descripcion
-// (`gate` a condition that, false, leaves them unread), and the first screen of those that hold
-// the text. The index holds each name lower-cased, as ILIKE lower-cases both sides before it
-// compares them: LIKE on that matches exactly what ILIKE matches, without lower-casing each name
-// again (a fifth of the cost a name).
-QString walkedNames(int names, const QString &gate)
+// Every customer whose name holds the text (`listed` the columns read of each, then FROM the
+// table), found through an index: one or two letters among the name's own
+// (14_customer_search.sql), a longer text by its trigrams. OFFSET 0 keeps them a set found first
+// and sorted after: left to its estimate, the planner would walk the name order for a text it
+// takes for common, however late in that order its names lie.
+QString found(const QString &listed)
 {
+    return QStringLiteral(
+               "(%1WHERE CASE WHEN public.gramas_de_texto_buscado(:texto) IS NULL "
+               "THEN public.clientes.descripcion ILIKE '%' || :texto || '%' "
+               "ELSE public.gramas_de_texto(lower(public.clientes.descripcion)) @> public.gramas_de_texto_buscado(:texto) END "
+               "OFFSET 0) AS found ")
+        .arg(listed);
+}
+const QString kFound = found(kListed);
+// The matches' keys and names alone: the screen sorted out of them takes its other columns by number.
+const QString kFoundKeys = found(QStringLiteral(
+    "SELECT public.clientes.clientes, public.clientes.descripcion FROM public.clientes "));
+// The names of the list's order after its first `skipped`, `names` of them, walked through
+// clientes_listado_por_descripcion, and the first screen of those that hold the text. The index
+// holds each name lower-cased, as ILIKE lower-cases both sides before it compares them: LIKE on
+// that matches exactly what ILIKE matches, without lower-casing each name again (a fifth of the
+// cost a name). The names skipped are stepped over in the index, not compared.
+QString walkedNames(int skipped, int names)
+{
+    const QString after = skipped == 0
+        ? QString()
+        : QStringLiteral("WHERE (public.clientes.descripcion, public.clientes.clientes) > (SELECT descripcion, "
+                         "clientes FROM public.clientes ORDER BY descripcion, clientes OFFSET %1 LIMIT 1) ")
+              .arg(skipped - 1);
     return QStringLiteral(
                "SELECT clientes, descripcion, ruc, telefono, direccion FROM (SELECT public.clientes.clientes, "
                "public.clientes.descripcion, public.clientes.ruc, public.clientes.telefono, "
                "public.clientes.direccion, lower(public.clientes.descripcion) AS minusculas FROM public.clientes %1"
                "ORDER BY public.clientes.descripcion ASC, public.clientes.clientes ASC LIMIT %2) AS listed "
                "WHERE listed.minusculas LIKE lower('%' || :texto || '%') LIMIT %3")
-        .arg(gate, QString::number(names), QString::number(rt::kFirstScreenRows));
+        .arg(after, QString::number(names), QString::number(rt::kFirstScreenRows));
+}
+// The first screen of `keys` (numbers and names of customers) in the list's order, with the
+// columns the list shows, taken by number.
+QString screenOfKeys(const QString &keys)
+{
+    return QStringLiteral(
+               "SELECT screen.clientes, screen.descripcion, public.clientes.ruc, public.clientes.telefono, "
+               "public.clientes.direccion FROM (SELECT clientes, descripcion FROM %1 %2 LIMIT %3) AS screen "
+               "JOIN public.clientes ON public.clientes.clientes = screen.clientes "
+               "ORDER BY screen.descripcion ASC, screen.clientes ASC")
+        .arg(keys, kListOrder, QString::number(rt::kFirstScreenRows));
 }
 
 } // namespace
 
-QString customerFirstScreenByName(const FirstScreenWalk &bounds)
+QString customerFirstScreenByName(const NameWalkBounds &bounds)
 {
-    // Each part is read only when the parts before it leave the screen unfilled (a part whose
-    // condition is false reads nothing): the first names walked; when they hold less than a
-    // screen, the names that hold the text, found through their index, counted as far as
-    // matchesCounted; when there are that many, the walk goes on, as far as walkedPerMatch
-    // names for each match counted; when it still finds less than a screen, every match is read
-    // and sorted (the count's read goes on). Which part answers is decided by what is read, never
-    // by the planner's estimate; none costs more than a walk bounded by the matches counted or
-    // the read of the matches themselves.
+    // Each part is read only when the parts before it leave the screen unfilled (`route` tells
+    // which answers, and a part not asked for reads nothing):
+    // 0. the first names of the order walked: a text that many names hold ends there;
+    // 1. where they hold none, a screen and one more of the matches, read through their index: a
+    //    text that few names hold ends there, sorted (where the first names hold some, the text
+    //    is not rare, and reading its matches' index would cost more than walking on);
+    // 2. the walk goes on to namesWalked names;
+    // 3. every match read through its index and the first screen sorted out of their keys and
+    //    names (a top-N sort as they are read, nothing kept but the screen).
+    // Which part answers is decided by what is read, never by the planner's estimate. Counting
+    // the matches first, to walk on where there are very many, would cost about what reading them
+    // does: the index answers which names may hold the text, and each is read to be sure.
     const QString screen = QString::number(rt::kFirstScreenRows);
-    const QString counted = QString::number(bounds.matchesCounted);
-    // The matches counted keep their keys alone, which costs about what the sort of them does; the
-    // screen sorted out of them takes its other columns by number.
+    const QString ctes = QStringLiteral(
+        "walked AS MATERIALIZED (%1), "
+        "few AS MATERIALIZED (SELECT * FROM %2LIMIT %3), "
+        "walked_on AS MATERIALIZED (%4), "
+        "route AS MATERIALIZED (SELECT CASE WHEN (SELECT count(*) FROM walked) = %5 THEN 0 "
+        "WHEN (SELECT count(*) FROM walked) = 0 AND (SELECT count(*) FROM few) <= %5 THEN 1 "
+        "WHEN (SELECT count(*) FROM walked) + (SELECT count(*) FROM walked_on) >= %5 THEN 2 ELSE 3 END AS part)")
+                             .arg(walkedNames(0, bounds.namesWalkedFirst), kFoundKeys,
+                                  QString::number(rt::kFirstScreenRows + 1),
+                                  walkedNames(bounds.namesWalkedFirst, bounds.namesWalked - bounds.namesWalkedFirst),
+                                  screen);
     return QStringLiteral(
-               "WITH walked AS MATERIALIZED (%1), "
-               "counted AS MATERIALIZED (SELECT found.clientes, found.descripcion FROM %2"
-               "WHERE (SELECT count(*) FROM walked) < %3), "
-               "walked_on AS MATERIALIZED (%4) "
-               "SELECT * FROM walked WHERE (SELECT count(*) FROM walked) = %3 "
-               "UNION ALL (SELECT * FROM walked_on WHERE (SELECT count(*) FROM walked_on) = %3) "
-               "UNION ALL (SELECT sorted.clientes, sorted.descripcion, public.clientes.ruc, public.clientes.telefono, "
-               "public.clientes.direccion FROM (SELECT * FROM counted WHERE (SELECT count(*) FROM walked_on) < %3 "
-               "%5 LIMIT %3) AS sorted JOIN public.clientes ON public.clientes.clientes = sorted.clientes "
-               "ORDER BY sorted.descripcion ASC, sorted.clientes ASC)")
-        .arg(walkedNames(bounds.walkedFirst, QString()), kFound, screen,
-             walkedNames(bounds.walkedOn(),
-                         QStringLiteral("WHERE (SELECT count(*) FROM (SELECT FROM counted LIMIT %1) AS c) = %1 ").arg(counted)),
-             kListOrder);
+               "WITH %1 "
+               "SELECT * FROM walked WHERE (SELECT part FROM route) = 0 "
+               "UNION ALL (%2) "
+               "UNION ALL (SELECT * FROM (SELECT * FROM walked UNION ALL SELECT * FROM walked_on) AS walked_in_all "
+               "WHERE (SELECT part FROM route) = 2 %3 LIMIT %4) "
+               "UNION ALL (%5)")
+        .arg(ctes, screenOfKeys(QStringLiteral("few WHERE (SELECT part FROM route) = 1")), kListOrder, screen,
+             screenOfKeys(kFoundKeys + QStringLiteral("WHERE (SELECT part FROM route) = 3")));
 }
 
 namespace {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "basewindows/first_screen_walk.h"
 #include "runtime/datastore/dataobject.h"
 
 // The country browse's list: every country with each of its cities (a country without cities
@@ -9,6 +8,18 @@
 inline const QString kDwWwPaises = QStringLiteral("dw_ww_paises");
 
 rt::DataObject dw_ww_paises();
+
+// How far a first screen walks its list's order and counts the rows that hold the searched text
+// before it reads them all and sorts them.
+struct FirstScreenWalk
+{
+    int walkedFirst;      // rows walked before any match is counted
+    int matchesCounted;   // matches counted, at most: fewer are read and sorted
+    int walkedPerMatch;   // rows walked on for each match counted, when there are more
+
+    // How far the walk goes on when there are as many matches as counted.
+    constexpr int walkedOn() const { return walkedFirst + walkedPerMatch * matchesCounted; }
+};
 
 // How far the first screen of a search by city walks the list's cities and counts those that hold
 // the text before it reads them all (countryListFirstScreen). Reading a match (found through its

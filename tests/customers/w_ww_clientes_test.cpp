@@ -186,7 +186,7 @@ TEST_F(CustomerBrowseTest, ScreensOfNamesThatSortAfterManyOthersAreListedWholeIn
     // way.
     admin(QStringLiteral("INSERT INTO clientes (clientes, descripcion, nombres, estado) SELECT 740000 + n, "
                          "'Aa Relleno ' || lpad(n::text, 5, '0'), 'Qzx', 'A' FROM generate_series(1, %1) n")
-              .arg(kNameWalkBounds.walkedFirst + 200));
+              .arg(kNameWalkBounds.namesWalked + 200));
     admin(QStringLiteral("INSERT INTO clientes (clientes, descripcion, nombres, estado) SELECT 720000 + n, "
                          "'Zyxq Tardío ' || lpad((151 - n)::text, 3, '0'), 'Qzx', 'A' FROM generate_series(1, 150) n"));
     admin(QStringLiteral("ANALYZE clientes"));
@@ -214,14 +214,15 @@ TEST_F(CustomerBrowseTest, ScreensOfNamesThatSortAfterManyOthersAreListedWholeIn
 
 // The first screen's statement run as the browse binds it, under bounds small enough to place
 // names on either side of each: the customers it lists, and which of its parts answered (0 the
-// first names walked, 1 the walk gone on, 2 the matches sorted; -1 none).
+// first names walked, 1 the few matches sorted, 2 the walk gone on, 3 every match sorted; -1
+// none).
 struct FirstScreenAnswer
 {
     QList<long> codes;
     int part = -1;
 };
 
-FirstScreenAnswer firstScreenUnder(QSqlDatabase db, const FirstScreenWalk &bounds, const QString &text)
+FirstScreenAnswer firstScreenUnder(QSqlDatabase db, const NameWalkBounds &bounds, const QString &text)
 {
     const QString statement = customerFirstScreenByName(bounds);
     FirstScreenAnswer answer;
@@ -239,9 +240,9 @@ FirstScreenAnswer firstScreenUnder(QSqlDatabase db, const FirstScreenWalk &bound
 TEST_F(CustomerBrowseTest, EveryWayToTheFirstScreenListsTheListsFirstScreenAtItsBounds)
 {
     // Names "Aa 00001" on, first in the list's order; those in the ranges end in " qwk". Under
-    // these bounds the first 150 names are walked, at most 250 matches counted, and with that
-    // many the walk goes on to the 650th name.
-    constexpr FirstScreenWalk bounds {150, 250, 2};
+    // these bounds the first 150 names are walked, then, where they hold none, a screen and one of
+    // the matches read, and the walk goes on to the 400th name before every match is read.
+    constexpr NameWalkBounds bounds {150, 400};
     const struct
     {
         const char *label;
@@ -250,12 +251,13 @@ TEST_F(CustomerBrowseTest, EveryWayToTheFirstScreenListsTheListsFirstScreenAtIts
         int part;
     } cases[] = {
         {"a screen among the first names, its last the last walked", 400, {{51, 150}, {300, 400}}, 0},
-        {"one short of it there, few matches after", 400, {{52, 150}, {400, 400}}, 2},
-        {"one match fewer than counted, the rest late", 1000, {{52, 150}, {851, 1000}}, 2},
-        {"as many as counted, the screen filled on the walk on", 700, {{52, 150}, {451, 601}}, 1},
-        {"the screen's last match the walk on's last name", 800, {{52, 150}, {650, 800}}, 1},
-        {"the screen's last match one name past the walk on", 801, {{52, 150}, {651, 801}}, 2},
-        {"fewer than a screen in all, among the first names", 200, {{1, 50}}, 2},
+        {"one short of it there, the screen's last the walk on's last name", 400, {{52, 150}, {400, 400}}, 2},
+        {"one match, late", 400, {{399, 399}}, 1},
+        {"a screen in all, none among the first names", 400, {{151, 250}}, 1},
+        {"a screen and one, none among the first names", 400, {{151, 251}}, 2},
+        {"fewer than a screen in all, among the first names", 200, {{1, 50}}, 3},
+        {"the screen's last match one name past the walk on", 500, {{52, 150}, {401, 460}}, 3},
+        {"a screen and one, none among the names walked", 600, {{401, 501}}, 3},
         {"no match", 200, {}, -1},
     };
     // two letters (their pairs), a longer text and one with a space (their trigrams)

@@ -168,6 +168,18 @@ protected:
         return scans;
     }
 
+    // The end of a read begun with another window's work `pending` or not: no failure told, that
+    // work commits alone, and the session is left with nothing open.
+    void expectCleanEnd(bool pending)
+    {
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+        errors.clear();
+        ASSERT_EQ(tx.commit(), Transaction::success);
+        EXPECT_EQ(logged(QStringLiteral("pendiente")), pending ? 1 : 0);
+        EXPECT_EQ(sessionState(), QStringLiteral("idle"));
+        transaction_test::adminExec(database(), QStringLiteral("truncate asn_log"));
+    }
+
     int logged(const QString &note)
     {
         return database().scalar(QStringLiteral("select count(*) from asn_log where note = ?"), {note}).toInt();
@@ -467,12 +479,7 @@ TEST_P(RetrieveAsNeeded, AReadEndedWhileTheServerIsSlowOnTheNextBatchDoesNotWait
             settle(*ds);
             EXPECT_EQ(ds->RowCount(), 120);
         }
-        EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
-        errors.clear();
-        ASSERT_EQ(tx.commit(), Transaction::success);
-        EXPECT_EQ(logged(QStringLiteral("pendiente")), pending ? 1 : 0);
-        EXPECT_EQ(sessionState(), QStringLiteral("idle"));
-        transaction_test::adminExec(database(), QStringLiteral("truncate asn_log"));
+        expectCleanEnd(pending);
     }
 }
 
@@ -586,12 +593,7 @@ TEST_P(RetrieveAsNeeded, TheRowsAfterAFirstScreenReadApartAreThoseOfItsMoment)
         transaction_test::adminExec(database(), QStringLiteral("insert into asn_moving values (7000, 'nueva', 1)"));
         settle(*ds);
         EXPECT_EQ(rowsOf(*ds), rowsOf(*whole));
-        EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
-        errors.clear();
-        ASSERT_EQ(tx.commit(), Transaction::success);
-        EXPECT_EQ(logged(QStringLiteral("pendiente")), pending ? 1 : 0);
-        EXPECT_EQ(sessionState(), QStringLiteral("idle"));
-        transaction_test::adminExec(database(), QStringLiteral("truncate asn_log"));
+        expectCleanEnd(pending);
         transaction_test::adminExec(database(), QStringLiteral("update asn_moving set n = 1 where n = 6000"));
         transaction_test::adminExec(database(), QStringLiteral("insert into asn_moving select * from asn_rows where n = 4000"));
         transaction_test::adminExec(database(), QStringLiteral("delete from asn_moving where n = 7000"));

@@ -377,6 +377,22 @@ QString TextPool::text(std::uint32_t code) const
     return out;
 }
 
+std::optional<QAnyStringView> TextPool::inPlace(std::uint32_t code) const
+{
+    const std::uint32_t begin = m_offsets[code];
+    const std::size_t count = m_offsets[code + 1] - begin;
+    if (count == 0)
+        return QAnyStringView(QLatin1StringView(""));   // empty, not null
+    if (m_wide) {
+        if (!ChunkedArray<char16_t>::inOneChunk(begin, count))
+            return std::nullopt;
+        return QAnyStringView(QStringView(&m_utf16[begin], qsizetype(count)));
+    }
+    if (!ChunkedArray<char>::inOneChunk(begin, count))
+        return std::nullopt;
+    return QAnyStringView(QLatin1StringView(&m_latin1[begin], qsizetype(count)));
+}
+
 void TextPool::stopLookingUp()
 {
     m_lookingUp = false;

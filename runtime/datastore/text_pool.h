@@ -72,9 +72,13 @@ private:
     struct Key;
     template <typename Text>
     Key keyOf(Text text, std::size_t hash) const;
+    // A large table is mapped apart from the heap (emptyTable): unmapped by its size.
     struct FreeSlots
     {
-        void operator()(Slot *places) const { std::free(places); }
+        FreeSlots() noexcept : mappedBytes(0) {}
+        explicit FreeSlots(std::size_t bytes) noexcept : mappedBytes(bytes) {}
+        void operator()(Slot *places) const;
+        std::size_t mappedBytes;   // 0: from the heap
     };
     // Open addressing, at most half full.
     struct Table

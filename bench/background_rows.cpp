@@ -7,12 +7,13 @@
 // Judged side by side, as every other goal: each round has the rows arrive and then the same
 // loop at rest for as long, on the same machine under the same load, and the goal holds when the
 // median round's longest pause while the rows arrive is at most 16 ms (a frame of the display,
-// the same on every machine) longer than its longest pause at rest. What is left above the rest
-// pause on a loaded machine is the machine's: each pause over a frame is told apart into the
-// loop thread's own work (its CPU time, the rows stored meanwhile) and its time ready to run but
-// not running (the kernel's run-queue wait, /proc/thread-self/schedstat). At load 12 on 8
-// cores the long pauses were the thread waiting for a processor, not a batch taking long, so a
-// rest pause measured apart (later, and over a shorter time) judged the machine's luck.
+// the same on every machine) longer than its longest pause at rest. Each pause over a frame is
+// told apart into the loop thread's own work (its CPU time, the rows stored meanwhile) and its
+// time ready to run but not running (the kernel's run-queue wait, /proc/thread-self/schedstat).
+// Told apart so, the long pauses were of two kinds: the program's, the thread running all along
+// while one text added outgrew its column's look-up table (mended: runtime/datastore/text_pool.cpp),
+// and the machine's, at load 12 to 16 on 8 cores, the thread kept from a processor for 10 to 28
+// ms, which a rest pause measured apart (after the rows, over a shorter time) did not meet alike.
 //
 // It needs the PostgreSQL server the test fixture uses: ./scripts/bench starts one. The first
 // program of a run builds the large data set (a few minutes).

@@ -2,8 +2,8 @@
 // chunks) instead of making a value per row: it must keep exactly the rows the same expression
 // keeps over the same values held plainly, whatever the texts' characters, lengths and places.
 #include "runtime/datastore/datastore.h"
-#include "runtime/expr/expression.h"
 #include "support/memory_row_context.h"
+#include "support/rows_kept.h"
 
 #include <gtest/gtest.h>
 
@@ -16,19 +16,6 @@ using rt::ValueType;
 namespace {
 
 using Texts = std::function<std::optional<QString>(int row)>;   // nothing: a null cell
-
-// The rows an expression keeps over the values held plainly: what the store's filter must keep.
-QList<int> rowsKeptPlainly(const intl::test::MemoryRowContext &rows, const QString &filter)
-{
-    const auto expression = rt::expr::parse(filter, nullptr, &rows);
-    EXPECT_TRUE(expression) << filter.toStdString();
-    QList<int> kept;
-    for (int row = 1; expression && row <= rows.rowCount(); ++row) {
-        if (expression->isTrueFor(rows, row))
-            kept.append(row);
-    }
-    return kept;
-}
 
 // The rows the store's filter keeps, by their number column.
 QList<int> rowsKeptByTheStore(rt::DataStore &store, const QString &filter)
@@ -115,7 +102,7 @@ TEST(DataStoreFilterTexts, KeepsTheRowsTheExpressionKeepsOverTheSameValues)
         for (const char *filter : filters) {
             SCOPED_TRACE(filter);
             EXPECT_EQ(rowsKeptByTheStore(store, QString::fromUtf8(filter)),
-                      rowsKeptPlainly(plain, QString::fromUtf8(filter)));
+                      intl::test::rowsKeptBy(plain, QString::fromUtf8(filter)));
         }
     }
 }

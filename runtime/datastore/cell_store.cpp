@@ -397,6 +397,16 @@ QString CellStore::text(RowId row, int column) const
     return c.texts.text(std::uint32_t(c.ints[row]));
 }
 
+std::optional<QAnyStringView> CellStore::textInPlace(RowId row, int column) const
+{
+    const Column &c = m_columns[std::size_t(column)];
+    if (c.storage != Storage::Text)
+        return std::nullopt;
+    if (isNull(row, column))
+        return QAnyStringView();
+    return c.texts.inPlace(std::uint32_t(c.ints[row]));
+}
+
 Value CellStore::value(RowId row, int column) const
 {
     const Column &c = m_columns[std::size_t(column)];

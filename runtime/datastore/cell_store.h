@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <QVector>
@@ -55,6 +56,9 @@ public:
     bool isNull(RowId row, int column) const;
     Value value(RowId row, int column) const;
     QString text(RowId row, int column) const;           // a text cell without building a Value
+    // A text column's cell read where it is kept, nothing copied (TextPool::inPlace): a null
+    // view for a null cell; none when the column is not of texts or the text lies across chunks.
+    std::optional<QAnyStringView> textInPlace(RowId row, int column) const;
     bool isText(int column) const { return m_columns[std::size_t(column)].storage == Storage::Text; }
     // A text column's cells as numbers of its distinct texts: equal numbers, equal texts (a
     // text may also be kept under several numbers). The number of a null cell means nothing.

@@ -70,6 +70,13 @@ Value DataStoreRows::column(int row, int index) const
     return Value();
 }
 
+std::optional<QAnyStringView> DataStoreRows::textInPlace(int row, int index) const
+{
+    if (index < 1 || index > m_store.columnCount() || row < 1 || std::size_t(row) > m_rows.size())
+        return std::nullopt;
+    return m_store.m_rows.cells().textInPlace(m_rows[std::size_t(row - 1)], index - 1);
+}
+
 int DataStoreRows::currentRow() const
 {
     return int(m_store.GetRow());

@@ -20,6 +20,7 @@ public:
     std::optional<int> columnIndex(const QString &name) const override;
     int columnCount() const override;
     Value column(int row, int index) const override;
+    std::optional<QAnyStringView> textInPlace(int row, int index) const override;
     int rowCount() const override { return int(m_rows.size()); }
     int currentRow() const override;
     Value lookupDisplay(int row, int index) const override;

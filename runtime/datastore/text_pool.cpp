@@ -8,6 +8,10 @@
 #include <string>
 #include <type_traits>
 
+#if defined(__unix__)
+#include <sys/mman.h>
+#endif
+
 namespace rt {
 
 namespace {
@@ -21,6 +25,13 @@ constexpr std::size_t kSlotsMovedPerAdd = 8;
 // looking them up: each look-up would cost a few cache misses in a table as large as the
 // column, and keeping each text once would save little room.
 constexpr std::uint32_t kLookUpsJudged = 1U << 16;
+
+// A table of this size or more is mapped from the system apart from the heap: its pages come
+// zero without being written, each touched when a text first lands in it. calloc takes a large
+// table from memory the heap already holds (freed by the retrieve before and given back) and
+// zeroes it whole in the one add that outgrew the old table: 8 MB of first touches at once, the
+// event loop held 15 ms while the rows of a browse arrived.
+constexpr std::size_t kMappedTableBytes = std::size_t(256) << 10;
 
 bool isLatin1(QStringView text)
 {
@@ -116,10 +127,31 @@ TextPool::Key TextPool::keyOf(Text text, std::size_t hash) const
     return key;
 }
 
+void TextPool::FreeSlots::operator()(Slot *places) const
+{
+#if defined(__unix__)
+    if (mappedBytes > 0) {
+        ::munmap(places, mappedBytes);
+        return;
+    }
+#endif
+    std::free(places);
+}
+
 TextPool::Table TextPool::emptyTable(std::size_t size)
 {
-    // calloc: a large table comes as fresh pages already zero, not written whole at once
     Table table;
+    const std::size_t bytes = size * sizeof(Slot);
+#if defined(__unix__)
+    if (bytes >= kMappedTableBytes) {
+        void *pages = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (pages == MAP_FAILED)
+            throw std::bad_alloc();
+        table.places = std::unique_ptr<Slot[], FreeSlots>(static_cast<Slot *>(pages), FreeSlots{bytes});
+        table.size = size;
+        return table;
+    }
+#endif
     table.places.reset(static_cast<Slot *>(std::calloc(size, sizeof(Slot))));
     if (!table.places)
         throw std::bad_alloc();
@@ -375,6 +407,22 @@ QString TextPool::text(std::uint32_t code) const
         out.append(QLatin1StringView(chars, qsizetype(n)));
     });
     return out;
+}
+
+std::optional<QAnyStringView> TextPool::inPlace(std::uint32_t code) const
+{
+    const std::uint32_t begin = m_offsets[code];
+    const std::size_t count = m_offsets[code + 1] - begin;
+    if (count == 0)
+        return QAnyStringView(QLatin1StringView(""));   // empty, not null
+    if (m_wide) {
+        if (!ChunkedArray<char16_t>::inOneChunk(begin, count))
+            return std::nullopt;
+        return QAnyStringView(QStringView(&m_utf16[begin], qsizetype(count)));
+    }
+    if (!ChunkedArray<char>::inOneChunk(begin, count))
+        return std::nullopt;
+    return QAnyStringView(QLatin1StringView(&m_latin1[begin], qsizetype(count)));
 }
 
 void TextPool::stopLookingUp()

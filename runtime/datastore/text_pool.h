@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
+#include <QAnyStringView>
 #include <QLatin1StringView>
 #include <QString>
 #include <QStringView>
@@ -40,6 +42,10 @@ public:
     std::uint32_t add(QLatin1StringView text, std::size_t hash);
     std::uint32_t size() const { return std::uint32_t(m_offsets.size() - 1); }
     QString text(std::uint32_t code) const;
+    // The characters of text `code` where the pool keeps them, Latin-1 or UTF-16 as it holds the
+    // column, for a reader that only looks at them (a filter's like): nothing is copied. None
+    // for the rare text that lies across two chunks, which text() gives.
+    std::optional<QAnyStringView> inPlace(std::uint32_t code) const;
     std::uint32_t length(std::uint32_t code) const { return m_offsets[code + 1] - m_offsets[code]; }
     // Stops looking texts up and gives back the table: after a retrieve, texts set one by one
     // are few and kept as they come.
@@ -66,9 +72,13 @@ private:
     struct Key;
     template <typename Text>
     Key keyOf(Text text, std::size_t hash) const;
+    // A large table is mapped apart from the heap (emptyTable): unmapped by its size.
     struct FreeSlots
     {
-        void operator()(Slot *places) const { std::free(places); }
+        FreeSlots() noexcept : mappedBytes(0) {}
+        explicit FreeSlots(std::size_t bytes) noexcept : mappedBytes(bytes) {}
+        void operator()(Slot *places) const;
+        std::size_t mappedBytes;   // 0: from the heap
     };
     // Open addressing, at most half full.
     struct Table

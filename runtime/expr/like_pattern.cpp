@@ -4,19 +4,20 @@ namespace rt::expr {
 
 namespace {
 
-template <typename CharOf>
-bool pieceMatchesAt(QStringView piece, QStringView text, qsizetype at, CharOf charOf)
+// `text` is a QStringView or a QLatin1StringView: its characters are read as QChar either way.
+template <typename Text, typename CharOf>
+bool pieceMatchesAt(QStringView piece, Text text, qsizetype at, CharOf charOf)
 {
     for (qsizetype i = 0; i < piece.size(); ++i) {
-        if (piece[i] != QLatin1Char('_') && piece[i] != charOf(text[at + i]))
+        if (piece[i] != QLatin1Char('_') && piece[i] != charOf(QChar(text[at + i])))
             return false;
     }
     return true;
 }
 
 // Leftmost position at or after `from` where `piece` matches, ending at or before `limit`.
-template <typename CharOf>
-qsizetype findPiece(QStringView piece, QStringView text, qsizetype from, qsizetype limit, CharOf charOf)
+template <typename Text, typename CharOf>
+qsizetype findPiece(QStringView piece, Text text, qsizetype from, qsizetype limit, CharOf charOf)
 {
     for (qsizetype at = from; at + piece.size() <= limit; ++at) {
         if (pieceMatchesAt(piece, text, at, charOf))
@@ -27,11 +28,13 @@ qsizetype findPiece(QStringView piece, QStringView text, qsizetype from, qsizety
 
 // Below U+0149 every character but ß (upper) and İ (lower) maps to exactly one character, so
 // converting character by character gives what converting the whole text gives.
-bool foldsOneToOne(QStringView text, LikePattern::Fold fold)
+template <typename Text>
+bool foldsOneToOne(Text text, LikePattern::Fold fold)
 {
     const char16_t special = fold == LikePattern::Fold::Upper ? u'\u00DF' : u'\u0130';
-    for (const QChar c : text) {
-        if (c.unicode() >= 0x149 || c.unicode() == special)
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = QChar(text[i]).unicode();
+        if (c >= 0x149 || c == special)
             return false;
     }
     return true;
@@ -68,15 +71,26 @@ bool LikePattern::matches(QStringView text) const
 
 std::optional<bool> LikePattern::matchesFolded(QStringView text, Fold fold) const
 {
+    return matchesFoldedText(text, fold);
+}
+
+std::optional<bool> LikePattern::matchesFolded(QLatin1StringView text, Fold fold) const
+{
+    return matchesFoldedText(text, fold);
+}
+
+template <typename Text>
+std::optional<bool> LikePattern::matchesFoldedText(Text text, Fold fold) const
+{
     if (fold == Fold::None)
-        return matches(text);
+        return matchesWith(text, [](QChar c) { return c; });
     if (!foldsOneToOne(text, fold))
         return std::nullopt;
     return fold == Fold::Upper ? matchesWith(text, upperOf) : matchesWith(text, lowerOf);
 }
 
-template <typename CharOf>
-bool LikePattern::matchesWith(QStringView text, CharOf charOf) const
+template <typename Text, typename CharOf>
+bool LikePattern::matchesWith(Text text, CharOf charOf) const
 {
     if (!m_hasPercent)
         return text.size() == m_minimumLength && pieceMatchesAt(m_pieces.first(), text, 0, charOf);

@@ -24,10 +24,14 @@ public:
     // when the text holds a character whose full case mapping is not one character (ß and the
     // like), for which the caller must convert the whole text.
     std::optional<bool> matchesFolded(QStringView text, Fold fold) const;
+    // The same for a text kept in Latin-1 (a data store's cells, read in place).
+    std::optional<bool> matchesFolded(QLatin1StringView text, Fold fold) const;
 
 private:
-    template <typename CharOf>
-    bool matchesWith(QStringView text, CharOf charOf) const;
+    template <typename Text>
+    std::optional<bool> matchesFoldedText(Text text, Fold fold) const;
+    template <typename Text, typename CharOf>
+    bool matchesWith(Text text, CharOf charOf) const;
 
     // The pattern split at each '%': the first piece is anchored at the start of the text, the
     // last at its end, those between are found leftmost in order.

@@ -6,6 +6,7 @@
 #include <QDateTime>
 
 #include <array>
+#include <type_traits>
 
 namespace rt::expr {
 
@@ -103,6 +104,8 @@ LikeNode::LikeNode(NodePtr subject, NodePtr pattern, bool negated)
         if (m_fold != LikePattern::Fold::None)
             m_foldedOperand = call->arguments().front().get();
     }
+    if (m_compiled)
+        m_textColumn = dynamic_cast<const ColumnNode *>(m_foldedOperand ? m_foldedOperand : m_subject.get());
 }
 
 // upper(x) like / lower(x) like: converts while matching, or converts the whole text when a
@@ -116,8 +119,37 @@ bool LikeNode::matchesFolded(const Value &operand) const
     return m_compiled->matches(likeText(converted));
 }
 
+// The match on the column's cell read where the rows keep it, no value made for it (a filter's
+// like over every row of a store); none when the rows do not lend the cell.
+std::optional<Value> LikeNode::matchesInPlace(const ColumnNode &column, const RowContext &context, int row) const
+{
+    const std::optional<int> index = column.ref().resolve(context);
+    if (!index)
+        return std::nullopt;
+    const std::optional<QAnyStringView> text = context.textInPlace(row, *index);
+    if (!text)
+        return std::nullopt;
+    if (text->isNull())
+        return Value::null(ValueType::Boolean);
+    std::optional<bool> matched = text->visit([this](auto chars) -> std::optional<bool> {
+        using Chars = decltype(chars);
+        if constexpr (std::is_same_v<Chars, QStringView> || std::is_same_v<Chars, QLatin1StringView>)
+            return m_compiled->matchesFolded(chars, m_fold);
+        else
+            return std::nullopt;
+    });
+    // a case conversion that is not one character per character converts the whole text
+    if (!matched)
+        matched = matchesFolded(Value(text->toString()));
+    return Value(*matched != m_negated);
+}
+
 Value LikeNode::evaluate(const RowContext &context, int row) const
 {
+    if (m_textColumn) {
+        if (std::optional<Value> matched = matchesInPlace(*m_textColumn, context, row))
+            return *std::move(matched);
+    }
     if (m_foldedOperand) {
         const Value operand = m_foldedOperand->evaluate(context, row);
         if (operand.isNull())

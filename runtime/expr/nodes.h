@@ -124,11 +124,15 @@ public:
 
 private:
     bool matchesFolded(const Value &operand) const;
+    std::optional<Value> matchesInPlace(const ColumnNode &column, const RowContext &context, int row) const;
 
     NodePtr m_subject;
     NodePtr m_pattern;
     std::optional<LikePattern> m_compiled;
     const Node *m_foldedOperand = nullptr;   // x of upper(x) / lower(x), owned by m_subject
+    // The column whose text is matched, upper- or lower-cased or as it is, when the pattern is
+    // constant: its cells are read in place where the rows lend them. Owned by m_subject.
+    const ColumnNode *m_textColumn = nullptr;
     LikePattern::Fold m_fold = LikePattern::Fold::None;
     bool m_negated;
 };

@@ -2,6 +2,7 @@
 
 #include "runtime/value/value.h"
 
+#include <QAnyStringView>
 #include <QString>
 
 #include <optional>
@@ -34,6 +35,11 @@ public:
     // Columns that `#n` may name: 1 .. columnCount().
     virtual int columnCount() const = 0;
     virtual Value column(int row, int index) const = 0;
+    // The text of a text column's cell where the context keeps it, for a test that only reads
+    // its characters (like): no value is made for it. A null view for a null cell; none when the
+    // context lends no such text (the default), and the caller reads column() instead. The view
+    // lasts while the rows are not changed.
+    virtual std::optional<QAnyStringView> textInPlace(int /*row*/, int /*index*/) const { return std::nullopt; }
     virtual int rowCount() const = 0;
 
     // The grid's current row for currentrow(); 0 when there is none.

@@ -2,6 +2,7 @@
 #include "runtime/expr/expression.h"
 #include "runtime/expr/functions.h"
 #include "support/memory_row_context.h"
+#include "support/rows_kept.h"
 #include "support/qt_printers.h"
 
 #include <QDate>
@@ -48,19 +49,6 @@ MemoryRowContext sampleRows()
                  dec("30"), text("UY"), text("N"), text("J")});
     rows.setDisplayList("pais", {{"AR", "Argentina"}, {"BR", "Brasil"}, {"UY", "Uruguay"}});
     return rows;
-}
-
-QList<int> rowsPassing(const MemoryRowContext &rows, const QString &filter)
-{
-    QString error;
-    const auto expression = rt::expr::parse(filter, &error, &rows);
-    EXPECT_TRUE(expression) << error.toStdString();
-    QList<int> passing;
-    for (int row = 1; expression && row <= rows.rowCount(); ++row) {
-        if (expression->isTrueFor(rows, row))
-            passing.append(row);
-    }
-    return passing;
 }
 
 // The value's default text, or "null".
@@ -137,7 +125,7 @@ TEST(Expression, FiltersOfTheBrowseWindowsKeepTheRightRows)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.filter);
-        EXPECT_EQ(rowsPassing(rows, QString::fromUtf8(c.filter)), c.passing);
+        EXPECT_EQ(intl::test::rowsKeptBy(rows, QString::fromUtf8(c.filter)), c.passing);
     }
 }
 
@@ -154,7 +142,7 @@ TEST(Expression, CaseConvertedPatternsMatchLikeTheConvertedText)
         SCOPED_TRACE(filter);
         QString slowForm = QString::fromUtf8(filter);
         slowForm.replace(QLatin1String("(texto)"), QLatin1String("(texto) + ''"));   // converts the whole text
-        EXPECT_EQ(rowsPassing(rows, QString::fromUtf8(filter)), rowsPassing(rows, slowForm));
+        EXPECT_EQ(intl::test::rowsKeptBy(rows, QString::fromUtf8(filter)), intl::test::rowsKeptBy(rows, slowForm));
     }
 }
 
@@ -322,8 +310,8 @@ TEST(Expression, TodayCarriesTheTimeAndComparesWithDatesByDay)
     const Value now = today->evaluate(rows, 1);
     EXPECT_EQ(now.type(), ValueType::DateTime);
     EXPECT_EQ(now.toDate(), QDate::currentDate());
-    EXPECT_EQ(rowsPassing(rows, QStringLiteral("fecha = today()")), QList<int>({1}));
-    EXPECT_EQ(rowsPassing(rows, QStringLiteral("fecha < today()")), QList<int>({2}));
+    EXPECT_EQ(intl::test::rowsKeptBy(rows, QStringLiteral("fecha = today()")), QList<int>({1}));
+    EXPECT_EQ(intl::test::rowsKeptBy(rows, QStringLiteral("fecha < today()")), QList<int>({2}));
 }
 
 TEST(Expression, CallsTheApplicationsRegisteredFunctions)

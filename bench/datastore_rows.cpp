@@ -22,6 +22,7 @@
 #include "bench/support/goals.h"
 #include "bench/support/paired_ratio.h"
 #include "runtime/datastore/datastore.h"
+#include "runtime/datastore/text_pool.h"
 #include "runtime/sql/transaction.h"
 #include "support/database.h"
 
@@ -256,11 +257,13 @@ void dataStoreMemory(benchmark::State &state)
     double heapMb = 0;
     double ownMb = 0;
     for (auto _ : state) {
-        const std::size_t before = mallinfo2().uordblks;
+        // the heap's, and the large text tables mapped apart from it
+        const auto held = [] { return mallinfo2().uordblks + rt::TextPool::mappedTableBytes(); };
+        const std::size_t before = held();
         rt::DataStore ds(QStringLiteral("bench_rows"));
         ds.SetTransObject(fixture().transaction.get());
         ds.Retrieve();
-        heapMb = double(mallinfo2().uordblks - before) / (1024.0 * 1024.0);
+        heapMb = double(held() - before) / (1024.0 * 1024.0);
         ownMb = double(ds.memoryUsage()) / (1024.0 * 1024.0);
     }
     fixture().transaction->rollback();

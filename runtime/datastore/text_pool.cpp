@@ -3,6 +3,7 @@
 #include <QLatin1StringView>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 #include <string>
@@ -32,6 +33,7 @@ constexpr std::uint32_t kLookUpsJudged = 1U << 16;
 // zeroes it whole in the one add that outgrew the old table: 8 MB of first touches at once, the
 // event loop held 15 ms while the rows of a browse arrived.
 constexpr std::size_t kMappedTableBytes = std::size_t(256) << 10;
+std::atomic<std::size_t> g_mappedTableBytes {0};
 
 bool isLatin1(QStringView text)
 {
@@ -127,10 +129,16 @@ TextPool::Key TextPool::keyOf(Text text, std::size_t hash) const
     return key;
 }
 
+std::size_t TextPool::mappedTableBytes()
+{
+    return g_mappedTableBytes;
+}
+
 void TextPool::FreeSlots::operator()(Slot *places) const
 {
 #if defined(__unix__)
     if (mappedBytes > 0) {
+        g_mappedTableBytes -= mappedBytes;
         ::munmap(places, mappedBytes);
         return;
     }
@@ -147,6 +155,7 @@ TextPool::Table TextPool::emptyTable(std::size_t size)
         void *pages = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (pages == MAP_FAILED)
             throw std::bad_alloc();
+        g_mappedTableBytes += bytes;
         table.places = std::unique_ptr<Slot[], FreeSlots>(static_cast<Slot *>(pages), FreeSlots{bytes});
         table.size = size;
         return table;

@@ -53,6 +53,9 @@ public:
     void shrinkToFit();
     void clear();
     std::size_t memoryUsage() const;
+    // The bytes of every pool's tables mapped apart from the heap (emptyTable), which a count of
+    // the heap does not see.
+    static std::size_t mappedTableBytes();
 
 private:
     // A slot of the table: the code of the text found there, and what finds it without reading

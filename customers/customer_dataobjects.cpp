@@ -71,8 +71,7 @@ QString customerFirstScreenByName(const NameWalkBounds &bounds)
     // 1. where they hold none, a screen and one more of the matches, read through their index: a
     //    text that few names hold ends there, sorted (where the first names hold some, the text
     //    is not rare, and reading its matches' index would cost more than walking on);
-    // 2. the walk goes on to namesWalked names, unless the first names hold matches too sparse for
-    //    the names left to walk to hold the rest of a screen at their pace: those go to 3 at once;
+    // 2. the walk goes on to namesWalked names;
     // 3. every match read through its index and the first screen sorted out of their keys and
     //    names (a top-N sort as they are read, nothing kept but the screen).
     // Which part answers is decided by what is read, never by the planner's estimate. Counting
@@ -85,14 +84,11 @@ QString customerFirstScreenByName(const NameWalkBounds &bounds)
         "walked_on AS MATERIALIZED (%4), "
         "route AS MATERIALIZED (SELECT CASE WHEN (SELECT count(*) FROM walked) = %5 THEN 0 "
         "WHEN (SELECT count(*) FROM walked) = 0 AND (SELECT count(*) FROM few) <= %5 THEN 1 "
-        "WHEN (SELECT count(*) FROM walked) > 0 AND %6 * (%5 - (SELECT count(*) FROM walked)) "
-        "> %7 * (SELECT count(*) FROM walked) THEN 3 "
         "WHEN (SELECT count(*) FROM walked) + (SELECT count(*) FROM walked_on) >= %5 THEN 2 ELSE 3 END AS part)")
                              .arg(walkedNames(0, bounds.namesWalkedFirst), kFoundKeys,
                                   QString::number(rt::kFirstScreenRows + 1),
                                   walkedNames(bounds.namesWalkedFirst, bounds.namesWalked - bounds.namesWalkedFirst),
-                                  screen, QString::number(bounds.namesWalkedFirst),
-                                  QString::number(bounds.namesWalked - bounds.namesWalkedFirst));
+                                  screen);
     return QStringLiteral(
                "WITH %1 "
                "SELECT * FROM walked WHERE (SELECT part FROM route) = 0 "

@@ -241,8 +241,7 @@ TEST_F(CustomerBrowseTest, EveryWayToTheFirstScreenListsTheListsFirstScreenAtIts
 {
     // Names "Aa 00001" on, first in the list's order; those in the ranges end in " qwk". Under
     // these bounds the first 150 names are walked, then, where they hold none, a screen and one of
-    // the matches read, and the walk goes on to the 400th name (unless the matches among the first
-    // names are too sparse for it) before every match is read.
+    // the matches read, and the walk goes on to the 400th name before every match is read.
     constexpr NameWalkBounds bounds {150, 400};
     const struct
     {
@@ -257,10 +256,6 @@ TEST_F(CustomerBrowseTest, EveryWayToTheFirstScreenListsTheListsFirstScreenAtIts
         {"a screen in all, none among the first names", 400, {{151, 250}}, 1},
         {"a screen and one, none among the first names", 400, {{151, 251}}, 2},
         {"fewer than a screen in all, among the first names", 200, {{1, 50}}, 3},
-        // at 37 in the first 150 names, the 250 walked on would hold 62 at that pace: all read at
-        // once, though the walk on would find the rest; at 38, 63: walked on
-        {"matches among the first names too sparse for the walk on", 400, {{1, 37}, {151, 213}}, 3},
-        {"matches among the first names just dense enough for it", 400, {{1, 38}, {151, 212}}, 2},
         {"the screen's last match one name past the walk on", 500, {{52, 150}, {401, 460}}, 3},
         {"a screen and one, none among the names walked", 600, {{401, 501}}, 3},
         {"no match", 200, {}, -1},

@@ -15,15 +15,33 @@ namespace {
 
 constexpr int kPatienceMs = 60000;
 
-// The session waiting for the holder's locks, with the start of the statement that waits (so
-// that a later wait of the same session is another one): empty while none waits.
-QString waiterOf(QSqlDatabase &watcher, qint64 holderPid)
+// The session waiting for the holder's locks, 0 while none waits.
+qint64 blockedBy(QSqlDatabase &watcher, qint64 holderPid)
 {
     QSqlQuery query(watcher);
-    query.prepare(QStringLiteral("select pid || ' ' || query_start from pg_stat_activity "
-                                 "where ? = any ( pg_blocking_pids ( pid ) ) order by pid limit 1"));
+    query.prepare(QStringLiteral("select pid from pg_stat_activity where ? = any ( pg_blocking_pids ( pid ) ) "
+                                 "order by pid limit 1"));
     query.addBindValue(holderPid);
     if (!query.exec() || !query.next())
+        return 0;
+    return query.value(0).toLongLong();
+}
+
+// The session waiting for the holder's locks, with the start of the statement that waits (so
+// that a later wait of the same session is another one): empty while none waits. One look pairs
+// the sessions' view with the lock manager's read a moment apart, and could pair a wait with the
+// start of the step the session sent just before it; the start read between two looks that both
+// see the session waiting is that of the statement that waits, since the holder lets nothing go
+// meanwhile.
+QString waiterOf(QSqlDatabase &watcher, qint64 holderPid)
+{
+    const qint64 pid = blockedBy(watcher, holderPid);
+    if (pid == 0)
+        return {};
+    QSqlQuery query(watcher);
+    query.prepare(QStringLiteral("select pid || ' ' || query_start from pg_stat_activity where pid = ?"));
+    query.addBindValue(pid);
+    if (!query.exec() || !query.next() || blockedBy(watcher, holderPid) != pid)
         return {};
     return query.value(0).toString();
 }

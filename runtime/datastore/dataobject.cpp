@@ -52,7 +52,6 @@ DataObjectBuilder::DataObjectBuilder(const QString &name, Presentation presentat
 DataObjectBuilder &DataObjectBuilder::select(const QString &sql)
 {
     m_object.select = sql;
-    m_object.firstScreenApart = false;
     m_object.firstScreenSelect.clear();
     m_object.restSelect.clear();
     return *this;
@@ -67,7 +66,6 @@ DataObjectBuilder &DataObjectBuilder::selectWithFirstScreenApart(const QString &
     m_object.select = QStringLiteral("SELECT * FROM ((%1 LIMIT %3) UNION ALL (%2 OFFSET %3)) AS screens").arg(screen, query, rows);
     m_object.firstScreenSelect = QStringLiteral("SELECT * FROM (%1 LIMIT %2) AS screen").arg(screen, rows);
     m_object.restSelect = QStringLiteral("SELECT * FROM (%1 OFFSET %2) AS rest").arg(query, rows);
-    m_object.firstScreenApart = true;
     return *this;
 }
 

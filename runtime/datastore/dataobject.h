@@ -93,11 +93,12 @@ struct DataObject
     QString name;
     Presentation presentation = Presentation::Grid;
     QString select;                   // empty for an external data object (rows come from scripts)
-    bool firstScreenApart = false;    // the select reads its first screen apart (see the builder)
-    // Where the first screen is read apart: its statement, and the rest's past it. A cursor of its
-    // own snapshot reads them in turn, so the first screen is not kept waiting for the rest's plan.
+    // Where the select reads its first screen apart (see the builder): that screen's statement,
+    // and the rest's past it. A cursor of its own snapshot reads them in turn, so the first screen
+    // is not kept waiting for the rest's plan. Empty otherwise.
     QString firstScreenSelect;
     QString restSelect;
+    bool readsFirstScreenApart() const { return !firstScreenSelect.isEmpty(); }
     QVector<ArgumentDef> arguments;
     QVector<ColumnDef> columns;
     QString updateTable;              // empty: Update writes nothing

@@ -77,7 +77,6 @@ int DataStore::SetSQLSelect(const QString &sql)
     if (sql.trimmed().isEmpty())
         return -1;
     m_object.select = sql;
-    m_object.firstScreenApart = false;
     m_object.firstScreenSelect.clear();
     m_object.restSelect.clear();
     return 1;
@@ -260,9 +259,9 @@ bool DataStore::startReading(Transaction &t, const Binds &binds)
     // the lists read first: a statement of theirs would read the whole answer before they ran
     retrieveChildren();
     auto cursor = std::make_unique<ServerCursor>(t, m_object.select, binds);
-    if (m_object.firstScreenApart)
+    if (m_object.readsFirstScreenApart())
         cursor->readScreensApart(m_object.firstScreenSelect, kFirstScreenRows, m_object.restSelect);
-    const ServerCursor::Plan plan = m_object.firstScreenApart ? ServerCursor::Plan::FirstScreenApart
+    const ServerCursor::Plan plan = m_object.readsFirstScreenApart() ? ServerCursor::Plan::FirstScreenApart
                                                               : ServerCursor::Plan::FirstRows;
     if (cursor->open(kFirstScreenRows, plan) == ServerCursor::Opened::NotHere)
         return false;

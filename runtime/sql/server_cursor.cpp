@@ -113,7 +113,14 @@ ServerCursor::Opened ServerCursor::open(int rows, Plan plan)
     QStringList before = m_ownTransaction ? QStringList{QStringLiteral("BEGIN READ ONLY")} : QStringList();
     if (const QString setting = planSetting(plan, std::max(rows, 1), body, *values); !setting.isEmpty())
         before << setting;
-    const auto attempt = [&] { return t->m_connection->declareAndFetch(before, declare, *values, firstFetch); };
+    return declareAndRead(before, declare, *values, firstFetch, std::max(rows, 1));
+}
+
+ServerCursor::Opened ServerCursor::declareAndRead(const QStringList &before, const HostSql &declare,
+                                                  const QList<Value> &values, const QString &fetch, int rows)
+{
+    Transaction *t = m_transaction.data();
+    const auto attempt = [&] { return t->m_connection->declareAndFetch(before, declare, values, fetch); };
     StatementOutcome outcome = attempt();
     if (!outcome.result && isStalePreparedStatement(outcome.failure)) {
         abandon(outcome.failure);
@@ -132,7 +139,7 @@ ServerCursor::Opened ServerCursor::open(int rows, Plan plan)
     }
     m_state = State::Open;
     t->m_serverCursor = this;
-    if (keep(std::move(*outcome.result), std::max(rows, 1)))
+    if (keep(std::move(*outcome.result), rows))
         close();
     if (m_state == State::Failed) {
         t->fail(m_failure);
@@ -163,35 +170,16 @@ ServerCursor::Opened ServerCursor::openScreensApart()
     m_ownTransaction = true;
     const QStringList before = {QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"),
                                 QStringLiteral("SET LOCAL cursor_tuple_fraction = 1")};
-    const QString fetchScreen = QStringLiteral("FETCH ALL FROM %1").arg(kScreenCursorName);
-    const auto attempt = [&] { return t->m_connection->declareAndFetch(before, declare, *values, fetchScreen); };
-    StatementOutcome outcome = attempt();
-    if (!outcome.result && isStalePreparedStatement(outcome.failure)) {
-        abandon(outcome.failure);
-        m_state = State::New;
-        outcome = attempt();
-    }
-    if (!outcome.result) {
-        abandon(outcome.failure);
-        t->fail(outcome.failure);
-        return Opened::Failed;
-    }
-    m_state = State::Open;
-    t->m_serverCursor = this;
-    // less than a screen is the whole answer: the rest is never planned
-    if (keep(std::move(*outcome.result), m_screenRows)) {
-        close();
-    } else {
+    const Opened opened = declareAndRead(before, declare, *values,
+                                         QStringLiteral("FETCH ALL FROM %1").arg(kScreenCursorName), m_screenRows);
+    // less than a screen is the whole answer (the cursor is closed): the rest is never planned
+    if (opened == Opened::Yes && m_state == State::Open) {
         m_stepsBeforeRows.push_back({StepBeforeRows::DeclareRest, declareRest, *restValues});
         m_stepsBeforeRows.push_back(
             {StepBeforeRows::Estimate, t->parsed(QStringLiteral("EXPLAIN (FORMAT JSON) ") + restBody, false), *restValues,
              double(m_screenRows)});
     }
-    if (m_state == State::Failed) {
-        t->fail(m_failure);
-        return Opened::Failed;
-    }
-    return Opened::Yes;
+    return opened;
 }
 
 QString ServerCursor::planSetting(Plan plan, int rows, const QString &body, const QList<Value> &values)

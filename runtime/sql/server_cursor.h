@@ -131,6 +131,10 @@ private:
     // Opens the first screen's cursor in a snapshot of its own and reads it; the rest's cursor
     // becomes a step before the rows. Nothing of it is kept when it cannot.
     Opened openScreensApart();
+    // Sends `before`, the DECLARE and its first `fetch` of `rows` rows (again once, after a stale
+    // prepared statement) and keeps what came; the cursor is closed when that was all.
+    Opened declareAndRead(const QStringList &before, const HostSql &declare, const QList<Value> &values,
+                          const QString &fetch, int rows);
     // Takes the answer of a step sent ahead; false when the step failed the cursor.
     bool takeAskedStep();
     // Runs the steps still to send before the next batch is read here and now (the estimate is

@@ -49,15 +49,11 @@ const SearchCase kCases[] = {
 // Part of a country name: one letter most countries hold, a piece two hold, the last country's.
 const QStringList kCountryTexts = {QStringLiteral("a"), QStringLiteral("uay"), QStringLiteral("venezuela")};
 
-// The browse's statements as it sends them, each of its two texts given as `country` and `city`:
-// the whole list, and its first screen as the program reads it, apart.
+// The browse's statements as it sends them, each of its two texts given as `country` and `city`.
 bench::SearchSide searchSide(const QString &country, const QString &city)
 {
-    const rt::DataObject object = dw_ww_paises();
-    const auto withTexts = [&](QString sql) {
-        return sql.replace(QStringLiteral(":pais"), country).replace(QStringLiteral(":ciudad"), city);
-    };
-    return {QStringLiteral("browse"), withTexts(object.select), {}, {}, withTexts(object.firstScreenSelect)};
+    return bench::programSide(QStringLiteral("browse"), dw_ww_paises(),
+                              {{QStringLiteral(":pais"), country}, {QStringLiteral(":ciudad"), city}});
 }
 // A search by city: the country text blank, the city text as $1; by country the other way round.
 bench::SearchSide citySearch()

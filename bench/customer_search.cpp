@@ -72,15 +72,6 @@ constexpr int kSamples = 5;
 const QStringList kTyped = {QStringLiteral("Rolón"), QStringLiteral("Comercial"), QStringLiteral("Lapacho"),
                             QStringLiteral("González")};
 
-// The browse's statements with their text as $1: the whole list, and its first screen as the
-// program reads it, apart.
-bench::SearchSide browse()
-{
-    const rt::DataObject object = ww_clientes();
-    const auto withParameter = [](QString sql) { return sql.replace(QStringLiteral(":texto"), QStringLiteral("$1")); };
-    return {QStringLiteral("browse"), withParameter(object.select), {}, {}, withParameter(object.firstScreenSelect)};
-}
-
 // The bare ways to the same first screen: the plain search of the names in the list's order, the
 // planner kept to walking that order until a screen of matches, or kept from it, reading every
 // match (through the trigram index where the text gives trigrams) and sorting them.
@@ -123,7 +114,8 @@ int main(int argc, char **argv)
             texts << name.left(length);
     }
     texts << kRareShort << kLate << kAfterFirstNames;
-    const bench::SearchSide indexed = browse();
+    const bench::SearchSide indexed
+        = bench::programSide(QStringLiteral("browse"), ww_clientes(), {{QStringLiteral(":texto"), QStringLiteral("$1")}});
     bench::Goals goals;
     bench::runSearchComparison(db, goals, QStringLiteral("CustomerSearch"), texts, indexed, bareWays(), true,
                                kIterations, kFirstScreenRows);

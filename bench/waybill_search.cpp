@@ -66,15 +66,6 @@ const QStringList kNewSenderTexts = {QStringLiteral("Yacyretá"), QStringLiteral
 constexpr int kLateSendersWaybills = 100001;
 const QStringList kLateSendersTexts = {QStringLiteral("Z"), QStringLiteral("Zy"), QStringLiteral("Zyx")};
 
-// The browse's statements with their text as $1: the whole list, and its first screen as the
-// program reads it, apart.
-bench::SearchSide browse()
-{
-    const rt::DataObject object = ww_guias_int();
-    const auto withParameter = [](QString sql) { return sql.replace(QStringLiteral(":texto"), QStringLiteral("$1")); };
-    return {QStringLiteral("indexed"), withParameter(object.select), {}, {}, withParameter(object.firstScreenSelect)};
-}
-
 // The columns the browse lists, for the bare ways.
 const QString kListed = QStringLiteral(
     "SELECT g.guia, g.remi_desc, g.cons_desc, p.descripcion AS pais_desc, c.descripcion AS ciudad_desc, g.facturamd, "
@@ -170,7 +161,8 @@ int main(int argc, char **argv)
     if (!scratch)
         return 2;
     QSqlDatabase db = scratch->admin();
-    const bench::SearchSide indexed = browse();
+    const bench::SearchSide indexed
+        = bench::programSide(QStringLiteral("indexed"), ww_guias_int(), {{QStringLiteral(":texto"), QStringLiteral("$1")}});
     const bench::BareWays bare = bareWays();
     bench::Goals goals;
     bench::runSearchComparison(db, goals, QStringLiteral("WaybillSearch"), kTexts, indexed, bare, true, kIterations,

@@ -79,6 +79,17 @@ QString bareWaysText(double walkMs, double readAllMs, double paintMs)
 
 } // namespace
 
+SearchSide programSide(const QString &label, const rt::DataObject &object,
+                       const std::vector<std::pair<QString, QString>> &arguments)
+{
+    const auto withArguments = [&](QString sql) {
+        for (const auto &[name, value] : arguments)
+            sql.replace(name, value);
+        return sql;
+    };
+    return {label, withArguments(object.select), {}, {}, withArguments(object.firstScreenSelect)};
+}
+
 BareWays bareWaysOf(const QString &plainStatement)
 {
     return {{QStringLiteral("walk"), plainStatement, QStringLiteral("SET enable_bitmapscan = off; SET enable_sort = off"),

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "bench/support/server_plan.h"
+#include "runtime/datastore/dataobject.h"
 
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+
+#include <utility>
+#include <vector>
 
 namespace bench {
 
@@ -22,6 +26,12 @@ struct SearchSide
     QString after;
     QString firstScreen = {};
 };
+
+// A browse's statements as the program sends them, as a side to time: the whole list, and its
+// first screen as the program reads it, apart. `arguments` gives what each of the data object's
+// arguments (":texto") stands as: "$1" for the searched text, or an SQL literal.
+SearchSide programSide(const QString &label, const rt::DataObject &object,
+                       const std::vector<std::pair<QString, QString>> &arguments);
 
 // The two bare ways to a list's first screen, plain statements through libpq over the same rows:
 // walking the list's order until a screen of matches, and reading every match and sorting them.

@@ -29,25 +29,20 @@ const QString kFound = found(kListed);
 // The matches' keys and names alone: the screen sorted out of them takes its other columns by number.
 const QString kFoundKeys = found(QStringLiteral(
     "SELECT public.clientes.clientes, public.clientes.descripcion FROM public.clientes "));
-// The names of the list's order after its first `skipped`, `names` of them, walked through
-// clientes_listado_por_descripcion, and the first screen of those that hold the text. The index
-// holds each name lower-cased, as ILIKE lower-cases both sides before it compares them: LIKE on
-// that matches exactly what ILIKE matches, without lower-casing each name again (a fifth of the
-// cost a name). The names skipped are stepped over in the index, not compared.
-QString walkedNames(int skipped, int names)
+// The first `names` names of the list's order, walked through clientes_listado_por_descripcion,
+// and the first screen of those that hold the text: the walk stops at the screen's last match. The
+// index holds each name lower-cased, as ILIKE lower-cases both sides before it compares them: LIKE
+// on that matches exactly what ILIKE matches, without lower-casing each name again (a fifth of the
+// cost a name).
+QString walkedNames(int names)
 {
-    const QString after = skipped == 0
-        ? QString()
-        : QStringLiteral("WHERE (public.clientes.descripcion, public.clientes.clientes) > (SELECT descripcion, "
-                         "clientes FROM public.clientes ORDER BY descripcion, clientes OFFSET %1 LIMIT 1) ")
-              .arg(skipped - 1);
     return QStringLiteral(
                "SELECT clientes, descripcion, ruc, telefono, direccion FROM (SELECT public.clientes.clientes, "
                "public.clientes.descripcion, public.clientes.ruc, public.clientes.telefono, "
-               "public.clientes.direccion, lower(public.clientes.descripcion) AS minusculas FROM public.clientes %1"
-               "ORDER BY public.clientes.descripcion ASC, public.clientes.clientes ASC LIMIT %2) AS listed "
-               "WHERE listed.minusculas LIKE lower('%' || :texto || '%') LIMIT %3")
-        .arg(after, QString::number(names), QString::number(rt::kFirstScreenRows));
+               "public.clientes.direccion, lower(public.clientes.descripcion) AS minusculas FROM public.clientes "
+               "ORDER BY public.clientes.descripcion ASC, public.clientes.clientes ASC LIMIT %1) AS listed "
+               "WHERE listed.minusculas LIKE lower('%' || :texto || '%') LIMIT %2")
+        .arg(QString::number(names), QString::number(rt::kFirstScreenRows));
 }
 // The first screen of `keys` (numbers and names of customers) in the list's order, with the
 // columns the list shows, taken by number.
@@ -63,41 +58,26 @@ QString screenOfKeys(const QString &keys)
 
 } // namespace
 
-QString customerFirstScreenByName(const NameWalkBounds &bounds)
+QString customerFirstScreenByName(int namesWalked)
 {
-    // Each part is read only when the parts before it leave the screen unfilled (`route` tells
-    // which answers, and a part not asked for reads nothing):
+    // Two parts, the second read only when the first leaves the screen unfilled:
     // 0. the first names of the order walked: a text that many names hold ends there;
-    // 1. where they hold none, a screen and one more of the matches, read through their index: a
-    //    text that few names hold ends there, sorted (where the first names hold some, the text
-    //    is not rare, and reading its matches' index would cost more than walking on);
-    // 2. the walk goes on to namesWalked names;
-    // 3. every match read through its index and the first screen sorted out of their keys and
-    //    names (a top-N sort as they are read, nothing kept but the screen).
-    // Which part answers is decided by what is read, never by the planner's estimate. Counting
-    // the matches first, to walk on where there are very many, would cost about what reading them
-    // does: the index answers which names may hold the text, and each is read to be sure.
-    const QString screen = QString::number(rt::kFirstScreenRows);
-    const QString ctes = QStringLiteral(
-        "walked AS MATERIALIZED (%1), "
-        "few AS MATERIALIZED (SELECT * FROM %2LIMIT %3), "
-        "walked_on AS MATERIALIZED (%4), "
-        "route AS MATERIALIZED (SELECT CASE WHEN (SELECT count(*) FROM walked) = %5 THEN 0 "
-        "WHEN (SELECT count(*) FROM walked) = 0 AND (SELECT count(*) FROM few) <= %5 THEN 1 "
-        "WHEN (SELECT count(*) FROM walked) + (SELECT count(*) FROM walked_on) >= %5 THEN 2 ELSE 3 END AS part)")
-                             .arg(walkedNames(0, bounds.namesWalkedFirst), kFoundKeys,
-                                  QString::number(rt::kFirstScreenRows + 1),
-                                  walkedNames(bounds.namesWalkedFirst, bounds.namesWalked - bounds.namesWalkedFirst),
-                                  screen);
+    // 1. every match read through its index and the first screen sorted out of their keys and
+    //    names (a top-N sort as they are read, nothing kept but the screen), the other columns
+    //    taken by number.
+    // Which part answers is decided by what is read, never by the planner's estimate. Nothing is
+    // read of the matches before the walk has come up short: the index answers only which names
+    // may hold the text, so any look at the matches (a count, a screen of them) reads the index
+    // whole, and the read of them all would read it again. A text that few names hold pays for
+    // the whole walk before it is read; a screen of its matches read first cost as much, in a
+    // statement longer to plan.
     return QStringLiteral(
-               "WITH %1 "
-               "SELECT * FROM walked WHERE (SELECT part FROM route) = 0 "
-               "UNION ALL (%2) "
-               "UNION ALL (SELECT * FROM (SELECT * FROM walked UNION ALL SELECT * FROM walked_on) AS walked_in_all "
-               "WHERE (SELECT part FROM route) = 2 %3 LIMIT %4) "
-               "UNION ALL (%5)")
-        .arg(ctes, screenOfKeys(QStringLiteral("few WHERE (SELECT part FROM route) = 1")), kListOrder, screen,
-             screenOfKeys(kFoundKeys + QStringLiteral("WHERE (SELECT part FROM route) = 3")));
+               "WITH walked AS MATERIALIZED (%1) "
+               "SELECT * FROM walked WHERE (SELECT count(*) FROM walked) = %2 "
+               "UNION ALL (%3)")
+        .arg(walkedNames(namesWalked), QString::number(rt::kFirstScreenRows),
+             screenOfKeys(kFoundKeys
+                          + QStringLiteral("WHERE (SELECT count(*) FROM walked) < %1").arg(rt::kFirstScreenRows)));
 }
 
 namespace {
@@ -118,7 +98,7 @@ rt::DataObject ww_clientes()
 {
     rt::DataObjectBuilder b(kWwClientes, rt::Presentation::Grid);
     // names in order, one row per customer: the first screen can be read apart
-    b.selectWithFirstScreenApart(selectByName(), customerFirstScreenByName(kNameWalkBounds))
+    b.selectWithFirstScreenApart(selectByName(), customerFirstScreenByName(kNamesWalked))
         .argument(QStringLiteral("texto"), QStringLiteral("string"))
         // one letter matches most customers: the first screen shows while the rest arrive
         .property(QStringLiteral("retrieve.asneeded"), QStringLiteral("yes"))

@@ -186,7 +186,7 @@ TEST_F(CustomerBrowseTest, ScreensOfNamesThatSortAfterManyOthersAreListedWholeIn
     // way.
     admin(QStringLiteral("INSERT INTO clientes (clientes, descripcion, nombres, estado) SELECT 740000 + n, "
                          "'Aa Relleno ' || lpad(n::text, 5, '0'), 'Qzx', 'A' FROM generate_series(1, %1) n")
-              .arg(kNameWalkBounds.namesWalked + 200));
+              .arg(kNamesWalked + 200));
     admin(QStringLiteral("INSERT INTO clientes (clientes, descripcion, nombres, estado) SELECT 720000 + n, "
                          "'Zyxq Tardío ' || lpad((151 - n)::text, 3, '0'), 'Qzx', 'A' FROM generate_series(1, 150) n"));
     admin(QStringLiteral("ANALYZE clientes"));
@@ -212,19 +212,20 @@ TEST_F(CustomerBrowseTest, ScreensOfNamesThatSortAfterManyOthersAreListedWholeIn
     }
 }
 
-// The first screen's statement run as the browse binds it, under bounds small enough to place
-// names on either side of each: the customers it lists, and which of its parts answered (0 the
-// first names walked, 1 the few matches sorted, 2 the walk gone on, 3 every match sorted; -1
-// none).
+// The first screen's statement run as the browse binds it, with a walk short enough to place
+// names on either side of its end: the customers it lists, which of its parts answered (0 the
+// names walked, 1 every match sorted; -1 none), and how many times the names that hold the text
+// were read through their index (their condition, the ILIKE or the letters and pairs).
 struct FirstScreenAnswer
 {
     QList<long> codes;
     int part = -1;
+    int matchReads = 0;
 };
 
-FirstScreenAnswer firstScreenUnder(QSqlDatabase db, const NameWalkBounds &bounds, const QString &text)
+FirstScreenAnswer firstScreenWalking(QSqlDatabase db, int namesWalked, const QString &text)
 {
-    const QString statement = customerFirstScreenByName(bounds);
+    const QString statement = customerFirstScreenByName(namesWalked);
     FirstScreenAnswer answer;
     QSqlQuery q(db);
     EXPECT_TRUE(q.prepare(statement)) << q.lastError().text().toStdString();
@@ -232,17 +233,18 @@ FirstScreenAnswer firstScreenUnder(QSqlDatabase db, const NameWalkBounds &bounds
     EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
     while (q.next())
         answer.codes << q.value(0).toLongLong();
-    answer.part = intl::test::answeringUnionMember(
-        db, QString(statement).replace(QStringLiteral(":texto"), intl::test::sqlLiteral(text)));
+    const QString explained = QString(statement).replace(QStringLiteral(":texto"), intl::test::sqlLiteral(text));
+    answer.part = intl::test::answeringUnionMember(db, explained);
+    answer.matchReads
+        = intl::test::executedScansBy(db, explained, {QStringLiteral("~~*"), QStringLiteral("gramas_de_texto")});
     return answer;
 }
 
-TEST_F(CustomerBrowseTest, EveryWayToTheFirstScreenListsTheListsFirstScreenAtItsBounds)
+TEST_F(CustomerBrowseTest, EveryWayToTheFirstScreenListsTheListsFirstScreenReadingTheMatchesOnceAtMost)
 {
-    // Names "Aa 00001" on, first in the list's order; those in the ranges end in " qwk". Under
-    // these bounds the first 150 names are walked, then, where they hold none, a screen and one of
-    // the matches read, and the walk goes on to the 400th name before every match is read.
-    constexpr NameWalkBounds bounds {150, 400};
+    // Names "Aa 00001" on, first in the list's order; those in the ranges end in " qwk". The
+    // first 400 names are walked; where they hold less than a screen, every match is read, once.
+    constexpr int kWalked = 400;
     const struct
     {
         const char *label;
@@ -250,14 +252,14 @@ TEST_F(CustomerBrowseTest, EveryWayToTheFirstScreenListsTheListsFirstScreenAtIts
         std::vector<std::pair<int, int>> matching;
         int part;
     } cases[] = {
-        {"a screen among the first names, its last the last walked", 400, {{51, 150}, {300, 400}}, 0},
-        {"one short of it there, the screen's last the walk on's last name", 400, {{52, 150}, {400, 400}}, 2},
+        {"a screen among the first names", 400, {{51, 150}, {300, 400}}, 0},
+        {"a screen among the names walked, its last the last walked", 400, {{52, 150}, {400, 400}}, 0},
         {"one match, late", 400, {{399, 399}}, 1},
-        {"a screen in all, none among the first names", 400, {{151, 250}}, 1},
-        {"a screen and one, none among the first names", 400, {{151, 251}}, 2},
-        {"fewer than a screen in all, among the first names", 200, {{1, 50}}, 3},
-        {"the screen's last match one name past the walk on", 500, {{52, 150}, {401, 460}}, 3},
-        {"a screen and one, none among the names walked", 600, {{401, 501}}, 3},
+        {"a screen in all, none among the first names", 400, {{151, 250}}, 0},
+        {"a screen in all, none among the names walked", 600, {{401, 500}}, 1},
+        {"fewer than a screen in all, among the first names", 200, {{1, 50}}, 1},
+        {"the screen's last match one name past the walk", 500, {{52, 150}, {401, 460}}, 1},
+        {"a screen and one, none among the names walked", 600, {{401, 501}}, 1},
         {"no match", 200, {}, -1},
     };
     // two letters (their pairs), a longer text and one with a space (their trigrams)
@@ -275,7 +277,7 @@ TEST_F(CustomerBrowseTest, EveryWayToTheFirstScreenListsTheListsFirstScreenAtIts
                   .arg(c.names));
         for (const QString &text : texts) {
             SCOPED_TRACE(text.toStdString());
-            const FirstScreenAnswer answer = firstScreenUnder(database().admin(), bounds, text);
+            const FirstScreenAnswer answer = firstScreenWalking(database().admin(), kWalked, text);
             QList<long> expected;
             QSqlQuery q(database().admin());
             q.prepare(QStringLiteral("SELECT clientes FROM clientes WHERE descripcion ILIKE '%' || ? || '%' "
@@ -286,6 +288,7 @@ TEST_F(CustomerBrowseTest, EveryWayToTheFirstScreenListsTheListsFirstScreenAtIts
                 expected << q.value(0).toLongLong();
             EXPECT_EQ(answer.codes, expected);
             EXPECT_EQ(answer.part, c.part);
+            EXPECT_LE(answer.matchReads, 1);
         }
     }
 }

@@ -6,6 +6,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace intl::test {
@@ -15,14 +17,39 @@ QString sqlLiteral(const QString &text)
     return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
 }
 
-int answeringUnionMember(QSqlDatabase db, const QString &statement)
+namespace {
+
+QJsonObject analyzedPlan(QSqlDatabase db, const QString &statement)
 {
     QSqlQuery explain(db);
     EXPECT_TRUE(explain.exec(QStringLiteral("EXPLAIN (ANALYZE, FORMAT JSON) ") + statement) && explain.next())
         << explain.lastError().text().toStdString();
-    const QJsonArray parts = QJsonDocument::fromJson(explain.value(0).toString().toUtf8())
-                                 .array().at(0).toObject().value(QStringLiteral("Plan")).toObject()
-                                 .value(QStringLiteral("Plans")).toArray();
+    return QJsonDocument::fromJson(explain.value(0).toString().toUtf8())
+        .array().at(0).toObject().value(QStringLiteral("Plan")).toObject();
+}
+
+int scansBy(const QJsonObject &node, const QStringList &marks)
+{
+    int scans = 0;
+    if (node.value(QStringLiteral("Actual Loops")).toInt() > 0) {
+        for (const char *condition : {"Filter", "Recheck Cond"}) {
+            const QString text = node.value(QLatin1String(condition)).toString();
+            if (std::any_of(marks.begin(), marks.end(), [&text](const QString &mark) { return text.contains(mark); })) {
+                ++scans;
+                break;
+            }
+        }
+    }
+    for (const QJsonValue child : node.value(QStringLiteral("Plans")).toArray())
+        scans += scansBy(child.toObject(), marks);
+    return scans;
+}
+
+} // namespace
+
+int answeringUnionMember(QSqlDatabase db, const QString &statement)
+{
+    const QJsonArray parts = analyzedPlan(db, statement).value(QStringLiteral("Plans")).toArray();
     int answered = -1;
     int member = 0;
     for (const QJsonValue part : parts) {
@@ -33,6 +60,11 @@ int answeringUnionMember(QSqlDatabase db, const QString &statement)
         ++member;
     }
     return answered;
+}
+
+int executedScansBy(QSqlDatabase db, const QString &statement, const QStringList &marks)
+{
+    return scansBy(analyzedPlan(db, statement), marks);
 }
 
 } // namespace intl::test

@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 namespace intl::test {
 
@@ -13,5 +14,10 @@ QString sqlLiteral(const QString &text);
 // ANALYZE: the place (from 0) of the last member of its top Append that did, -1 when none did.
 // Tells which way a first screen of several possible ones was read.
 int answeringUnionMember(QSqlDatabase db, const QString &statement);
+
+// How many scans of a statement, run under EXPLAIN ANALYZE, read rows (at least once) by a filter
+// or a recheck that names one of `marks`: how often one set of rows was read where it could be read
+// once.
+int executedScansBy(QSqlDatabase db, const QString &statement, const QStringList &marks);
 
 } // namespace intl::test

@@ -6,8 +6,7 @@
 --   without lower-casing each one again, a fifth of the cost of a name walked;
 -- - when they hold less than a screen, the names that hold the text are found through an index
 --   (three letters or more: the trigram index of 09_customers.sql; one or two: the letters and
---   pairs below): a screen of them first where the first names hold none, then, after a longer
---   walk, all of them, the first screen sorted out of them.
+--   pairs below), all of them, once, and the first screen sorted out of them.
 -- Which way is taken is decided by the names themselves, not by the statistics' sample, and each
 -- way costs at most what it reads: a bounded walk, or the names that hold the text.
 CREATE INDEX IF NOT EXISTS clientes_listado_por_descripcion

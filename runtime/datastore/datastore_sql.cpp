@@ -259,10 +259,11 @@ bool DataStore::startReading(Transaction &t, const Binds &binds)
     // the lists read first: a statement of theirs would read the whole answer before they ran
     retrieveChildren();
     auto cursor = std::make_unique<ServerCursor>(t, m_object.select, binds);
-    if (m_object.readsFirstScreenApart())
+    ServerCursor::Plan plan = ServerCursor::Plan::FirstRows;
+    if (m_object.readsFirstScreenApart()) {
         cursor->readScreensApart(m_object.firstScreenSelect, kFirstScreenRows, m_object.restSelect);
-    const ServerCursor::Plan plan = m_object.readsFirstScreenApart() ? ServerCursor::Plan::FirstScreenApart
-                                                              : ServerCursor::Plan::FirstRows;
+        plan = ServerCursor::Plan::FirstScreenApart;
+    }
     if (cursor->open(kFirstScreenRows, plan) == ServerCursor::Opened::NotHere)
         return false;
     m_cursor = std::move(cursor);

@@ -1,14 +1,15 @@
 #include "basewindows/name_parts.h"
 
 #include "runtime/datagrid/datagrid.h"
-#include "runtime/value/builtins.h"
 
 namespace {
 
-// Blanks are the space character alone: the grid's editors turn a pasted tab or line break into one.
+// Blanks are every kind of white space, not the space character alone: a name pasted from a web
+// page or a word processor brings no-break spaces (U+00A0) and the other Unicode spaces, which a
+// clerk cannot tell from spaces and which would otherwise sort the composed name before every letter.
 QString withoutOuterBlanks(const rt::Value &part)
 {
-    return part.isNull() ? QString() : rt::Trim(part).toString();
+    return part.isNull() ? QString() : part.toString().trimmed();
 }
 
 } // namespace

@@ -40,6 +40,11 @@ TEST(NameParts, BlanksAloneAreNoPartAndOuterBlanksAreLeftOutOfTheName)
         {"erased first names", QStringLiteral(""), QStringLiteral("Gómez"), std::nullopt},
         {"first names of two blanks", QStringLiteral("  "), QStringLiteral("Gómez"), std::nullopt},
         {"first names of one blank", QStringLiteral(" "), none, std::nullopt},
+        // pasted from a web page or a word processor: no-break and other Unicode spaces are blanks too
+        {"first names of a no-break space", QString(QChar(0x00A0)), QStringLiteral("Gómez"), std::nullopt},
+        {"surnames of Unicode spaces", QStringLiteral("Luis"), QStringLiteral("\u00A0\u2003\u3000 "), QStringLiteral("Luis")},
+        {"no-break spaces around both", QStringLiteral("\u00A0Ana\u2009"), QStringLiteral("\u202FLópez Fretes\u00A0"),
+         QStringLiteral("López Fretes, Ana")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -112,7 +117,10 @@ TEST_P(NamePartsFormTest, FirstNamesOfBlanksAloneAreRefusedAsErasedOnes)
     {
         const char *what;
         std::optional<QString> typed;   // none: what the field holds is erased
-    } cases[] = {{"two blanks", QStringLiteral("  ")}, {"one blank", QStringLiteral(" ")}, {"erased", std::nullopt}};
+    } cases[] = {{"two blanks", QStringLiteral("  ")},
+                 {"one blank", QStringLiteral(" ")},
+                 {"a pasted no-break space", QString(QChar(0x00A0))},
+                 {"erased", std::nullopt}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         std::unique_ptr<WindowDriver> form = openForm();
@@ -152,6 +160,9 @@ TEST_P(NamePartsFormTest, SurnamesOfBlanksAloneAreStoredNullAndInnerBlanksKept)
         {"Ana  María", "  ", "Ana  María|<null>|Ana  María"},
         {"Ana  María", " ", "Ana  María|<null>|Ana  María"},
         {" Ana", "Ruiz  Díaz ", " Ana|Ruiz  Díaz |Ruiz  Díaz, Ana"},
+        // pasted no-break spaces (U+00A0) and a thin one (U+2009): blanks as the space is
+        {"Ana Belén", "\u00A0", "Ana Belén|<null>|Ana Belén"},
+        {"\u00A0Ana", "\u00A0López Fretes\u2009", "\u00A0Ana|\u00A0López Fretes\u2009|López Fretes, Ana"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.nombres) + "/" + c.apellidos);

@@ -6,8 +6,8 @@ set -euo pipefail
 source "$(dirname "$0")/script_test.sh" demo-accounts
 
 psql -Xq -c "alter system set log_statement = 'all'" -c "select pg_reload_conf()" >/dev/null
-"$pg" build "$work/pg" intl db/main
-"$pg" build "$work/pg" ravo db/backoffice
+"$pg" build "$work/pg" intl db/main db/rights/main
+"$pg" build "$work/pg" ravo db/backoffice db/rights/backoffice
 # what an older run command left: both accounts with everything on every table
 psql -Xq -d intl -c "create role demo login" -c "grant all on all tables in schema public to demo"
 psql -Xq -d ravo -c "create role ravo_demo login" -c "grant usage on schema admin to ravo_demo" \

@@ -5,7 +5,8 @@
 set -euo pipefail
 source "$(dirname "$0")/script_test.sh" odbc-source
 
-"$pg" build "$work/pg" ravo db/backoffice
+"$pg" build "$work/pg" intl db/main db/rights/main
+"$pg" build "$work/pg" ravo db/backoffice db/rights/backoffice
 state=$work/state
 mkdir -m 700 "$state"
 scripts/demo-accounts "$work/pg" "$state" >/dev/null

@@ -72,8 +72,7 @@ void showListColumns(QComboBox &combo, const DataStore &list)
         table->horizontalHeader()->hide();
     table->setShowGrid(false);
     table->setWordWrap(false);
-    for (int c = 0; c <= shown; ++c)
-        table->hideColumn(c);
+    table->hideChoiceColumns(shown);
     for (int c = 0; c < columns.size(); ++c)
         table->placeColumn(shown + 1 + c, columns[c].width);
     table->horizontalHeader()->setStretchLastSection(true);

@@ -1,6 +1,7 @@
 #include "runtime/datagrid/list_table.h"
 
 #include <QAbstractItemDelegate>
+#include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -11,6 +12,19 @@
 
 namespace rt {
 
+ListTable::ListTable()
+{
+    // Tab is no key of the list, as in the plain one: it would move across the row
+    setTabKeyNavigation(false);
+}
+
+void ListTable::hideChoiceColumns(int column)
+{
+    m_choiceColumn = column;
+    for (int c = 0; c <= column; ++c)
+        hideColumn(c);
+}
+
 QRect ListTable::visualRect(const QModelIndex &index) const
 {
     return QTableView::visualRect(shownCell(index));
@@ -19,6 +33,31 @@ QRect ListTable::visualRect(const QModelIndex &index) const
 void ListTable::scrollTo(const QModelIndex &index, ScrollHint hint)
 {
     QTableView::scrollTo(shownCell(index), hint);
+}
+
+void ListTable::keyboardSearch(const QString &search)
+{
+    const QAbstractItemModel *items = model();
+    const int rows = items ? items->rowCount(rootIndex()) : 0;
+    if (rows == 0)
+        return;
+    // Letters typed close together are one text, sought from the highlighted row on; a new text
+    // is sought from the row after it, and one letter typed again steps to the next row it starts.
+    const bool goesOn = !search.isEmpty() && m_typedAt.isValid()
+                        && m_typedAt.elapsed() <= QApplication::keyboardInputInterval();
+    m_typedAt.start();
+    m_typed = goesOn ? m_typed + search : search;
+    const bool sameLetter = m_typed.size() > 1 && m_typed.count(m_typed.back()) == m_typed.size();
+    const QString sought = sameLetter ? m_typed.left(1) : m_typed;
+    const QModelIndex current = currentIndex();
+    const int from = !current.isValid() ? 0 : goesOn && !sameLetter ? current.row() : current.row() + 1;
+    for (int step = 0; step < rows; ++step) {
+        const int row = (from + step) % rows;
+        if (rowStartsWith(row, sought)) {
+            setCurrentIndex(items->index(row, m_choiceColumn, rootIndex()));
+            return;
+        }
+    }
 }
 
 void ListTable::measureRowsBy(QAbstractItemDelegate *plainRows)
@@ -73,6 +112,30 @@ int ListTable::contentWidth() const
     return width;
 }
 
+QModelIndex ListTable::moveCursor(CursorAction action, Qt::KeyboardModifiers)
+{
+    const QAbstractItemModel *items = model();
+    const int last = items ? items->rowCount(rootIndex()) - 1 : -1;
+    if (last < 0)
+        return {};
+    // a list opened on no entry starts at its first row, whatever the key
+    const QModelIndex current = currentIndex();
+    int row = 0;
+    if (current.isValid()) {
+        row = current.row();
+        switch (action) {
+        case MoveUp: --row; break;
+        case MoveDown: ++row; break;
+        case MovePageUp: row -= pageStep(); break;
+        case MovePageDown: row += pageStep(); break;
+        case MoveHome: row = 0; break;
+        case MoveEnd: row = last; break;
+        default: break;   // across the row: it stays highlighted
+        }
+    }
+    return items->index(std::clamp(row, 0, last), m_choiceColumn, rootIndex());
+}
+
 void ListTable::changeEvent(QEvent *event)
 {
     QTableView::changeEvent(event);
@@ -91,6 +154,23 @@ QModelIndex ListTable::shownCell(const QModelIndex &index) const
             return index.siblingAtColumn(column);
     }
     return index;
+}
+
+int ListTable::pageStep() const
+{
+    const int row = verticalHeader()->defaultSectionSize();
+    return row > 0 ? std::max(1, viewport()->height() / row - 1) : 1;
+}
+
+bool ListTable::rowStartsWith(int row, const QString &typed) const
+{
+    const QAbstractItemModel *items = model();
+    for (int column = 0; column < items->columnCount(rootIndex()); ++column) {
+        if (!isColumnHidden(column)
+            && items->index(row, column, rootIndex()).data().toString().startsWith(typed, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
 }
 
 } // namespace rt

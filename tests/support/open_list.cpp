@@ -70,8 +70,10 @@ OpenList openListOf(const QComboBox &combo)
         shown.rows << cells.join(QLatin1Char('\t'));
         if (!shown.rowHeight)
             shown.rowHeight = drawn.height();
-        if (view->selectionModel()->isSelected(first))
+        if (view->selectionModel()->isSelected(first)) {
             shown.highlighted = shown.rows.last();
+            shown.highlightedRow = row;
+        }
     }
     shown.scrolls = view->verticalScrollBar()->maximum() > view->verticalScrollBar()->minimum();
     shown.columnsFit = true;

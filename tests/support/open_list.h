@@ -21,6 +21,7 @@ struct OpenList
     QStringList cutCells;       // texts of shown rows or headings wider than their column
     bool scrolls = false;       // rows beyond those shown are reached by scrolling
     QString highlighted;        // the row shown as chosen, as it appears in `rows`
+    int highlightedRow = -1;    // its row in the list, counted from 0
     int rowHeight = 0;          // of the first row
     int height = 0;             // of the whole open list, frame and headings included
 };

@@ -9,6 +9,8 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include <algorithm>
@@ -118,6 +120,7 @@ void CellEditor::openList()
                            : nullptr;
     if (child)
         showListColumns(*combo, *child);
+    combo->view()->installEventFilter(this);
     const Value stored = m_store->GetItem(m_row, m_store->declaration().objects[m_object].columnId);
     int current = -1;
     for (int i = 0; i < m_choices.size(); ++i) {
@@ -145,6 +148,26 @@ void CellEditor::openList()
         emit chosen();
     });
     m_widget = combo;
+}
+
+bool CellEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    // A clerk tabs through a row without stopping to press Return in each list.
+    auto *combo = qobject_cast<QComboBox *>(m_widget.data());
+    if (combo && watched == combo->view() && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<const QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            const QPointer<QComboBox> cell(combo);
+            QKeyEvent choose(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            QCoreApplication::sendEvent(combo->view(), &choose);
+            // the choice may have closed the editor: the grid takes the Tab then
+            QWidget *onward = cell ? static_cast<QWidget *>(cell.data()) : m_host->parentWidget();
+            QKeyEvent tab(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
+            QCoreApplication::sendEvent(onward, &tab);
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void CellEditor::loadChoices()

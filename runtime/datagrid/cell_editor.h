@@ -75,6 +75,10 @@ signals:
     // A choice made in a list: the grid accepts it at once.
     void chosen();
 
+protected:
+    // Tab in an open list chooses the highlighted entry as Return does, and goes on to the next cell.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     struct Choice
     {

@@ -1,6 +1,7 @@
 // Drop-down lists as a clerk opens them in the forms: as many rows as the screen holds, the
 // chosen one among them, the others a scroll away; a list of several columns shows every
-// column whole under its heading, and the keys choose in it as they do in a plain list.
+// column whole under its heading, and the keys choose in it as they do in a plain list; Tab
+// chooses as Return does, and goes on.
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -91,13 +92,14 @@ struct ListInForm
     bool saves;         // Aceptar stores the zone's countries
 };
 
-// Keys pressed in an open list, then letters typed (when any).
+// Keys pressed in an open list, then letters typed (when any), then the key that chooses.
 struct KeysInList
 {
     const char *said;
     QList<Qt::Key> keys;
     const char *typed;
     const char *entry;   // the code of the entry the letters find
+    Qt::Key chooseWith = Qt::Key_Return;
 };
 
 // A plain list's current row, and whether it shows as highlighted: a list opened on no entry
@@ -167,7 +169,7 @@ int entryRow(const rt::DataStore &entries, const char *code)
     return -1;
 }
 
-TEST_F(OpenListsTest, TheKeysMoveTheHighlightOfEveryOpenListAsInAPlainOneAndReturnChoosesIt)
+TEST_F(OpenListsTest, TheKeysMoveTheHighlightOfEveryOpenListAsInAPlainOneAndReturnOrTabChoosesIt)
 {
     // two more countries than the screen's, each found by its first letters
     admin(QStringLiteral("INSERT INTO paises (pais, descripcion) VALUES ('061', 'Paraguay'), ('062', 'Canadá');"));
@@ -197,7 +199,8 @@ TEST_F(OpenListsTest, TheKeysMoveTheHighlightOfEveryOpenListAsInAPlainOneAndRetu
         {"Par", {}, "Par", "061"},
         {"Can", {}, "Can", "062"},
         {"Down Par", {Qt::Key_Down}, "Par", "061"},
-        {"Down Down Tab", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Tab}, nullptr, nullptr},   // Tab leaves it open
+        {"Down Down, Tab", {Qt::Key_Down, Qt::Key_Down}, nullptr, nullptr, Qt::Key_Tab},
+        {"Par, Tab", {}, "Par", "061", Qt::Key_Tab},
     };
     const TypingAtLeisure typing;
     for (const ListInForm &where : lists) {
@@ -232,18 +235,23 @@ TEST_F(OpenListsTest, TheKeysMoveTheHighlightOfEveryOpenListAsInAPlainOneAndRetu
             EXPECT_EQ(moved.highlightedRow, expected.highlighted ? expected.row : -1) << moved.highlighted.toStdString();
             EXPECT_EQ(moved.highlighted.isEmpty(), !expected.highlighted);   // shown when highlighted
 
-            // Return chooses the highlighted entry; Tab leaves the cell holding it
+            // Return, or Tab, chooses the highlighted entry; Tab goes on to the next cell, the
+            // row holding it
             const QString code = entries->GetItemString(expected.row + 1, QStringLiteral("pais")).toString();
             const QString shown = combo->itemText(expected.row);
             const QPointer<QComboBox> cell = combo;
-            WindowDriver::sendKey(combo->view(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            const bool byTab = keys.chooseWith == Qt::Key_Tab;
+            WindowDriver::sendKey(combo->view(), keys.chooseWith, Qt::NoModifier, byTab ? QStringLiteral("\t") : QStringLiteral("\r"));
             EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
             EXPECT_EQ(grid->GetItemString(row, column).toString(), code);
             EXPECT_EQ(grid->store().cellText(row, column), shown);
-            if (cell) {
+            if (byTab) {
+                EXPECT_NE(grid->GetColumnName(), column) << "Tab stays in the list's cell";
+            } else if (cell) {
                 EXPECT_EQ(cell->currentText(), shown);
             }
-            driver->pressInGrid(gridName, rt::vk::Tab);
+            if (!byTab)
+                driver->pressInGrid(gridName, rt::vk::Tab);
             EXPECT_EQ(grid->GetItemString(row, column).toString(), code);
             EXPECT_EQ(grid->store().cellText(row, column), shown);
             if (where.saves) {

@@ -7,7 +7,10 @@
 // letters that few names or none hold. A tenth of the customers are renamed "Zyx …" first: names
 // that sort last, which a short text of theirs ("Zy", "X") or a long one ("Zyx") matches by the
 // thousand, and which a walk of the name order meets only at its end. Texts that many names hold
-// but few of the first 5,000 ("Villalba", "S.A.", "ez "...) are searched too. Fails when a first screen
+// but few of the first 5,000 ("Villalba", "S.A.", "ez "...) are searched too, and texts that
+// thousands hold with fewer than a screen among the first 8,000 names: a surname's end and the
+// next name's start ("z a", "s r"...), and "Sucursal", which one in five customers after the first
+// 14,000 names get. Fails when a first screen
 // takes more than 1.5 times the cheaper bare way plus a few milliseconds (the absolute times are
 // printed, with the machine's load), or when its plan reads the customers without an index; then
 // gathers the statistics afresh several times and judges each text likewise at its slowest sample
@@ -57,16 +60,21 @@ const QStringList kLate = {QStringLiteral("Zy"), QStringLiteral("zY"), QStringLi
 const QStringList kAfterFirstNames = {QStringLiteral("Villalba"), QStringLiteral("Vera"), QStringLiteral("S.A."),
                                       QStringLiteral("v"),        QStringLiteral("ez "), QStringLiteral("ra "),
                                       QStringLiteral("z ")};
+// Texts that thousands of names hold, fewer than a screen of them among the first 8,000 of the
+// order: spread all along it, or from some way into it ("Sucursal").
+const QStringList kFewAmongFirstWalk = {QStringLiteral("z a"),  QStringLiteral("ez A"), QStringLiteral("ez R"),
+                                        QStringLiteral("z Ro"), QStringLiteral("s A"),  QStringLiteral("a, Ana"),
+                                        QStringLiteral("z g"),  QStringLiteral("s r"),  QStringLiteral("Sucursal")};
 // What the user waits for in the browse itself: one character, two, the wildcard alone, whole texts.
 const QStringList kTypedInBrowse
     = QStringList{QStringLiteral("G"),   QStringLiteral("R"),         QStringLiteral("%"),
                   QStringLiteral("Go"),  QStringLiteral("Ro"),        QStringLiteral("Com"),
                   QStringLiteral("Comercial"), QStringLiteral("González"), QStringLiteral("Lapacho")}
-      + kRareShort + kLate + kAfterFirstNames;
+      + kRareShort + kLate + kAfterFirstNames + QStringList{QStringLiteral("z a"), QStringLiteral("Sucursal")};
 // Texts whose first screen has hung on the statistics' sample, timed after each of several.
 const QStringList kOverSamples = QStringList{QStringLiteral("González"), QStringLiteral("Go"), QStringLiteral("R"),
                                              QStringLiteral("Comercial"), QStringLiteral("Lapacho"), QStringLiteral("K")}
-                                 + kLate + kAfterFirstNames;
+                                 + kLate + kAfterFirstNames + kFewAmongFirstWalk;
 constexpr int kSamples = 5;
 // Names as typed, letter by letter: short common texts match most customers.
 const QStringList kTyped = {QStringLiteral("Rolón"), QStringLiteral("Comercial"), QStringLiteral("Lapacho"),
@@ -84,12 +92,16 @@ bench::BareWays bareWays()
     return bench::bareWaysOf(plain);
 }
 
-// One customer in ten renamed "Zyx …", kept in the table in number order as if they had come in
-// that way.
+// One customer in ten renamed "Zyx …", then one in five of those after the first 14,000 names of
+// the order named a branch ("… Sucursal", about 37,000), kept in the table in number order as if
+// they had come in that way.
 bool prepareCustomers(QSqlDatabase &db)
 {
     QSqlQuery q(db);
     return q.exec(QStringLiteral("UPDATE clientes SET descripcion = 'Zyx ' || descripcion WHERE clientes % 10 = 3"))
+        && q.exec(QStringLiteral(
+            "UPDATE clientes SET descripcion = descripcion || ' Sucursal' WHERE clientes % 10 IN (1, 6) "
+            "AND descripcion > (SELECT descripcion FROM clientes ORDER BY descripcion, clientes OFFSET 13999 LIMIT 1)"))
         && q.exec(QStringLiteral("CLUSTER clientes USING clientes_pkey"))
         && q.exec(QStringLiteral("VACUUM (ANALYZE) clientes"));
 }
@@ -113,7 +125,7 @@ int main(int argc, char **argv)
         for (qsizetype length = 1; length <= name.size(); ++length)
             texts << name.left(length);
     }
-    texts << kRareShort << kLate << kAfterFirstNames;
+    texts << kRareShort << kLate << kAfterFirstNames << kFewAmongFirstWalk;
     const bench::SearchSide indexed
         = bench::programSide(QStringLiteral("browse"), ww_clientes(), {{QStringLiteral(":texto"), QStringLiteral("$1")}});
     bench::Goals goals;
@@ -127,6 +139,7 @@ int main(int argc, char **argv)
     bench::printCursorPlan(db, indexed.firstScreen, QStringLiteral("Zy"));
     bench::printCursorPlan(db, indexed.firstScreen, QStringLiteral("Lapacho"));
     bench::printCursorPlan(db, indexed.firstScreen, QStringLiteral("Villalba"));
+    bench::printCursorPlan(db, indexed.firstScreen, QStringLiteral("Sucursal"));
 
     rt::Transaction tx;
     if (!bench::connectAdmin(tx, *scratch))

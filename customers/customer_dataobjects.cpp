@@ -5,6 +5,8 @@
 #include "customers/domestic_lists.h"
 #include "customers/labelled_lines.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kListed = QStringLiteral(
@@ -29,20 +31,21 @@ const QString kFound = found(kListed);
 // The matches' keys and names alone: the screen sorted out of them takes its other columns by number.
 const QString kFoundKeys = found(QStringLiteral(
     "SELECT public.clientes.clientes, public.clientes.descripcion FROM public.clientes "));
-// The first `names` names of the list's order, walked through clientes_listado_por_descripcion,
-// and the first screen of those that hold the text: the walk stops at the screen's last match. The
-// index holds each name lower-cased, as ILIKE lower-cases both sides before it compares them: LIKE
-// on that matches exactly what ILIKE matches, without lower-casing each name again (a fifth of the
-// cost a name).
-QString walkedNames(int names)
+// The names of the list's order from the one after the first `skipped` on, as many as `names`,
+// walked through clientes_listado_por_descripcion, and the first `rows` of them that hold the text:
+// the walk stops at the last of those (each an expression). The index holds each name
+// lower-cased, as ILIKE lower-cases both sides before it compares them: LIKE on that matches
+// exactly what ILIKE matches, without lower-casing each name again (a fifth of the cost a name).
+// Names skipped cost a fifth of those walked.
+QString walkedNames(const QString &skipped, const QString &names, const QString &rows)
 {
     return QStringLiteral(
                "SELECT clientes, descripcion, ruc, telefono, direccion FROM (SELECT public.clientes.clientes, "
                "public.clientes.descripcion, public.clientes.ruc, public.clientes.telefono, "
                "public.clientes.direccion, lower(public.clientes.descripcion) AS minusculas FROM public.clientes "
-               "ORDER BY public.clientes.descripcion ASC, public.clientes.clientes ASC LIMIT %1) AS listed "
-               "WHERE listed.minusculas LIKE lower('%' || :texto || '%') LIMIT %2")
-        .arg(QString::number(names), QString::number(rt::kFirstScreenRows));
+               "ORDER BY public.clientes.descripcion ASC, public.clientes.clientes ASC LIMIT %2 OFFSET %1) AS listed "
+               "WHERE listed.minusculas LIKE lower('%' || :texto || '%') LIMIT %3")
+        .arg(skipped, names, rows);
 }
 // The first screen of `keys` (numbers and names of customers) in the list's order, with the
 // columns the list shows, taken by number.
@@ -60,24 +63,73 @@ QString screenOfKeys(const QString &keys)
 
 QString customerFirstScreenByName(int namesWalked)
 {
-    // Two parts, the second read only when the first leaves the screen unfilled:
+    // Each step runs only when the ones before it left the screen unfilled, and which one answers
+    // is decided by what was read, never by the planner's estimate:
     // 0. the first names of the order walked: a text that many names hold ends there;
-    // 1. every match read through its index and the first screen sorted out of their keys and
-    //    names (a top-N sort as they are read, nothing kept but the screen), the other columns
-    //    taken by number.
-    // Which part answers is decided by what is read, never by the planner's estimate. Nothing is
-    // read of the matches before the walk has come up short: the index answers only which names
-    // may hold the text, so any look at the matches (a count, a screen of them) reads the index
-    // whole, and the read of them all would read it again. A text that few names hold pays for
-    // the whole walk before it is read; a screen of its matches read first cost as much, in a
-    // statement longer to plan.
+    // 1. where they hold a tenth of a screen or more, the names that hold the text read through
+    //    their index, up to kMatchesLookedAt of them: a text that fewer names hold (the first
+    //    names' own, "Acosta Acosta, M") is answered from them, not walked on for;
+    // 2. where there were that many, the names after the first walked on, as far as three times
+    //    the names a whole screen takes at the pace the first names gave, at most
+    //    kNamesWalkedOnByPace times the first walk (the first names of the order are no fair
+    //    sample of the rest): a text that many names hold all along the order (a surname's end
+    //    and the next one's start) ends there, not in the read of its thousands of names;
+    // 3. the read of the matches taken on, up to kMatchesReadFirst: a text that fewer names hold
+    //    is answered from them, its first screen sorted out of their keys and names (a top-N
+    //    sort), the other columns taken by number;
+    // 4. where there were that many, the names after those walked walked on, as far as costs about
+    //    half what that read did (kNamesWalkedPerMatchRead names a match): a text that thousands
+    //    of names hold from some way into the order ends there;
+    // 5. the read taken on to the last match and the first screen sorted out of them all: a text
+    //    that thousands of names hold only late in the order (the "Zyx" names).
+    // The index tells only which names may hold the text, so any look at the matches reads the
+    // index whole: they are read once, kept as they are read (`matching`), each step reading on
+    // from where the one before stopped. A text that few names hold pays for the first walk
+    // before it is read.
+    const int screen = rt::kFirstScreenRows;
+    const int fewestToPace = screen / 10;
+    const int paceMargin = 3;
+    const int readFirst = std::max(kMatchesReadFirst * namesWalked / kNamesWalked, kMatchesLookedAt);
+    const QString firstMatches = QStringLiteral("(SELECT matches FROM paces)");
+    const QString walkedOnCount = QStringLiteral("(SELECT count(*) FROM walked_on)");
+    const QString walksCount = QStringLiteral("(SELECT count(*) FROM walks)");
+    const QString readFirstCount = QStringLiteral("(SELECT matches FROM read_first)");
+    const QString walkedOnTo
+        = QStringLiteral("CASE WHEN matches >= %1 AND matches < %2 THEN least(%3, %4 / matches) ELSE %5 END")
+              .arg(QString::number(fewestToPace), QString::number(screen),
+                   QString::number(kNamesWalkedOnByPace * namesWalked),
+                   QString::number(paceMargin * namesWalked * screen), QString::number(namesWalked));
+    // Each walk on is kept with the walks before it, so the last one holds the screen they found.
+    const QString walkedOn = walkedNames(
+        QString::number(namesWalked), QStringLiteral("(SELECT walked_on_to - %1 FROM paces)").arg(namesWalked),
+        QStringLiteral("(SELECT CASE WHEN walked_on_to > %1 AND (SELECT matches FROM looked) = %2 "
+                       "THEN %3 - matches ELSE 0 END FROM paces)")
+            .arg(QString::number(namesWalked), QString::number(kMatchesLookedAt), QString::number(screen)));
+    const QString walkedFurther = walkedNames(
+        QStringLiteral("(SELECT walked_on_to FROM paces)"), QString::number(kNamesWalkedPerMatchRead * readFirst),
+        QStringLiteral("(SELECT CASE WHEN %1 = %2 THEN %3 - %4 ELSE 0 END)")
+            .arg(readFirstCount, QString::number(readFirst), QString::number(screen), walkedOnCount));
+    const QString screenOfMatches = QStringLiteral("matching WHERE %1 %2 %3 AND %4 < %5");
     return QStringLiteral(
-               "WITH walked AS MATERIALIZED (%1) "
-               "SELECT * FROM walked WHERE (SELECT count(*) FROM walked) = %2 "
-               "UNION ALL (%3)")
-        .arg(walkedNames(namesWalked), QString::number(rt::kFirstScreenRows),
-             screenOfKeys(kFoundKeys
-                          + QStringLiteral("WHERE (SELECT count(*) FROM walked) < %1").arg(rt::kFirstScreenRows)));
+               "WITH walked AS MATERIALIZED (%1), "
+               "paces AS (SELECT matches, %2 AS walked_on_to FROM (SELECT count(*) AS matches FROM walked) AS first_walk), "
+               "matching AS MATERIALIZED (SELECT clientes, descripcion FROM %3WHERE %4 < %5), "
+               "looked AS (SELECT count(*) AS matches FROM (SELECT 1 FROM matching WHERE %4 >= %6 LIMIT %7) AS looked_at), "
+               "walked_on AS MATERIALIZED (SELECT * FROM walked UNION ALL (%8)), "
+               "read_first AS (SELECT count(*) AS matches FROM (SELECT 1 FROM matching WHERE %9 < %5 LIMIT %10) "
+               "AS first_matches), "
+               "walks AS MATERIALIZED (SELECT * FROM walked_on UNION ALL (%11)) "
+               "SELECT * FROM walks WHERE %12 = %5 "
+               "UNION ALL (%13) "
+               "UNION ALL (%14)")
+        .arg(walkedNames(QStringLiteral("0"), QString::number(namesWalked), QString::number(screen)), walkedOnTo,
+             kFoundKeys, firstMatches, QString::number(screen), QString::number(fewestToPace),
+             QString::number(kMatchesLookedAt), walkedOn, walkedOnCount, QString::number(readFirst), walkedFurther,
+             walksCount,
+             screenOfKeys(screenOfMatches.arg(readFirstCount, QStringLiteral("<"), QString::number(readFirst),
+                                              walksCount, QString::number(screen))),
+             screenOfKeys(screenOfMatches.arg(readFirstCount, QStringLiteral("="), QString::number(readFirst),
+                                              walksCount, QString::number(screen))));
 }
 
 namespace {

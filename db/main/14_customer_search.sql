@@ -6,9 +6,11 @@
 --   without lower-casing each one again, a fifth of the cost of a name walked;
 -- - when they hold less than a screen, the names that hold the text are found through an index
 --   (three letters or more: the trigram index of 09_customers.sql; one or two: the letters and
---   pairs below), all of them, once, and the first screen sorted out of them.
+--   pairs below), once, a bounded number of them at a time: fewer, and the first screen is sorted
+--   out of them; as many, and the walk goes on a bounded way (as far as the first names' pace of
+--   matches bears, or as reading them cost) before more of them are read.
 -- Which way is taken is decided by the names themselves, not by the statistics' sample, and each
--- way costs at most what it reads: a bounded walk, or the names that hold the text.
+-- way costs at most what it reads: bounded walks, or the names that hold the text.
 CREATE INDEX IF NOT EXISTS clientes_listado_por_descripcion
     ON clientes (descripcion, clientes, lower(descripcion)) INCLUDE (ruc, telefono, direccion);
 

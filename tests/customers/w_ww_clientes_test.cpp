@@ -214,8 +214,10 @@ TEST_F(CustomerBrowseTest, ScreensOfNamesThatSortAfterManyOthersAreListedWholeIn
 
 // The first screen's statement run as the browse binds it, with a walk short enough to place
 // names on either side of its end: the customers it lists, which of its parts answered (0 the
-// names walked, 1 every match sorted; -1 none), and how many times the names that hold the text
-// were read through their index (their condition, the ILIKE or the letters and pairs).
+// names walked, the first ones or on after them, 1 the matches read when fewer than it reads
+// before walking on, 2 every match read after the walks; -1 none), and how many times the names
+// that hold the text were read through their index (their condition, the ILIKE or the letters
+// and pairs).
 struct FirstScreenAnswer
 {
     QList<long> codes;
@@ -243,7 +245,10 @@ FirstScreenAnswer firstScreenWalking(QSqlDatabase db, int namesWalked, const QSt
 TEST_F(CustomerBrowseTest, EveryWayToTheFirstScreenListsTheListsFirstScreenReadingTheMatchesOnceAtMost)
 {
     // Names "Aa 00001" on, first in the list's order; those in the ranges end in " qwk". The
-    // first 400 names are walked; where they hold less than a screen, every match is read, once.
+    // first 400 names are walked; where they hold a tenth of a screen or more but less than a
+    // screen, and 200 matches or more are read, the walk goes on (three times as far as a screen
+    // takes at their pace, up to 2,400 names); then up to 200 matches are read, and where there
+    // are that many, the walk goes on for 600 names more before every match is read, once.
     constexpr int kWalked = 400;
     const struct
     {
@@ -261,6 +266,10 @@ TEST_F(CustomerBrowseTest, EveryWayToTheFirstScreenListsTheListsFirstScreenReadi
         {"the screen's last match one name past the walk", 500, {{52, 150}, {401, 460}}, 1},
         {"a screen and one, none among the names walked", 600, {{401, 501}}, 1},
         {"no match", 200, {}, -1},
+        {"a screen among thousands, less of it among the first names", 3000, {{101, 130}, {1001, 3000}}, 0},
+        {"a screen among hundreds only after the first names", 1200, {{601, 1200}}, 0},
+        {"a screen after the walk on by pace, among hundreds", 3000, {{301, 320}, {2501, 2700}}, 0},
+        {"hundreds of matches, all past every walk", 2000, {{1501, 2000}}, 2},
     };
     // two letters (their pairs), a longer text and one with a space (their trigrams)
     const QString texts[] = {QStringLiteral("Qw"), QStringLiteral("qwk"), QStringLiteral(" qW")};

@@ -98,7 +98,9 @@ QString selectByPrefix()
 //   - else walk `walk_length` numbers on from where the last walk ended: when the matches walked
 //     so far make a screen, they are the answer;
 //   - else the next round reads on to what both have spent in all, and walks on as far as both
-//     have spent by then.
+//     have spent by then; it reads nothing when the pace of the matches walked so far puts the
+//     rest of the screen within its walk and the walks are not yet twice the reading ahead (a text
+//     spread evenly, a few in each thousand numbers, is walked on at once).
 // The first round reads up to kWaybillMatchesReadFirst matches (a text with fewer ends there, at
 // the cost of a short read) and walks the first `walkedFirst` numbers (a text common among them
 // ends there). The reading is one, going on where it stopped (a CTE is read as far as asked, and
@@ -124,9 +126,7 @@ QString waybillFirstScreen(int walkedFirst)
         "search (read_upto, walked_to, walk_length, walked, found, answer) AS ("
         "SELECT %2::bigint, ''::varchar COLLATE \"C\", %3::bigint, 0::bigint, ARRAY[]::varchar[], NULL::int "
         "WHERE ltrim(:texto, '%') <> '' "
-        "UNION ALL SELECT "
-        "2 * s.read_upto + s.walked + s.walk_length, ended.guia, 2 * s.read_upto + 2 * (s.walked + s.walk_length), "
-        "s.walked + s.walk_length, s.found || walk.numbers, "
+        "UNION ALL SELECT next.read_upto, ended.guia, next.read_upto + sofar.walked, sofar.walked, sofar.found, "
         "CASE WHEN reading.ended THEN 1 WHEN walk.screen THEN 2 END "
         "FROM search AS s "
         "CROSS JOIN LATERAL (SELECT count(*) < s.read_upto AS ended FROM (SELECT FROM matched LIMIT s.read_upto) AS read) "
@@ -138,6 +138,13 @@ QString waybillFirstScreen(int walkedFirst)
         "WHERE NOT reading.ended OFFSET 0) AS walked) AS walk ON true "
         "LEFT JOIN LATERAL (SELECT %6 AS guia FROM public.guias_internacionales WHERE %6 > s.walked_to "
         "AND NOT reading.ended AND NOT walk.screen ORDER BY %6 OFFSET s.walk_length - 1 LIMIT 1) AS ended ON true "
+        "CROSS JOIN LATERAL (SELECT s.walked + s.walk_length AS walked, s.found || walk.numbers AS found) AS sofar "
+        // the next round reads on, unless the pace of the matches walked so far puts the screen
+        // within its walk and the walks are not far ahead of the reading
+        "CROSS JOIN LATERAL (SELECT CASE WHEN cardinality(sofar.found) > 0 "
+        "AND sofar.walked * (%4 - cardinality(sofar.found)) <= cardinality(sofar.found) * (s.read_upto + sofar.walked) "
+        "AND sofar.walked <= 2 * s.read_upto + %3 THEN s.read_upto ELSE 2 * s.read_upto + sofar.walked END "
+        "AS read_upto) AS next "
         "WHERE s.answer IS NULL), "
         "chosen AS MATERIALIZED (SELECT answer AS step, found FROM search WHERE answer IS NOT NULL)")
                              .arg(kPrefix, QString::number(kWaybillMatchesReadFirst), QString::number(walkedFirst),

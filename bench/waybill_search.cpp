@@ -11,8 +11,11 @@
 // senders whose waybills are the most recent, which a walk of the number order meets only at its
 // end: a new customer given the last 1 % of the numbers, and after it the senders of the last
 // 100,001 numbers renamed "Zyx …", judged first on the statistics of before (stale) and then at
-// the slowest of several fresh samples. Prints the plans of a number and of a city, then the client's time from the search to
-// the first screen held in the browse's data store, beside the time to every row. Last, the time
+// the slowest of several fresh samples; and senders who shipped once long ago and became big
+// shippers much later (3 in 10 of the numbers after the first tenth, fifth or half), with and
+// without their early waybill, on the server and from the Enter to the screen painted. Prints
+// the plans of a number and of a city, then the client's time from the search to the first
+// screen held in the browse's data store, beside the time to every row. Last, the time
 // the user waits in the browse itself, from the Enter to the first screen painted, for one
 // character, two, "%" and whole texts, judged likewise against the cheaper bare way plus the
 // paint of a grid holding only the rows shown.
@@ -65,6 +68,18 @@ const QStringList kNewSenderTexts = {QStringLiteral("Yacyretá"), QStringLiteral
 // one that senders and a city hold all along the numbers too ("Z").
 constexpr int kLateSendersWaybills = 100001;
 const QStringList kLateSendersTexts = {QStringLiteral("Z"), QStringLiteral("Zy"), QStringLiteral("Zyx")};
+// Senders who shipped once long ago (one waybill early in the number order, "… Antiguo") and much
+// later became big shippers ("… Binacional"): 3 in 10 of the numbers after the first tenth, fifth
+// or half of them, each on its own tenths. Their whole names' texts hold the early waybill, their
+// later names' do not.
+struct LateBigSender
+{
+    const char *name;
+    int earlyPlace;   // of the early waybill in the number order
+    int gapPercent;   // of the numbers before the run
+    int firstTenth;   // the run's numbers end in the three tenths from this one
+};
+const LateBigSender kLateBigSenders[] = {{"Acaray", 502, 10, 0}, {"Itaipú", 503, 20, 3}, {"Tebicuary", 504, 50, 6}};
 
 // The columns the browse lists, for the bare ways.
 const QString kListed = QStringLiteral(
@@ -150,6 +165,38 @@ QString judgeLateSenders(QSqlDatabase &db, bench::Goals &goals, const bench::Sea
     return QString();
 }
 
+// The first screens of the senders who became big shippers late, beside their bare ways, and what
+// the user waits for in the browse for them. Returns the failure's text.
+QString judgeLateBigSenders(QSqlDatabase &db, bench::Goals &goals, const bench::SearchSide &indexed,
+                            const bench::BareWays &bare)
+{
+    QStringList names, texts;
+    for (const LateBigSender &sender : kLateBigSenders) {
+        const QString name = QString::fromUtf8(sender.name);
+        names << QStringLiteral("WHEN n = %1 THEN '%2 Antiguo' WHEN n > total * %3 / 100 AND n % 10 BETWEEN %4 AND %4 + 2 "
+                                "THEN '%2 Binacional'")
+                     .arg(sender.earlyPlace)
+                     .arg(name)
+                     .arg(sender.gapPercent)
+                     .arg(sender.firstTenth);
+        texts << name << name + QStringLiteral(" B");
+    }
+    QSqlQuery q(db);
+    const bool done
+        = q.exec(QStringLiteral("UPDATE guias_internacionales AS g SET remi_desc = placed.name FROM ("
+                                "SELECT guia, CASE %1 END AS name FROM (SELECT guia, row_number() OVER (ORDER BY guia "
+                                "COLLATE \"C\") AS n, count(*) OVER () AS total FROM guias_internacionales) AS numbered) "
+                                "AS placed WHERE g.guia = placed.guia AND placed.name IS NOT NULL")
+                     .arg(names.join(QLatin1Char(' '))))
+          && q.exec(QStringLiteral("VACUUM (ANALYZE) guias_internacionales"));
+    if (!done)
+        return q.lastError().text();
+    const QString title = QStringLiteral("WaybillSearch, grandes remitentes tardíos");
+    bench::runSearchComparison(db, goals, title, texts, indexed, bare, true, kIterations, kFirstScreenRows);
+    bench::printCursorPlan(db, indexed.firstScreen, QStringLiteral("Itaipú"));
+    return QString();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -188,6 +235,13 @@ int main(int argc, char **argv)
     // last, as they change the data the searches above read
     if (const QString failure = judgeLateSenders(db, goals, indexed, bare); !failure.isEmpty())
         return bench::setupFailed(failure);
+    if (const QString failure = judgeLateBigSenders(db, goals, indexed, bare); !failure.isEmpty())
+        return bench::setupFailed(failure);
+    const QStringList lateBigSenderTexts = {QStringLiteral("Itaipú"), QStringLiteral("Acaray B")};
+    if (!bench::timeKeyToPaint(goals, QStringLiteral("WaybillSearch, grandes remitentes tardíos"),
+                               QStringLiteral("w_ww_guias_int"), QStringLiteral("em_like"), QStringLiteral("dw_1"),
+                               lateBigSenderTexts, kIterations, db, bare, kFirstScreenRows))
+        return 2;
     benchmark::Shutdown();
     return goals.exitStatus();
 }

@@ -25,7 +25,7 @@ namespace {
 // where one branch finds a handful and another tens of thousands, no share serves both: one
 // walks every waybill, the other sorts all it found. A LIMIT tells the planner a count instead,
 // and it sizes each branch apart; so the first screen is read apart, under a LIMIT of its own
-// (firstScreen()), and the rows after it from the whole query past that OFFSET.
+// (waybillFirstScreen()), and the rows after it from the whole query past that OFFSET.
 const QString kColumns = QStringLiteral(
     "SELECT public.guias_internacionales.guia, public.guias_internacionales.remi_desc, "
     "public.guias_internacionales.cons_desc, public.paises.descripcion AS pais_desc, "
@@ -53,9 +53,6 @@ struct Branch
 const Branch kNumber {"guias_internacionales", "guia"};
 const Branch kCity {"ciudades_int", "descripcion"};
 const QString kPrefix = QStringLiteral("LIKE (:texto || '%')");
-// The matches read before any walk, and the least read after one: reading them costs less than a
-// short walk (a waybill is counted once for each field it matches).
-constexpr int kLeastRead = 4 * rt::kFirstScreenRows;
 
 // The list's rows.
 QString selectByPrefix()
@@ -83,61 +80,75 @@ QString selectByPrefix()
         .arg(branches.join(QStringLiteral(" UNION ALL ")));
 }
 
+} // namespace
+
 // The first screen of the list. The number branch reads its first screen where its numbers start.
 // The sender, invoice, consignee and city branches are taken together, and their first screen is
-// found by one of two ways, whichever the data makes cheaper: walking the waybills in number order
-// until a screen of them matches, or reading every match through the branches' own indexes
-// (the city through its waybills' destination index) and ordering them. Each costs about the same
-// a row, and which needs fewer rows depends on where the matches lie in the number order, which no
-// index of theirs tells and the planner's statistics only guess. So the two are tried in turn,
-// each bounded by what the other has shown, and the first that ends gives the screen:
-//   1. read the matches up to kLeastRead: a text with fewer ends here, at the cost of a short read;
-//   2. walk the first kWaybillsWalkedFirst numbers: a text common among them ends here;
-//   3. from how many it found, tell how many more numbers the rest of a screen would take if the
-//      matches go on as they started, and read on up to half that many matches (all of them when
-//      the walk found none: they lie later, as a new sender's do): a text with few matches ends;
-//   4. walk on, up to twice the numbers expected: a text spread like its start ends here;
-//   5. read the rest of the matches.
-// The readings are one, going on where it stopped (a CTE is read as far as asked, and kept);
-// each step runs only when the one before did not end the search (the CASE of `chosen` evaluates
-// its sub-selects in turn, only as reached).
-QString firstScreen()
+// found by one of two ways: walking the waybills in number order until a screen of them matches,
+// or reading every match through the branches' own indexes (the city through its waybills'
+// destination index) and ordering them. Each costs about the same a row (a waybill walked, a
+// match read); which needs fewer rows depends on where the matches lie in the number order and
+// how many they are, which no index tells and the planner's statistics only guess, nor does the
+// pace of the first matches walked: a sender who shipped once long ago and much later became a
+// big shipper is walked past after one match and then none for hundreds of thousands of numbers.
+// So the two take turns in rounds (`search`, one row a round), each step spending at most what
+// both ways spent before it, so that whichever way ends the search, the other has spent at most
+// about twice what the one that ended needed, whatever the placement:
+//   - read the matches up to `read_upto` in all: when fewer are there, they are the answer;
+//   - else walk `walk_length` numbers on from where the last walk ended: when the matches walked
+//     so far make a screen, they are the answer;
+//   - else the next round reads on to what both have spent in all, and walks on as far as both
+//     have spent by then; it reads nothing when the pace of the matches walked so far puts the
+//     rest of the screen within its walk and the walks are not yet twice the reading ahead (a text
+//     spread evenly, a few in each thousand numbers, is walked on at once).
+// The first round reads up to kWaybillMatchesReadFirst matches (a text with fewer ends there, at
+// the cost of a short read) and walks the first `walkedFirst` numbers (a text common among them
+// ends there). The reading is one, going on where it stopped (a CTE is read as far as asked, and
+// kept); a walk runs only when its round's reading did not end the search, and where it ended,
+// when it found too few, is read from the number index alone (a fraction of the walk's cost).
+QString waybillFirstScreen(int walkedFirst)
 {
     const QString screen = QString::number(rt::kFirstScreenRows);
-    const QString walkedFirst = QString::number(kWaybillsWalkedFirst);
     const QString matchedBy = QStringLiteral(
         "(w.remi_desc %1 OR w.facturamd %1 OR w.cons_desc %1 OR (w.pais, w.ciudad) IN (SELECT pais, ciudad FROM cities))")
                                   .arg(kPrefix);
     const QString walkedColumns = QStringLiteral("guia, remi_desc, facturamd, cons_desc, pais, ciudad");
     const QString ctes = QStringLiteral(
         "cities AS MATERIALIZED (SELECT pais, ciudad FROM public.ciudades_int WHERE descripcion %1), "
-        // steps 1, 3 and 5: every match, read through the branches' indexes as far as asked
+        // every match, read through the branches' indexes as far as asked
         "matched AS MATERIALIZED ((SELECT guia FROM public.guias_internacionales WHERE remi_desc %1) UNION ALL "
         "(SELECT guia FROM public.guias_internacionales WHERE facturamd %1) UNION ALL "
         "(SELECT guia FROM public.guias_internacionales WHERE cons_desc %1) UNION ALL "
         "(SELECT w.guia FROM cities JOIN public.guias_internacionales AS w "
         "ON w.pais = cities.pais AND w.ciudad = cities.ciudad)), "
-        // step 2: the matches among the first numbers
-        "walked AS MATERIALIZED (SELECT w.guia FROM (SELECT %2 FROM public.guias_internacionales "
-        "ORDER BY %3 LIMIT %4) AS w WHERE %5 LIMIT %6), "
-        // what step 2 found, the numbers the rest of a screen would take at its pace, and how far
-        // step 3 reads for it
-        "pace AS MATERIALIZED (SELECT found, %4 * (%6 - found) / nullif(found, 0) AS ahead, "
-        "CASE WHEN found > 0 THEN greatest(%7, %4 * (%6 - found) / found / 2) END AS readable "
-        "FROM (SELECT count(*) AS found FROM walked) AS counted), "
-        // step 4: the matches after the numbers of step 2
-        "walked_on AS MATERIALIZED (SELECT w.guia FROM (SELECT %2 FROM public.guias_internacionales "
-        "WHERE %3 > (SELECT %3 FROM public.guias_internacionales ORDER BY %3 OFFSET %4 - 1 LIMIT 1) "
-        "ORDER BY %3 LIMIT (SELECT 2 * ahead FROM pace)) AS w WHERE %5 LIMIT (SELECT %6 - found FROM pace)), "
-        "chosen AS MATERIALIZED (SELECT CASE WHEN ltrim(:texto, '%') = '' THEN 0 "
-        "WHEN (SELECT count(*) FROM (SELECT FROM matched LIMIT %7) AS read) < %7 THEN 1 "
-        "WHEN (SELECT found FROM pace) = %6 THEN 2 "
-        "WHEN (SELECT readable FROM pace) IS NULL "
-        "OR (SELECT count(*) FROM (SELECT FROM matched LIMIT (SELECT readable FROM pace)) AS read) "
-        "< (SELECT readable FROM pace) THEN 3 "
-        "WHEN (SELECT found FROM pace) + (SELECT count(*) FROM walked_on) = %6 THEN 4 ELSE 5 END AS step)")
-                             .arg(kPrefix, walkedColumns, kNumberOrder, walkedFirst, matchedBy, screen,
-                                  QString::number(kLeastRead));
+        // a round: what it reads up to and walks, where the walks ended and how many numbers they
+        // walked before it, the matches they found, and the way that answered (1 read, 2 walked)
+        "search (read_upto, walked_to, walk_length, walked, found, answer) AS ("
+        "SELECT %2::bigint, ''::varchar COLLATE \"C\", %3::bigint, 0::bigint, ARRAY[]::varchar[], NULL::int "
+        "WHERE ltrim(:texto, '%') <> '' "
+        "UNION ALL SELECT next.read_upto, ended.guia, next.read_upto + sofar.walked, sofar.walked, sofar.found, "
+        "CASE WHEN reading.ended THEN 1 WHEN walk.screen THEN 2 END "
+        "FROM search AS s "
+        "CROSS JOIN LATERAL (SELECT count(*) < s.read_upto AS ended FROM (SELECT FROM matched LIMIT s.read_upto) AS read) "
+        "AS reading "
+        // OFFSET 0: the walk runs once, not once for each use of its numbers
+        "LEFT JOIN LATERAL (SELECT numbers, cardinality(s.found) + cardinality(numbers) = %4 AS screen FROM "
+        "(SELECT ARRAY(SELECT w.guia FROM (SELECT %5 FROM public.guias_internacionales WHERE %6 > s.walked_to "
+        "ORDER BY %6 LIMIT s.walk_length) AS w WHERE %7 LIMIT %4 - cardinality(s.found)) AS numbers "
+        "WHERE NOT reading.ended OFFSET 0) AS walked) AS walk ON true "
+        "LEFT JOIN LATERAL (SELECT %6 AS guia FROM public.guias_internacionales WHERE %6 > s.walked_to "
+        "AND NOT reading.ended AND NOT walk.screen ORDER BY %6 OFFSET s.walk_length - 1 LIMIT 1) AS ended ON true "
+        "CROSS JOIN LATERAL (SELECT s.walked + s.walk_length AS walked, s.found || walk.numbers AS found) AS sofar "
+        // the next round reads on, unless the pace of the matches walked so far puts the screen
+        // within its walk and the walks are not far ahead of the reading
+        "CROSS JOIN LATERAL (SELECT CASE WHEN cardinality(sofar.found) > 0 "
+        "AND sofar.walked * (%4 - cardinality(sofar.found)) <= cardinality(sofar.found) * (s.read_upto + sofar.walked) "
+        "AND sofar.walked <= 2 * s.read_upto + %3 THEN s.read_upto ELSE 2 * s.read_upto + sofar.walked END "
+        "AS read_upto) AS next "
+        "WHERE s.answer IS NULL), "
+        "chosen AS MATERIALIZED (SELECT answer AS step, found FROM search WHERE answer IS NOT NULL)")
+                             .arg(kPrefix, QString::number(kWaybillMatchesReadFirst), QString::number(walkedFirst),
+                                  screen, walkedColumns, kNumberOrder, matchedBy);
     // A waybill comes once from a walk, up to four times from the reading (once per field it
     // matches): four screens of the reading hold a screen of waybills.
     const QString numbers = QStringLiteral(
@@ -145,25 +156,22 @@ QString firstScreen()
         "(SELECT FROM public.guias_internacionales AS found WHERE found.guia %2) ORDER BY %1 LIMIT %3)")
                                 .arg(kNumberOrder, kPrefix, screen);
     const QString others = QStringLiteral(
-        "SELECT guia COLLATE \"C\" AS guia FROM walked WHERE (SELECT step FROM chosen) IN (2, 4) UNION ALL "
-        "SELECT guia COLLATE \"C\" AS guia FROM walked_on WHERE (SELECT step FROM chosen) = 4 UNION ALL "
-        "(SELECT guia COLLATE \"C\" AS guia FROM matched WHERE (SELECT step FROM chosen) IN (1, 3, 5) "
+        "SELECT unnest(found) COLLATE \"C\" AS guia FROM chosen WHERE step = 2 UNION ALL "
+        "(SELECT guia COLLATE \"C\" AS guia FROM matched WHERE (SELECT step FROM chosen) = 1 "
         "ORDER BY 1 LIMIT 4 * %1)")
                                .arg(screen);
     return QStringLiteral(
-               "WITH %1 %2 FROM (SELECT DISTINCT guia FROM (%3 UNION ALL %4) AS found ORDER BY guia LIMIT %5) AS screen "
-               "JOIN public.guias_internacionales ON public.guias_internacionales.guia = screen.guia %6"
+               "WITH RECURSIVE %1 %2 FROM (SELECT DISTINCT guia FROM (%3 UNION ALL %4) AS found ORDER BY guia LIMIT %5) "
+               "AS screen JOIN public.guias_internacionales ON public.guias_internacionales.guia = screen.guia %6"
                "ORDER BY %7")
         .arg(ctes, kColumns, numbers, others, screen, kJoins, kNumberOrder);
 }
-
-} // namespace
 
 rt::DataObject ww_guias_int()
 {
     rt::DataObjectBuilder b(kWwGuiasInt, rt::Presentation::Grid);
     // one row per waybill, in number order: the first screen can be read apart
-    b.selectWithFirstScreenApart(selectByPrefix(), firstScreen())
+    b.selectWithFirstScreenApart(selectByPrefix(), waybillFirstScreen(kWaybillsWalkedFirst))
         .argument(QStringLiteral("texto"), QStringLiteral("string"))
         // a city or a short prefix matches thousands: the first screen shows while the rest arrive
         .property(QStringLiteral("retrieve.asneeded"), QStringLiteral("yes"))

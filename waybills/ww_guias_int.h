@@ -4,9 +4,17 @@
 
 inline const QString kWwGuiasInt = QStringLiteral("ww_guias_int");
 
-// The waybills the list's first screen walks in number order before it reads more than a few
-// matches of a sender, invoice, consignee or city through their own indexes.
+// The matches of a sender, invoice, consignee or city the list's first screen reads through their
+// own indexes before any walk: reading them costs less than a short walk (a waybill is counted once
+// for each field it matches).
+inline constexpr int kWaybillMatchesReadFirst = 4 * rt::kFirstScreenRows;
+// The waybills the list's first screen walks in number order first, before it reads or walks on
+// in turns (a text common among them ends there).
 inline constexpr int kWaybillsWalkedFirst = 1000;
+
+// The statement of the list's first screen (argument :texto), its first walk `walkedFirst`
+// numbers long; the list reads it with kWaybillsWalkedFirst.
+QString waybillFirstScreen(int walkedFirst);
 
 // The waybills whose number, sender, invoice, consignee or city begins with the text given
 // (argument texto; "%" and "_" in it keep their pattern meaning).

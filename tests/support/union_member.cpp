@@ -17,8 +17,6 @@ QString sqlLiteral(const QString &text)
     return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
 }
 
-namespace {
-
 QJsonObject analyzedPlan(QSqlDatabase db, const QString &statement)
 {
     QSqlQuery explain(db);
@@ -27,6 +25,8 @@ QJsonObject analyzedPlan(QSqlDatabase db, const QString &statement)
     return QJsonDocument::fromJson(explain.value(0).toString().toUtf8())
         .array().at(0).toObject().value(QStringLiteral("Plan")).toObject();
 }
+
+namespace {
 
 int scansBy(const QJsonObject &node, const QStringList &marks)
 {

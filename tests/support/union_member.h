@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -9,6 +10,9 @@ namespace intl::test {
 // A text as an SQL literal, for a statement the server is to explain (it explains no prepared
 // statement); the test's own texts only.
 QString sqlLiteral(const QString &text);
+
+// The plan of a statement run under EXPLAIN ANALYZE: its top node, as the server gives it in JSON.
+QJsonObject analyzedPlan(QSqlDatabase db, const QString &statement);
 
 // Which member of a statement made of parts joined by UNION ALL gave rows, run under EXPLAIN
 // ANALYZE: the place (from 0) of the last member of its top Append that did, -1 when none did.

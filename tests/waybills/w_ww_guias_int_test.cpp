@@ -1,7 +1,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QJsonArray>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -13,6 +15,7 @@
 #include "runtime/window/window_registry.h"
 #include "support/dialog_script.h"
 #include "support/other_user_save.h"
+#include "support/union_member.h"
 #include "support/window_driver.h"
 #include "waybill_fixture.h"
 #include "waybills/w_abm_guias_int.h"
@@ -26,6 +29,22 @@ using waybills_test::dec;
 namespace {
 
 const QString kBrowse = QStringLiteral("w_ww_guias_int");
+
+// The rows of a query of the list's columns, as listedRows() gives them.
+QStringList rowsOf(QSqlQuery &q)
+{
+    QStringList rows;
+    while (q.next()) {
+        QStringList cells;
+        for (int c = 0; c < 6; ++c)
+            cells << q.value(c).toString();
+        rt::Decimal total;
+        rt::decimalFromPlainString(q.value(6).toString(), total);
+        cells << rt::decimalToPlainString(total);
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
 const QString kList = QStringLiteral("dw_1");
 
 class WaybillBrowseTest : public waybills_test::WaybillSuite
@@ -100,17 +119,7 @@ protected:
         for (int i = 0; i < 5; ++i)
             q.addBindValue(text);
         EXPECT_TRUE(q.exec());
-        QStringList rows;
-        while (q.next()) {
-            QStringList cells;
-            for (int c = 0; c < 6; ++c)
-                cells << q.value(c).toString();
-            rt::Decimal total;
-            rt::decimalFromPlainString(q.value(6).toString(), total);
-            cells << rt::decimalToPlainString(total);
-            rows << cells.join(QLatin1Char('|'));
-        }
-        return rows;
+        return rowsOf(q);
     }
     long selected() { return m_driver->grid(kList)->GetSelectedRow(0); }
     // The rest of the answer arrives while the user looks at the first screen.
@@ -276,6 +285,85 @@ TEST_F(WaybillBrowseTest, TheFirstScreenIsTheListsWhereverTheMatchesLieInNumberO
         search(QString::fromLatin1(c.text));
         waitForEveryRow();
         EXPECT_EQ(listedRows(), expected);
+    }
+}
+
+// What the first screen's statement spent, run under EXPLAIN ANALYZE: the waybills it walked in
+// number order (the scans of the number index that no number bounds to one value) and the
+// matches it read through the fields' indexes (the rows the reading gave).
+struct SearchSpent
+{
+    long walked = 0;
+    long read = 0;
+};
+
+void addSpent(const QJsonObject &node, SearchSpent &spent)
+{
+    const auto rows = [&node] {
+        return long(node.value(QStringLiteral("Actual Rows")).toDouble()
+                    * node.value(QStringLiteral("Actual Loops")).toDouble());
+    };
+    if (node.value(QStringLiteral("Subplan Name")).toString() == QLatin1String("CTE matched"))
+        spent.read += rows();
+    if (node.value(QStringLiteral("Node Type")).toString() == QLatin1String("Index Scan")
+        && node.value(QStringLiteral("Index Name")).toString() == QLatin1String("guias_internacionales_guia_prefix_idx")
+        && !node.value(QStringLiteral("Index Cond")).toString().contains(QLatin1String(" = ")))
+        spent.walked += rows();
+    for (const QJsonValue child : node.value(QStringLiteral("Plans")).toArray())
+        addSpent(child.toObject(), spent);
+}
+
+TEST_F(WaybillBrowseTest, TheFirstScreenWalksOrReadsNoFartherThanTwiceWhatTheOtherWayNeeds)
+{
+    // Waybills 0000001 to 0100000, the first numbers of the list's order: a sender ("Yguazú") who
+    // shipped once long ago, waybill 50, and then 3 in 10 of the numbers after the first fifth; a
+    // consignee ("Acaray") 3 in 10 of them after the first tenth. The first walk is 100 numbers
+    // long. Whichever way ends the search, the other stops within about twice what the one that
+    // ended needed (plus the first round). Here the walk past the gap needs fewer rows than the
+    // matches are, and ends it before they are all read, however far the pace of the first
+    // numbers walked would put the screen.
+    constexpr int kWalked = 100;
+    admin(QStringLiteral("DELETE FROM guias_internacionales WHERE guia LIKE '0%'"));
+    admin(
+        QStringLiteral("INSERT INTO guias_internacionales (guia, remi_desc, cons_desc, pais, ciudad, total) "
+                       "SELECT '0' || lpad(n::text, 6, '0'), CASE WHEN n = 50 THEN 'Yguazú Antiguo' "
+                       "WHEN n > 20000 AND n % 10 IN (0, 1, 2) THEN 'Yguazú Binacional' ELSE 'Remitente' END, "
+                       "CASE WHEN n > 10000 AND n % 10 IN (3, 4, 5) THEN 'Acaray Binacional' ELSE 'Consignatario' END, "
+                       "'901', 1, n FROM generate_series(1, 100000) n"));
+    const struct
+    {
+        const char *shape;
+        const char *text;
+    } cases[] = {
+        {"one early waybill, none until a fifth of the numbers, then 3 in 10", "Yguazú"},
+        {"none until a fifth of the numbers, then 3 in 10", "Yguazú B"},
+        {"none until a tenth of the numbers, then 3 in 10", "Acaray"},
+    };
+    const QString statement = waybillFirstScreen(kWalked);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shape);
+        const QString text = QString::fromUtf8(c.text);
+        QStringList expected = matchedInNumberOrder(text);
+        const long matches = expected.size(); // one field matches each
+        expected = expected.mid(0, rt::kFirstScreenRows);
+        ASSERT_EQ(expected.size(), rt::kFirstScreenRows);
+        const long walkNeeds
+            = count(QStringLiteral("SELECT count(*) FROM guias_internacionales WHERE guia COLLATE \"C\" "
+                                   "<= '%1' COLLATE \"C\"")
+                        .arg(expected.last().section(QLatin1Char('|'), 0, 0)));
+        QSqlQuery q(database().admin());
+        ASSERT_TRUE(q.prepare(statement)) << q.lastError().text().toStdString();
+        q.bindValue(QStringLiteral(":texto"), text);
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        EXPECT_EQ(rowsOf(q), expected);
+        SearchSpent spent;
+        addSpent(intl::test::analyzedPlan(database().admin(),
+                                          QString(statement).replace(QStringLiteral(":texto"),
+                                                                     intl::test::sqlLiteral(text))),
+                 spent);
+        EXPECT_LT(spent.read, matches) << "the walk ends the search";
+        EXPECT_LE(spent.walked, 2 * matches + kWalked);
+        EXPECT_LE(spent.read, 2 * walkNeeds + 2 * kWaybillMatchesReadFirst);
     }
 }
 

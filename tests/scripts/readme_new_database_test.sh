@@ -83,7 +83,12 @@ for form in rendered raw; do
 s = socket.socket(); s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
 s.bind(("127.0.0.1", int(sys.argv[1]))); s.listen(); time.sleep(600)' "$first_port" &
     listener=$!
-    until (exec 3<>"/dev/tcp/127.0.0.1/$first_port") 2>/dev/null; do sleep 0.1; done
+    # up to half a minute for the other program to hold the port, never a hang
+    for _ in $(seq 300); do
+        (exec 3<>"/dev/tcp/127.0.0.1/$first_port") 2>/dev/null && break
+        sleep 0.1
+    done
+    check "$form: another program holds the server's old port" bash -c "exec 3<>/dev/tcp/127.0.0.1/$first_port"
 
     paste_in_terminal "$tree" "$(cat "$case_dir/blocks/5")" ""
     next_port=$(cat "$dir/port" 2>/dev/null || echo none)

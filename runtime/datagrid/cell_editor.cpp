@@ -2,6 +2,7 @@
 
 #include "runtime/datagrid/list_columns.h"
 #include "runtime/datagrid/mask_validator.h"
+#include "runtime/datagrid/open_list_keys.h"
 #include "runtime/datastore/column_scale.h"
 #include "runtime/datastore/datastore.h"
 #include "runtime/format/format.h"
@@ -120,6 +121,7 @@ void CellEditor::openList()
                            : nullptr;
     if (child)
         showListColumns(*combo, *child);
+    new OpenListKeys(*combo);
     combo->view()->installEventFilter(this);
     const Value stored = m_store->GetItem(m_row, m_store->declaration().objects[m_object].columnId);
     int current = -1;
@@ -157,13 +159,20 @@ bool CellEditor::eventFilter(QObject *watched, QEvent *event)
     if (combo && watched == combo->view() && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<const QKeyEvent *>(event);
         if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
-            const QPointer<QComboBox> cell(combo);
+            const int object = m_object;
+            const long row = m_row;
             QKeyEvent choose(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
             QCoreApplication::sendEvent(combo->view(), &choose);
-            // the choice may have closed the editor: the grid takes the Tab then
-            QWidget *onward = cell ? static_cast<QWidget *>(cell.data()) : m_host->parentWidget();
-            QKeyEvent tab(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
-            QCoreApplication::sendEvent(onward, &tab);
+            // The choice may have made the form move the focus itself: the Tab lands there, as
+            // Return does. Otherwise it goes on from the cell, or from the grid when the choice
+            // closed the editor.
+            QWidget *onward = !isOpen() ? m_host->parentWidget()
+                              : m_object == object && m_row == row ? m_widget.data()
+                                                                     : nullptr;
+            if (onward && onward->hasFocus()) {
+                QKeyEvent tab(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
+                QCoreApplication::sendEvent(onward, &tab);
+            }
             return true;
         }
     }

@@ -76,7 +76,8 @@ signals:
     void chosen();
 
 protected:
-    // Tab in an open list chooses the highlighted entry as Return does, and goes on to the next cell.
+    // Tab in an open list chooses the highlighted entry as Return does, and goes on to the next
+    // cell unless the choice made the form move the focus itself.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

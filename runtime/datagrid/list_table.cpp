@@ -1,7 +1,6 @@
 #include "runtime/datagrid/list_table.h"
 
 #include <QAbstractItemDelegate>
-#include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -39,25 +38,11 @@ void ListTable::keyboardSearch(const QString &search)
 {
     const QAbstractItemModel *items = model();
     const int rows = items ? items->rowCount(rootIndex()) : 0;
-    if (rows == 0)
-        return;
-    // Letters typed close together are one text, sought from the highlighted row on; a new text
-    // is sought from the row after it, and one letter typed again steps to the next row it starts.
-    const bool goesOn = !search.isEmpty() && m_typedAt.isValid()
-                        && m_typedAt.elapsed() <= QApplication::keyboardInputInterval();
-    m_typedAt.start();
-    m_typed = goesOn ? m_typed + search : search;
-    const bool sameLetter = m_typed.size() > 1 && m_typed.count(m_typed.back()) == m_typed.size();
-    const QString sought = sameLetter ? m_typed.left(1) : m_typed;
     const QModelIndex current = currentIndex();
-    const int from = !current.isValid() ? 0 : goesOn && !sameLetter ? current.row() : current.row() + 1;
-    for (int step = 0; step < rows; ++step) {
-        const int row = (from + step) % rows;
-        if (rowStartsWith(row, sought)) {
-            setCurrentIndex(items->index(row, m_choiceColumn, rootIndex()));
-            return;
-        }
-    }
+    const int row = m_search.find(search, current.isValid() ? current.row() : -1, rows,
+                                  [this](int row, const QString &typed) { return rowStartsWith(row, typed); });
+    if (row >= 0)
+        setCurrentIndex(items->index(row, m_choiceColumn, rootIndex()));
 }
 
 void ListTable::measureRowsBy(QAbstractItemDelegate *plainRows)
@@ -118,7 +103,7 @@ QModelIndex ListTable::moveCursor(CursorAction action, Qt::KeyboardModifiers)
     const int last = items ? items->rowCount(rootIndex()) - 1 : -1;
     if (last < 0)
         return {};
-    // a list opened on no entry starts at its first row, whatever the key
+    // a list opened on no entry starts at its first row (End, at its last: `OpenListKeys`)
     const QModelIndex current = currentIndex();
     int row = 0;
     if (current.isValid()) {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QElapsedTimer>
+#include "runtime/datagrid/typed_search.h"
+
 #include <QMap>
 #include <QPointer>
 #include <QTableView>
@@ -63,8 +64,7 @@ private:
     QPointer<QAbstractItemDelegate> m_plainRows;
     QMap<int, Column> m_columns;   // by model column
     int m_choiceColumn = 0;
-    QString m_typed;               // letters typed close together, searched as one text
-    QElapsedTimer m_typedAt;
+    TypedSearch m_search;
 };
 
 } // namespace rt

@@ -6,11 +6,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPointer>
+#include <QMap>
 
 #include <gtest/gtest.h>
 
 #include "rate_form_driver.h"
 #include "rates_fixture.h"
+#include "support/dialog_script.h"
 #include "support/open_list.h"
 #include "support/window_driver.h"
 
@@ -92,34 +94,33 @@ struct ListInForm
     bool saves;         // Aceptar stores the zone's countries
 };
 
-// Keys pressed in an open list, then letters typed (when any), then the key that chooses.
+// Keys pressed in an open list, then letters typed (when any), then the key that chooses, or
+// Escape, which leaves the cell as it was.
 struct KeysInList
 {
     const char *said;
     QList<Qt::Key> keys;
     const char *typed;
-    const char *entry;   // the code of the entry the letters find
+    const char *entry;   // the code of the entry the letters find, none when no row starts with them
     Qt::Key chooseWith = Qt::Key_Return;
 };
 
-// A plain list's current row, and whether it shows as highlighted: a list opened on no entry
-// takes its first row as current, highlighted once a key moves from it.
+// A plain list's highlighted row, counted from 0, -1 for none: a list opened on no entry shows
+// none until a key highlights one.
 struct PlainListRow
 {
-    int row = 0;
-    bool highlighted = false;
+    int row = -1;
+    bool highlighted() const { return row >= 0; }
 };
 
-PlainListRow plainListOpenedOn(int row)
-{
-    return {std::max(row, 0), row >= 0};
-}
-
-// Where a plain list's current row goes with `key`, within the list: a page key moves from the
-// top of the page to the last row shown whole, as the list is shown when the key comes.
+// Where a plain list's highlight goes with `key`, within the list: a page key moves from the
+// top of the page to the last row shown whole, as the list is shown when the key comes; with
+// none highlighted, every key starts at the first row but End, at the last.
 PlainListRow plainListAfter(PlainListRow current, Qt::Key key, const QComboBox &combo, int rowHeight)
 {
     const int last = combo.count() - 1;
+    if (!current.highlighted())
+        return {key == Qt::Key_End ? last : 0};
     const int page = combo.view()->viewport()->height() / rowHeight - 1;
     int row = current.row;
     switch (key) {
@@ -131,8 +132,7 @@ PlainListRow plainListAfter(PlainListRow current, Qt::Key key, const QComboBox &
     case Qt::Key_End: row = last; break;
     default: break;
     }
-    row = std::clamp(row, 0, last);
-    return {row, current.highlighted || row != current.row};
+    return {std::clamp(row, 0, last)};
 }
 
 // Letters typed close together make one search, however slow the machine.
@@ -169,7 +169,18 @@ int entryRow(const rt::DataStore &entries, const char *code)
     return -1;
 }
 
-TEST_F(OpenListsTest, TheKeysMoveTheHighlightOfEveryOpenListAsInAPlainOneAndReturnOrTabChoosesIt)
+// The text a key sends, as the window system gives it.
+QString textOf(Qt::Key key)
+{
+    switch (key) {
+    case Qt::Key_Return: return QStringLiteral("\r");
+    case Qt::Key_Tab: return QStringLiteral("\t");
+    case Qt::Key_Escape: return QString(QChar(0x1b));
+    default: return QString();
+    }
+}
+
+TEST_F(OpenListsTest, TheKeysMoveTheHighlightOfEveryOpenListAsInAPlainOneAndReturnOrTabChoosesOnlyTheRowHighlighted)
 {
     // two more countries than the screen's, each found by its first letters
     admin(QStringLiteral("INSERT INTO paises (pais, descripcion) VALUES ('061', 'Paraguay'), ('062', 'Canadá');"));
@@ -186,10 +197,12 @@ TEST_F(OpenListsTest, TheKeysMoveTheHighlightOfEveryOpenListAsInAPlainOneAndRetu
          "destinos_ciudad_exportacion_pais", false},
     };
     const KeysInList keyCases[] = {
+        {"Down", {Qt::Key_Down}, nullptr, nullptr},
         {"Down Down", {Qt::Key_Down, Qt::Key_Down}, nullptr, nullptr},
         {"Up", {Qt::Key_Up}, nullptr, nullptr},
         {"Down Down Down Up", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}, nullptr, nullptr},
         {"Home", {Qt::Key_Home}, nullptr, nullptr},
+        {"End", {Qt::Key_End}, nullptr, nullptr},
         {"Down End", {Qt::Key_Down, Qt::Key_End}, nullptr, nullptr},
         {"Down End Up", {Qt::Key_Down, Qt::Key_End, Qt::Key_Up}, nullptr, nullptr},
         {"Down Home Down", {Qt::Key_Down, Qt::Key_Home, Qt::Key_Down}, nullptr, nullptr},
@@ -199,8 +212,15 @@ TEST_F(OpenListsTest, TheKeysMoveTheHighlightOfEveryOpenListAsInAPlainOneAndRetu
         {"Par", {}, "Par", "061"},
         {"Can", {}, "Can", "062"},
         {"Down Par", {Qt::Key_Down}, "Par", "061"},
+        {"X, which no row starts with", {}, "X", nullptr},
         {"Down Down, Tab", {Qt::Key_Down, Qt::Key_Down}, nullptr, nullptr, Qt::Key_Tab},
         {"Par, Tab", {}, "Par", "061", Qt::Key_Tab},
+        {"Up, Tab", {Qt::Key_Up}, nullptr, nullptr, Qt::Key_Tab},
+        {"X, Tab", {}, "X", nullptr, Qt::Key_Tab},
+        {"no key, Return", {}, nullptr, nullptr},
+        {"no key, Tab", {}, nullptr, nullptr, Qt::Key_Tab},
+        {"no key, Escape", {}, nullptr, nullptr, Qt::Key_Escape},
+        {"Down Down, Escape", {Qt::Key_Down, Qt::Key_Down}, nullptr, nullptr, Qt::Key_Escape},
     };
     const TypingAtLeisure typing;
     for (const ListInForm &where : lists) {
@@ -217,31 +237,38 @@ TEST_F(OpenListsTest, TheKeysMoveTheHighlightOfEveryOpenListAsInAPlainOneAndRetu
             ASSERT_NE(grid, nullptr);
             const rt::DataStore *entries = grid->GetChild(column);
             ASSERT_NE(entries, nullptr);
+            const QString heldCode = grid->GetItemString(row, column).toString();
+            const QString heldShown = grid->store().cellText(row, column);
             QComboBox *combo = driver->openListInGrid(gridName, column, row);
             ASSERT_NE(combo, nullptr);
             const intl::test::OpenList opened = intl::test::openListOf(*combo);
             ASSERT_GT(opened.rowHeight, 0);
+            EXPECT_EQ(opened.highlighted.isEmpty(), heldCode.isEmpty()) << opened.highlighted.toStdString();
+            // nothing current unshown either, for the view's own keys to step from
+            EXPECT_EQ(combo->view()->currentIndex().isValid(), !heldCode.isEmpty());
 
-            PlainListRow expected = plainListOpenedOn(opened.highlightedRow);
+            PlainListRow expected{opened.highlightedRow};
             for (const Qt::Key key : keys.keys) {
                 expected = plainListAfter(expected, key, *combo, opened.rowHeight);
                 WindowDriver::sendKey(combo->view(), key, Qt::NoModifier, QString());
             }
             if (keys.typed) {
                 WindowDriver::sendText(combo->view(), QString::fromLatin1(keys.typed));
-                expected = {entryRow(*entries, keys.entry), true};
+                if (keys.entry)
+                    expected = {entryRow(*entries, keys.entry)};
             }
             const intl::test::OpenList moved = intl::test::openListOf(*combo);
-            EXPECT_EQ(moved.highlightedRow, expected.highlighted ? expected.row : -1) << moved.highlighted.toStdString();
-            EXPECT_EQ(moved.highlighted.isEmpty(), !expected.highlighted);   // shown when highlighted
+            EXPECT_EQ(moved.highlightedRow, expected.row) << moved.highlighted.toStdString();
+            EXPECT_EQ(moved.highlighted.isEmpty(), !expected.highlighted());   // shown when highlighted
 
-            // Return, or Tab, chooses the highlighted entry; Tab goes on to the next cell, the
-            // row holding it
-            const QString code = entries->GetItemString(expected.row + 1, QStringLiteral("pais")).toString();
-            const QString shown = combo->itemText(expected.row);
+            // Return, or Tab, chooses the entry shown highlighted, and with none leaves the cell
+            // as it was, as Escape does; Tab goes on to the next cell, the row holding it
+            const bool chosen = keys.chooseWith != Qt::Key_Escape && expected.highlighted();
+            const QString code = chosen ? entries->GetItemString(expected.row + 1, QStringLiteral("pais")).toString() : heldCode;
+            const QString shown = chosen ? combo->itemText(expected.row) : heldShown;
             const QPointer<QComboBox> cell = combo;
             const bool byTab = keys.chooseWith == Qt::Key_Tab;
-            WindowDriver::sendKey(combo->view(), keys.chooseWith, Qt::NoModifier, byTab ? QStringLiteral("\t") : QStringLiteral("\r"));
+            WindowDriver::sendKey(combo->view(), keys.chooseWith, Qt::NoModifier, textOf(keys.chooseWith));
             EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
             EXPECT_EQ(grid->GetItemString(row, column).toString(), code);
             EXPECT_EQ(grid->store().cellText(row, column), shown);
@@ -250,15 +277,21 @@ TEST_F(OpenListsTest, TheKeysMoveTheHighlightOfEveryOpenListAsInAPlainOneAndRetu
             } else if (cell) {
                 EXPECT_EQ(cell->currentText(), shown);
             }
+            if (!chosen && !byTab) {
+                EXPECT_EQ(grid->GetColumnName(), column);
+                EXPECT_TRUE(cell && cell->hasFocus()) << "the clerk stays in the list's cell";
+            }
             if (!byTab)
                 driver->pressInGrid(gridName, rt::vk::Tab);
             EXPECT_EQ(grid->GetItemString(row, column).toString(), code);
             EXPECT_EQ(grid->store().cellText(row, column), shown);
             if (where.saves) {
                 driver->click(QStringLiteral("cb_1"));
-                QStringList stored{code};
-                if (where.newRow)
-                    stored << QStringLiteral("055");
+                QStringList stored{QStringLiteral("055")};
+                if (where.newRow && !code.isEmpty())
+                    stored << code;
+                else if (!where.newRow)
+                    stored = QStringList{code};
                 stored.sort();
                 EXPECT_EQ(scalar(QStringLiteral("SELECT string_agg(pais, ',' ORDER BY pais) FROM destinos_pais_exportacion WHERE zona = 7")).toString(),
                           stored.join(QLatin1Char(',')));
@@ -269,6 +302,101 @@ TEST_F(OpenListsTest, TheKeysMoveTheHighlightOfEveryOpenListAsInAPlainOneAndRetu
             WindowDriver::settle();
         }
     }
+}
+
+TEST_F(OpenListsTest, TypedLettersFindTheRowThatBeginsWithThemAllBeforeStepping)
+{
+    // two names of one initial before one that begins with it doubled
+    admin(QStringLiteral("INSERT INTO paises (pais, descripcion) VALUES ('061', 'Laos'), ('062', 'Lituania'), "
+                         "('063', 'Llanura'), ('064', 'Canadá'), ('065', 'Chile');"));
+    const ListInForm plainOnCountry{"plain list on a country", "w_abm_localidadesint", "055*1", nullptr, false, "dw_datos", "pais", false};
+    const ListInForm plainOnNone{"plain list on none", "w_abm_localidadesint", "", nullptr, false, "dw_datos", "pais", false};
+    const ListInForm tableOnCountry{"export zone's country", "w_abm_tarifas_exportacion", "", "7", false, "dw_detalles",
+                                    "destinos_pais_exportacion_pais", false};
+    const ListInForm tableOnNone{"export zone's new country", "w_abm_tarifas_exportacion", "", "7", true, "dw_detalles",
+                                 "destinos_pais_exportacion_pais", false};
+    const struct
+    {
+        const ListInForm &where;
+        const char *typed;
+        const char *entry;   // the code of the entry found
+    } cases[] = {
+        // on no entry the first letters search from the first row
+        {plainOnNone, "C", "064"},
+        {tableOnNone, "0", "001"},
+        {tableOnNone, "P", "001"},
+        // a text a row begins with is found as typed: a code of one repeated digit, a doubled letter
+        {tableOnNone, "00", "001"},
+        {tableOnCountry, "00", "001"},
+        {tableOnNone, "LL", "063"},
+        {plainOnNone, "LL", "063"},
+        // else a letter typed again steps to the next row it starts
+        {tableOnCountry, "PP", "057"},
+        {plainOnCountry, "PP", "057"},
+        {plainOnNone, "CC", "065"},
+    };
+    const TypingAtLeisure typing;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.where.said) + ": " + c.typed);
+        const QString parm = QString::fromLatin1(c.where.parm);
+        std::unique_ptr<WindowDriver> driver = WindowDriver::open(
+            QString::fromLatin1(c.where.form), parm.isEmpty() ? rt::WindowParm{} : rt::WindowParm::fromText(parm));
+        ASSERT_TRUE(driver);
+        const QString gridName = QString::fromLatin1(c.where.grid);
+        const QString column = QString::fromLatin1(c.where.column);
+        const long row = goToListRow(*driver, c.where);
+        rt::DataGrid *grid = driver->grid(gridName);
+        ASSERT_NE(grid, nullptr);
+        const rt::DataStore *entries = grid->GetChild(column);
+        ASSERT_NE(entries, nullptr);
+        QComboBox *combo = driver->openListInGrid(gridName, column, row);
+        ASSERT_NE(combo, nullptr);
+
+        WindowDriver::sendText(combo->view(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(intl::test::openListOf(*combo).highlightedRow, entryRow(*entries, c.entry));
+        WindowDriver::sendKey(combo->view(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        EXPECT_EQ(grid->GetItemString(row, column).toString(), QString::fromLatin1(c.entry));
+        driver->window()->closeWindow();
+        WindowDriver::settle();
+    }
+}
+
+// Where the clerk is: the control with the focus, and the current column of each grid of the form.
+QStringList whereTheFocusIs(WindowDriver &driver, const QStringList &grids)
+{
+    const QWidget *focus = QApplication::focusWidget();
+    QStringList where{focus ? focus->objectName() : QStringLiteral("nothing")};
+    for (const QString &name : grids) {
+        if (rt::DataGrid *grid = driver.grid(name))
+            where << name + QLatin1Char('.') + grid->GetColumnName() + (grid->isAncestorOf(focus) || grid == focus ? QStringLiteral(" (focus)") : QString());
+    }
+    return where;
+}
+
+TEST_F(OpenListsTest, TabAfterAChoiceThatMovesTheFormOnLandsWhereReturnDoes)
+{
+    admin(QStringLiteral("INSERT INTO paises (pais, descripcion) VALUES ('081', 'Uruguay');"
+                         "INSERT INTO ciudades_int (pais, ciudad, descripcion) VALUES ('081', 1, 'Montevideo');"));
+    const QStringList grids{QStringLiteral("dw_datos"), QStringLiteral("dw_detalles")};
+    QMap<Qt::Key, QStringList> landed;
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Tab}) {
+        SCOPED_TRACE(key == Qt::Key_Tab ? "Tab" : "Return");
+        // the localities' form: choosing the country, the form moves the clerk on itself
+        std::unique_ptr<WindowDriver> driver = WindowDriver::open(QStringLiteral("w_abm_localidadesint"), {});
+        ASSERT_TRUE(driver);
+        QComboBox *countries = driver->openListInGrid(QStringLiteral("dw_datos"), QStringLiteral("pais"), 1);
+        ASSERT_NE(countries, nullptr);
+        {
+            const TypingAtLeisure typing;
+            WindowDriver::sendText(countries->view(), QStringLiteral("Uru"));
+        }
+        WindowDriver::sendKey(countries->view(), key, Qt::NoModifier, textOf(key));
+        EXPECT_EQ(driver->grid(QStringLiteral("dw_datos"))->GetItemString(1, QStringLiteral("pais")).toString(), QStringLiteral("081"));
+        landed[key] = whereTheFocusIs(*driver, grids);
+        driver->window()->closeWindow();
+        WindowDriver::settle();
+    }
+    EXPECT_EQ(landed[Qt::Key_Tab], landed[Qt::Key_Return]);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 // The frame every report window shares: opening, the resize rule, the customer list, Imprimir,
 // paging and zoom.
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
 #include <QTest>
@@ -144,6 +146,39 @@ TEST_F(ReportFrameTest, TheCustomerListOpensWithNameAndNumberWholeAndTheRowsThat
         // the list was drawn without headings
         intl::test::expectOpenListFillsTheScreen(*list, {}, kCounter + QStringLiteral("\t9002"));
         list->hidePopup();
+        window()->closeWindow();
+        WindowDriver::settle();
+    }
+}
+
+TEST_F(ReportFrameTest, TheCustomerListOpenedOnNoCustomerChoosesOnlyWhatTheClerkHighlightsAndTakesATypedNumberWhole)
+{
+    for (const char *className : {"w_rpt_guias_clientes", "w_rpt_demo"}) {
+        SCOPED_TRACE(className);
+        m_driver = openReport(QString::fromLatin1(className));
+        ASSERT_TRUE(m_driver);
+        rt::DataGrid *parameter = m_driver->grid(QStringLiteral("dw_2"));
+        ASSERT_NE(parameter, nullptr);
+        // nothing highlighted: Return, then Tab, close the list and leave the customer unchosen
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Tab}) {
+            QComboBox *list = m_driver->openListInGrid(QStringLiteral("dw_2"), QStringLiteral("clientes_1"), 1);
+            ASSERT_NE(list, nullptr);
+            EXPECT_EQ(intl::test::openListOf(*list).highlightedRow, -1);
+            WindowDriver::sendKey(list->view(), key, Qt::NoModifier, key == Qt::Key_Tab ? QStringLiteral("\t") : QStringLiteral("\r"));
+            EXPECT_FALSE(list->view()->isVisible());
+            EXPECT_EQ(parameter->GetItemString(1, QStringLiteral("clientes")).toString(), QString());
+        }
+        // a number typed as one repeated digit is that customer's
+        QComboBox *list = m_driver->openListInGrid(QStringLiteral("dw_2"), QStringLiteral("clientes_1"), 1);
+        ASSERT_NE(list, nullptr);
+        const int interval = QApplication::keyboardInputInterval();
+        QApplication::setKeyboardInputInterval(60000);   // one search, however slow the machine
+        WindowDriver::sendText(list->view(), QStringLiteral("11"));
+        QApplication::setKeyboardInputInterval(interval);
+        EXPECT_TRUE(intl::test::openListOf(*list).highlighted.endsWith(QStringLiteral("\t11")))
+            << intl::test::openListOf(*list).highlighted.toStdString();
+        WindowDriver::sendKey(list->view(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        EXPECT_EQ(parameter->GetItemString(1, QStringLiteral("clientes")).toString(), QStringLiteral("11"));
         window()->closeWindow();
         WindowDriver::settle();
     }

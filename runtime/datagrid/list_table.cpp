@@ -129,6 +129,15 @@ void ListTable::changeEvent(QEvent *event)
         fitToContents();
 }
 
+void ListTable::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    // The combo box shows its scroll arrows once the list scrolls, taking height from it: the row
+    // just scrolled to the bottom would lie half under the arrow. It is brought whole into view.
+    if (currentIndex().isValid())
+        scrollTo(currentIndex());
+}
+
 QModelIndex ListTable::shownCell(const QModelIndex &index) const
 {
     if (!index.isValid() || !isColumnHidden(index.column()))

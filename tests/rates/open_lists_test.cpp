@@ -399,4 +399,54 @@ TEST_F(OpenListsTest, TabAfterAChoiceThatMovesTheFormOnLandsWhereReturnDoes)
     EXPECT_EQ(landed[Qt::Key_Tab], landed[Qt::Key_Return]);
 }
 
+// Whether the clerk sees row `row` of `view`'s open list whole: inside its viewport, under none of
+// the scroll arrows the combo box shows over the list.
+bool showsWhole(const QAbstractItemView &view, int row)
+{
+    const QModelIndex index = view.model()->index(row, 0, view.rootIndex());
+    if (!index.isValid())
+        return false;
+    const QWidget *popup = view.window();
+    const QRect drawn = view.visualRect(index);
+    const QRect shown(view.viewport()->mapTo(popup, drawn.topLeft()), drawn.size());
+    const QRect viewport(view.viewport()->mapTo(popup, QPoint(0, 0)), view.viewport()->size());
+    if (shown.top() < viewport.top() || shown.bottom() > viewport.bottom())
+        return false;
+    for (const QWidget *other : popup->findChildren<QWidget *>()) {
+        if (other->isVisible() && other != &view && !view.isAncestorOf(other) && !other->isAncestorOf(&view)
+            && QRect(other->mapTo(popup, QPoint(0, 0)), other->size()).intersects(shown))
+            return false;
+    }
+    return true;
+}
+
+TEST_F(OpenListsTest, APageKeyInALongListOfSeveralColumnsStopsAtTheLastRowShownWhole)
+{
+    admin(QStringLiteral("INSERT INTO paises (pais, descripcion) SELECT lpad(n::text, 3, '0'), 'País ' || n "
+                         "FROM generate_series(61, 80) n;"));
+    const ListInForm countries{"export zone's country", "w_abm_tarifas_exportacion", "", "7", false, "dw_detalles",
+                               "destinos_pais_exportacion_pais", false};
+    std::unique_ptr<WindowDriver> driver = WindowDriver::open(QString::fromLatin1(countries.form), {});
+    ASSERT_TRUE(driver);
+    const long row = goToListRow(*driver, countries);
+    QComboBox *combo = driver->openListInGrid(QString::fromLatin1(countries.grid), QString::fromLatin1(countries.column), row);
+    ASSERT_NE(combo, nullptr);
+    const QAbstractItemView &list = *combo->view();
+    WindowDriver::sendKey(combo->view(), Qt::Key_Home, Qt::NoModifier, QString());
+    // down to the end and back: each page key stops at the last (the first) row shown whole
+    const Qt::Key keys[] = {Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_PageDown,
+                            Qt::Key_PageUp, Qt::Key_PageUp, Qt::Key_PageUp};
+    for (const Qt::Key key : keys) {
+        WindowDriver::sendKey(combo->view(), key, Qt::NoModifier, QString());
+        const int highlighted = list.currentIndex().row();
+        SCOPED_TRACE(std::string(key == Qt::Key_PageDown ? "PageDown" : "PageUp") + " to row " + std::to_string(highlighted));
+        EXPECT_TRUE(showsWhole(list, highlighted)) << list.visualRect(list.currentIndex()).y() << " of " << list.viewport()->height();
+        const int beyond = key == Qt::Key_PageDown ? highlighted + 1 : highlighted - 1;
+        if (beyond >= 0 && beyond < combo->count()) {
+            EXPECT_FALSE(showsWhole(list, beyond));
+        }
+    }
+    combo->hidePopup();
+}
+
 } // namespace

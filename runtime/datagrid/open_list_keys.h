@@ -10,9 +10,9 @@ namespace rt {
 
 // The keys of a drop-down's open list, of one column or several, where the views would choose a
 // row the clerk never saw highlighted: a list opened on no entry keeps no row current until a key
-// highlights one (the first Down the first row), Return chooses only the row shown highlighted and
-// with none closes the list, the cell as it was. Typed letters find a row of a plain list by the
-// same rule as in a list of several columns.
+// highlights one (the first key the first row, End the last), and Return chooses only the row
+// shown highlighted, with none closing the list, the cell as it was. Typed letters find a row of
+// a plain list by the same rule as in a list of several columns.
 class OpenListKeys : public QObject
 {
     Q_OBJECT

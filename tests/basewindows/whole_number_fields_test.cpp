@@ -139,14 +139,12 @@ TEST_F(WholeNumberFieldTest, AWholeNumberTooLongForItsColumnIsRefusedAtTheField)
                                 QStringLiteral("no puede tener más de 10 cifras"));
 }
 
-// The rule holds for every field that takes a whole number typed as it stands: a column of a
-// whole-number type, edited in a plain edit in its form's tab order, in every registered data
-// object. (Lists and drop-downs declare no tab order: nobody types into them.)
-TEST_F(WholeNumberFieldTest, EveryPlainEditOfAWholeNumberTakesDigitsAlone)
+// Every column control the clerk types into, in every registered data object: in the detail band,
+// in its form's tab order, neither display-only nor protected; with its data object's name, the
+// data object, and the column it shows.
+template <typename Visit>
+void forEachTypedField(Visit visit)
 {
-    static const QRegularExpression wholeType(QStringLiteral("^\\s*(decimal\\s*\\(\\s*0\\s*\\)|long|ulong|int|integer)\\s*$"),
-                                              QRegularExpression::CaseInsensitiveOption);
-    QStringList unmarked;
     const rt::DataObjectRegistry &registry = rt::DataObjectRegistry::instance();
     for (const QString &name : registry.names()) {
         // the ancestors' own tests in this program register sample forms of their own
@@ -156,20 +154,33 @@ TEST_F(WholeNumberFieldTest, EveryPlainEditOfAWholeNumberTakesDigitsAlone)
         for (const rt::LayoutObject &o : object->objects) {
             if (o.kind != rt::ObjectKind::Column || o.columnId < 1 || o.band != QLatin1String("detail"))
                 continue;
-            const rt::ColumnDef &column = object->columns[o.columnId - 1];
-            const bool plainEdit = o.prop(QStringLiteral("edit.style")).compare(QLatin1String("edit"), Qt::CaseInsensitive) == 0;
             const bool typedInto = o.prop(QStringLiteral("tabsequence")).toInt() > 0
                                    && o.prop(QStringLiteral("edit.displayonly")).compare(QLatin1String("yes"), Qt::CaseInsensitive) != 0
                                    && o.prop(QStringLiteral("protect")) != QLatin1String("1");
-            if (!plainEdit || !typedInto || !wholeType.match(column.typeText).hasMatch())
-                continue;
-            const QString field = name + QLatin1Char('.') + o.name;
-            if (std::find(std::begin(kZoneColumns), std::end(kZoneColumns), field) != std::end(kZoneColumns))
-                continue;
-            if (rt::typedValueRefusal(o, column, QStringLiteral("1.000"), rt::Value(rt::Decimal(1))).isEmpty())
-                unmarked.append(field);
+            if (typedInto)
+                visit(name, *object, o, object->columns[o.columnId - 1]);
         }
     }
+}
+
+// The rule holds for every field that takes a whole number typed as it stands: a column of a
+// whole-number type, edited in a plain edit in its form's tab order, in every registered data
+// object. (Lists and drop-downs declare no tab order: nobody types into them.)
+TEST_F(WholeNumberFieldTest, EveryPlainEditOfAWholeNumberTakesDigitsAlone)
+{
+    static const QRegularExpression wholeType(QStringLiteral("^\\s*(decimal\\s*\\(\\s*0\\s*\\)|long|ulong|int|integer)\\s*$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    QStringList unmarked;
+    forEachTypedField([&](const QString &name, const rt::DataObject &, const rt::LayoutObject &o, const rt::ColumnDef &column) {
+        const bool plainEdit = o.prop(QStringLiteral("edit.style")).compare(QLatin1String("edit"), Qt::CaseInsensitive) == 0;
+        if (!plainEdit || !wholeType.match(column.typeText).hasMatch())
+            return;
+        const QString field = name + QLatin1Char('.') + o.name;
+        if (std::find(std::begin(kZoneColumns), std::end(kZoneColumns), field) != std::end(kZoneColumns))
+            return;
+        if (rt::typedValueRefusal(o, column, QStringLiteral("1.000"), rt::Value(rt::Decimal(1))).isEmpty())
+            unmarked.append(field);
+    });
     EXPECT_TRUE(unmarked.isEmpty()) << unmarked.join(QStringLiteral(", ")).toStdString();
 }
 
@@ -196,57 +207,46 @@ TEST_F(WholeNumberFieldTest, NoFieldTakesAWholeNumberTooLongForItsColumn)
 {
     QStringList tooNarrow;
     int checked = 0;
-    const rt::DataObjectRegistry &registry = rt::DataObjectRegistry::instance();
-    for (const QString &name : registry.names()) {
-        if (name.startsWith(QLatin1String("d_abm_")))
-            continue;
-        const std::shared_ptr<const rt::DataObject> object = registry.find(name);
-        for (const rt::LayoutObject &o : object->objects) {
-            if (o.kind != rt::ObjectKind::Column || o.columnId < 1 || o.band != QLatin1String("detail"))
-                continue;
-            const rt::ColumnDef &column = object->columns[o.columnId - 1];
-            const QString style = o.prop(QStringLiteral("edit.style")).toLower();
-            const bool typedInto = (style == QLatin1String("edit") || style == QLatin1String("editmask"))
-                                   && o.prop(QStringLiteral("tabsequence")).toInt() > 0
-                                   && o.prop(QStringLiteral("edit.displayonly")).compare(QLatin1String("yes"), Qt::CaseInsensitive) != 0
-                                   && o.prop(QStringLiteral("protect")) != QLatin1String("1");
-            const std::optional<std::pair<QString, QString>> stored = storedIn(*object, column);
-            const QString field = name + QLatin1Char('.') + o.name;
-            // the zone forms hold a zone number to what its column holds with their own rule
-            if (!typedInto || !stored || !rt::Value::null(column.type).isNumeric()
-                || std::find(std::begin(kZoneColumns), std::end(kZoneColumns), field) != std::end(kZoneColumns))
-                continue;
-            // the smallest whole number the column cannot hold, and the column's type to name it
-            const QVariant tooLong = scalar(
-                QStringLiteral("select case when data_type = 'numeric' and numeric_scale = 0 "
-                               "then '1' || repeat('0', numeric_precision) when data_type = 'smallint' then '32768' "
-                               "when data_type = 'integer' then '2147483648' "
-                               "when data_type = 'bigint' then '9223372036854775808' end || ' ' || data_type "
-                               "|| coalesce('(' || numeric_precision || ',' || numeric_scale || ')', '') "
-                               "from information_schema.columns where table_schema = 'public' and table_name = ? "
-                               "and column_name = ?"),
-                {stored->first, stored->second});
-            if (tooLong.isNull())
-                continue;
-            const QString number = tooLong.toString().section(QLatin1Char(' '), 0, 0);
-            ++checked;
-            rt::MaskedEdit editor;
-            std::optional<rt::Mask> mask;
-            if (style == QLatin1String("editmask"))
-                mask = rt::Mask(o.prop(QStringLiteral("editmask.mask")), column.type);
-            editor.setMask(mask, o.prop(QStringLiteral("edit.limit")).toInt());
-            QTest::keyClicks(&editor, number);
-            const std::optional<rt::Value> typed = editor.value(column.type);
-            rt::Decimal expected;
-            rt::decimalFromPlainString(number, expected);
-            const bool taken = typed && !typed->isNull() && typed->isNumeric() && typed->toDecimal() == expected
-                               && rt::typedValueRefusal(o, column, editor.text(), *typed).isEmpty();
-            if (taken)
-                tooNarrow.append(field + QStringLiteral(" takes ") + number + QStringLiteral(" for ")
-                                 + stored->first + QLatin1Char('.') + stored->second + QLatin1Char(' ')
-                                 + tooLong.toString().section(QLatin1Char(' '), 1));
-        }
-    }
+    forEachTypedField([&](const QString &name, const rt::DataObject &object, const rt::LayoutObject &o,
+                          const rt::ColumnDef &column) {
+        const QString style = o.prop(QStringLiteral("edit.style")).toLower();
+        const std::optional<std::pair<QString, QString>> stored = storedIn(object, column);
+        const QString field = name + QLatin1Char('.') + o.name;
+        // the zone forms hold a zone number to what its column holds with their own rule
+        if ((style != QLatin1String("edit") && style != QLatin1String("editmask")) || !stored
+            || !rt::Value::null(column.type).isNumeric()
+            || std::find(std::begin(kZoneColumns), std::end(kZoneColumns), field) != std::end(kZoneColumns))
+            return;
+        // the smallest whole number the column cannot hold, and the column's type to name it
+        const QVariant tooLong = scalar(
+            QStringLiteral("select case when data_type = 'numeric' and numeric_scale = 0 "
+                           "then '1' || repeat('0', numeric_precision) when data_type = 'smallint' then '32768' "
+                           "when data_type = 'integer' then '2147483648' "
+                           "when data_type = 'bigint' then '9223372036854775808' end || ' ' || data_type "
+                           "|| coalesce('(' || numeric_precision || ',' || numeric_scale || ')', '') "
+                           "from information_schema.columns where table_schema = 'public' and table_name = ? "
+                           "and column_name = ?"),
+            {stored->first, stored->second});
+        if (tooLong.isNull())
+            return;
+        const QString number = tooLong.toString().section(QLatin1Char(' '), 0, 0);
+        ++checked;
+        rt::MaskedEdit editor;
+        std::optional<rt::Mask> mask;
+        if (style == QLatin1String("editmask"))
+            mask = rt::Mask(o.prop(QStringLiteral("editmask.mask")), column.type);
+        editor.setMask(mask, o.prop(QStringLiteral("edit.limit")).toInt());
+        QTest::keyClicks(&editor, number);
+        const std::optional<rt::Value> typed = editor.value(column.type);
+        rt::Decimal expected;
+        rt::decimalFromPlainString(number, expected);
+        const bool taken = typed && !typed->isNull() && typed->isNumeric() && typed->toDecimal() == expected
+                           && rt::typedValueRefusal(o, column, editor.text(), *typed).isEmpty();
+        if (taken)
+            tooNarrow.append(field + QStringLiteral(" takes ") + number + QStringLiteral(" for ")
+                             + stored->first + QLatin1Char('.') + stored->second + QLatin1Char(' ')
+                             + tooLong.toString().section(QLatin1Char(' '), 1));
+    });
     EXPECT_GT(checked, 0);
     EXPECT_TRUE(tooNarrow.isEmpty()) << tooNarrow.join(QStringLiteral("\n")).toStdString();
 }

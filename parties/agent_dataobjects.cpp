@@ -68,6 +68,7 @@ rt::DataObject dw_abm_agentes_int()
     label(QStringLiteral("agente_t"), QStringLiteral("Agente:"), 22);
     rt::refuseFraction(b.column(QStringLiteral("agente"), QStringLiteral("decimal(0)")))
         .db(QStringLiteral("agentes_int.agente"))
+        .dbType(QStringLiteral("numeric(10,0)"))
         .key()
         .edit()
         .tab(10)

@@ -66,7 +66,7 @@ rt::DataObject ww_destinatarios_int()
         rt::ColumnBuilder column = b.column(name, QString::fromLatin1(c.type));
         column.db(QStringLiteral("destinatarios_int.") + name).edit(c.limit).tab(tab).at(x, 4, c.width, 76).font(kTahoma, 10);
         if (name == QLatin1String("destinatario"))
-            rt::refuseFraction(column.key().alignment(rt::Alignment::Right));
+            rt::refuseFraction(column.key().alignment(rt::Alignment::Right)).dbType(QStringLiteral("numeric(10,0)"));
         gridHeading(b, name, QString::fromLatin1(c.caption), x, c.width);
         x += c.width + 9;
         tab += 10;

@@ -48,6 +48,7 @@ rt::DataObject dw_abm_ciudad_import()
         .edit(5);
     rt::refuseFraction(
         tableCell(b, table, QStringLiteral("ciudad"), QStringLiteral("decimal(0)"), QStringLiteral("Ciudad"), 1047, 283, 20)
+            .dbType(QStringLiteral("numeric(10,0)"))
             .key()
             .edit());
     return b.build();

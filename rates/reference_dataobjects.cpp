@@ -185,7 +185,7 @@ rt::DataObject dw_abm_tipo_envio()
                                              {439, f.y, f.width, f.height}, tab);
         column.edit(f.limit);
         if (tab == 10)
-            rt::refuseFraction(column.key());   // the first field, the type's number
+            rt::refuseFraction(column.key()).dbType(QStringLiteral("numeric(10,0)"));   // the first field, the type's number
         tab += 10;
     }
     return b.build();
@@ -212,6 +212,7 @@ rt::DataObject dw_abm_monedas()
                         QStringLiteral("moneda"), QStringLiteral("monedas"), 260);
     rt::refuseFraction(formField(b, QStringLiteral("moneda"), QStringLiteral("decimal(0)"), QStringLiteral("Moneda:"),
                                  {23, 24, 300, 64}, {340, 16, 300, 76}, 1)
+                           .dbType(QStringLiteral("numeric(10,0)"))
                            .key()
                            .edit());
     formField(b, QStringLiteral("simbolo"), QStringLiteral("char(5)"), QStringLiteral("Simbolo:"), {700, 24, 300, 64},

@@ -161,7 +161,11 @@ public:
             const QString dbName = name == QLatin1String("guias_internacionales_guia")
                                        ? QStringLiteral("guias_internacionales.guia")
                                        : QStringLiteral("guias_internacionales.") + name;
-            m_columns.emplace(name, m_b.column(name, QString::fromLatin1(spec.type)).db(dbName));
+            rt::ColumnBuilder column = m_b.column(name, QString::fromLatin1(spec.type)).db(dbName);
+            // the table keeps every whole number (codes, counts, measures) as numeric(10, 0)
+            if (qstrcmp(spec.type, "decimal(0)") == 0)
+                column.dbType(QStringLiteral("numeric(10,0)"));
+            m_columns.emplace(name, column);
         }
     }
 

@@ -194,7 +194,8 @@ DataGrid::Outcome DataGrid::commit(long row, int control, const QString &data, c
         return Outcome::Stored;
     }
 
-    if (const QString refusal = typedValueRefusal(m_store->declaration().objects[control], data, *stored);
+    if (const QString refusal = typedValueRefusal(m_store->declaration().objects[control],
+                                                  m_store->declaration().columns[column - 1], data, *stored);
         !refusal.isEmpty()) {
         showInvalidValue(data, captionOf(dwo.name), refusal);
         if (editorIsCurrent() && m_editor->object() == control)

@@ -1,5 +1,6 @@
 #include "runtime/datagrid/typed_value_refusal.h"
 
+#include "runtime/datastore/column_scale.h"
 #include "runtime/window/dialogs.h"
 
 #include <QRegularExpression>
@@ -42,12 +43,15 @@ ColumnBuilder refuseFraction(ColumnBuilder column)
     return column;
 }
 
-QString typedValueRefusal(const LayoutObject &column, const QString &typed, const Value &value)
+QString typedValueRefusal(const LayoutObject &control, const ColumnDef &column, const QString &typed,
+                          const Value &value)
 {
-    if (marked(column, kNoNegative) && isNegative(value))
+    if (marked(control, kNoNegative) && isNegative(value))
         return QStringLiteral("no puede ser negativo");
-    if (marked(column, kWholeNumber) && !value.isNull() && !isPlainWholeNumber(typed))
+    if (marked(control, kWholeNumber) && !value.isNull() && !isPlainWholeNumber(typed))
         return QStringLiteral("debe ser un número entero, escrito solo con cifras");
+    if (exceedsColumnDigits(column, value))
+        return QStringLiteral("no puede tener más de %1 cifras").arg(*columnWholeDigits(column));
     return {};
 }
 

@@ -16,9 +16,12 @@ ColumnBuilder refuseNegative(ColumnBuilder column);
 // as a fraction and the server would round it; "1.000" may be meant as a thousand.
 ColumnBuilder refuseFraction(ColumnBuilder column);
 
-// Why the grid refuses the value typed as `typed` into the column (what follows the colon of the
-// refusal box); empty when it takes it.
-QString typedValueRefusal(const LayoutObject &column, const QString &typed, const Value &value);
+// Why the grid refuses the value typed as `typed` into the control of the column (what follows
+// the colon of the refusal box); empty when it takes it. Besides what the control declares, a
+// number with more whole digits than the column's declared type holds (ColumnDef::dbType) is
+// refused: the server would refuse the save with an overflow.
+QString typedValueRefusal(const LayoutObject &control, const ColumnDef &column, const QString &typed,
+                          const Value &value);
 
 // The box that refuses a typed text a field cannot take: "El valor '…' no es válido para …",
 // with the reason after a colon when one is given.

@@ -238,6 +238,12 @@ ColumnBuilder &ColumnBuilder::db(const QString &dbName)
     return *this;
 }
 
+ColumnBuilder &ColumnBuilder::dbType(const QString &sqlType)
+{
+    m_owner.columnDef(m_column).dbType = sqlType;
+    return *this;
+}
+
 ColumnBuilder &ColumnBuilder::key()
 {
     m_owner.columnDef(m_column).key = true;

@@ -40,6 +40,7 @@ struct ColumnDef
     bool key = false;
     bool updatable = false;
     QString initial;     // initial value of a new row: empty (null), "today", "now" or a literal
+    QString dbType;      // the type its table declares ("numeric(10,0)"), where a rule needs it; else empty
 
     QString dbColumn() const;   // dbName without its table prefix
 };
@@ -235,6 +236,9 @@ public:
         : ObjectBuilder(owner, objectIndex), m_column(column) {}
 
     ColumnBuilder &db(const QString &dbName);
+    // The type the column's table declares for it, as written there ("numeric(10,0)", "integer"):
+    // the grid refuses a typed number with more whole digits than it holds (rt::columnWholeDigits).
+    ColumnBuilder &dbType(const QString &sqlType);
     ColumnBuilder &key();
     ColumnBuilder &notUpdatable();
     ColumnBuilder &initial(const QString &value);

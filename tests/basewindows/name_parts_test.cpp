@@ -45,6 +45,15 @@ TEST(NameParts, BlanksAloneAreNoPartAndOuterBlanksAreLeftOutOfTheName)
         {"surnames of Unicode spaces", QStringLiteral("Luis"), QStringLiteral("\u00A0\u2003\u3000 "), QStringLiteral("Luis")},
         {"no-break spaces around both", QStringLiteral("\u00A0Ana\u2009"), QStringLiteral("\u202FLópez Fretes\u00A0"),
          QStringLiteral("López Fretes, Ana")},
+        // invisible format characters that pasted text carries are blanks too, alone or with spaces
+        {"first names of a zero-width space", QString(QChar(0x200B)), QStringLiteral("Gómez"), std::nullopt},
+        {"first names of joiners and a byte-order mark", QStringLiteral("\u200C\u200D\uFEFF"), none, std::nullopt},
+        {"surnames of a word joiner and spaces", QStringLiteral("Luis"), QStringLiteral("\u2060 \u00A0\u180E"),
+         QStringLiteral("Luis")},
+        {"zero-width spaces around both", QStringLiteral("\u200BAna Belén\uFEFF"), QStringLiteral("\u2060López\u200B"),
+         QStringLiteral("López, Ana Belén")},
+        {"a joiner inside a name is kept", QStringLiteral("Ana\u200DMaría"), QStringLiteral("Ruiz"),
+         QStringLiteral("Ruiz, Ana\u200DMaría")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -120,6 +129,8 @@ TEST_P(NamePartsFormTest, FirstNamesOfBlanksAloneAreRefusedAsErasedOnes)
     } cases[] = {{"two blanks", QStringLiteral("  ")},
                  {"one blank", QStringLiteral(" ")},
                  {"a pasted no-break space", QString(QChar(0x00A0))},
+                 {"a pasted zero-width space", QString(QChar(0x200B))},
+                 {"a byte-order mark and a word joiner", QStringLiteral("\uFEFF\u2060")},
                  {"erased", std::nullopt}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -163,6 +174,10 @@ TEST_P(NamePartsFormTest, SurnamesOfBlanksAloneAreStoredNullAndInnerBlanksKept)
         // pasted no-break spaces (U+00A0) and a thin one (U+2009): blanks as the space is
         {"Ana Belén", "\u00A0", "Ana Belén|<null>|Ana Belén"},
         {"\u00A0Ana", "\u00A0López Fretes\u2009", "\u00A0Ana|\u00A0López Fretes\u2009|López Fretes, Ana"},
+        // pasted invisible format characters (zero-width space, joiners, byte-order mark): blanks too
+        {"Ana Belén", "\u200B", "Ana Belén|<null>|Ana Belén"},
+        {"Ana Belén", "\u200C\u200D \u2060", "Ana Belén|<null>|Ana Belén"},
+        {"\u200BAna", "López Fretes\uFEFF", "\u200BAna|López Fretes\uFEFF|López Fretes, Ana"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.nombres) + "/" + c.apellidos);

@@ -73,6 +73,40 @@ TEST_F(WaybillFormTest, WholeNumberFieldsTakeDigitsAlone)
               QStringLiteral("12 1"));
 }
 
+// A count longer than its column holds (numeric(10, 0): ten digits) is refused at the field with
+// the form's own text, once, before Aceptar can meet the server's overflow: the field keeps the
+// focus and what it held, Aceptar saves nothing and says nothing more, and a count typed over it
+// is saved.
+TEST_F(WaybillFormTest, ACountLongerThanItsColumnHoldsIsRefusedAtTheField)
+{
+    openForm();
+    startExportParcel(QStringLiteral("3000015"));
+    const QString typed = QStringLiteral("10000000000");
+    {
+        DialogScript script;
+        script.expectMessage(QStringLiteral("Error de validación"),
+                             QStringLiteral("El valor '10000000000' no es válido para Piezas: no puede tener más de 10 cifras."));
+        enter(QStringLiteral("piezas"), typed);
+        script.verify();
+        EXPECT_EQ(grid()->GetColumnName(), QStringLiteral("piezas"));
+        auto *editor = qobject_cast<QLineEdit *>(driver().gridEditor(kGrid));
+        ASSERT_NE(editor, nullptr);
+        EXPECT_TRUE(editor->hasFocus());
+        EXPECT_EQ(editor->text(), typed);
+        expectAmount(QStringLiteral("piezas"), "1");
+        // told once: Aceptar neither saves nor opens another box
+        driver().click(QStringLiteral("cb_1"));
+        script.verify();
+        EXPECT_EQ(grid()->GetColumnName(), QStringLiteral("piezas"));
+    }
+    EXPECT_FALSE(scalar(QStringLiteral("select guia from guias_internacionales where guia = '3000015'")).isValid());
+    EXPECT_FALSE(transactionOpen());
+    enter(QStringLiteral("piezas"), QStringLiteral("12"));
+    driver().click(QStringLiteral("cb_1"));
+    EXPECT_EQ(scalar(QStringLiteral("select piezas::text from guias_internacionales where guia = '3000015'")).toString(),
+              QStringLiteral("12"));
+}
+
 // Omega's city code is beyond 32 bits: it is priced by its own zone row (zone 20: 1 kg 40.00),
 // not by its country's (zone 10: 5.00) with a notice of a missing frequency.
 TEST_F(WaybillFormTest, ACityCodeBeyond32BitsIsPricedByItsOwnZone)

@@ -37,29 +37,32 @@ struct Shape
     int names;
 };
 
+// Per field, the shapes that overlap in the number order take at most the hundred places of a
+// hundred between them, so that every shape is made in one UPDATE and none overwrites another.
 const Shape kShapes[] = {
-    {Field::Sender, 0, 5, 1, 100, 1},        {Field::Sender, 1, 20, 30, 100, 1},
-    {Field::Sender, 3, 50, 10, 100, 5},      {Field::Sender, 50, 20, 30, 100, 300},
-    {Field::Sender, 50, 5, 1, 100, 300},     {Field::Sender, 1, 50, 30, 60, 300},
-    {Field::Sender, 0, 95, 90, 100, 300},    {Field::Sender, 3, 20, 10, 25, 300},
-    {Field::Sender, 1, 80, 30, 100, 300},    {Field::Consignee, 0, 10, 30, 100, 1},
-    {Field::Consignee, 50, 50, 1, 100, 300}, {Field::Consignee, 1, 5, 90, 10, 300},
-    {Field::Consignee, 3, 95, 30, 100, 5},   {Field::Consignee, 0, 20, 10, 100, 300},
-    {Field::Consignee, 1, 20, 30, 100, 300}, {Field::Invoice, 1, 50, 10, 100, 1},
-    {Field::Invoice, 50, 20, 1, 40, 300},    {Field::Invoice, 0, 5, 30, 100, 300},
-    {Field::City, 1, 20, 1, 100, 1},         {Field::City, 3, 50, 10, 100, 5},
-    {Field::City, 50, 10, 1, 100, 300},      {Field::City, 0, 95, 30, 100, 300},
+    {Field::Sender, 0, 5, 1, 100, 1},         {Field::Sender, 1, 20, 30, 100, 1},
+    {Field::Sender, 3, 50, 10, 100, 5},       {Field::Sender, 50, 20, 10, 100, 300},
+    {Field::Sender, 50, 10, 1, 100, 300},     {Field::Sender, 1, 50, 30, 60, 300},
+    {Field::Sender, 3, 20, 10, 25, 300},      {Field::Sender, 1, 80, 30, 90, 300},
+    {Field::Consignee, 0, 10, 30, 100, 1},    {Field::Consignee, 50, 50, 1, 100, 300},
+    {Field::Consignee, 1, 5, 90, 10, 300},    {Field::Consignee, 3, 95, 30, 100, 5},
+    {Field::Consignee, 0, 20, 10, 100, 300},  {Field::Consignee, 1, 20, 20, 100, 300},
+    {Field::Invoice, 1, 50, 10, 100, 1},      {Field::Invoice, 50, 20, 1, 40, 300},
+    {Field::Invoice, 0, 5, 30, 95, 300},      {Field::Invoice, 0, 95, 90, 100, 300},
+    {Field::City, 1, 20, 1, 100, 1},          {Field::City, 3, 50, 10, 100, 5},
+    {Field::City, 50, 10, 1, 100, 300},       {Field::City, 0, 95, 30, 100, 300},
 };
 
-// Where a shape's waybills are: the numbers whose place in a hundred is from `residue` on, in the
-// UPDATE pass `pass` (shapes of one field in one pass take places of their own).
+// Where a shape's waybills are: the numbers whose place in a hundred is from `residue` on (its
+// early matches at `residue` itself, one a hundred from place 300 on).
 struct Placed
 {
     const Shape *shape;
     int id;
-    int pass;
     int residue;
 };
+
+constexpr int kFirstEarlyPlace = 300;
 
 const char *fieldName(Field field)
 {
@@ -90,35 +93,65 @@ QString labelOf(const Placed &p)
         .arg(s.names);
 }
 
-// The shapes placed: per field, one after the other in a hundred's places, a new pass when full.
+// The places a shape takes: a hundred's places by the number order's places (per 1,000,000).
+struct Area
+{
+    int fromResidue, toResidue;
+    long from, to;
+    bool overlaps(const Area &other) const
+    {
+        return fromResidue < other.toResidue && other.fromResidue < toResidue && from < other.to && other.from < to;
+    }
+};
+
+std::vector<Area> areasOf(const Shape &shape, int residue)
+{
+    std::vector<Area> areas {{residue, residue + shape.perHundred, shape.startPercent * 10000L, shape.endPercent * 10000L}};
+    if (shape.early > 0)
+        areas.push_back({residue, residue + 1, kFirstEarlyPlace, kFirstEarlyPlace + 100L * shape.early});
+    return areas;
+}
+
+// The shapes placed: each at the first places of a hundred that no shape of its field placed
+// before takes where they overlap in the number order.
 std::vector<Placed> placeShapes()
 {
     std::vector<Placed> placed;
-    std::map<Field, std::pair<int, int>> next;   // field -> pass, first free place
+    std::map<Field, std::vector<Area>> taken;
     int id = 10;
     for (const Shape &shape : kShapes) {
-        auto &[pass, residue] = next[shape.field];
-        if (residue + shape.perHundred > 100) {
-            ++pass;
-            residue = 0;
+        std::vector<Area> &areas = taken[shape.field];
+        for (int residue = 0; residue + shape.perHundred <= 100; ++residue) {
+            const std::vector<Area> mine = areasOf(shape, residue);
+            const bool free = std::none_of(mine.begin(), mine.end(), [&areas](const Area &a) {
+                return std::any_of(areas.begin(), areas.end(), [&a](const Area &b) { return a.overlaps(b); });
+            });
+            if (free) {
+                placed.push_back({&shape, id, residue});
+                areas.insert(areas.end(), mine.begin(), mine.end());
+                break;
+            }
         }
-        placed.push_back({&shape, id++, pass, residue});
-        residue += shape.perHundred;
+        if (placed.empty() || placed.back().id != id)
+            std::fprintf(stderr, "waybill shape %d left out: no room among the places of a hundred\n", id);
+        ++id;
     }
     return placed;
 }
 
-// Whether place n holds the shape: its early matches from place 300 on, one a hundred, then the run.
+// Whether place n holds the shape: its early matches, then the run.
 QString holds(const Placed &p)
 {
     const Shape &s = *p.shape;
-    return QStringLiteral("(n % 100 BETWEEN %1 AND %2 AND ((n >= total * %3 / 100 AND n < total * %4 / 100 + 1) "
-                          "OR (n % 100 = %1 AND n BETWEEN 300 AND %5)))")
+    return QStringLiteral("(n % 100 BETWEEN %1 AND %2 AND ((n >= total * %3 / 100 AND n < total * %4 / 100 + %5) "
+                          "OR (n % 100 = %1 AND n BETWEEN %6 AND %7)))")
         .arg(p.residue)
         .arg(p.residue + s.perHundred - 1)
         .arg(s.startPercent)
-        .arg(s.endPercent == 100 ? 101 : s.endPercent)
-        .arg(300 + 100 * s.early - 1);
+        .arg(s.endPercent)
+        .arg(s.endPercent == 100 ? 1 : 0)
+        .arg(kFirstEarlyPlace)
+        .arg(kFirstEarlyPlace + 100 * s.early - 1);
 }
 
 // The name's number at place n.
@@ -155,32 +188,25 @@ QString makeShapes(QSqlDatabase &db, const std::vector<Placed> &placed)
                         .arg(p.shape->names - 1)))
             return q.lastError().text();
     }
-    const int passes = 1 + std::max_element(placed.begin(), placed.end(), [](const Placed &a, const Placed &b) {
-                               return a.pass < b.pass;
-                           })->pass;
-    for (int pass = 0; pass < passes; ++pass) {
-        std::map<Field, QStringList> cases;
-        for (const Placed &p : placed) {
-            if (p.pass == pass)
-                cases[p.shape->field] << QStringLiteral("WHEN %1 THEN %2").arg(holds(p), valueAt(p));
-        }
-        const auto caseOf = [&cases](Field field) {
-            return cases[field].isEmpty() ? QStringLiteral("NULL") : QStringLiteral("CASE %1 END").arg(cases[field].join(' '));
-        };
-        const QString sql = QStringLiteral(
-            "UPDATE guias_internacionales AS g SET remi_desc = coalesce(placed.remi, g.remi_desc), "
-            "cons_desc = coalesce(placed.cons, g.cons_desc), facturamd = coalesce(placed.fact, g.facturamd), "
-            "pais = CASE WHEN placed.city IS NULL THEN g.pais ELSE (SELECT min(pais) FROM paises) END, "
-            "ciudad = coalesce(placed.city, g.ciudad) FROM (SELECT guia, %1::varchar AS remi, %2::varchar AS cons, "
-            "%3::varchar AS fact, %4::numeric AS city FROM (SELECT guia, row_number() OVER (ORDER BY guia COLLATE \"C\") "
-            "AS n, count(*) OVER () AS total FROM guias_internacionales) AS numbered) AS placed "
-            "WHERE g.guia = placed.guia AND (placed.remi IS NOT NULL OR placed.cons IS NOT NULL "
-            "OR placed.fact IS NOT NULL OR placed.city IS NOT NULL)")
-                                .arg(caseOf(Field::Sender), caseOf(Field::Consignee), caseOf(Field::Invoice),
-                                     caseOf(Field::City));
-        if (!q.exec(sql))
-            return q.lastError().text();
-    }
+    std::map<Field, QStringList> cases;
+    for (const Placed &p : placed)
+        cases[p.shape->field] << QStringLiteral("WHEN %1 THEN %2").arg(holds(p), valueAt(p));
+    const auto caseOf = [&cases](Field field) {
+        return cases[field].isEmpty() ? QStringLiteral("NULL") : QStringLiteral("CASE %1 END").arg(cases[field].join(' '));
+    };
+    const QString sql = QStringLiteral(
+        "UPDATE guias_internacionales AS g SET remi_desc = coalesce(placed.remi, g.remi_desc), "
+        "cons_desc = coalesce(placed.cons, g.cons_desc), facturamd = coalesce(placed.fact, g.facturamd), "
+        "pais = CASE WHEN placed.city IS NULL THEN g.pais ELSE (SELECT min(pais) FROM paises) END, "
+        "ciudad = coalesce(placed.city, g.ciudad) FROM (SELECT guia, %1::varchar AS remi, %2::varchar AS cons, "
+        "%3::varchar AS fact, %4::numeric AS city FROM (SELECT guia, row_number() OVER (ORDER BY guia COLLATE \"C\") "
+        "AS n, count(*) OVER () AS total FROM guias_internacionales) AS numbered) AS placed "
+        "WHERE g.guia = placed.guia AND (placed.remi IS NOT NULL OR placed.cons IS NOT NULL "
+        "OR placed.fact IS NOT NULL OR placed.city IS NOT NULL)")
+                            .arg(caseOf(Field::Sender), caseOf(Field::Consignee), caseOf(Field::Invoice),
+                                 caseOf(Field::City));
+    if (!q.exec(sql))
+        return q.lastError().text();
     if (!q.exec(QStringLiteral("VACUUM (ANALYZE) guias_internacionales")) || !q.exec(QStringLiteral("ANALYZE ciudades_int")))
         return q.lastError().text();
     return {};
@@ -305,8 +331,9 @@ struct IndexCosts
     double allIndexesMb = 0;
 };
 
-// Inside the open transaction: the sizes, and `times` inserts of the prepared rows, each undone.
-QString measure(QSqlQuery &q, IndexCosts &costs, int times)
+// Inside the open transaction: the sizes of the table and its indexes. Taken before any insert
+// of the run, which leaves its room behind when undone.
+QString measureSizes(QSqlQuery &q, IndexCosts &costs)
 {
     if (!q.exec(QStringLiteral(
             "SELECT pg_relation_size('guias_internacionales') / 1048576.0, "
@@ -319,6 +346,12 @@ QString measure(QSqlQuery &q, IndexCosts &costs, int times)
     costs.tableMb = q.value(0).toDouble();
     costs.changedIndexesMb = q.value(1).toDouble();
     costs.allIndexesMb = q.value(2).toDouble();
+    return {};
+}
+
+// Inside the open transaction: `times` inserts of the prepared rows, each undone.
+QString measureInserts(QSqlQuery &q, IndexCosts &costs, int times)
+{
     for (int i = 0; i < times; ++i) {
         if (!q.exec(QStringLiteral("SAVEPOINT inserted")))
             return q.lastError().text();
@@ -354,14 +387,23 @@ QString showWaybillIndexCosts(QSqlDatabase &db, Goals &goals)
                                   "(SELECT ctid AS row, row_number() OVER () FROM nuevas_guias) AS numbered "
                                   "WHERE nuevas_guias.ctid = numbered.row")))
         return failed({});
-    if (const QString failure = measure(q, now, kTimes); !failure.isEmpty())
+    // the sizes of both first, then the inserts with the indexes of before, then with today's
+    if (const QString failure = measureSizes(q, now); !failure.isEmpty())
         return failed(failure);
+    if (!q.exec(QStringLiteral("SAVEPOINT indexes_now")))
+        return failed({});
     for (const char *index : kIndexesBefore) {
         const QString create = QString::fromLatin1(index);
         if (!q.exec(QStringLiteral("DROP INDEX %1").arg(create.section(QLatin1Char(' '), 2, 2))) || !q.exec(create))
             return failed({});
     }
-    if (const QString failure = measure(q, before, kTimes); !failure.isEmpty())
+    if (const QString failure = measureSizes(q, before); !failure.isEmpty())
+        return failed(failure);
+    if (const QString failure = measureInserts(q, before, kTimes); !failure.isEmpty())
+        return failed(failure);
+    if (!q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT indexes_now")))
+        return failed({});
+    if (const QString failure = measureInserts(q, now, kTimes); !failure.isEmpty())
         return failed(failure);
     q.exec(QStringLiteral("ROLLBACK"));
     const QString title = QStringLiteral("WaybillSearch, índices");

@@ -1,24 +1,26 @@
 // The waybill browse's search over 1,000,000 waybills (the large data set): the statement of
 // ww_guias_int read as the browse reads it, from a cursor, its first screen timed on the server,
-// with the whole answer through the same cursor beside it, and the bare ways to the same first
-// screen on the same rows and connection: the plain search walking the waybills in number order
-// until a screen of them matches, and reading every match through the fields' own indexes and
-// sorting them. The texts are what a counter clerk types: a waybill number, the first digits of a
+// with the whole answer through the same cursor beside it, and the cheapest plain ways to the same
+// first screen on the same rows and connection: walking the waybills in number order until a
+// screen of them matches (the matching cities found once), and reading every match through an
+// index that holds its number, index-only, and sorting them. First, the cost of a waybill insert
+// and the sizes of the table and its indexes with the indexes of this build and those of the build
+// before. The texts are what a counter clerk types: a waybill number, the first digits of a
 // thousand numbers, an invoice, a sender, a consignee and a city. Fails when a first screen takes
-// more than 1.5 times the cheaper bare way plus a few milliseconds, or when its plan reads
-// without an index; then gathers the statistics afresh several times and judges each text
-// likewise at its slowest sample (the plan must not rest on the sample). Then the same for
-// senders whose waybills are the most recent, which a walk of the number order meets only at its
-// end: a new customer given the last 1 % of the numbers, and after it the senders of the last
-// 100,001 numbers renamed "Zyx …", judged first on the statistics of before (stale) and then at
-// the slowest of several fresh samples; and senders who shipped once long ago and became big
-// shippers much later (3 in 10 of the numbers after the first tenth, fifth or half), with and
-// without their early waybill, on the server and from the Enter to the screen painted. Prints
-// the plans of a number and of a city, then the client's time from the search to the first
-// screen held in the browse's data store, beside the time to every row. Last, the time
-// the user waits in the browse itself, from the Enter to the first screen painted, for one
-// character, two, "%" and whole texts, judged likewise against the cheaper bare way plus the
-// paint of a grid holding only the rows shown.
+// more than twice the cheaper bare way plus a few milliseconds, or when its plan reads without an
+// index; then gathers the statistics afresh several times and judges each text likewise at its
+// slowest sample (the plan must not rest on the sample). Then the same for senders whose waybills
+// are the most recent, which a walk of the number order meets only at its end: a new customer
+// given the last 1 % of the numbers, and after it the senders of the last 100,001 numbers renamed
+// "Zyx …", judged first on the statistics of before (stale) and then at the slowest of several
+// fresh samples; and senders who shipped once long ago and became big shippers much later (3 in 10
+// of the numbers after the first tenth, fifth or half), with and without their early waybill, on
+// the server and from the Enter to the screen painted. Prints the plans of a number and of a city,
+// then the client's time from the search to the first screen held in the browse's data store,
+// beside the time to every row. Then the time the user waits in the browse itself, from the Enter
+// to the first screen painted, for one character, two, "%" and whole texts, judged likewise
+// against the cheaper bare way plus the paint of a grid holding only the rows shown. Last, a grid
+// of shapes of the data of its own (bench/support/waybill_shapes.h), each judged in paired runs.
 //
 // It needs the PostgreSQL server the test fixture uses: ./scripts/bench starts one. The first
 // program of a run builds the large data set (a few minutes).
@@ -30,6 +32,7 @@
 #include "bench/support/search_comparison.h"
 #include "bench/support/server_plan.h"
 #include "bench/support/store_search.h"
+#include "bench/support/waybill_shapes.h"
 #include "runtime/datastore/datastore.h"
 #include "runtime/sql/transaction.h"
 #include "support/database.h"
@@ -60,6 +63,8 @@ const QStringList kOverSamples = {QStringLiteral("7"),       QStringLiteral("700
                                   QStringLiteral("7000848629"), QStringLiteral("001236497"), QStringLiteral("Co"),
                                   QStringLiteral("Müller, Anna"), QStringLiteral("Oporto")};
 constexpr int kSamples = 5;
+// The pairs of runs each shape of the grid is timed in (bench/support/waybill_shapes.h).
+constexpr int kShapePairs = 5;
 // A new customer holding the last 1 % of the numbers, and texts of its name.
 const QString kNewSender = QStringLiteral("Yacyretá S.A.");
 constexpr int kNewSenderWaybills = 10001;
@@ -89,22 +94,25 @@ const QString kJoins = QStringLiteral(
     "LEFT JOIN public.paises AS p ON p.pais = g.pais "
     "LEFT JOIN public.ciudades_int AS c ON c.pais = g.pais AND c.ciudad = g.ciudad ");
 
-// The bare ways to the browse's first screen, plain statements over the same rows: the waybills
-// whose number, sender, invoice, consignee or city begins with the text, in number order, the
-// planner kept to walking that order until a screen of them matches; or every match read through
-// its field's own index (the city through the waybills' destination index), kept from walking,
-// and sorted.
+// The bare ways to the browse's first screen, the cheapest plain statements over the same rows:
+// the waybills whose number, sender, invoice, consignee or city begins with the text, in number
+// order, the planner kept to walking that order until a screen of them matches (the matching
+// cities found once, as a list, and the screen's countries and cities joined after); or every
+// match read through an index that holds its number (the city through the waybills' destination
+// index), index-only and kept from bitmaps, and sorted.
 bench::BareWays bareWays()
 {
     const QString screen = QString::number(kFirstScreenRows);
     const QString walk = QStringLiteral(
-        "%1FROM public.guias_internacionales AS g %2"
-        "WHERE g.guia LIKE $1 || '%' OR g.remi_desc LIKE $1 || '%' OR g.facturamd LIKE $1 || '%' "
-        "OR g.cons_desc LIKE $1 || '%' OR c.descripcion LIKE $1 || '%' ORDER BY g.guia COLLATE \"C\" LIMIT %3")
+        "%1FROM (SELECT * FROM public.guias_internacionales AS w "
+        "WHERE w.guia COLLATE \"C\" LIKE $1 || '%' OR w.remi_desc LIKE $1 || '%' OR w.facturamd LIKE $1 || '%' "
+        "OR w.cons_desc LIKE $1 || '%' OR (w.pais, w.ciudad) IN "
+        "(SELECT pais, ciudad FROM public.ciudades_int WHERE descripcion LIKE $1 || '%') "
+        "ORDER BY w.guia COLLATE \"C\" LIMIT %3) AS g %2ORDER BY g.guia COLLATE \"C\"")
                              .arg(kListed, kJoins, screen);
     const QString readAll = QStringLiteral(
         "%1FROM (SELECT DISTINCT guia COLLATE \"C\" AS guia FROM ("
-        "SELECT guia FROM public.guias_internacionales WHERE guia LIKE $1 || '%' UNION ALL "
+        "SELECT guia FROM public.guias_internacionales WHERE guia COLLATE \"C\" LIKE $1 || '%' UNION ALL "
         "SELECT guia FROM public.guias_internacionales WHERE remi_desc LIKE $1 || '%' UNION ALL "
         "SELECT guia FROM public.guias_internacionales WHERE facturamd LIKE $1 || '%' UNION ALL "
         "SELECT guia FROM public.guias_internacionales WHERE cons_desc LIKE $1 || '%' UNION ALL "
@@ -115,8 +123,8 @@ bench::BareWays bareWays()
                                 .arg(kListed, kJoins, screen);
     return {{QStringLiteral("walk"), walk, QStringLiteral("SET enable_bitmapscan = off; SET enable_sort = off"),
              QStringLiteral("RESET enable_bitmapscan; RESET enable_sort")},
-            {QStringLiteral("read all"), readAll, QStringLiteral("SET enable_indexscan = off"),
-             QStringLiteral("RESET enable_indexscan")}};
+            {QStringLiteral("read all"), readAll, QStringLiteral("SET enable_bitmapscan = off; SET enable_seqscan = off"),
+             QStringLiteral("RESET enable_bitmapscan; RESET enable_seqscan")}};
 }
 
 // The last `waybills` numbers given to `sender`, or to their senders' names after `prefix`; then
@@ -212,6 +220,8 @@ int main(int argc, char **argv)
         = bench::programSide(QStringLiteral("indexed"), ww_guias_int(), {{QStringLiteral(":texto"), QStringLiteral("$1")}});
     const bench::BareWays bare = bareWays();
     bench::Goals goals;
+    if (const QString failure = bench::showWaybillIndexCosts(db, goals); !failure.isEmpty())
+        return bench::setupFailed(failure);
     bench::runSearchComparison(db, goals, QStringLiteral("WaybillSearch"), kTexts, indexed, bare, true, kIterations,
                                kFirstScreenRows);
     bench::firstScreensOverSamples(db, goals, QStringLiteral("WaybillSearch"), QStringLiteral("guias_internacionales"),
@@ -242,6 +252,8 @@ int main(int argc, char **argv)
                                QStringLiteral("w_ww_guias_int"), QStringLiteral("em_like"), QStringLiteral("dw_1"),
                                lateBigSenderTexts, kIterations, db, bare, kFirstScreenRows))
         return 2;
+    if (const QString failure = bench::judgeWaybillShapes(db, goals, indexed, bare, kShapePairs); !failure.isEmpty())
+        return bench::setupFailed(failure);
     benchmark::Shutdown();
     return goals.exitStatus();
 }

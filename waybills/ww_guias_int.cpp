@@ -83,23 +83,27 @@ QString selectByPrefix()
 } // namespace
 
 // The first screen of the list. The number branch reads its first screen where its numbers start.
-// The sender, invoice, consignee and city branches are taken together, and their first screen is
-// found by one of two ways: walking the waybills in number order until a screen of them matches,
-// or reading every match through the branches' own indexes (the city through its waybills'
-// destination index) and ordering them. Each costs about the same a row (a waybill walked, a
-// match read); which needs fewer rows depends on where the matches lie in the number order and
-// how many they are, which no index tells and the planner's statistics only guess, nor does the
-// pace of the first matches walked: a sender who shipped once long ago and much later became a
-// big shipper is walked past after one match and then none for hundreds of thousands of numbers.
-// So the two take turns in rounds (`search`, one row a round), each step spending at most what
-// both ways spent before it, so that whichever way ends the search, the other has spent at most
-// about twice what the one that ended needed, whatever the placement:
+// The sender, invoice, consignee and city branches are taken together. When the text is plain (no
+// wildcard) and at most kWaybillNamesReadApart distinct names and cities begin with it, found by
+// stepping along each field's index from one name to the next (`names`), the screen is read name
+// by name: each name's first screen straight from its field's index, which orders a name's
+// waybills by number (a city's from the destination index), wherever they lie in the number order.
+// Otherwise it is found by one of two ways: walking the waybills in number order until a screen of
+// them matches, or reading every match through the branches' own indexes (the city through its
+// waybills' destination index) and ordering them. Which costs less depends on where the matches
+// lie in the number order and how many they are, which no index tells and the planner's
+// statistics only guess, nor does the pace of the first matches walked: a sender who shipped once
+// long ago and much later became a big shipper is walked past after one match and then none for
+// hundreds of thousands of numbers. So the two take turns in rounds (`search`, one row a round),
+// weighed by time, a walked waybill counted as kWaybillWalkedCostInReads matches read, each step
+// spending at most what both ways spent before it, so that whichever way ends the search, the other
+// has spent at most about twice what the one that ended needed, whatever the placement:
 //   - read the matches up to `read_upto` in all: when fewer are there, they are the answer;
 //   - else walk `walk_length` numbers on from where the last walk ended: when the matches walked
 //     so far make a screen, they are the answer;
 //   - else the next round reads on to what both have spent in all, and walks on as far as both
 //     have spent by then; it reads nothing when the pace of the matches walked so far puts the
-//     rest of the screen within its walk and the walks are not yet twice the reading ahead (a text
+//     rest of the screen within its walk and the walks have not spent twice the reading (a text
 //     spread evenly, a few in each thousand numbers, is walked on at once).
 // The first round reads up to kWaybillMatchesReadFirst matches (a text with fewer ends there, at
 // the cost of a short read) and walks the first `walkedFirst` numbers (a text common among them
@@ -109,46 +113,87 @@ QString selectByPrefix()
 QString waybillFirstScreen(int walkedFirst)
 {
     const QString screen = QString::number(rt::kFirstScreenRows);
+    const QString walkCost = QString::number(kWaybillWalkedCostInReads);
     const QString matchedBy = QStringLiteral(
         "(w.remi_desc %1 OR w.facturamd %1 OR w.cons_desc %1 OR (w.pais, w.ciudad) IN (SELECT pais, ciudad FROM cities))")
                                   .arg(kPrefix);
     const QString walkedColumns = QStringLiteral("guia, remi_desc, facturamd, cons_desc, pais, ciudad");
+    // The distinct names a field's values begin with, from the first on, each found by one step
+    // along the field's index (the pattern order) past the one before.
+    const auto namesOf = [&](const QString &field) {
+        return QStringLiteral(
+                   "%1_names (name) AS ((SELECT %1 FROM public.guias_internacionales WHERE %1 %2 "
+                   "AND strpos(:texto, '%') = 0 AND strpos(:texto, '_') = 0 ORDER BY %1 USING ~<~ LIMIT 1) "
+                   "UNION ALL SELECT (SELECT %1 FROM public.guias_internacionales WHERE %1 ~>~ before.name AND %1 %2 "
+                   "ORDER BY %1 USING ~<~ LIMIT 1) FROM %1_names AS before WHERE before.name IS NOT NULL), ")
+            .arg(field, kPrefix);
+    };
+    // A name's first screen, in number order from its field's index.
+    const auto screenOf = [&](int field, const QString &column) {
+        return QStringLiteral(
+                   "(SELECT first.guia FROM names CROSS JOIN LATERAL (SELECT guia FROM public.guias_internacionales "
+                   "WHERE %1 = names.name ORDER BY %2 LIMIT %3) AS first WHERE names.field = %4) UNION ALL ")
+            .arg(column, kNumberOrder, screen)
+            .arg(field);
+    };
     const QString ctes = QStringLiteral(
-        "cities AS MATERIALIZED (SELECT pais, ciudad FROM public.ciudades_int WHERE descripcion %1), "
-        // every match, read through the branches' indexes as far as asked
-        "matched AS MATERIALIZED ((SELECT guia FROM public.guias_internacionales WHERE remi_desc %1) UNION ALL "
-        "(SELECT guia FROM public.guias_internacionales WHERE facturamd %1) UNION ALL "
-        "(SELECT guia FROM public.guias_internacionales WHERE cons_desc %1) UNION ALL "
-        "(SELECT w.guia FROM cities JOIN public.guias_internacionales AS w "
-        "ON w.pais = cities.pais AND w.ciudad = cities.ciudad)), "
-        // a round: what it reads up to and walks, where the walks ended and how many numbers they
-        // walked before it, the matches they found, and the way that answered (1 read, 2 walked)
-        "search (read_upto, walked_to, walk_length, walked, found, answer) AS ("
-        "SELECT %2::bigint, ''::varchar COLLATE \"C\", %3::bigint, 0::bigint, ARRAY[]::varchar[], NULL::int "
-        "WHERE ltrim(:texto, '%') <> '' "
-        "UNION ALL SELECT next.read_upto, ended.guia, next.read_upto + sofar.walked, sofar.walked, sofar.found, "
-        "CASE WHEN reading.ended THEN 1 WHEN walk.screen THEN 2 END "
-        "FROM search AS s "
-        "CROSS JOIN LATERAL (SELECT count(*) < s.read_upto AS ended FROM (SELECT FROM matched LIMIT s.read_upto) AS read) "
-        "AS reading "
-        // OFFSET 0: the walk runs once, not once for each use of its numbers
-        "LEFT JOIN LATERAL (SELECT numbers, cardinality(s.found) + cardinality(numbers) = %4 AS screen FROM "
-        "(SELECT ARRAY(SELECT w.guia FROM (SELECT %5 FROM public.guias_internacionales WHERE %6 > s.walked_to "
-        "ORDER BY %6 LIMIT s.walk_length) AS w WHERE %7 LIMIT %4 - cardinality(s.found)) AS numbers "
-        "WHERE NOT reading.ended OFFSET 0) AS walked) AS walk ON true "
-        "LEFT JOIN LATERAL (SELECT %6 AS guia FROM public.guias_internacionales WHERE %6 > s.walked_to "
-        "AND NOT reading.ended AND NOT walk.screen ORDER BY %6 OFFSET s.walk_length - 1 LIMIT 1) AS ended ON true "
-        "CROSS JOIN LATERAL (SELECT s.walked + s.walk_length AS walked, s.found || walk.numbers AS found) AS sofar "
-        // the next round reads on, unless the pace of the matches walked so far puts the screen
-        // within its walk and the walks are not far ahead of the reading
-        "CROSS JOIN LATERAL (SELECT CASE WHEN cardinality(sofar.found) > 0 "
-        "AND sofar.walked * (%4 - cardinality(sofar.found)) <= cardinality(sofar.found) * (s.read_upto + sofar.walked) "
-        "AND sofar.walked <= 2 * s.read_upto + %3 THEN s.read_upto ELSE 2 * s.read_upto + sofar.walked END "
-        "AS read_upto) AS next "
-        "WHERE s.answer IS NULL), "
-        "chosen AS MATERIALIZED (SELECT answer AS step, found FROM search WHERE answer IS NOT NULL)")
-                             .arg(kPrefix, QString::number(kWaybillMatchesReadFirst), QString::number(walkedFirst),
-                                  screen, walkedColumns, kNumberOrder, matchedBy);
+        "cities AS MATERIALIZED (SELECT pais, ciudad FROM public.ciudades_int WHERE descripcion %1), ")
+                             .arg(kPrefix)
+        + namesOf(QStringLiteral("remi_desc")) + namesOf(QStringLiteral("facturamd"))
+        + namesOf(QStringLiteral("cons_desc"))
+        + QStringLiteral(
+              // the names and cities, as far as one more than are read apart
+              "names AS MATERIALIZED (SELECT * FROM ((SELECT 1 AS field, name FROM remi_desc_names WHERE name IS NOT NULL) "
+              "UNION ALL (SELECT 2, name FROM facturamd_names WHERE name IS NOT NULL) "
+              "UNION ALL (SELECT 3, name FROM cons_desc_names WHERE name IS NOT NULL) "
+              "UNION ALL (SELECT 4, NULL FROM cities)) AS found LIMIT %1 + 1), "
+              "by_names AS MATERIALIZED (SELECT ltrim(:texto, '%') <> '' AND strpos(:texto, '%') = 0 "
+              "AND strpos(:texto, '_') = 0 AND count(*) <= %1 AS chosen FROM names), ")
+              .arg(kWaybillNamesReadApart)
+        + QStringLiteral(
+              // each name's first screen
+              "named AS MATERIALIZED (SELECT guia FROM (%1%2%3"
+              "(SELECT first.guia FROM cities CROSS JOIN LATERAL (SELECT guia FROM public.guias_internacionales AS w "
+              "WHERE w.pais = cities.pais AND w.ciudad = cities.ciudad ORDER BY %4 LIMIT %5) AS first)) AS found "
+              "WHERE (SELECT chosen FROM by_names)), ")
+              .arg(screenOf(1, QStringLiteral("remi_desc")), screenOf(2, QStringLiteral("facturamd")),
+                   screenOf(3, QStringLiteral("cons_desc")), QStringLiteral("w.guia COLLATE \"C\""), screen)
+        + QStringLiteral(
+              // every match, read through the branches' indexes as far as asked
+              "matched AS MATERIALIZED ((SELECT guia FROM public.guias_internacionales WHERE remi_desc %1) UNION ALL "
+              "(SELECT guia FROM public.guias_internacionales WHERE facturamd %1) UNION ALL "
+              "(SELECT guia FROM public.guias_internacionales WHERE cons_desc %1) UNION ALL "
+              "(SELECT w.guia FROM cities JOIN public.guias_internacionales AS w "
+              "ON w.pais = cities.pais AND w.ciudad = cities.ciudad)), "
+              // a round: what it reads up to and walks, where the walks ended and how many numbers they
+              // walked before it, the matches they found, and the way that answered (1 read, 2 walked);
+              // what both spent is counted in matches read
+              "search (read_upto, walked_to, walk_length, walked, found, answer) AS ("
+              "SELECT %2::bigint, ''::varchar COLLATE \"C\", %3::bigint, 0::bigint, ARRAY[]::varchar[], NULL::int "
+              "WHERE ltrim(:texto, '%') <> '' AND NOT (SELECT chosen FROM by_names) "
+              "UNION ALL SELECT next.read_upto, ended.guia, next.read_upto / %8 + sofar.walked, sofar.walked, sofar.found, "
+              "CASE WHEN reading.ended THEN 1 WHEN walk.screen THEN 2 END "
+              "FROM search AS s "
+              "CROSS JOIN LATERAL (SELECT count(*) < s.read_upto AS ended FROM (SELECT FROM matched LIMIT s.read_upto) AS read) "
+              "AS reading "
+              // OFFSET 0: the walk runs once, not once for each use of its numbers
+              "LEFT JOIN LATERAL (SELECT numbers, cardinality(s.found) + cardinality(numbers) = %4 AS screen FROM "
+              "(SELECT ARRAY(SELECT w.guia FROM (SELECT %5 FROM public.guias_internacionales WHERE %6 > s.walked_to "
+              "ORDER BY %6 LIMIT s.walk_length) AS w WHERE %7 LIMIT %4 - cardinality(s.found)) AS numbers "
+              "WHERE NOT reading.ended OFFSET 0) AS walked) AS walk ON true "
+              "LEFT JOIN LATERAL (SELECT %6 AS guia FROM public.guias_internacionales WHERE %6 > s.walked_to "
+              "AND NOT reading.ended AND NOT walk.screen ORDER BY %6 OFFSET s.walk_length - 1 LIMIT 1) AS ended ON true "
+              "CROSS JOIN LATERAL (SELECT s.walked + s.walk_length AS walked, s.found || walk.numbers AS found) AS sofar "
+              // the next round reads on, unless the pace of the matches walked so far puts the screen
+              // within its walk and the walks have not spent far more than the reading
+              "CROSS JOIN LATERAL (SELECT CASE WHEN cardinality(sofar.found) > 0 "
+              "AND sofar.walked * (%4 - cardinality(sofar.found)) <= cardinality(sofar.found) * (s.read_upto / %8 + sofar.walked) "
+              "AND %8 * sofar.walked <= 2 * s.read_upto + %8 * %3 THEN s.read_upto "
+              "ELSE 2 * s.read_upto + %8 * sofar.walked END AS read_upto) AS next "
+              "WHERE s.answer IS NULL), "
+              "chosen AS MATERIALIZED (SELECT answer AS step, found FROM search WHERE answer IS NOT NULL)")
+              .arg(kPrefix, QString::number(kWaybillMatchesReadFirst), QString::number(walkedFirst), screen,
+                   walkedColumns, kNumberOrder, matchedBy, walkCost);
     // A waybill comes once from a walk, up to four times from the reading (once per field it
     // matches): four screens of the reading hold a screen of waybills.
     const QString numbers = QStringLiteral(
@@ -158,7 +203,7 @@ QString waybillFirstScreen(int walkedFirst)
     const QString others = QStringLiteral(
         "SELECT unnest(found) COLLATE \"C\" AS guia FROM chosen WHERE step = 2 UNION ALL "
         "(SELECT guia COLLATE \"C\" AS guia FROM matched WHERE (SELECT step FROM chosen) = 1 "
-        "ORDER BY 1 LIMIT 4 * %1)")
+        "ORDER BY 1 LIMIT 4 * %1) UNION ALL SELECT guia COLLATE \"C\" FROM named")
                                .arg(screen);
     return QStringLiteral(
                "WITH RECURSIVE %1 %2 FROM (SELECT DISTINCT guia FROM (%3 UNION ALL %4) AS found ORDER BY guia LIMIT %5) "

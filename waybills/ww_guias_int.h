@@ -12,6 +12,14 @@ inline constexpr int kWaybillMatchesReadFirst = 4 * rt::kFirstScreenRows;
 // in turns (a text common among them ends there).
 inline constexpr int kWaybillsWalkedFirst = 1000;
 
+// A text that at most this many distinct senders, invoices, consignees and cities begin with has
+// its first screen read name by name: each name's first screen straight from its field's index,
+// which orders a name's waybills by number. More names than that take the turns below.
+inline constexpr int kWaybillNamesReadApart = 32;
+// What a waybill walked in number order costs (its row is read) in matches read through a field's
+// index (the index alone, kept as read): about twice, measured on the large data set.
+inline constexpr int kWaybillWalkedCostInReads = 2;
+
 // The statement of the list's first screen (argument :texto), its first walk `walkedFirst`
 // numbers long; the list reads it with kWaybillsWalkedFirst.
 QString waybillFirstScreen(int walkedFirst);

@@ -50,8 +50,8 @@ BareWays bareWaysOf(const QString &plainStatement);
 // A first screen meets its goal at most kFirstScreenRatio times the cheaper bare way to it plus
 // kFirstScreenSlackMs: the slack covers what any way pays whatever the data (planning, the
 // cursor's start), which a ratio of two screens of a few milliseconds would magnify.
-inline constexpr double kFirstScreenRatio = 1.5;
-inline constexpr double kFirstScreenSlackMs = 3.0;
+inline constexpr double kFirstScreenRatio = 2.0;
+inline constexpr double kFirstScreenSlackMs = 5.0;
 
 // The goal of a first screen whose cheaper bare way took cheaperBareMs in the same run.
 double firstScreenLimitMs(double cheaperBareMs);

@@ -96,21 +96,25 @@ CREATE TABLE IF NOT EXISTS guias_internacionales (
 -- start, whether they are ten or a hundred thousand.
 CREATE INDEX IF NOT EXISTS guias_internacionales_guia_prefix_idx
     ON guias_internacionales (guia COLLATE "C");
--- A sender, consignee or city matches thousands of waybills, listed by number: their indexes hold
--- every column the browse lists, so the matches are read and ordered without visiting the table.
+-- A sender, invoice, consignee or city matches thousands of waybills, listed by number. Each
+-- field's index holds a name's waybills in number order, so the browse steps from one name a text
+-- begins to the next and reads each name's first screen where it starts, wherever its waybills lie
+-- in the number order; the sender's and consignee's hold every column the browse lists, so a text
+-- of many names has its matches read and ordered without visiting the table.
 CREATE INDEX IF NOT EXISTS guias_internacionales_remi_desc_prefix_idx
-    ON guias_internacionales (remi_desc varchar_pattern_ops) INCLUDE (guia, cons_desc, facturamd, total, pais, ciudad);
+    ON guias_internacionales (remi_desc varchar_pattern_ops, guia COLLATE "C") INCLUDE (cons_desc, facturamd, total, pais, ciudad);
 CREATE INDEX IF NOT EXISTS guias_internacionales_cons_desc_prefix_idx
-    ON guias_internacionales (cons_desc varchar_pattern_ops) INCLUDE (guia, remi_desc, facturamd, total, pais, ciudad);
+    ON guias_internacionales (cons_desc varchar_pattern_ops, guia COLLATE "C") INCLUDE (remi_desc, facturamd, total, pais, ciudad);
 CREATE INDEX IF NOT EXISTS guias_internacionales_facturamd_prefix_idx
-    ON guias_internacionales (facturamd varchar_pattern_ops);
+    ON guias_internacionales (facturamd varchar_pattern_ops, guia COLLATE "C");
 CREATE INDEX IF NOT EXISTS guias_internacionales_remi_desc_trgm_idx
     ON guias_internacionales USING gin (remi_desc gin_trgm_ops);
 CREATE INDEX IF NOT EXISTS guias_internacionales_cons_desc_trgm_idx
     ON guias_internacionales USING gin (cons_desc gin_trgm_ops);
--- The browse's city branch reaches the waybills of the cities whose name begins with the text.
+-- The browse's city branch reaches the waybills of the cities whose name begins with the text,
+-- each city's in number order.
 CREATE INDEX IF NOT EXISTS guias_internacionales_destino_idx
-    ON guias_internacionales (pais, ciudad) INCLUDE (guia, remi_desc, cons_desc, facturamd, total);
+    ON guias_internacionales (pais, ciudad, guia COLLATE "C") INCLUDE (remi_desc, cons_desc, facturamd, total);
 -- The sender rule copies the sender of an earlier waybill with the same tax number.
 CREATE INDEX IF NOT EXISTS guias_internacionales_remi_ruc_idx
     ON guias_internacionales (remi_ruc);

@@ -289,12 +289,14 @@ TEST_F(WaybillBrowseTest, TheFirstScreenIsTheListsWhereverTheMatchesLieInNumberO
 }
 
 // What the first screen's statement spent, run under EXPLAIN ANALYZE: the waybills it walked in
-// number order (the scans of the number index that no number bounds to one value) and the
-// matches it read through the fields' indexes (the rows the reading gave).
+// number order (the scans of the number index that no number bounds to one value), the matches it
+// read through the fields' indexes (the rows the reading gave) and the waybills it read name by
+// name (each name's first screen).
 struct SearchSpent
 {
     long walked = 0;
     long read = 0;
+    long readByName = 0;
 };
 
 void addSpent(const QJsonObject &node, SearchSpent &spent)
@@ -305,6 +307,8 @@ void addSpent(const QJsonObject &node, SearchSpent &spent)
     };
     if (node.value(QStringLiteral("Subplan Name")).toString() == QLatin1String("CTE matched"))
         spent.read += rows();
+    if (node.value(QStringLiteral("Subplan Name")).toString() == QLatin1String("CTE named"))
+        spent.readByName += rows();
     if (node.value(QStringLiteral("Node Type")).toString() == QLatin1String("Index Scan")
         && node.value(QStringLiteral("Index Name")).toString() == QLatin1String("guias_internacionales_guia_prefix_idx")
         && !node.value(QStringLiteral("Index Cond")).toString().contains(QLatin1String(" = ")))
@@ -313,31 +317,49 @@ void addSpent(const QJsonObject &node, SearchSpent &spent)
         addSpent(child.toObject(), spent);
 }
 
+// The first screen's statement for a text, run and explained: its rows and what it spent.
+std::pair<QStringList, SearchSpent> firstScreenOf(QSqlDatabase db, const QString &statement, const QString &text)
+{
+    QSqlQuery q(db);
+    EXPECT_TRUE(q.prepare(statement)) << q.lastError().text().toStdString();
+    q.bindValue(QStringLiteral(":texto"), text);
+    EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    SearchSpent spent;
+    addSpent(intl::test::analyzedPlan(db, QString(statement).replace(QStringLiteral(":texto"), intl::test::sqlLiteral(text))),
+             spent);
+    return {rowsOf(q), spent};
+}
+
 TEST_F(WaybillBrowseTest, TheFirstScreenWalksOrReadsNoFartherThanTwiceWhatTheOtherWayNeeds)
 {
     // Waybills 0000001 to 0100000, the first numbers of the list's order: a sender ("Yguazú") who
     // shipped once long ago, waybill 50, and then 3 in 10 of the numbers after the first fifth; a
-    // consignee ("Acaray") 3 in 10 of them after the first tenth. The first walk is 100 numbers
-    // long. Whichever way ends the search, the other stops within about twice what the one that
-    // ended needed (plus the first round). Here the walk past the gap needs fewer rows than the
-    // matches are, and ends it before they are all read, however far the pace of the first
-    // numbers walked would put the screen.
+    // consignee ("Acaray") 3 in 10 of them after the first twentieth; each under more names than
+    // are read apart. The first walk is 100 numbers long. The two ways are weighed by time, a
+    // waybill walked costing kWaybillWalkedCostInReads matches read: whichever ends the search, the
+    // other spent within about twice what the one that ended needed (plus the first round). Past a
+    // fifth, the walk would cost more than reading every match, and the reading ends it; past a
+    // twentieth, the walk ends it before the matches are all read, however far the pace of the
+    // first numbers walked would put the screen.
     constexpr int kWalked = 100;
+    constexpr int kWalkCost = kWaybillWalkedCostInReads;
     admin(QStringLiteral("DELETE FROM guias_internacionales WHERE guia LIKE '0%'"));
-    admin(
-        QStringLiteral("INSERT INTO guias_internacionales (guia, remi_desc, cons_desc, pais, ciudad, total) "
-                       "SELECT '0' || lpad(n::text, 6, '0'), CASE WHEN n = 50 THEN 'Yguazú Antiguo' "
-                       "WHEN n > 20000 AND n % 10 IN (0, 1, 2) THEN 'Yguazú Binacional' ELSE 'Remitente' END, "
-                       "CASE WHEN n > 10000 AND n % 10 IN (3, 4, 5) THEN 'Acaray Binacional' ELSE 'Consignatario' END, "
-                       "'901', 1, n FROM generate_series(1, 100000) n"));
+    admin(QStringLiteral(
+              "INSERT INTO guias_internacionales (guia, remi_desc, cons_desc, pais, ciudad, total) "
+              "SELECT '0' || lpad(n::text, 6, '0'), CASE WHEN n = 50 THEN 'Yguazú Antiguo' "
+              "WHEN n > 20000 AND n % 10 IN (0, 1, 2) THEN 'Yguazú Binacional ' || (n / 10 % %1) ELSE 'Remitente' END, "
+              "CASE WHEN n > 5000 AND n % 10 IN (3, 4, 5) THEN 'Acaray Binacional ' || (n / 10 % %1) "
+              "ELSE 'Consignatario' END, '901', 1, n FROM generate_series(1, 100000) n")
+              .arg(kWaybillNamesReadApart + 1));
     const struct
     {
         const char *shape;
         const char *text;
+        bool walkEnds;
     } cases[] = {
-        {"one early waybill, none until a fifth of the numbers, then 3 in 10", "Yguazú"},
-        {"none until a fifth of the numbers, then 3 in 10", "Yguazú B"},
-        {"none until a tenth of the numbers, then 3 in 10", "Acaray"},
+        {"one early waybill, none until a fifth of the numbers, then 3 in 10", "Yguazú", false},
+        {"none until a fifth of the numbers, then 3 in 10", "Yguazú B", false},
+        {"none until a twentieth of the numbers, then 3 in 10", "Acaray", true},
     };
     const QString statement = waybillFirstScreen(kWalked);
     for (const auto &c : cases) {
@@ -351,19 +373,66 @@ TEST_F(WaybillBrowseTest, TheFirstScreenWalksOrReadsNoFartherThanTwiceWhatTheOth
             = count(QStringLiteral("SELECT count(*) FROM guias_internacionales WHERE guia COLLATE \"C\" "
                                    "<= '%1' COLLATE \"C\"")
                         .arg(expected.last().section(QLatin1Char('|'), 0, 0)));
-        QSqlQuery q(database().admin());
-        ASSERT_TRUE(q.prepare(statement)) << q.lastError().text().toStdString();
-        q.bindValue(QStringLiteral(":texto"), text);
-        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
-        EXPECT_EQ(rowsOf(q), expected);
-        SearchSpent spent;
-        addSpent(intl::test::analyzedPlan(database().admin(),
-                                          QString(statement).replace(QStringLiteral(":texto"),
-                                                                     intl::test::sqlLiteral(text))),
-                 spent);
-        EXPECT_LT(spent.read, matches) << "the walk ends the search";
-        EXPECT_LE(spent.walked, 2 * matches + kWalked);
-        EXPECT_LE(spent.read, 2 * walkNeeds + 2 * kWaybillMatchesReadFirst);
+        const auto [rows, spent] = firstScreenOf(database().admin(), statement, text);
+        EXPECT_EQ(rows, expected);
+        if (c.walkEnds)
+            EXPECT_LT(spent.read, matches) << "the walk ends the search";
+        else
+            EXPECT_EQ(spent.read, matches) << "the reading ends the search";
+        EXPECT_LE(kWalkCost * spent.walked, 2 * matches + kWalkCost * kWalked);
+        EXPECT_LE(spent.read, 2 * kWalkCost * walkNeeds + 2 * kWaybillMatchesReadFirst);
+        EXPECT_EQ(spent.readByName, 0) << "more names than are read apart";
+    }
+}
+
+TEST_F(WaybillBrowseTest, AFewNamesHaveTheirFirstScreensReadNameByNameWhereverTheirWaybillsLie)
+{
+    // Waybills 0000001 to 0100000: senders ("Ypacaraí"), consignees ("Tobatí"), an invoice and a
+    // city (Zeta), each with one early waybill and a run far later in the number order, where a
+    // walk would be long and the matches too many to read them all; and senders of more names
+    // than are read apart ("Yuty 0", "Yuty 1", ...), a few waybills each, all along the numbers.
+    const int names = kWaybillNamesReadApart + 1;
+    admin(QStringLiteral("DELETE FROM guias_internacionales WHERE guia LIKE '0%'"));
+    admin(QStringLiteral(
+              "INSERT INTO guias_internacionales (guia, remi_desc, cons_desc, facturamd, pais, ciudad, total) "
+              "SELECT '0' || lpad(n::text, 6, '0'), CASE WHEN n = 50 THEN 'Ypacaraí Antiguo' "
+              "WHEN n > 60000 AND n % 10 IN (0, 1, 2) THEN 'Ypacaraí Binacional' "
+              "WHEN n % 100 = 7 THEN 'Yuty ' || (n / 100 % %1) ELSE 'Remitente' END, "
+              "CASE WHEN n = 70 THEN 'Tobatí Sur' WHEN n > 90000 AND n % 10 = 5 THEN 'Tobatí Norte' "
+              "ELSE 'Consignatario' END, CASE WHEN n = 80 OR (n > 50000 AND n % 50 = 0) THEN '777001' END, "
+              "CASE WHEN n = 60 OR (n > 97000 AND n % 3 = 0) THEN '904' ELSE '901' END, 1, n "
+              "FROM generate_series(1, 100000) n")
+              .arg(names));
+    const struct
+    {
+        const char *shape;
+        const char *text;
+        int names;   // the distinct names and cities the text begins
+    } cases[] = {
+        {"a sender of one early waybill and a late dense run", "Ypacaraí", 2},
+        {"a consignee likewise, the run sparse", "Tobatí", 2},
+        {"an invoice likewise", "777001", 1},
+        {"a city likewise", "Zeta", 1},
+        {"senders of as many names as are read apart", "Yuty 1", 11},
+        {"senders of one name more", "Yuty", names},
+    };
+    const QString statement = waybillFirstScreen(kWaybillsWalkedFirst);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shape);
+        const QString text = QString::fromUtf8(c.text);
+        const QStringList expected = matchedInNumberOrder(text).mid(0, rt::kFirstScreenRows);
+        ASSERT_FALSE(expected.isEmpty());
+        const auto [rows, spent] = firstScreenOf(database().admin(), statement, text);
+        EXPECT_EQ(rows, expected);
+        if (c.names <= kWaybillNamesReadApart) {
+            EXPECT_EQ(spent.walked, 0);
+            EXPECT_EQ(spent.read, 0);
+            EXPECT_GT(spent.readByName, 0);
+            EXPECT_LE(spent.readByName, c.names * rt::kFirstScreenRows) << "at most a screen a name";
+        } else {
+            EXPECT_EQ(spent.readByName, 0);
+            EXPECT_GT(spent.walked + spent.read, 0) << "the turns between walking and reading";
+        }
     }
 }
 

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPointer>
-#include <QMap>
 
 #include <gtest/gtest.h>
 
@@ -373,30 +372,56 @@ QStringList whereTheFocusIs(WindowDriver &driver, const QStringList &grids)
     return where;
 }
 
+// Opens the list of `column` in the localities' selector as the clerk does, types the start of an
+// entry and chooses it with `key`.
+void chooseInSelector(WindowDriver &driver, const QString &column, const QString &typed, Qt::Key key)
+{
+    QComboBox *list = driver.openListInGrid(QStringLiteral("dw_datos"), column, 1);
+    ASSERT_NE(list, nullptr);
+    {
+        const TypingAtLeisure typing;
+        WindowDriver::sendText(list->view(), typed);
+    }
+    WindowDriver::sendKey(list->view(), key, Qt::NoModifier, textOf(key));
+}
+
 TEST_F(OpenListsTest, TabAfterAChoiceThatMovesTheFormOnLandsWhereReturnDoes)
 {
     admin(QStringLiteral("INSERT INTO paises (pais, descripcion) VALUES ('081', 'Uruguay');"
                          "INSERT INTO ciudades_int (pais, ciudad, descripcion) VALUES ('081', 1, 'Montevideo');"));
     const QStringList grids{QStringLiteral("dw_datos"), QStringLiteral("dw_detalles")};
-    QMap<Qt::Key, QStringList> landed;
+    // the form's own rule: a country clears the city and, as a city does, moves the clerk on to
+    // the name of the city's first locality
+    const QStringList onTheLocalityName{QStringLiteral("descripcion"), QStringLiteral("dw_datos.ciudad"),
+                                        QStringLiteral("dw_detalles.descripcion (focus)")};
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Tab}) {
         SCOPED_TRACE(key == Qt::Key_Tab ? "Tab" : "Return");
-        // the localities' form: choosing the country, the form moves the clerk on itself
+        admin(QStringLiteral("DELETE FROM localidades_int"));
         std::unique_ptr<WindowDriver> driver = WindowDriver::open(QStringLiteral("w_abm_localidadesint"), {});
         ASSERT_TRUE(driver);
-        QComboBox *countries = driver->openListInGrid(QStringLiteral("dw_datos"), QStringLiteral("pais"), 1);
-        ASSERT_NE(countries, nullptr);
-        {
-            const TypingAtLeisure typing;
-            WindowDriver::sendText(countries->view(), QStringLiteral("Uru"));
-        }
-        WindowDriver::sendKey(countries->view(), key, Qt::NoModifier, textOf(key));
-        EXPECT_EQ(driver->grid(QStringLiteral("dw_datos"))->GetItemString(1, QStringLiteral("pais")).toString(), QStringLiteral("081"));
-        landed[key] = whereTheFocusIs(*driver, grids);
-        driver->window()->closeWindow();
+        const QPointer<rt::Window> form(driver->window());
+        rt::DataGrid &selector = *driver->grid(QStringLiteral("dw_datos"));
+
+        chooseInSelector(*driver, QStringLiteral("pais"), QStringLiteral("Uru"), key);
+        EXPECT_EQ(selector.GetItemString(1, QStringLiteral("pais")).toString(), QStringLiteral("081"));
+        EXPECT_TRUE(selector.GetItemDecimal(1, QStringLiteral("ciudad")).isNull());
+        EXPECT_EQ(whereTheFocusIs(*driver, grids), onTheLocalityName);
+
+        // back to the city the rule left empty, then a locality and Aceptar: stored, no box
+        chooseInSelector(*driver, QStringLiteral("ciudad"), QStringLiteral("Mon"), key);
+        EXPECT_EQ(selector.GetItemDecimal(1, QStringLiteral("ciudad")).toString(), QStringLiteral("1"));
+        EXPECT_EQ(whereTheFocusIs(*driver, grids), onTheLocalityName);
+        driver->typeKeys(QStringLiteral("Ciudad Vieja"));
+        driver->click(QStringLiteral("cb_1"));
+        WindowDriver::settle();
+        EXPECT_TRUE(form.isNull());
+        EXPECT_EQ(scalar(QStringLiteral("SELECT rtrim(descripcion) FROM localidades_int WHERE pais = '081' AND ciudad = 1 "
+                                        "AND localidad = 1")).toString(),
+                  QStringLiteral("Ciudad Vieja"));
+        if (form)
+            form->closeWindow();
         WindowDriver::settle();
     }
-    EXPECT_EQ(landed[Qt::Key_Tab], landed[Qt::Key_Return]);
 }
 
 // Whether the clerk sees row `row` of `view`'s open list whole: inside its viewport, under none of

@@ -1,16 +1,17 @@
 -- The customer browse finds customers by part of their name (descripcion ILIKE '%text%', listed
--- by descripcion then number). Its first screen is read apart (customers/customer_dataobjects.cpp):
--- - the first names of the list's order are walked through this index, which holds every column
---   the browse lists, in the browse's order, and each name lower-cased: ILIKE lower-cases both
---   sides and compares them as LIKE does, so LIKE on the lower-cased name matches the same names
---   without lower-casing each one again, a fifth of the cost of a name walked;
--- - when they hold less than a screen, the names that hold the text are found through an index
---   (three letters or more: the trigram index of 09_customers.sql; one or two: the letters and
---   pairs below), once, a bounded number of them at a time: fewer, and the first screen is sorted
---   out of them; as many, and the walk goes on a bounded way (as far as the first names' pace of
---   matches bears, or as reading them cost) before more of them are read.
--- Which way is taken is decided by the names themselves, not by the statistics' sample, and each
--- way costs at most what it reads: bounded walks, or the names that hold the text.
+-- by descripcion then number). Its first screen is read apart (customers/customer_dataobjects.cpp),
+-- by two ways that take turns, weighed by what each costs in time:
+-- - walking the names of the list's order through this index, which holds every column the browse
+--   lists, in the browse's order, and each name lower-cased: ILIKE lower-cases both sides and
+--   compares them as LIKE does, so LIKE on the lower-cased name matches the same names without
+--   lower-casing each one again; each walk goes on past the names walked before it;
+-- - reading the names that hold the text through an index (three letters or more: the trigram
+--   index of 09_customers.sql; one or two: the letters and pairs below), once, on from where the
+--   last read stopped, and sorting the screen out of them.
+-- The first names are walked first; then each step spends what both ways spent before it, so the
+-- way that did not answer spent about as much as the one that did, wherever the matches lie. A
+-- text whose words are all shorter than three letters gives the trigram index nothing selective:
+-- its read is costed as the whole table's, and the walk leads.
 CREATE INDEX IF NOT EXISTS clientes_listado_por_descripcion
     ON clientes (descripcion, clientes, lower(descripcion)) INCLUDE (ruc, telefono, direccion);
 

@@ -43,20 +43,32 @@ QString screenOfKeys(const QString &keys)
         .arg(keys, kListOrder, QString::number(rt::kFirstScreenRows));
 }
 
-// Whether the read of a text is selective, its index finding the names that hold it: not for a
-// text read by its trigrams whose words are all shorter than three letters (a one-letter word,
-// the end of one name and the start of the next), which gives no trigram or only common ones, so
-// that its read rechecks much of the table. Such a read is costed as reading the whole table
-// (`whole`, in names walked). Beside them the names the table holds, as the statistics last
-// counted them.
+// How the read of a text is weighed against the walk. A text the statistics' sample of names
+// (the histogram of descripcion, a hundred names or so) shows is held by thousands of names: its
+// read, whose index builds its answer for every match before the first row, costs about what
+// reading them all costs, known up front (`whole`, in names walked: the names the sample's share
+// gives, each at its index's cost), so the walk leads, read only once the walks cost as much.
+// Likewise a text read by its trigrams whose words are all shorter than three letters (a
+// one-letter word, the end of one name and the start of the next), which gives no trigram or only
+// common ones, so that its read rechecks much of the table: costed as reading the whole table.
+// Any other text (`in_steps`) is read in steps, each costed by the matches it reads. Beside them
+// the names the table holds, as the statistics last counted them.
 QString readCosts()
 {
     return QStringLiteral(
-               "SELECT greatest(c.reltuples, 0)::bigint AS names, public.gramas_de_texto_buscado(:texto) IS NOT NULL "
+               "SELECT r.names, r.selective AND r.seen = 0 AS in_steps, (CASE WHEN NOT r.selective THEN r.names * %1 "
+               "WHEN r.letters THEN r.names * r.seen / r.sampled * %2 ELSE r.names * r.seen / r.sampled * %3 END)::bigint "
+               "AS whole FROM (SELECT greatest(c.reltuples, 0) AS names, b.letters, b.letters "
                "OR (SELECT coalesce(max(length(w)), 0) FROM regexp_split_to_table(lower(:texto), '[^[:alnum:]]+') AS w) >= 3 "
-               "AS selective, (greatest(c.reltuples, 0) * %1)::bigint AS whole "
-               "FROM pg_catalog.pg_class AS c WHERE c.oid = 'public.clientes'::regclass")
-        .arg(QString::number(kNamesWalkedPerTableNameRead));
+               "AS selective, sample.seen, greatest(sample.sampled, 1) AS sampled "
+               "FROM pg_catalog.pg_class AS c "
+               "CROSS JOIN (SELECT public.gramas_de_texto_buscado(:texto) IS NOT NULL AS letters) AS b "
+               "CROSS JOIN (SELECT count(*) FILTER (WHERE h.descripcion ILIKE '%' || :texto || '%') AS seen, count(*) AS sampled "
+               "FROM pg_catalog.pg_stats AS s CROSS JOIN unnest(s.histogram_bounds::text::text[]) AS h (descripcion) "
+               "WHERE s.schemaname = 'public' AND s.tablename = 'clientes' AND s.attname = 'descripcion') AS sample "
+               "WHERE c.oid = 'public.clientes'::regclass) AS r")
+        .arg(QString::number(kNamesWalkedPerTableNameRead), QString::number(kNamesWalkedPerLettersMatchRead),
+             QString::number(kNamesWalkedPerTrigramMatchRead));
 }
 
 } // namespace
@@ -110,9 +122,9 @@ QString customerFirstScreenByName(int namesWalked)
         "WHERE w.minusculas LIKE lower('%' || :texto || '%') AND NOT reading.ended LIMIT %4 - cardinality(s.found)) AS keys "
         "OFFSET 0) AS walk "
         "CROSS JOIN LATERAL (SELECT s.walked + s.walk_length AS walked, s.found || walk.keys AS found) AS sofar "
-        "CROSS JOIN LATERAL (SELECT CASE WHEN costs.selective THEN 2 * s.read_upto + sofar.walked / %6 "
+        "CROSS JOIN LATERAL (SELECT CASE WHEN costs.in_steps THEN 2 * s.read_upto + sofar.walked / %6 "
         "WHEN sofar.walked >= costs.whole THEN %7 ELSE 0 END AS read_upto) AS reads "
-        "CROSS JOIN LATERAL (SELECT reads.read_upto, greatest(CASE WHEN costs.selective "
+        "CROSS JOIN LATERAL (SELECT reads.read_upto, greatest(CASE WHEN costs.in_steps "
         "THEN reads.read_upto * %6 + sofar.walked ELSE least(sofar.walked, costs.whole - sofar.walked) END, 1) "
         "AS walk_length) AS next "
         "WHERE s.answer IS NULL), "

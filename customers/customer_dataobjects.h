@@ -18,6 +18,13 @@ inline constexpr int kNamesWalked = 80 * rt::kFirstScreenRows;
 // index's look included, against 0.2 a name walked): the walk and the read take turns by what
 // each has cost.
 inline constexpr int kNamesWalkedPerMatchRead = 6;
+// What reading every name that holds the text costs, a name, in names walked, where the statistics'
+// sample of names shows the text often enough to count its names (measured on the benchmark's
+// 200,000 customers: about 0.55 microseconds a match through the letters index and 1.4 through the
+// trigrams, the index's answer for every match built before the first row, against 0.12 a name
+// walked). Taken on the low side: a read costed low is read early, at worst twice what it costs.
+inline constexpr int kNamesWalkedPerLettersMatchRead = 4;
+inline constexpr int kNamesWalkedPerTrigramMatchRead = 10;
 // What a name of the table costs where the read of a text cannot be selective (its words all
 // shorter than three letters: the read rechecks most names, as ILIKE over the table does), in
 // names walked: about four.

@@ -11,7 +11,8 @@
 -- The first names are walked first; then each step spends what both ways spent before it, so the
 -- way that did not answer spent about as much as the one that did, wherever the matches lie. A
 -- text whose words are all shorter than three letters gives the trigram index nothing selective:
--- its read is costed as the whole table's, and the walk leads.
+-- its read is costed as the whole table's, and the walk leads; so it does for a text the
+-- statistics' sample of names shows, its read costed by the matches the sample counts.
 CREATE INDEX IF NOT EXISTS clientes_listado_por_descripcion
     ON clientes (descripcion, clientes, lower(descripcion)) INCLUDE (ruc, telefono, direccion);
 

@@ -247,42 +247,49 @@ TEST_F(CustomerBrowseTest, EveryWayToTheFirstScreenListsTheListsFirstScreenReadi
     // "qwk" by its trigrams), the matches are read on to 66, 331... in all, each read followed by
     // a walk on of 796, 3,182... names; a text whose words are all shorter than three letters
     // (" qW") is walked on alone, each walk as long as the ones before it, its read costed as the
-    // table's. A walk past the list's end answers with what it found.
+    // table's; so is a text the statistics' sample of names shows, its read costed by the matches
+    // the sample counts, cheaper by its letters than by its trigrams. A walk past the list's end
+    // answers with what it found.
     constexpr int kWalked = 400;
-    const struct
+    struct FirstScreenCase
     {
         const char *label;
         int names;
         std::vector<std::pair<int, int>> matching;
-        int selectivePart;   // "Qw", "qwk"
+        int lettersPart;     // "Qw"
+        int trigramsPart;    // "qwk"
         int shortWordsPart;  // " qW"
-    } cases[] = {
-        {"a screen among the first names", 400, {{51, 150}, {300, 400}}, 0, 0},
-        {"a screen among the names walked, its last the last walked", 400, {{52, 150}, {400, 400}}, 0, 0},
-        {"one match, late", 400, {{399, 399}}, 1, 0},
-        {"a screen in all, none among the first names", 400, {{151, 250}}, 0, 0},
-        {"a screen in all, none among the names walked first", 600, {{401, 500}}, 0, 0},
-        {"fewer than a screen in all, among the first names", 200, {{1, 50}}, 0, 0},
-        {"the screen's last match one name past the first walk", 500, {{52, 150}, {401, 460}}, 0, 0},
-        {"a screen and one, none among the names walked first", 600, {{401, 501}}, 0, 0},
-        {"no match", 200, {}, -1, -1},
-        {"a screen among thousands, less of it among the first names", 3000, {{101, 130}, {1001, 3000}}, 0, 0},
-        {"a screen among hundreds only after the first names", 1200, {{601, 1200}}, 0, 0},
-        {"twenty first, two hundred far on: read after two walks", 3000, {{301, 320}, {2501, 2700}}, 1, 0},
-        {"hundreds of matches, past the first walks", 2000, {{1501, 2000}}, 0, 0},
-        {"a few matches far on: read before the walks reach them", 3000, {{2001, 2015}}, 1, 0},
+    };
+    const FirstScreenCase cases[] = {
+        {"a screen among the first names", 400, {{51, 150}, {300, 400}}, 0, 0, 0},
+        {"a screen among the names walked, its last the last walked", 400, {{52, 150}, {400, 400}}, 0, 0, 0},
+        {"one match, late", 400, {{399, 399}}, 1, 1, 0},
+        {"a screen in all, none among the first names", 400, {{151, 250}}, 0, 0, 0},
+        {"a screen in all, none among the names walked first", 600, {{401, 500}}, 1, 0, 0},
+        {"fewer than a screen in all, among the first names", 200, {{1, 50}}, 0, 0, 0},
+        {"the screen's last match one name past the first walk", 500, {{52, 150}, {401, 460}}, 0, 0, 0},
+        {"a screen and one, none among the names walked first", 600, {{401, 501}}, 1, 0, 0},
+        {"no match", 200, {}, -1, -1, -1},
+        {"a screen among thousands, less of it among the first names", 3000, {{101, 130}, {1001, 3000}}, 0, 0, 0},
+        {"a screen among hundreds only after the first names", 1200, {{601, 1200}}, 0, 0, 0},
+        {"twenty first, two hundred far on: read after two walks", 3000, {{301, 320}, {2501, 2700}}, 1, 1, 0},
+        {"hundreds of matches, past the first walks", 2000, {{1501, 2000}}, 0, 0, 0},
+        {"a few matches far on: read before the walks reach them", 3000, {{2001, 2015}}, 1, 1, 0},
         {"a few first, two hundred and fifty far on: read after two walks", 6000, {{41, 41}, {81, 81}, {121, 121},
                                                                                     {161, 161}, {201, 201}, {241, 241},
                                                                                     {281, 281}, {321, 321}, {361, 361},
                                                                                     {400, 400}, {5001, 5250}},
-         1, 0},
-        {"a screen just past the first walk among thousands read late", 4000, {{401, 3400}}, 0, 0},
+         1, 1, 0},
+        {"a screen just past the first walk among thousands read late", 4000, {{401, 3400}}, 0, 0, 0},
+        {"a thousand far on, a sixth of the names: its letters read, its trigrams walked", 6000, {{5001, 6000}}, 1, 0, 0},
     };
     const struct
     {
         QString text;
-        bool selective;
-    } texts[] = {{QStringLiteral("Qw"), true}, {QStringLiteral("qwk"), true}, {QStringLiteral(" qW"), false}};
+        int FirstScreenCase::*part;
+    } texts[] = {{QStringLiteral("Qw"), &FirstScreenCase::lettersPart},
+                 {QStringLiteral("qwk"), &FirstScreenCase::trigramsPart},
+                 {QStringLiteral(" qW"), &FirstScreenCase::shortWordsPart}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
         forgetTestRows();
@@ -296,7 +303,7 @@ TEST_F(CustomerBrowseTest, EveryWayToTheFirstScreenListsTheListsFirstScreenReadi
                   .arg(c.names));
         // the statistics count the names, as at any database at work
         admin(QStringLiteral("ANALYZE clientes"));
-        for (const auto &[text, selective] : texts) {
+        for (const auto &[text, part] : texts) {
             SCOPED_TRACE(text.toStdString());
             const FirstScreenAnswer answer = firstScreenWalking(database().admin(), kWalked, text);
             QList<long> expected;
@@ -308,7 +315,7 @@ TEST_F(CustomerBrowseTest, EveryWayToTheFirstScreenListsTheListsFirstScreenReadi
             while (q.next())
                 expected << q.value(0).toLongLong();
             EXPECT_EQ(answer.codes, expected);
-            EXPECT_EQ(answer.part, selective ? c.selectivePart : c.shortWordsPart);
+            EXPECT_EQ(answer.part, c.*part);
             EXPECT_LE(answer.matchReads, 1);
         }
     }

@@ -44,7 +44,7 @@ QString screenOfKeys(const QString &keys)
 }
 
 // How the read of a text is weighed against the walk. A text the statistics' sample of names
-// (the histogram of descripcion, a hundred names or so) shows is held by thousands of names: its
+// (nombres_de_muestra_de_clientes(), 14_customer_search.sql) shows is held by thousands of names: its
 // read, whose index builds its answer for every match before the first row, costs about what
 // reading them all costs, known up front (`whole`, in names walked: the names the sample's share
 // gives, each at its index's cost), so the walk leads, read only once the walks cost as much.
@@ -64,8 +64,7 @@ QString readCosts()
                "FROM pg_catalog.pg_class AS c "
                "CROSS JOIN (SELECT public.gramas_de_texto_buscado(:texto) IS NOT NULL AS letters) AS b "
                "CROSS JOIN (SELECT count(*) FILTER (WHERE h.descripcion ILIKE '%' || :texto || '%') AS seen, count(*) AS sampled "
-               "FROM pg_catalog.pg_stats AS s CROSS JOIN unnest(s.histogram_bounds::text::text[]) AS h (descripcion) "
-               "WHERE s.schemaname = 'public' AND s.tablename = 'clientes' AND s.attname = 'descripcion') AS sample "
+               "FROM unnest(public.nombres_de_muestra_de_clientes()) AS h (descripcion)) AS sample "
                "WHERE c.oid = 'public.clientes'::regclass) AS r")
         .arg(QString::number(kNamesWalkedPerTableNameRead), QString::number(kNamesWalkedPerLettersMatchRead),
              QString::number(kNamesWalkedPerTrigramMatchRead));

@@ -44,6 +44,19 @@ $$;
 
 CREATE INDEX IF NOT EXISTS clientes_gramas_descripcion ON clientes USING gin (gramas_de_texto(lower(descripcion)));
 
+-- The names the statistics last sampled of the customers' (the histogram of descripcion, a
+-- hundred or so): the share of them that holds a text tells, before any read, that thousands of
+-- names hold it. PL/pgSQL keeps its plan for the session, so the statistics' view is planned once
+-- a session, not at every search.
+CREATE OR REPLACE FUNCTION nombres_de_muestra_de_clientes() RETURNS text[]
+    LANGUAGE plpgsql STABLE PARALLEL SAFE
+AS $$
+BEGIN
+    RETURN (SELECT s.histogram_bounds::text::text[] FROM pg_catalog.pg_stats AS s
+            WHERE s.schemaname = 'public' AND s.tablename = 'clientes' AND s.attname = 'descripcion');
+END
+$$;
+
 -- Searches by contained text go from one letter (most rows) to a whole name (a few rows): a plan
 -- kept for the statement fits one or the other, never both, and the runtime keeps its statements
 -- prepared. Each execution is planned for its own text.

@@ -1,18 +1,22 @@
 // The customer browse's search by part of the name over 200,000 customers (the large data set):
 // the statement of ww_clientes read as the browse reads it, from a cursor, its first screen timed
-// on the server, with the whole answer through the same cursor beside it, and beside them the bare
-// ways to the same first screen on the same connection (plain ILIKE over the names: the planner
-// kept to walking the name order until a screen of matches, or reading every match and sorting
-// them). Every prefix of a few names is searched as if typed, one letter included, and one or two
-// letters that few names or none hold. A tenth of the customers are renamed "Zyx …" first: names
-// that sort last, which a short text of theirs ("Zy", "X") or a long one ("Zyx") matches by the
-// thousand, and which a walk of the name order meets only at its end. Texts that many names hold
-// but few of the first 5,000 ("Villalba", "S.A.", "ez "...) are searched too, and texts that
-// thousands hold with fewer than a screen among the first 8,000 names: a surname's end and the
-// next name's start ("z a", "s r"...), and "Sucursal", which one in five customers after the first
-// 14,000 names get. Fails when a first screen
-// takes more than 1.5 times the cheaper bare way plus a few milliseconds (the absolute times are
-// printed, with the machine's load), or when its plan reads the customers without an index; then
+// on the server, with the whole answer through the same cursor beside it, and beside them the
+// cheapest plain ways to the same first screen on the same connection (bareWays(): the walk of the
+// list's order through its index, index-only, until a screen of matches; the read of every match
+// through the index that suits the text, letters or trigrams, and a top-N sort). Every prefix of a
+// few names is searched as if typed, one letter included, and one or two letters that few names
+// or none hold. A tenth of the customers are renamed "Zyx …" first: names that sort last, which a
+// short text of theirs ("Zy", "X") or a long one ("Zyx") matches by the thousand, and which a walk
+// of the name order meets only at its end. Texts that many names hold but few of the first 5,000
+// ("Villalba", "S.A.", "ez "...) are searched too, and texts that thousands hold with fewer than a
+// screen among the first 8,000 names: a surname's end and the next name's start ("z a", "s r"...),
+// and "Sucursal", which one in five customers after the first
+// 14,000 names get. Then a grid of shapes of its own (kShapes), marked on the same data with one
+// UPDATE: none, some or many matches among the first 8,000 names, then a thousand or 60,000
+// later, packed or spread, searched with and without a leading space, and texts with one-letter
+// words; it prints which shape each text is. Fails when a first screen takes more than
+// firstScreenLimitMs() of the cheaper plain way (the absolute times are printed, with the
+// machine's load), or when its plan reads the customers without an index; then
 // gathers the statistics afresh several times and judges each text likewise at its slowest sample
 // (the plan must not rest on the sample). Prints the plans of a short common text, a short rare
 // one, a late one and a long one, then the client's time from the search to the first screen held
@@ -80,16 +84,80 @@ constexpr int kSamples = 5;
 const QStringList kTyped = {QStringLiteral("Rolón"), QStringLiteral("Comercial"), QStringLiteral("Lapacho"),
                             QStringLiteral("González")};
 
-// The bare ways to the same first screen: the plain search of the names in the list's order, the
-// planner kept to walking that order until a screen of matches, or kept from it, reading every
-// match (through the trigram index where the text gives trigrams) and sorting them.
+// The cheapest plain ways to the same first screen: the walk of the list's order through the
+// index that holds it (clientes_listado_por_descripcion, each name lower-cased beside it, so the
+// walk compares what the index holds, index-only), the planner kept to it until a screen of
+// matches; and the read of every match through the index that suits the text (the letters and
+// pairs for one or two letters, the trigrams otherwise) with a top-N sort, the planner kept from
+// walking an order.
 bench::BareWays bareWays()
 {
-    const QString plain = QStringLiteral(
-        "SELECT clientes, descripcion, ruc, telefono, direccion FROM public.clientes "
-        "WHERE descripcion ILIKE '%' || $1 || '%' ORDER BY descripcion ASC, clientes ASC LIMIT %1")
-                              .arg(kFirstScreenRows);
-    return bench::bareWaysOf(plain);
+    const QString columns = QStringLiteral("SELECT clientes, descripcion, ruc, telefono, direccion FROM public.clientes ");
+    const QString order = QStringLiteral(" ORDER BY descripcion ASC, clientes ASC LIMIT %1").arg(kFirstScreenRows);
+    const QString walked = columns + QStringLiteral("WHERE lower(descripcion) LIKE lower('%' || $1 || '%')") + order;
+    const QString read = columns
+                         + QStringLiteral("WHERE CASE WHEN public.gramas_de_texto_buscado($1) IS NULL "
+                                          "THEN descripcion ILIKE '%' || $1 || '%' "
+                                          "ELSE public.gramas_de_texto(lower(descripcion)) @> public.gramas_de_texto_buscado($1) END")
+                         + order;
+    return {bench::bareWaysOf(walked).walk, bench::bareWaysOf(read).readAll};
+}
+
+// The grid of shapes: each a mark of its own (four letters no name holds, no trigram shared with
+// the others' first three) appended to the names at the places of the list's order the shape
+// says: none, 30 or 400 among the first 8,000 names, then 1,000 or 60,000 later, packed from the
+// 100,001st name on or spread evenly over the rest of the list. One UPDATE marks them all. Each
+// is searched by its mark and, some, with a leading space (a word's start: trigrams that more
+// names hold).
+struct Shape
+{
+    const char *mark;
+    int early;
+    int later;
+    bool packed;
+};
+constexpr Shape kShapes[] = {
+    {"Qjhf", 0, 1000, true},   {"Qjfh", 0, 1000, false},   {"Qhjf", 0, 60000, true},   {"Qhfj", 0, 60000, false},
+    {"Qfjh", 30, 1000, true},  {"Qfhj", 30, 1000, false},  {"Jqhf", 30, 60000, true},  {"Jqfh", 30, 60000, false},
+    {"Jhqf", 400, 1000, true}, {"Jhfq", 400, 1000, false}, {"Jfqh", 400, 60000, true}, {"Jfhq", 400, 60000, false},
+};
+// Texts with one-letter words, as typed: the end of one word and the start of the next, whose
+// read finds common trigrams only; and whole words with an initial.
+const QStringList kOneLetterWords = {QStringLiteral("o Fe"),  QStringLiteral("e R"),  QStringLiteral("nez F"),
+                                     QStringLiteral("nez B"), QStringLiteral("na R"), QStringLiteral("a M"),
+                                     QStringLiteral("Vera L")};
+
+QString shapeLabel(const Shape &shape)
+{
+    return QStringLiteral("%1 of the first 8,000, %2 later %3")
+        .arg(shape.early)
+        .arg(shape.later)
+        .arg(shape.packed ? QStringLiteral("packed") : QStringLiteral("spread"));
+}
+
+bool markShapes(QSqlDatabase &db)
+{
+    QStringList rows;
+    for (const Shape &shape : kShapes)
+        rows << QStringLiteral("('%1', %2, %3, %4)")
+                    .arg(QLatin1String(shape.mark))
+                    .arg(shape.early)
+                    .arg(shape.later)
+                    .arg(shape.packed ? QStringLiteral("true") : QStringLiteral("false"));
+    QSqlQuery q(db);
+    return q.exec(QStringLiteral(
+               "UPDATE clientes AS c SET descripcion = c.descripcion || m.marcas "
+               "FROM (SELECT l.clientes, string_agg(' ' || f.marca, '' ORDER BY f.marca) AS marcas "
+               "FROM (VALUES %1) AS f (marca, tempranos, tardios, juntos) "
+               "JOIN (SELECT clientes, row_number() OVER (ORDER BY descripcion, clientes) AS lugar, "
+               "count(*) OVER () AS nombres FROM clientes) AS l "
+               "ON (l.lugar <= 8000 AND f.tempranos > 0 AND l.lugar % (8000 / f.tempranos) = 0) "
+               "OR (l.lugar > 8000 AND f.juntos AND l.lugar BETWEEN 100001 AND 100000 + f.tardios) "
+               "OR (l.lugar > 8000 AND NOT f.juntos AND (l.lugar - 8000) % ((l.nombres - 8000) / f.tardios) = 0 "
+               "AND l.lugar - 8000 <= (l.nombres - 8000) / f.tardios * f.tardios) "
+               "GROUP BY l.clientes) AS m WHERE m.clientes = c.clientes")
+                      .arg(rows.join(QStringLiteral(", "))))
+           && q.exec(QStringLiteral("VACUUM (ANALYZE) clientes"));
 }
 
 // One customer in ten renamed "Zyx …", then one in five of those after the first 14,000 names of
@@ -131,6 +199,20 @@ int main(int argc, char **argv)
     bench::Goals goals;
     bench::runSearchComparison(db, goals, QStringLiteral("CustomerSearch"), texts, indexed, bareWays(), true,
                                kIterations, kFirstScreenRows);
+
+    // the grid of shapes, on the same data marked, each text against both plain ways in the same run
+    if (!markShapes(db))
+        return bench::setupFailed(QSqlQuery(db).lastError().text());
+    QStringList shapeTexts;
+    std::printf("\nshapes of the grid (the text, where its matches lie in the list's order):\n");
+    for (const Shape &shape : kShapes) {
+        const QString mark = QLatin1String(shape.mark);
+        shapeTexts << mark << QStringLiteral(" ") + mark.toLower();
+        std::printf("  \"%s\", \" %s\": %s\n", shape.mark, qPrintable(mark.toLower()), qPrintable(shapeLabel(shape)));
+    }
+    std::printf("  one-letter words: %s\n", qPrintable(kOneLetterWords.join(QStringLiteral(", "))));
+    bench::runSearchComparison(db, goals, QStringLiteral("CustomerSearch, forma"), shapeTexts + kOneLetterWords,
+                               indexed, bareWays(), false, kIterations, kFirstScreenRows);
     benchmark::Shutdown();
     bench::firstScreensOverSamples(db, goals, QStringLiteral("CustomerSearch"), QStringLiteral("clientes"), indexed,
                                    bareWays(), kOverSamples, kSamples, 3, kFirstScreenRows);

@@ -5,7 +5,7 @@
 #include "customers/domestic_lists.h"
 #include "customers/labelled_lines.h"
 
-#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -31,22 +31,6 @@ const QString kFound = found(kListed);
 // The matches' keys and names alone: the screen sorted out of them takes its other columns by number.
 const QString kFoundKeys = found(QStringLiteral(
     "SELECT public.clientes.clientes, public.clientes.descripcion FROM public.clientes "));
-// The names of the list's order from the one after the first `skipped` on, as many as `names`,
-// walked through clientes_listado_por_descripcion, and the first `rows` of them that hold the text:
-// the walk stops at the last of those (each an expression). The index holds each name
-// lower-cased, as ILIKE lower-cases both sides before it compares them: LIKE on that matches
-// exactly what ILIKE matches, without lower-casing each name again (a fifth of the cost a name).
-// Names skipped cost a fifth of those walked.
-QString walkedNames(const QString &skipped, const QString &names, const QString &rows)
-{
-    return QStringLiteral(
-               "SELECT clientes, descripcion, ruc, telefono, direccion FROM (SELECT public.clientes.clientes, "
-               "public.clientes.descripcion, public.clientes.ruc, public.clientes.telefono, "
-               "public.clientes.direccion, lower(public.clientes.descripcion) AS minusculas FROM public.clientes "
-               "ORDER BY public.clientes.descripcion ASC, public.clientes.clientes ASC LIMIT %2 OFFSET %1) AS listed "
-               "WHERE listed.minusculas LIKE lower('%' || :texto || '%') LIMIT %3")
-        .arg(skipped, names, rows);
-}
 // The first screen of `keys` (numbers and names of customers) in the list's order, with the
 // columns the list shows, taken by number.
 QString screenOfKeys(const QString &keys)
@@ -59,77 +43,101 @@ QString screenOfKeys(const QString &keys)
         .arg(keys, kListOrder, QString::number(rt::kFirstScreenRows));
 }
 
+// How the read of a text is weighed against the walk. A text the statistics' sample of names
+// (nombres_de_muestra_de_clientes(), 14_customer_search.sql) shows is held by thousands of names: its
+// read, whose index builds its answer for every match before the first row, costs about what
+// reading them all costs, known up front (`whole`, in names walked: the names the sample's share
+// gives, each at its index's cost), so the walk leads, read only once the walks cost as much.
+// Likewise a text read by its trigrams whose words are all shorter than three letters (a
+// one-letter word, the end of one name and the start of the next), which gives no trigram or only
+// common ones, so that its read rechecks much of the table: costed as reading the whole table.
+// Any other text (`in_steps`) is read in steps, each costed by the matches it reads. Beside them
+// the names the table holds, as the statistics last counted them.
+QString readCosts()
+{
+    return QStringLiteral(
+               "SELECT r.names, r.selective AND r.seen = 0 AS in_steps, (CASE WHEN NOT r.selective THEN r.names * %1 "
+               "WHEN r.letters THEN r.names * r.seen / r.sampled * %2 ELSE r.names * r.seen / r.sampled * %3 END)::bigint "
+               "AS whole FROM (SELECT greatest(c.reltuples, 0) AS names, b.letters, b.letters "
+               "OR (SELECT coalesce(max(length(w)), 0) FROM regexp_split_to_table(lower(:texto), '[^[:alnum:]]+') AS w) >= 3 "
+               "AS selective, sample.seen, greatest(sample.sampled, 1) AS sampled "
+               "FROM pg_catalog.pg_class AS c "
+               "CROSS JOIN (SELECT public.gramas_de_texto_buscado(:texto) IS NOT NULL AS letters) AS b "
+               "CROSS JOIN (SELECT count(*) FILTER (WHERE h.descripcion ILIKE '%' || :texto || '%') AS seen, count(*) AS sampled "
+               "FROM unnest(public.nombres_de_muestra_de_clientes()) AS h (descripcion)) AS sample "
+               "WHERE c.oid = 'public.clientes'::regclass) AS r")
+        .arg(QString::number(kNamesWalkedPerTableNameRead), QString::number(kNamesWalkedPerLettersMatchRead),
+             QString::number(kNamesWalkedPerTrigramMatchRead));
+}
+
 } // namespace
 
 QString customerFirstScreenByName(int namesWalked)
 {
-    // Each step runs only when the ones before it left the screen unfilled, and which one answers
-    // is decided by what was read, never by the planner's estimate:
-    // 0. the first names of the order walked: a text that many names hold ends there;
-    // 1. where they hold a tenth of a screen or more, the names that hold the text read through
-    //    their index, up to kMatchesLookedAt of them: a text that fewer names hold (the first
-    //    names' own, "Acosta Acosta, M") is answered from them, not walked on for;
-    // 2. where there were that many, the names after the first walked on, as far as three times
-    //    the names a whole screen takes at the pace the first names gave, at most
-    //    kNamesWalkedOnByPace times the first walk (the first names of the order are no fair
-    //    sample of the rest): a text that many names hold all along the order (a surname's end
-    //    and the next one's start) ends there, not in the read of its thousands of names;
-    // 3. the read of the matches taken on, up to kMatchesReadFirst: a text that fewer names hold
-    //    is answered from them, its first screen sorted out of their keys and names (a top-N
-    //    sort), the other columns taken by number;
-    // 4. where there were that many, the names after those walked walked on, as far as costs about
-    //    half what that read did (kNamesWalkedPerMatchRead names a match): a text that thousands
-    //    of names hold from some way into the order ends there;
-    // 5. the read taken on to the last match and the first screen sorted out of them all: a text
-    //    that thousands of names hold only late in the order (the "Zyx" names).
+    // Walking the list's order until a screen of names holds the text, and reading every name
+    // that holds it through its index and sorting them, take turns in rounds (`search`, one row a
+    // round), weighed by what each costs in time, counted in names walked: a match read costs
+    // kNamesWalkedPerMatchRead of them. Each round first reads on to `read_upto` matches in all
+    // (fewer there: they are the answer), then walks `walk_length` names on from where the walks
+    // ended (a screen among the names walked, or the end of the list: they are the answer). Each
+    // step spends what both ways spent before it, so that whichever way ends the search, the
+    // other spent at most about twice what the one that ended needed, wherever the matches lie:
+    // - the first round reads nothing and walks `namesWalked` names: a text that many names hold
+    //   ends there, before any read of its thousands;
+    // - a text whose read is selective (its index finds the names that hold it) then reads on as
+    //   far as both ways cost, and walks on likewise: a text that a thousand names hold, few of
+    //   them first, is answered by its first read, after a walk of a couple of milliseconds;
+    // - a text whose read is the table's (readCosts()) is walked on, each walk as long as the
+    //   walks before it, until they have cost what that read costs, and only then read: the walk
+    //   leads, and finds the screen or the end of the list first.
     // The index tells only which names may hold the text, so any look at the matches reads the
-    // index whole: they are read once, kept as they are read (`matching`), each step reading on
-    // from where the one before stopped. A text that few names hold pays for the first walk
-    // before it is read.
-    const int screen = rt::kFirstScreenRows;
-    const int fewestToPace = screen / 10;
-    const int paceMargin = 3;
-    const int readFirst = std::max(kMatchesReadFirst * namesWalked / kNamesWalked, kMatchesLookedAt);
-    const QString firstMatches = QStringLiteral("(SELECT matches FROM paces)");
-    const QString walkedOnCount = QStringLiteral("(SELECT count(*) FROM walked_on)");
-    const QString walksCount = QStringLiteral("(SELECT count(*) FROM walks)");
-    const QString readFirstCount = QStringLiteral("(SELECT matches FROM read_first)");
-    const QString walkedOnTo
-        = QStringLiteral("CASE WHEN matches >= %1 AND matches < %2 THEN least(%3, %4 / matches) ELSE %5 END")
-              .arg(QString::number(fewestToPace), QString::number(screen),
-                   QString::number(kNamesWalkedOnByPace * namesWalked),
-                   QString::number(paceMargin * namesWalked * screen), QString::number(namesWalked));
-    // Each walk on is kept with the walks before it, so the last one holds the screen they found.
-    const QString walkedOn = walkedNames(
-        QString::number(namesWalked), QStringLiteral("(SELECT walked_on_to - %1 FROM paces)").arg(namesWalked),
-        QStringLiteral("(SELECT CASE WHEN walked_on_to > %1 AND (SELECT matches FROM looked) = %2 "
-                       "THEN %3 - matches ELSE 0 END FROM paces)")
-            .arg(QString::number(namesWalked), QString::number(kMatchesLookedAt), QString::number(screen)));
-    const QString walkedFurther = walkedNames(
-        QStringLiteral("(SELECT walked_on_to FROM paces)"), QString::number(kNamesWalkedPerMatchRead * readFirst),
-        QStringLiteral("(SELECT CASE WHEN %1 = %2 THEN %3 - %4 ELSE 0 END)")
-            .arg(readFirstCount, QString::number(readFirst), QString::number(screen), walkedOnCount));
-    const QString screenOfMatches = QStringLiteral("matching WHERE %1 %2 %3 AND %4 < %5");
+    // index whole: they are read once, kept as they are read (`matching`), each round reading on
+    // from where the one before stopped. A walk goes on past the names walked before it (OFFSET:
+    // a name passed costs about half a name walked, less than comparing each name with the last
+    // one walked) and stops at the screen's last match. That the walks passed the list's end is
+    // known from the count of its names, taken only once they have walked as many as the
+    // statistics count.
+    const QString screen = QString::number(rt::kFirstScreenRows);
+    const QString perMatch = QString::number(kNamesWalkedPerMatchRead);
+    const QString ctes = QStringLiteral(
+        "matching AS MATERIALIZED (SELECT clientes, descripcion FROM %1), "
+        "costs AS MATERIALIZED (%2), "
+        "listed AS MATERIALIZED (SELECT count(*) AS names FROM public.clientes), "
+        // a round: the matches it reads up to, the names it walks, how many the walks walked
+        // before it, the matches they found, and the way that answered (1 read, 2 walked)
+        "search (read_upto, walk_length, walked, found, answer) AS ("
+        "SELECT 0::bigint, %3::bigint, 0::bigint, ARRAY[]::numeric[], NULL::int "
+        "UNION ALL SELECT next.read_upto, next.walk_length, sofar.walked, sofar.found, "
+        "CASE WHEN reading.ended THEN 1 WHEN cardinality(sofar.found) = %4 THEN 2 "
+        "WHEN sofar.walked >= costs.names AND sofar.walked >= (SELECT names FROM listed) THEN 2 END "
+        "FROM search AS s CROSS JOIN costs "
+        "CROSS JOIN LATERAL (SELECT count(*) < s.read_upto AS ended FROM (SELECT FROM matching LIMIT s.read_upto) AS read) "
+        "AS reading "
+        // OFFSET 0: the walk runs once, not once for each use of its keys. The index holds each
+        // name lower-cased, as ILIKE lower-cases both sides before it compares them: LIKE on that
+        // matches exactly what ILIKE matches, without lower-casing each name again.
+        "CROSS JOIN LATERAL (SELECT ARRAY(SELECT w.clientes FROM (SELECT public.clientes.clientes, "
+        "lower(public.clientes.descripcion) AS minusculas FROM public.clientes %5 OFFSET s.walked LIMIT s.walk_length) AS w "
+        "WHERE w.minusculas LIKE lower('%' || :texto || '%') AND NOT reading.ended LIMIT %4 - cardinality(s.found)) AS keys "
+        "OFFSET 0) AS walk "
+        "CROSS JOIN LATERAL (SELECT s.walked + s.walk_length AS walked, s.found || walk.keys AS found) AS sofar "
+        "CROSS JOIN LATERAL (SELECT CASE WHEN costs.in_steps THEN 2 * s.read_upto + sofar.walked / %6 "
+        "WHEN sofar.walked >= costs.whole THEN %7 ELSE 0 END AS read_upto) AS reads "
+        "CROSS JOIN LATERAL (SELECT reads.read_upto, greatest(CASE WHEN costs.in_steps "
+        "THEN reads.read_upto * %6 + sofar.walked ELSE least(sofar.walked, costs.whole - sofar.walked) END, 1) "
+        "AS walk_length) AS next "
+        "WHERE s.answer IS NULL), "
+        "chosen AS MATERIALIZED (SELECT answer, found FROM search WHERE answer IS NOT NULL)")
+                             .arg(kFoundKeys, readCosts(), QString::number(namesWalked), screen, kListOrder, perMatch,
+                                  QString::number(std::numeric_limits<qint64>::max()));
     return QStringLiteral(
-               "WITH walked AS MATERIALIZED (%1), "
-               "paces AS (SELECT matches, %2 AS walked_on_to FROM (SELECT count(*) AS matches FROM walked) AS first_walk), "
-               "matching AS MATERIALIZED (SELECT clientes, descripcion FROM %3WHERE %4 < %5), "
-               "looked AS (SELECT count(*) AS matches FROM (SELECT 1 FROM matching WHERE %4 >= %6 LIMIT %7) AS looked_at), "
-               "walked_on AS MATERIALIZED (SELECT * FROM walked UNION ALL (%8)), "
-               "read_first AS (SELECT count(*) AS matches FROM (SELECT 1 FROM matching WHERE %9 < %5 LIMIT %10) "
-               "AS first_matches), "
-               "walks AS MATERIALIZED (SELECT * FROM walked_on UNION ALL (%11)) "
-               "SELECT * FROM walks WHERE %12 = %5 "
-               "UNION ALL (%13) "
-               "UNION ALL (%14)")
-        .arg(walkedNames(QStringLiteral("0"), QString::number(namesWalked), QString::number(screen)), walkedOnTo,
-             kFoundKeys, firstMatches, QString::number(screen), QString::number(fewestToPace),
-             QString::number(kMatchesLookedAt), walkedOn, walkedOnCount, QString::number(readFirst), walkedFurther,
-             walksCount,
-             screenOfKeys(screenOfMatches.arg(readFirstCount, QStringLiteral("<"), QString::number(readFirst),
-                                              walksCount, QString::number(screen))),
-             screenOfKeys(screenOfMatches.arg(readFirstCount, QStringLiteral("="), QString::number(readFirst),
-                                              walksCount, QString::number(screen))));
+               "WITH RECURSIVE %1 "
+               "(SELECT public.clientes.clientes, public.clientes.descripcion, public.clientes.ruc, "
+               "public.clientes.telefono, public.clientes.direccion FROM (SELECT unnest(found) AS clientes FROM chosen "
+               "WHERE answer = 2) AS screen JOIN public.clientes ON public.clientes.clientes = screen.clientes "
+               "ORDER BY public.clientes.descripcion ASC, public.clientes.clientes ASC) "
+               "UNION ALL (%2)")
+        .arg(ctes, screenOfKeys(QStringLiteral("matching WHERE (SELECT answer FROM chosen) = 1")));
 }
 
 namespace {

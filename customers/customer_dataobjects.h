@@ -9,24 +9,26 @@ inline const QString kDwAbmClientes = QStringLiteral("dw_abm_clientes");
 // regard to case. The text travels as a bound value, so "%" and "_" keep their pattern meaning.
 rt::DataObject ww_clientes();
 // How many names of the list's order the first screen of the customer browse walks before it
-// looks further (customerFirstScreenByName): as far as the first screen of a name held by
-// thousands of customers (a surname, a company suffix) that sorts after the first names is still
-// found by the walk in less than it costs to read them all.
+// reads any match (customerFirstScreenByName): a text that more than one name in eighty holds
+// ends there, in a couple of milliseconds, before any read of its thousands; the walks and reads
+// after it take turns by what each costs.
 inline constexpr int kNamesWalked = 80 * rt::kFirstScreenRows;
-// How many of the names that hold the text are read before the walk goes on at the pace the first
-// names gave: a text that fewer hold is answered from them.
-inline constexpr int kMatchesLookedAt = 2 * rt::kFirstScreenRows;
-// How far the walk goes on where the first names hold part of a screen, at most: so many times the
-// names first walked.
-inline constexpr int kNamesWalkedOnByPace = 6;
-// How many of the names that hold the text are read before the walk goes on again where the first
-// names held too few (for kNamesWalked names walked first; in proportion for others, never fewer
-// than kMatchesLookedAt): more than a company's word or a late name and initial hold
-// ("Comercial", "Zyx G"), which are read at once.
-inline constexpr int kMatchesReadFirst = 3000;
-// How many names are walked on for each match that bounded read read: a name walked costs about a
-// sixth of a match read through its index, so the walk on costs about half what that read did.
-inline constexpr int kNamesWalkedPerMatchRead = 3;
+// What a name that holds the text costs read through its index, in names walked through the
+// list's order (measured on the benchmark's 200,000 customers: 1 to 2 microseconds a match, the
+// index's look included, against 0.2 a name walked): the walk and the read take turns by what
+// each has cost.
+inline constexpr int kNamesWalkedPerMatchRead = 6;
+// What reading every name that holds the text costs, a name, in names walked, where the statistics'
+// sample of names shows the text often enough to count its names (measured on the benchmark's
+// 200,000 customers: about 0.55 microseconds a match through the letters index and 1.4 through the
+// trigrams, the index's answer for every match built before the first row, against 0.12 a name
+// walked). Taken on the low side: a read costed low is read early, at worst twice what it costs.
+inline constexpr int kNamesWalkedPerLettersMatchRead = 4;
+inline constexpr int kNamesWalkedPerTrigramMatchRead = 10;
+// What a name of the table costs where the read of a text cannot be selective (its words all
+// shorter than three letters: the read rechecks most names, as ILIKE over the table does), in
+// names walked: about four.
+inline constexpr int kNamesWalkedPerTableNameRead = 4;
 // The statement of the browse's first screen (its text the argument :texto): the same rows in the
 // same order as the whole list's first screen, read the cheaper way for where the matches lie.
 QString customerFirstScreenByName(int namesWalked);

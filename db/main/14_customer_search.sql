@@ -1,16 +1,18 @@
 -- The customer browse finds customers by part of their name (descripcion ILIKE '%text%', listed
--- by descripcion then number). Its first screen is read apart (customers/customer_dataobjects.cpp):
--- - the first names of the list's order are walked through this index, which holds every column
---   the browse lists, in the browse's order, and each name lower-cased: ILIKE lower-cases both
---   sides and compares them as LIKE does, so LIKE on the lower-cased name matches the same names
---   without lower-casing each one again, a fifth of the cost of a name walked;
--- - when they hold less than a screen, the names that hold the text are found through an index
---   (three letters or more: the trigram index of 09_customers.sql; one or two: the letters and
---   pairs below), once, a bounded number of them at a time: fewer, and the first screen is sorted
---   out of them; as many, and the walk goes on a bounded way (as far as the first names' pace of
---   matches bears, or as reading them cost) before more of them are read.
--- Which way is taken is decided by the names themselves, not by the statistics' sample, and each
--- way costs at most what it reads: bounded walks, or the names that hold the text.
+-- by descripcion then number). Its first screen is read apart (customers/customer_dataobjects.cpp),
+-- by two ways that take turns, weighed by what each costs in time:
+-- - walking the names of the list's order through this index, which holds every column the browse
+--   lists, in the browse's order, and each name lower-cased: ILIKE lower-cases both sides and
+--   compares them as LIKE does, so LIKE on the lower-cased name matches the same names without
+--   lower-casing each one again; each walk goes on past the names walked before it;
+-- - reading the names that hold the text through an index (three letters or more: the trigram
+--   index of 09_customers.sql; one or two: the letters and pairs below), once, on from where the
+--   last read stopped, and sorting the screen out of them.
+-- The first names are walked first; then each step spends what both ways spent before it, so the
+-- way that did not answer spent about as much as the one that did, wherever the matches lie. A
+-- text whose words are all shorter than three letters gives the trigram index nothing selective:
+-- its read is costed as the whole table's, and the walk leads; so it does for a text the
+-- statistics' sample of names shows, its read costed by the matches the sample counts.
 CREATE INDEX IF NOT EXISTS clientes_listado_por_descripcion
     ON clientes (descripcion, clientes, lower(descripcion)) INCLUDE (ruc, telefono, direccion);
 
@@ -41,6 +43,19 @@ AS $$
 $$;
 
 CREATE INDEX IF NOT EXISTS clientes_gramas_descripcion ON clientes USING gin (gramas_de_texto(lower(descripcion)));
+
+-- The names the statistics last sampled of the customers' (the histogram of descripcion, a
+-- hundred or so): the share of them that holds a text tells, before any read, that thousands of
+-- names hold it. PL/pgSQL keeps its plan for the session, so the statistics' view is planned once
+-- a session, not at every search.
+CREATE OR REPLACE FUNCTION nombres_de_muestra_de_clientes() RETURNS text[]
+    LANGUAGE plpgsql STABLE PARALLEL SAFE
+AS $$
+BEGIN
+    RETURN (SELECT s.histogram_bounds::text::text[] FROM pg_catalog.pg_stats AS s
+            WHERE s.schemaname = 'public' AND s.tablename = 'clientes' AND s.attname = 'descripcion');
+END
+$$;
 
 -- Searches by contained text go from one letter (most rows) to a whole name (a few rows): a plan
 -- kept for the statement fits one or the other, never both, and the runtime keeps its statements

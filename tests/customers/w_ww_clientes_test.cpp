@@ -214,10 +214,8 @@ TEST_F(CustomerBrowseTest, ScreensOfNamesThatSortAfterManyOthersAreListedWholeIn
 
 // The first screen's statement run as the browse binds it, with a walk short enough to place
 // names on either side of its end: the customers it lists, which of its parts answered (0 the
-// names walked, the first ones or on after them, 1 the matches read when fewer than it reads
-// before walking on, 2 every match read after the walks; -1 none), and how many times the names
-// that hold the text were read through their index (their condition, the ILIKE or the letters
-// and pairs).
+// names walked, 1 the matches read; -1 none), and how many times the names that hold the text
+// were read through their index (their condition, the ILIKE or the letters and pairs).
 struct FirstScreenAnswer
 {
     QList<long> codes;
@@ -245,34 +243,53 @@ FirstScreenAnswer firstScreenWalking(QSqlDatabase db, int namesWalked, const QSt
 TEST_F(CustomerBrowseTest, EveryWayToTheFirstScreenListsTheListsFirstScreenReadingTheMatchesOnceAtMost)
 {
     // Names "Aa 00001" on, first in the list's order; those in the ranges end in " qwk". The
-    // first 400 names are walked; where they hold a tenth of a screen or more but less than a
-    // screen, and 200 matches or more are read, the walk goes on (three times as far as a screen
-    // takes at their pace, up to 2,400 names); then up to 200 matches are read, and where there
-    // are that many, the walk goes on for 600 names more before every match is read, once.
+    // first 400 names are walked; then, for a text whose read is selective ("Qw" by its letters,
+    // "qwk" by its trigrams), the matches are read on to 66, 331... in all, each read followed by
+    // a walk on of 796, 3,182... names; a text whose words are all shorter than three letters
+    // (" qW") is walked on alone, each walk as long as the ones before it, its read costed as the
+    // table's; so is a text the statistics' sample of names shows, its read costed by the matches
+    // the sample counts, cheaper by its letters than by its trigrams. A walk past the list's end
+    // answers with what it found.
     constexpr int kWalked = 400;
-    const struct
+    struct FirstScreenCase
     {
         const char *label;
         int names;
         std::vector<std::pair<int, int>> matching;
-        int part;
-    } cases[] = {
-        {"a screen among the first names", 400, {{51, 150}, {300, 400}}, 0},
-        {"a screen among the names walked, its last the last walked", 400, {{52, 150}, {400, 400}}, 0},
-        {"one match, late", 400, {{399, 399}}, 1},
-        {"a screen in all, none among the first names", 400, {{151, 250}}, 0},
-        {"a screen in all, none among the names walked", 600, {{401, 500}}, 1},
-        {"fewer than a screen in all, among the first names", 200, {{1, 50}}, 1},
-        {"the screen's last match one name past the walk", 500, {{52, 150}, {401, 460}}, 1},
-        {"a screen and one, none among the names walked", 600, {{401, 501}}, 1},
-        {"no match", 200, {}, -1},
-        {"a screen among thousands, less of it among the first names", 3000, {{101, 130}, {1001, 3000}}, 0},
-        {"a screen among hundreds only after the first names", 1200, {{601, 1200}}, 0},
-        {"a screen after the walk on by pace, among hundreds", 3000, {{301, 320}, {2501, 2700}}, 0},
-        {"hundreds of matches, all past every walk", 2000, {{1501, 2000}}, 2},
+        int lettersPart;     // "Qw"
+        int trigramsPart;    // "qwk"
+        int shortWordsPart;  // " qW"
     };
-    // two letters (their pairs), a longer text and one with a space (their trigrams)
-    const QString texts[] = {QStringLiteral("Qw"), QStringLiteral("qwk"), QStringLiteral(" qW")};
+    const FirstScreenCase cases[] = {
+        {"a screen among the first names", 400, {{51, 150}, {300, 400}}, 0, 0, 0},
+        {"a screen among the names walked, its last the last walked", 400, {{52, 150}, {400, 400}}, 0, 0, 0},
+        {"one match, late", 400, {{399, 399}}, 1, 1, 0},
+        {"a screen in all, none among the first names", 400, {{151, 250}}, 0, 0, 0},
+        {"a screen in all, none among the names walked first", 600, {{401, 500}}, 1, 0, 0},
+        {"fewer than a screen in all, among the first names", 200, {{1, 50}}, 0, 0, 0},
+        {"the screen's last match one name past the first walk", 500, {{52, 150}, {401, 460}}, 0, 0, 0},
+        {"a screen and one, none among the names walked first", 600, {{401, 501}}, 1, 0, 0},
+        {"no match", 200, {}, -1, -1, -1},
+        {"a screen among thousands, less of it among the first names", 3000, {{101, 130}, {1001, 3000}}, 0, 0, 0},
+        {"a screen among hundreds only after the first names", 1200, {{601, 1200}}, 0, 0, 0},
+        {"twenty first, two hundred far on: read after two walks", 3000, {{301, 320}, {2501, 2700}}, 1, 1, 0},
+        {"hundreds of matches, past the first walks", 2000, {{1501, 2000}}, 0, 0, 0},
+        {"a few matches far on: read before the walks reach them", 3000, {{2001, 2015}}, 1, 1, 0},
+        {"a few first, two hundred and fifty far on: read after two walks", 6000, {{41, 41}, {81, 81}, {121, 121},
+                                                                                    {161, 161}, {201, 201}, {241, 241},
+                                                                                    {281, 281}, {321, 321}, {361, 361},
+                                                                                    {400, 400}, {5001, 5250}},
+         1, 1, 0},
+        {"a screen just past the first walk among thousands read late", 4000, {{401, 3400}}, 0, 0, 0},
+        {"a thousand far on, a sixth of the names: its letters read, its trigrams walked", 6000, {{5001, 6000}}, 1, 0, 0},
+    };
+    const struct
+    {
+        QString text;
+        int FirstScreenCase::*part;
+    } texts[] = {{QStringLiteral("Qw"), &FirstScreenCase::lettersPart},
+                 {QStringLiteral("qwk"), &FirstScreenCase::trigramsPart},
+                 {QStringLiteral(" qW"), &FirstScreenCase::shortWordsPart}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
         forgetTestRows();
@@ -284,7 +301,9 @@ TEST_F(CustomerBrowseTest, EveryWayToTheFirstScreenListsTheListsFirstScreenReadi
                              "FROM generate_series(1, %2) n")
                   .arg(matching.join(QStringLiteral(" OR ")))
                   .arg(c.names));
-        for (const QString &text : texts) {
+        // the statistics count the names, as at any database at work
+        admin(QStringLiteral("ANALYZE clientes"));
+        for (const auto &[text, part] : texts) {
             SCOPED_TRACE(text.toStdString());
             const FirstScreenAnswer answer = firstScreenWalking(database().admin(), kWalked, text);
             QList<long> expected;
@@ -296,7 +315,7 @@ TEST_F(CustomerBrowseTest, EveryWayToTheFirstScreenListsTheListsFirstScreenReadi
             while (q.next())
                 expected << q.value(0).toLongLong();
             EXPECT_EQ(answer.codes, expected);
-            EXPECT_EQ(answer.part, c.part);
+            EXPECT_EQ(answer.part, c.*part);
             EXPECT_LE(answer.matchReads, 1);
         }
     }

@@ -18,6 +18,7 @@
 #include <algorithm>
 
 using intl::test::WindowDriver;
+using intl::test::TypingAtLeisure;
 
 namespace {
 
@@ -133,17 +134,6 @@ PlainListRow plainListAfter(PlainListRow current, Qt::Key key, const QComboBox &
     }
     return {std::clamp(row, 0, last)};
 }
-
-// Letters typed close together make one search, however slow the machine.
-class TypingAtLeisure
-{
-public:
-    TypingAtLeisure() : m_interval(QApplication::keyboardInputInterval()) { QApplication::setKeyboardInputInterval(60000); }
-    ~TypingAtLeisure() { QApplication::setKeyboardInputInterval(m_interval); }
-
-private:
-    int m_interval;
-};
 
 // Opens the form of `where` and goes to the row whose list is meant, as the clerk does: its number.
 long goToListRow(WindowDriver &driver, const ListInForm &where)

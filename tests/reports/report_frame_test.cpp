@@ -1,7 +1,6 @@
 // The frame every report window shares: opening, the resize rule, the customer list, Imprimir,
 // paging and zoom.
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
 #include <QTest>
@@ -171,10 +170,10 @@ TEST_F(ReportFrameTest, TheCustomerListOpenedOnNoCustomerChoosesOnlyWhatTheClerk
         // a number typed as one repeated digit is that customer's
         QComboBox *list = m_driver->openListInGrid(QStringLiteral("dw_2"), QStringLiteral("clientes_1"), 1);
         ASSERT_NE(list, nullptr);
-        const int interval = QApplication::keyboardInputInterval();
-        QApplication::setKeyboardInputInterval(60000);   // one search, however slow the machine
-        WindowDriver::sendText(list->view(), QStringLiteral("11"));
-        QApplication::setKeyboardInputInterval(interval);
+        {
+            const intl::test::TypingAtLeisure typing;
+            WindowDriver::sendText(list->view(), QStringLiteral("11"));
+        }
         EXPECT_TRUE(intl::test::openListOf(*list).highlighted.endsWith(QStringLiteral("\t11")))
             << intl::test::openListOf(*list).highlighted.toStdString();
         WindowDriver::sendKey(list->view(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));

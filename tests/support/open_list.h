@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QApplication>
 #include <QList>
 #include <QStringList>
 
@@ -33,5 +34,19 @@ OpenList openListOf(const QComboBox &combo);
 // and every column whole under `headings` (none for a plain list or one drawn without them).
 // Answers what the list shows.
 OpenList expectOpenListFillsTheScreen(const QComboBox &combo, const QStringList &headings, const QString &chosen);
+
+// Letters typed into an open list close together make one search, however slow the machine:
+// the typing interval is long while this lives.
+class TypingAtLeisure
+{
+public:
+    TypingAtLeisure() : m_interval(QApplication::keyboardInputInterval()) { QApplication::setKeyboardInputInterval(60000); }
+    ~TypingAtLeisure() { QApplication::setKeyboardInputInterval(m_interval); }
+    TypingAtLeisure(const TypingAtLeisure &) = delete;
+    TypingAtLeisure &operator=(const TypingAtLeisure &) = delete;
+
+private:
+    int m_interval;
+};
 
 } // namespace intl::test

@@ -5,7 +5,6 @@
 #include "customers/domestic_lists.h"
 #include "customers/labelled_lines.h"
 
-#include <limits>
 
 namespace {
 
@@ -87,9 +86,11 @@ QString customerFirstScreenByName(int namesWalked)
     // - a text whose read is selective (its index finds the names that hold it) then reads on as
     //   far as both ways cost, and walks on likewise: a text that a thousand names hold, few of
     //   them first, is answered by its first read, after a walk of a couple of milliseconds;
-    // - a text whose read is the table's (readCosts()) is walked on, each walk as long as the
-    //   walks before it, until they have cost what that read costs, and only then read: the walk
-    //   leads, and finds the screen or the end of the list first.
+    // - a text whose read is costed up front (readCosts()) is walked on in one walk as far as
+    //   that read costs (a walk stops at the screen's last match: a long one costs no more than a
+    //   short one where the screen lies early), and only then read, at once and sorted as it is
+    //   read, as the plain read is: the walk leads, and finds the screen or the end of the list
+    //   first, and the read after it costs what the read alone costs.
     // The index tells only which names may hold the text, so any look at the matches reads the
     // index whole: they are read once, kept as they are read (`matching`), each round reading on
     // from where the one before stopped. A walk goes on past the names walked before it (OFFSET:
@@ -104,12 +105,14 @@ QString customerFirstScreenByName(int namesWalked)
         "costs AS MATERIALIZED (%2), "
         "listed AS MATERIALIZED (SELECT count(*) AS names FROM public.clientes), "
         // a round: the matches it reads up to, the names it walks, how many the walks walked
-        // before it, the matches they found, and the way that answered (1 read, 2 walked)
+        // before it, the matches they found, and the way that answered (1 the matches read, 2
+        // walked, 3 the matches to read at once)
         "search (read_upto, walk_length, walked, found, answer) AS ("
         "SELECT 0::bigint, %3::bigint, 0::bigint, ARRAY[]::numeric[], NULL::int "
         "UNION ALL SELECT next.read_upto, next.walk_length, sofar.walked, sofar.found, "
         "CASE WHEN reading.ended THEN 1 WHEN cardinality(sofar.found) = %4 THEN 2 "
-        "WHEN sofar.walked >= costs.names AND sofar.walked >= (SELECT names FROM listed) THEN 2 END "
+        "WHEN sofar.walked >= costs.names AND sofar.walked >= (SELECT names FROM listed) THEN 2 "
+        "WHEN NOT costs.in_steps AND sofar.walked >= costs.whole THEN 3 END "
         "FROM search AS s CROSS JOIN costs "
         "CROSS JOIN LATERAL (SELECT count(*) < s.read_upto AS ended FROM (SELECT FROM matching LIMIT s.read_upto) AS read) "
         "AS reading "
@@ -122,14 +125,13 @@ QString customerFirstScreenByName(int namesWalked)
         "OFFSET 0) AS walk "
         "CROSS JOIN LATERAL (SELECT s.walked + s.walk_length AS walked, s.found || walk.keys AS found) AS sofar "
         "CROSS JOIN LATERAL (SELECT CASE WHEN costs.in_steps THEN 2 * s.read_upto + sofar.walked / %6 "
-        "WHEN sofar.walked >= costs.whole THEN %7 ELSE 0 END AS read_upto) AS reads "
+        "ELSE 0 END AS read_upto) AS reads "
         "CROSS JOIN LATERAL (SELECT reads.read_upto, greatest(CASE WHEN costs.in_steps "
-        "THEN reads.read_upto * %6 + sofar.walked ELSE least(sofar.walked, costs.whole - sofar.walked) END, 1) "
+        "THEN reads.read_upto * %6 + sofar.walked ELSE costs.whole - sofar.walked END, 1) "
         "AS walk_length) AS next "
         "WHERE s.answer IS NULL), "
         "chosen AS MATERIALIZED (SELECT answer, found FROM search WHERE answer IS NOT NULL)")
-                             .arg(kFoundKeys, readCosts(), QString::number(namesWalked), screen, kListOrder, perMatch,
-                                  QString::number(std::numeric_limits<qint64>::max()));
+                             .arg(kFoundKeys, readCosts(), QString::number(namesWalked), screen, kListOrder, perMatch);
     return QStringLiteral(
                "WITH RECURSIVE %1 "
                "(SELECT public.clientes.clientes, public.clientes.descripcion, public.clientes.ruc, "
@@ -137,7 +139,10 @@ QString customerFirstScreenByName(int namesWalked)
                "WHERE answer = 2) AS screen JOIN public.clientes ON public.clientes.clientes = screen.clientes "
                "ORDER BY public.clientes.descripcion ASC, public.clientes.clientes ASC) "
                "UNION ALL (%2)")
-        .arg(ctes, screenOfKeys(QStringLiteral("matching WHERE (SELECT answer FROM chosen) = 1")));
+        .arg(ctes, screenOfKeys(QStringLiteral("(SELECT clientes, descripcion FROM matching WHERE (SELECT answer FROM chosen) = 1 "
+                                               "UNION ALL SELECT clientes, descripcion FROM %1 WHERE (SELECT answer FROM chosen) = 3) "
+                                               "AS read")
+                                    .arg(kFoundKeys)));
 }
 
 namespace {

@@ -53,6 +53,8 @@ struct Branch
 const Branch kNumber {"guias_internacionales", "guia"};
 const Branch kCity {"ciudades_int", "descripcion"};
 const QString kPrefix = QStringLiteral("LIKE (:texto || '%')");
+// A text with no wildcard: its matches are one range of each field's prefix index.
+const QString kPlainText = QStringLiteral("strpos(:texto, '%') = 0 AND strpos(:texto, '_') = 0");
 
 // The list's rows.
 QString selectByPrefix()
@@ -119,14 +121,27 @@ QString waybillFirstScreen(int walkedFirst)
                                   .arg(kPrefix);
     const QString walkedColumns = QStringLiteral("guia, remi_desc, facturamd, cons_desc, pais, ciudad");
     // The distinct names a field's values begin with, from the first on, each found by one step
-    // along the field's index (the pattern order) past the one before.
+    // along the field's index (the pattern order) past the one before; compared in the "C"
+    // collation, as the matches below, so that no step reads them all through the trigrams.
     const auto namesOf = [&](const QString &field) {
         return QStringLiteral(
-                   "%1_names (name) AS ((SELECT %1 FROM public.guias_internacionales WHERE %1 %2 "
-                   "AND strpos(:texto, '%') = 0 AND strpos(:texto, '_') = 0 ORDER BY %1 USING ~<~ LIMIT 1) "
-                   "UNION ALL SELECT (SELECT %1 FROM public.guias_internacionales WHERE %1 ~>~ before.name AND %1 %2 "
-                   "ORDER BY %1 USING ~<~ LIMIT 1) FROM %1_names AS before WHERE before.name IS NOT NULL), ")
-            .arg(field, kPrefix);
+                   "%1_names (name) AS ((SELECT %1 FROM public.guias_internacionales WHERE %1 COLLATE \"C\" %2 "
+                   "AND %3 ORDER BY %1 USING ~<~ LIMIT 1) "
+                   "UNION ALL SELECT (SELECT %1 FROM public.guias_internacionales WHERE %1 ~>~ before.name "
+                   "AND %1 COLLATE \"C\" %2 ORDER BY %1 USING ~<~ LIMIT 1) FROM %1_names AS before "
+                   "WHERE before.name IS NOT NULL), ")
+            .arg(field, kPrefix, kPlainText);
+    };
+    // A field's matches, read as far as asked. A plain text's are read from the field's prefix
+    // index in its order, index-only: compared in the "C" collation, which reads the same rows
+    // (LIKE compares characters, whatever the collation), the trigram index is no way to them, and
+    // on statistics that miss a late rename the planner would take it for a handful of matches and
+    // build the bitmap of every one of them before the first. A text with a wildcard is read as
+    // the planner finds best, through the trigrams where the wildcard leads.
+    const auto matchesOf = [&](const QString &field) {
+        return QStringLiteral("(SELECT guia FROM public.guias_internacionales WHERE %1 COLLATE \"C\" %2 AND %3) "
+                              "UNION ALL (SELECT guia FROM public.guias_internacionales WHERE %1 %2 AND NOT (%3)) UNION ALL ")
+            .arg(field, kPrefix, kPlainText);
     };
     // A name's first screen, in number order from its field's index.
     const auto screenOf = [&](int field, const QString &column) {
@@ -158,41 +173,40 @@ QString waybillFirstScreen(int walkedFirst)
               "WHERE (SELECT chosen FROM by_names)), ")
               .arg(screenOf(1, QStringLiteral("remi_desc")), screenOf(2, QStringLiteral("facturamd")),
                    screenOf(3, QStringLiteral("cons_desc")), QStringLiteral("w.guia COLLATE \"C\""), screen)
+        // every match, read through the branches' indexes as far as asked
+        + QStringLiteral("matched AS MATERIALIZED (%1%2%3(SELECT w.guia FROM cities JOIN public.guias_internacionales AS w "
+                         "ON w.pais = cities.pais AND w.ciudad = cities.ciudad)), ")
+              .arg(matchesOf(QStringLiteral("remi_desc")), matchesOf(QStringLiteral("facturamd")),
+                   matchesOf(QStringLiteral("cons_desc")))
         + QStringLiteral(
-              // every match, read through the branches' indexes as far as asked
-              "matched AS MATERIALIZED ((SELECT guia FROM public.guias_internacionales WHERE remi_desc %1) UNION ALL "
-              "(SELECT guia FROM public.guias_internacionales WHERE facturamd %1) UNION ALL "
-              "(SELECT guia FROM public.guias_internacionales WHERE cons_desc %1) UNION ALL "
-              "(SELECT w.guia FROM cities JOIN public.guias_internacionales AS w "
-              "ON w.pais = cities.pais AND w.ciudad = cities.ciudad)), "
               // a round: what it reads up to and walks, where the walks ended and how many numbers they
               // walked before it, the matches they found, and the way that answered (1 read, 2 walked);
               // what both spent is counted in matches read
               "search (read_upto, walked_to, walk_length, walked, found, answer) AS ("
-              "SELECT %2::bigint, ''::varchar COLLATE \"C\", %3::bigint, 0::bigint, ARRAY[]::varchar[], NULL::int "
+              "SELECT %1::bigint, ''::varchar COLLATE \"C\", %2::bigint, 0::bigint, ARRAY[]::varchar[], NULL::int "
               "WHERE ltrim(:texto, '%') <> '' AND NOT (SELECT chosen FROM by_names) "
-              "UNION ALL SELECT next.read_upto, ended.guia, next.read_upto / %8 + sofar.walked, sofar.walked, sofar.found, "
+              "UNION ALL SELECT next.read_upto, ended.guia, next.read_upto / %7 + sofar.walked, sofar.walked, sofar.found, "
               "CASE WHEN reading.ended THEN 1 WHEN walk.screen THEN 2 END "
               "FROM search AS s "
               "CROSS JOIN LATERAL (SELECT count(*) < s.read_upto AS ended FROM (SELECT FROM matched LIMIT s.read_upto) AS read) "
               "AS reading "
               // OFFSET 0: the walk runs once, not once for each use of its numbers
-              "LEFT JOIN LATERAL (SELECT numbers, cardinality(s.found) + cardinality(numbers) = %4 AS screen FROM "
-              "(SELECT ARRAY(SELECT w.guia FROM (SELECT %5 FROM public.guias_internacionales WHERE %6 > s.walked_to "
-              "ORDER BY %6 LIMIT s.walk_length) AS w WHERE %7 LIMIT %4 - cardinality(s.found)) AS numbers "
+              "LEFT JOIN LATERAL (SELECT numbers, cardinality(s.found) + cardinality(numbers) = %3 AS screen FROM "
+              "(SELECT ARRAY(SELECT w.guia FROM (SELECT %4 FROM public.guias_internacionales WHERE %5 > s.walked_to "
+              "ORDER BY %5 LIMIT s.walk_length) AS w WHERE %6 LIMIT %3 - cardinality(s.found)) AS numbers "
               "WHERE NOT reading.ended OFFSET 0) AS walked) AS walk ON true "
-              "LEFT JOIN LATERAL (SELECT %6 AS guia FROM public.guias_internacionales WHERE %6 > s.walked_to "
-              "AND NOT reading.ended AND NOT walk.screen ORDER BY %6 OFFSET s.walk_length - 1 LIMIT 1) AS ended ON true "
+              "LEFT JOIN LATERAL (SELECT %5 AS guia FROM public.guias_internacionales WHERE %5 > s.walked_to "
+              "AND NOT reading.ended AND NOT walk.screen ORDER BY %5 OFFSET s.walk_length - 1 LIMIT 1) AS ended ON true "
               "CROSS JOIN LATERAL (SELECT s.walked + s.walk_length AS walked, s.found || walk.numbers AS found) AS sofar "
               // the next round reads on, unless the pace of the matches walked so far puts the screen
               // within its walk and the walks have not spent far more than the reading
               "CROSS JOIN LATERAL (SELECT CASE WHEN cardinality(sofar.found) > 0 "
-              "AND sofar.walked * (%4 - cardinality(sofar.found)) <= cardinality(sofar.found) * (s.read_upto / %8 + sofar.walked) "
-              "AND %8 * sofar.walked <= 2 * s.read_upto + %8 * %3 THEN s.read_upto "
-              "ELSE 2 * s.read_upto + %8 * sofar.walked END AS read_upto) AS next "
+              "AND sofar.walked * (%3 - cardinality(sofar.found)) <= cardinality(sofar.found) * (s.read_upto / %7 + sofar.walked) "
+              "AND %7 * sofar.walked <= 2 * s.read_upto + %7 * %2 THEN s.read_upto "
+              "ELSE 2 * s.read_upto + %7 * sofar.walked END AS read_upto) AS next "
               "WHERE s.answer IS NULL), "
               "chosen AS MATERIALIZED (SELECT answer AS step, found FROM search WHERE answer IS NOT NULL)")
-              .arg(kPrefix, QString::number(kWaybillMatchesReadFirst), QString::number(walkedFirst), screen,
+              .arg(QString::number(kWaybillMatchesReadFirst), QString::number(walkedFirst), screen,
                    walkedColumns, kNumberOrder, matchedBy, walkCost);
     // A waybill comes once from a walk, up to four times from the reading (once per field it
     // matches): four screens of the reading hold a screen of waybills.

@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPointer>
@@ -246,7 +248,7 @@ TEST_F(CustomerBrowseTest, EveryWayToTheFirstScreenListsTheListsFirstScreenReadi
     // first 400 names are walked; then, for a text whose read is selective ("Qw" by its letters,
     // "qwk" by its trigrams), the matches are read on to 66, 331... in all, each read followed by
     // a walk on of 796, 3,182... names; a text whose words are all shorter than three letters
-    // (" qW") is walked on alone, each walk as long as the ones before it, its read costed as the
+    // (" qW") is walked on alone, in one walk as far as its read costs, its read costed as the
     // table's; so is a text the statistics' sample of names shows, its read costed by the matches
     // the sample counts, cheaper by its letters than by its trigrams. A walk past the list's end
     // answers with what it found.
@@ -318,6 +320,70 @@ TEST_F(CustomerBrowseTest, EveryWayToTheFirstScreenListsTheListsFirstScreenReadi
             EXPECT_EQ(answer.part, c.*part);
             EXPECT_LE(answer.matchReads, 1);
         }
+    }
+}
+
+// What the walks of the list's order passed (the names their index gave, those a walk went past
+// counted too) and in how many walks, and whether the matches were kept as read (the rounds'
+// reading), in a first screen's analyzed plan.
+struct WalksAndKeeping
+{
+    long passed = 0;
+    long walks = 0;
+    bool kept = false;
+};
+
+void addWalksAndKeeping(const QJsonObject &node, WalksAndKeeping &seen)
+{
+    const double loops = node.value(QStringLiteral("Actual Loops")).toDouble();
+    if (node.value(QStringLiteral("Index Name")).toString() == QLatin1String("clientes_listado_por_descripcion")) {
+        seen.passed += long(node.value(QStringLiteral("Actual Rows")).toDouble() * loops);
+        seen.walks += long(loops);
+    }
+    if (node.value(QStringLiteral("Subplan Name")).toString() == QLatin1String("CTE matching") && loops > 0)
+        seen.kept = true;
+    for (const QJsonValue child : node.value(QStringLiteral("Plans")).toArray())
+        addWalksAndKeeping(child.toObject(), seen);
+}
+
+TEST_F(CustomerBrowseTest, ATextWhoseReadIsCostedUpFrontIsWalkedOnceAfterTheFirstWalkThenReadAsThePlainReadIs)
+{
+    // 6,000 names "Aa 00001" on, first in the list's order, the last thousand ending in " qwk": a
+    // sixth of the names, which the statistics' sample shows. Its read is costed up front: after
+    // the first walk (400 names), one walk goes on as far as that read costs, which passes no
+    // name twice but the first walk's, and then the matches are read at once and sorted as read,
+    // none kept for a later round. " qW", whose words are all shorter than three letters, is
+    // walked likewise, to the list's end.
+    constexpr int kWalked = 400;
+    constexpr int kNames = 6000;
+    admin(QStringLiteral("INSERT INTO clientes (clientes, descripcion, nombres, estado) SELECT 700000 + n, "
+                         "'Aa ' || lpad(n::text, 5, '0') || CASE WHEN n > 5000 THEN ' qwk' ELSE '' END, 'Qzx', 'A' "
+                         "FROM generate_series(1, %1) n")
+              .arg(kNames));
+    admin(QStringLiteral("ANALYZE clientes"));
+    const QString statement = customerFirstScreenByName(kWalked);
+    for (const char *text : {"Qw", "qwk", " qW"}) {
+        SCOPED_TRACE(text);
+        const FirstScreenAnswer answer = firstScreenWalking(database().admin(), kWalked, QString::fromLatin1(text));
+        QList<long> expected;
+        QSqlQuery q(database().admin());
+        q.prepare(QStringLiteral("SELECT clientes FROM clientes WHERE descripcion ILIKE '%' || ? || '%' "
+                                 "ORDER BY descripcion, clientes LIMIT %1").arg(rt::kFirstScreenRows));
+        q.addBindValue(QString::fromLatin1(text));
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        while (q.next())
+            expected << q.value(0).toLongLong();
+        ASSERT_EQ(expected.size(), rt::kFirstScreenRows);
+        EXPECT_EQ(answer.codes, expected);
+        EXPECT_LE(answer.matchReads, 1);
+        WalksAndKeeping seen;
+        addWalksAndKeeping(intl::test::analyzedPlan(database().admin(),
+                                                    QString(statement).replace(QStringLiteral(":texto"),
+                                                                               intl::test::sqlLiteral(QString::fromLatin1(text)))),
+                           seen);
+        EXPECT_LE(seen.walks, 2);
+        EXPECT_LE(seen.passed, kWalked + count(QStringLiteral("SELECT count(*) FROM clientes")));
+        EXPECT_FALSE(seen.kept);
     }
 }
 

@@ -297,6 +297,7 @@ struct SearchSpent
     long walked = 0;
     long read = 0;
     long readByName = 0;
+    long waybillBitmaps = 0;   // bitmaps built on the waybills' indexes
 };
 
 void addSpent(const QJsonObject &node, SearchSpent &spent)
@@ -309,6 +310,10 @@ void addSpent(const QJsonObject &node, SearchSpent &spent)
         spent.read += rows();
     if (node.value(QStringLiteral("Subplan Name")).toString() == QLatin1String("CTE named"))
         spent.readByName += rows();
+    if (node.value(QStringLiteral("Node Type")).toString() == QLatin1String("Bitmap Index Scan")
+        && node.value(QStringLiteral("Index Name")).toString().startsWith(QLatin1String("guias_internacionales"))
+        && node.value(QStringLiteral("Actual Loops")).toDouble() > 0)
+        ++spent.waybillBitmaps;
     if (node.value(QStringLiteral("Node Type")).toString() == QLatin1String("Index Scan")
         && node.value(QStringLiteral("Index Name")).toString() == QLatin1String("guias_internacionales_guia_prefix_idx")
         && !node.value(QStringLiteral("Index Cond")).toString().contains(QLatin1String(" = ")))
@@ -434,6 +439,35 @@ TEST_F(WaybillBrowseTest, AFewNamesHaveTheirFirstScreensReadNameByNameWhereverTh
             EXPECT_GT(spent.walked + spent.read, 0) << "the turns between walking and reading";
         }
     }
+}
+
+TEST_F(WaybillBrowseTest, StatisticsThatMissALateRenameBuildNoBitmapOfTheMatchesBeforeTheFirstScreen)
+{
+    // Waybills 0000001 to 0100000 counted by the statistics when one sender in a thousand began
+    // with "Z" ("Zeta 1", "Zeta 2"...) and none with "Zy"; then the senders of the last 30,000
+    // numbers renamed "Zyx …", each its own name, and the statistics left as they were, as between
+    // two runs of the server's background ANALYZE. The matches are read from the senders' prefix
+    // index as far as the screen needs, never from a bitmap of every one of them first.
+    admin(QStringLiteral("DELETE FROM guias_internacionales WHERE guia LIKE '0%'"));
+    admin(QStringLiteral("INSERT INTO guias_internacionales (guia, remi_desc, cons_desc, pais, ciudad, total) "
+                         "SELECT '0' || lpad(n::text, 6, '0'), CASE WHEN n % 1000 = 7 THEN 'Zeta ' || (n / 1000) "
+                         "ELSE 'Remitente ' || (n % 997) END, 'Consignatario', '901', 1, n "
+                         "FROM generate_series(1, 100000) n"));
+    admin(QStringLiteral("ALTER TABLE guias_internacionales SET (autovacuum_enabled = false)"));
+    admin(QStringLiteral("VACUUM (ANALYZE) guias_internacionales"));
+    admin(QStringLiteral("UPDATE guias_internacionales SET remi_desc = 'Zyx ' || guia WHERE guia LIKE '0%' "
+                         "AND guia > '0070000'"));
+    admin(QStringLiteral("VACUUM guias_internacionales"));
+    const QString statement = waybillFirstScreen(kWaybillsWalkedFirst);
+    for (const char *text : {"Zyx", "Zy", "Z"}) {
+        SCOPED_TRACE(text);
+        const QStringList expected = matchedInNumberOrder(QString::fromLatin1(text)).mid(0, rt::kFirstScreenRows);
+        ASSERT_EQ(expected.size(), rt::kFirstScreenRows);
+        const auto [rows, spent] = firstScreenOf(database().admin(), statement, QString::fromLatin1(text));
+        EXPECT_EQ(rows, expected);
+        EXPECT_EQ(spent.waybillBitmaps, 0);
+    }
+    admin(QStringLiteral("ALTER TABLE guias_internacionales RESET (autovacuum_enabled)"));
 }
 
 TEST_F(WaybillBrowseTest, WildcardsAloneListEveryWaybillOnceInNumberOrder)

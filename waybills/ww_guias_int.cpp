@@ -143,11 +143,16 @@ QString waybillFirstScreen(int walkedFirst)
                               "UNION ALL (SELECT guia FROM public.guias_internacionales WHERE %1 %2 AND NOT (%3)) UNION ALL ")
             .arg(field, kPrefix, kPlainText);
     };
-    // A name's first screen, in number order from its field's index.
+    // A name's first screen, in number order from its field's index. The name is bounded on both
+    // sides in the index's own order and the screen ordered as that index is (the name, then the
+    // number), which no other index gives without sorting every match: as an equality, the planner
+    // would take the name for any value of the column and, on statistics that count few values,
+    // walk the number index instead, passing every waybill before the name's first.
     const auto screenOf = [&](int field, const QString &column) {
         return QStringLiteral(
                    "(SELECT first.guia FROM names CROSS JOIN LATERAL (SELECT guia FROM public.guias_internacionales "
-                   "WHERE %1 = names.name ORDER BY %2 LIMIT %3) AS first WHERE names.field = %4) UNION ALL ")
+                   "WHERE %1 ~>=~ names.name AND %1 ~<=~ names.name ORDER BY %1 USING ~<~, %2 LIMIT %3) AS first "
+                   "WHERE names.field = %4) UNION ALL ")
             .arg(column, kNumberOrder, screen)
             .arg(field);
     };
@@ -169,7 +174,8 @@ QString waybillFirstScreen(int walkedFirst)
               // each name's first screen
               "named AS MATERIALIZED (SELECT guia FROM (%1%2%3"
               "(SELECT first.guia FROM cities CROSS JOIN LATERAL (SELECT guia FROM public.guias_internacionales AS w "
-              "WHERE w.pais = cities.pais AND w.ciudad = cities.ciudad ORDER BY %4 LIMIT %5) AS first)) AS found "
+              "WHERE w.pais >= cities.pais AND w.pais <= cities.pais AND w.ciudad >= cities.ciudad "
+              "AND w.ciudad <= cities.ciudad ORDER BY w.pais, w.ciudad, %4 LIMIT %5) AS first)) AS found "
               "WHERE (SELECT chosen FROM by_names)), ")
               .arg(screenOf(1, QStringLiteral("remi_desc")), screenOf(2, QStringLiteral("facturamd")),
                    screenOf(3, QStringLiteral("cons_desc")), QStringLiteral("w.guia COLLATE \"C\""), screen)

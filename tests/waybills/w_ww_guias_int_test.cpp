@@ -454,6 +454,15 @@ TEST_F(WaybillBrowseTest, StatisticsThatMissALateRenameBuildNoBitmapOfTheMatches
                          "ELSE 'Remitente ' || (n % 997) END, 'Consignatario', '901', 1, n "
                          "FROM generate_series(1, 100000) n"));
     admin(QStringLiteral("ALTER TABLE guias_internacionales SET (autovacuum_enabled = false)"));
+    // the tests after this one find the table counted afresh, whatever happens here
+    const struct Recount
+    {
+        ~Recount()
+        {
+            admin(QStringLiteral("ALTER TABLE guias_internacionales RESET (autovacuum_enabled)"));
+            admin(QStringLiteral("VACUUM (ANALYZE) guias_internacionales"));
+        }
+    } recount;
     admin(QStringLiteral("VACUUM (ANALYZE) guias_internacionales"));
     admin(QStringLiteral("UPDATE guias_internacionales SET remi_desc = 'Zyx ' || guia WHERE guia LIKE '0%' "
                          "AND guia > '0070000'"));
@@ -462,12 +471,11 @@ TEST_F(WaybillBrowseTest, StatisticsThatMissALateRenameBuildNoBitmapOfTheMatches
     for (const char *text : {"Zyx", "Zy", "Z"}) {
         SCOPED_TRACE(text);
         const QStringList expected = matchedInNumberOrder(QString::fromLatin1(text)).mid(0, rt::kFirstScreenRows);
-        ASSERT_EQ(expected.size(), rt::kFirstScreenRows);
+        EXPECT_EQ(expected.size(), rt::kFirstScreenRows) << "a screen of matches";
         const auto [rows, spent] = firstScreenOf(database().admin(), statement, QString::fromLatin1(text));
         EXPECT_EQ(rows, expected);
         EXPECT_EQ(spent.waybillBitmaps, 0);
     }
-    admin(QStringLiteral("ALTER TABLE guias_internacionales RESET (autovacuum_enabled)"));
 }
 
 TEST_F(WaybillBrowseTest, WildcardsAloneListEveryWaybillOnceInNumberOrder)

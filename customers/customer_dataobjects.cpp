@@ -5,7 +5,6 @@
 #include "customers/domestic_lists.h"
 #include "customers/labelled_lines.h"
 
-
 namespace {
 
 const QString kListed = QStringLiteral(
@@ -43,7 +42,8 @@ QString screenOfKeys(const QString &keys)
 }
 
 // How the read of a text is weighed against the walk. A text the statistics' sample of names
-// (nombres_de_muestra_de_clientes(), 14_customer_search.sql) shows is held by thousands of names: its
+// (nombres_de_muestra_de_clientes(), 14_customer_search.sql) shows, in kSampledNamesToCostUpFront
+// names or more, is held by thousands of names: its
 // read, whose index builds its answer for every match before the first row, costs about what
 // reading them all costs, known up front (`whole`, in names walked: the names the sample's share
 // gives, each at its index's cost), so the walk leads, read only once the walks cost as much.
@@ -55,7 +55,7 @@ QString screenOfKeys(const QString &keys)
 QString readCosts()
 {
     return QStringLiteral(
-               "SELECT r.names, r.selective AND r.seen = 0 AS in_steps, (CASE WHEN NOT r.selective THEN r.names * %1 "
+               "SELECT r.names, r.selective AND r.seen < %4 AS in_steps, (CASE WHEN NOT r.selective THEN r.names * %1 "
                "WHEN r.letters THEN r.names * r.seen / r.sampled * %2 ELSE r.names * r.seen / r.sampled * %3 END)::bigint "
                "AS whole FROM (SELECT greatest(c.reltuples, 0) AS names, b.letters, b.letters "
                "OR (SELECT coalesce(max(length(w)), 0) FROM regexp_split_to_table(lower(:texto), '[^[:alnum:]]+') AS w) >= 3 "
@@ -66,7 +66,7 @@ QString readCosts()
                "FROM unnest(public.nombres_de_muestra_de_clientes()) AS h (descripcion)) AS sample "
                "WHERE c.oid = 'public.clientes'::regclass) AS r")
         .arg(QString::number(kNamesWalkedPerTableNameRead), QString::number(kNamesWalkedPerLettersMatchRead),
-             QString::number(kNamesWalkedPerTrigramMatchRead));
+             QString::number(kNamesWalkedPerTrigramMatchRead), QString::number(kSampledNamesToCostUpFront));
 }
 
 } // namespace

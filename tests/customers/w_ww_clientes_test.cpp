@@ -387,6 +387,30 @@ TEST_F(CustomerBrowseTest, ATextWhoseReadIsCostedUpFrontIsWalkedOnceAfterTheFirs
     }
 }
 
+TEST_F(CustomerBrowseTest, ATextThatOneOrTwoNamesOfTheSampleHoldIsReadInStepsNotCostedByThem)
+{
+    // 6,000 names "Aa 00001" on; 110 of them, from the 451st, end in " qwk": one or two of the
+    // statistics' sample of a hundred names hold "Qw", which would cost its whole read at fewer
+    // names walked than lie before its screen. Read in steps, the second round's read finds more
+    // matches than it reads, and its walk finds the screen.
+    constexpr int kWalked = 400;
+    admin(QStringLiteral("INSERT INTO clientes (clientes, descripcion, nombres, estado) SELECT 700000 + n, "
+                         "'Aa ' || lpad(n::text, 5, '0') || CASE WHEN n BETWEEN 451 AND 560 THEN ' qwk' ELSE '' END, "
+                         "'Qzx', 'A' FROM generate_series(1, 6000) n"));
+    admin(QStringLiteral("ANALYZE clientes"));
+    const int sampled = count(QStringLiteral("SELECT count(*) FROM unnest(nombres_de_muestra_de_clientes()) AS h (n) "
+                                             "WHERE h.n ILIKE '%qw%'"));
+    ASSERT_GE(sampled, 1);
+    ASSERT_LT(sampled, kSampledNamesToCostUpFront);
+    const FirstScreenAnswer answer = firstScreenWalking(database().admin(), kWalked, QStringLiteral("Qw"));
+    QList<long> expected;
+    for (long code = 700451; code < 700451 + rt::kFirstScreenRows; ++code)
+        expected << code;
+    EXPECT_EQ(answer.codes, expected);
+    EXPECT_EQ(answer.part, 0) << "the walk answers";
+    EXPECT_LE(answer.matchReads, 1);
+}
+
 TEST_F(CustomerBrowseTest, TheBoxTakesAtMost26Characters)
 {
     openBrowse();

@@ -286,7 +286,12 @@ TEST_F(MainDemoDatabase, DemoWaybillTotalIsTheHandComputedCharge)
                                 QStringLiteral("select fec_rec, m_peso_volumetrico::text, fuel_porc::text, fuel_total::text, seguroporc::text, total::text"
                                                " from guias_internacionales where guia = '7000000018'"));
     ASSERT_EQ(waybill.size(), 1);
-    EXPECT_EQ(waybill[0][0].toDate(), QDate::currentDate().addDays(-18));
+    // the demo data is dated from the day its database was built: the day before today when the
+    // run has crossed midnight since
+    const QDate received = waybill[0][0].toDate();
+    const QDate today = QDate::currentDate();
+    EXPECT_TRUE(received == today.addDays(-18) || received == today.addDays(-19))
+        << received.toString(Qt::ISODate).toStdString();
     EXPECT_EQ(waybill[0][1].toString(), QStringLiteral("3.775"));
     EXPECT_EQ(waybill[0][2].toString(), QStringLiteral("17.00"));
     EXPECT_EQ(waybill[0][3].toString(), QStringLiteral("24.65"));

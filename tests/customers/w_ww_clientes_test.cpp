@@ -225,6 +225,21 @@ struct FirstScreenAnswer
     int matchReads = 0;
 };
 
+// The list's first screen for a text, by the plain statement: the customers whose name holds it,
+// in the list's order.
+QList<long> plainFirstScreen(QSqlDatabase db, const QString &text)
+{
+    QList<long> codes;
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT clientes FROM clientes WHERE descripcion ILIKE '%' || ? || '%' "
+                             "ORDER BY descripcion, clientes LIMIT %1").arg(rt::kFirstScreenRows));
+    q.addBindValue(text);
+    EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    while (q.next())
+        codes << q.value(0).toLongLong();
+    return codes;
+}
+
 FirstScreenAnswer firstScreenWalking(QSqlDatabase db, int namesWalked, const QString &text)
 {
     const QString statement = customerFirstScreenByName(namesWalked);
@@ -308,15 +323,7 @@ TEST_F(CustomerBrowseTest, EveryWayToTheFirstScreenListsTheListsFirstScreenReadi
         for (const auto &[text, part] : texts) {
             SCOPED_TRACE(text.toStdString());
             const FirstScreenAnswer answer = firstScreenWalking(database().admin(), kWalked, text);
-            QList<long> expected;
-            QSqlQuery q(database().admin());
-            q.prepare(QStringLiteral("SELECT clientes FROM clientes WHERE descripcion ILIKE '%' || ? || '%' "
-                                     "ORDER BY descripcion, clientes LIMIT %1").arg(rt::kFirstScreenRows));
-            q.addBindValue(text);
-            ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
-            while (q.next())
-                expected << q.value(0).toLongLong();
-            EXPECT_EQ(answer.codes, expected);
+            EXPECT_EQ(answer.codes, plainFirstScreen(database().admin(), text));
             EXPECT_EQ(answer.part, c.*part);
             EXPECT_LE(answer.matchReads, 1);
         }
@@ -365,14 +372,7 @@ TEST_F(CustomerBrowseTest, ATextWhoseReadIsCostedUpFrontIsWalkedOnceAfterTheFirs
     for (const char *text : {"Qw", "qwk", " qW"}) {
         SCOPED_TRACE(text);
         const FirstScreenAnswer answer = firstScreenWalking(database().admin(), kWalked, QString::fromLatin1(text));
-        QList<long> expected;
-        QSqlQuery q(database().admin());
-        q.prepare(QStringLiteral("SELECT clientes FROM clientes WHERE descripcion ILIKE '%' || ? || '%' "
-                                 "ORDER BY descripcion, clientes LIMIT %1").arg(rt::kFirstScreenRows));
-        q.addBindValue(QString::fromLatin1(text));
-        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
-        while (q.next())
-            expected << q.value(0).toLongLong();
+        const QList<long> expected = plainFirstScreen(database().admin(), QString::fromLatin1(text));
         ASSERT_EQ(expected.size(), rt::kFirstScreenRows);
         EXPECT_EQ(answer.codes, expected);
         EXPECT_LE(answer.matchReads, 1);

@@ -101,10 +101,12 @@ QStringList BackOfficeSuite::ravoRows(const QString &sql, const QVariantList &bi
     return rows;
 }
 
+// Client sessions only: an autovacuum worker also shows the database's name while it works, and
+// would make a count taken at the start differ from one taken after the program let go.
 int BackOfficeSuite::ravoSessions()
 {
     return ravoScalar(QStringLiteral("select count(*) from pg_stat_activity where datname = current_database()"
-                                     " and pid <> pg_backend_pid()"))
+                                     " and backend_type = 'client backend' and pid <> pg_backend_pid()"))
         .toInt();
 }
 

@@ -43,10 +43,12 @@ QString screenOfKeys(const QString &keys)
 
 // How the read of a text is weighed against the walk. A text the statistics' sample of names
 // (nombres_de_muestra_de_clientes(), 14_customer_search.sql) shows, in kSampledNamesToCostUpFront
-// names or more, is held by thousands of names: its
-// read, whose index builds its answer for every match before the first row, costs about what
-// reading them all costs, known up front (`whole`, in names walked: the names the sample's share
-// gives, each at its index's cost), so the walk leads, read only once the walks cost as much.
+// names or more, is held by thousands of names: its read, whose index builds its answer for every
+// match before the first row, costs about what reading them all costs, known up front (`whole`,
+// in names walked: the names the sample's share gives, each at its index's cost), so the walk
+// leads, read only once the walks cost as much. A text read by its trigrams is counted by the
+// names that hold all its trigrams (nombre_con_trigramas()), which its read rechecks whether they
+// hold the text or not, and is costed up front from kSampledNamesToCostTrigramsUpFront of them.
 // Likewise a text read by its trigrams whose words are all shorter than three letters (a
 // one-letter word, the end of one name and the start of the next), which gives no trigram or only
 // common ones, so that its read rechecks much of the table: costed as reading the whole table.
@@ -55,18 +57,23 @@ QString screenOfKeys(const QString &keys)
 QString readCosts()
 {
     return QStringLiteral(
-               "SELECT r.names, r.selective AND r.seen < %4 AS in_steps, (CASE WHEN NOT r.selective THEN r.names * %1 "
+               "SELECT r.names, r.selective AND r.seen < CASE WHEN r.letters THEN %4 ELSE %5 END AS in_steps, "
+               "(CASE WHEN NOT r.selective THEN r.names * %1 "
                "WHEN r.letters THEN r.names * r.seen / r.sampled * %2 ELSE r.names * r.seen / r.sampled * %3 END)::bigint "
                "AS whole FROM (SELECT greatest(c.reltuples, 0) AS names, b.letters, b.letters "
                "OR (SELECT coalesce(max(length(w)), 0) FROM regexp_split_to_table(lower(:texto), '[^[:alnum:]]+') AS w) >= 3 "
                "AS selective, sample.seen, greatest(sample.sampled, 1) AS sampled "
                "FROM pg_catalog.pg_class AS c "
                "CROSS JOIN (SELECT public.gramas_de_texto_buscado(:texto) IS NOT NULL AS letters) AS b "
-               "CROSS JOIN (SELECT count(*) FILTER (WHERE h.descripcion ILIKE '%' || :texto || '%') AS seen, count(*) AS sampled "
+               "CROSS JOIN (SELECT count(*) FILTER (WHERE h.descripcion ILIKE '%' || :texto || '%' "
+               "OR (public.gramas_de_texto_buscado(:texto) IS NULL "
+               "AND public.nombre_con_trigramas(h.descripcion, public.trigramas_de_texto_buscado(:texto)))) AS seen, "
+               "count(*) AS sampled "
                "FROM unnest(public.nombres_de_muestra_de_clientes()) AS h (descripcion)) AS sample "
                "WHERE c.oid = 'public.clientes'::regclass) AS r")
         .arg(QString::number(kNamesWalkedPerTableNameRead), QString::number(kNamesWalkedPerLettersMatchRead),
-             QString::number(kNamesWalkedPerTrigramMatchRead), QString::number(kSampledNamesToCostUpFront));
+             QString::number(kNamesWalkedPerTrigramMatchRead), QString::number(kSampledNamesToCostUpFront),
+             QString::number(kSampledNamesToCostTrigramsUpFront));
 }
 
 } // namespace

@@ -29,11 +29,16 @@ inline constexpr int kNamesWalkedPerTrigramMatchRead = 10;
 // shorter than three letters: the read rechecks most names, as ILIKE over the table does), in
 // names walked: about four.
 inline constexpr int kNamesWalkedPerTableNameRead = 4;
-// How many names of the statistics' sample must hold a text for its read to be costed up front by
-// their share: one or two of a hundred stand for anything from a few hundred names to several
-// thousand, too loose a guess to stop the walk on; such a text is read in steps, as one the sample
-// does not show.
+// How many names of the statistics' sample must hold a text read by its letters for that read to
+// be costed up front by their share: one or two of a hundred stand for anything from a few hundred
+// names to several thousand, too loose a guess to stop the walk on; such a text is read in steps,
+// as one the sample does not show.
 inline constexpr int kSampledNamesToCostUpFront = 3;
+// A text read by its trigrams is costed up front as soon as this many names of the sample hold all
+// its trigrams: the index hands on every such name and the read rechecks each, so where most of
+// them do not hold the text (its trigrams common, its words in an uncommon order) a read in steps,
+// which counts the matches it keeps, would take a step for a few times what it weighs.
+inline constexpr int kSampledNamesToCostTrigramsUpFront = 1;
 // The statement of the browse's first screen (its text the argument :texto): the same rows in the
 // same order as the whole list's first screen, read the cheaper way for where the matches lie.
 QString customerFirstScreenByName(int namesWalked);

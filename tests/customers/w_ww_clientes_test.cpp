@@ -411,6 +411,31 @@ TEST_F(CustomerBrowseTest, ATextThatOneOrTwoNamesOfTheSampleHoldIsReadInStepsNot
     EXPECT_LE(answer.matchReads, 1);
 }
 
+TEST_F(CustomerBrowseTest, ATextWhoseTrigramsManyNamesHoldInAnotherOrderIsCostedByThoseNamesNotReadInSteps)
+{
+    // 6,000 names "Aa 00001" on; every third ends in " Qwa", and the 110 from the 451st end in
+    // "k, Qwa". "k, Qwa" asks the trigram index for "  q", " qw" and "qwa", which two thousand names
+    // hold: its read rechecks them all for its 110 matches, a few times what a read in steps would
+    // weigh those matches at. The sample shows one or two of the matches but dozens of the names
+    // that hold its trigrams: its read is costed up front by them, and the walk finds the screen
+    // with no read at all.
+    constexpr int kWalked = 400;
+    admin(QStringLiteral("INSERT INTO clientes (clientes, descripcion, nombres, estado) SELECT 700000 + n, "
+                         "'Aa ' || lpad(n::text, 5, '0') || CASE WHEN n BETWEEN 451 AND 560 THEN 'k, Qwa' "
+                         "WHEN n % 3 = 0 THEN ' Qwa' ELSE '' END, 'Qzx', 'A' FROM generate_series(1, 6000) n"));
+    admin(QStringLiteral("ANALYZE clientes"));
+    ASSERT_LT(count(QStringLiteral("SELECT count(*) FROM unnest(nombres_de_muestra_de_clientes()) AS h (n) "
+                                   "WHERE h.n ILIKE '%k, Qwa%'")),
+              kSampledNamesToCostUpFront);
+    const FirstScreenAnswer answer = firstScreenWalking(database().admin(), kWalked, QStringLiteral("k, Qwa"));
+    QList<long> expected;
+    for (long code = 700451; code < 700451 + rt::kFirstScreenRows; ++code)
+        expected << code;
+    EXPECT_EQ(answer.codes, expected);
+    EXPECT_EQ(answer.part, 0) << "the walk answers";
+    EXPECT_EQ(answer.matchReads, 0) << "no read before the walk has cost what the read would";
+}
+
 TEST_F(CustomerBrowseTest, TheBoxTakesAtMost26Characters)
 {
     openBrowse();

@@ -387,53 +387,48 @@ TEST_F(CustomerBrowseTest, ATextWhoseReadIsCostedUpFrontIsWalkedOnceAfterTheFirs
     }
 }
 
-TEST_F(CustomerBrowseTest, ATextThatOneOrTwoNamesOfTheSampleHoldIsReadInStepsNotCostedByThem)
+TEST_F(CustomerBrowseTest, ATextThatOneOrTwoNamesOfTheSampleHoldIsReadInStepsUnlessManyHoldItsTrigrams)
 {
-    // 6,000 names "Aa 00001" on; 110 of them, from the 451st, end in " qwk": one or two of the
-    // statistics' sample of a hundred names hold "Qw", which would cost its whole read at fewer
-    // names walked than lie before its screen. Read in steps, the second round's read finds more
-    // matches than it reads, and its walk finds the screen.
+    // 6,000 names "Aa 00001" on; the 110 from the 451st hold the text: one or two of the
+    // statistics' sample of a hundred names hold it. The walk finds its screen.
+    // - "Qw", read by its letters: its share of the sample would cost its whole read at fewer names
+    //   walked than lie before its screen. Read in steps, the second round's read finds more
+    //   matches than it reads, and its walk finds the screen.
+    // - "k, Qwa", read by its trigrams "  q", " qw" and "qwa", which every third name holds too:
+    //   its read rechecks two thousand names for its 110 matches, a few times what a read in steps
+    //   would weigh those at. The sample shows dozens of the names that hold its trigrams, its read
+    //   is costed up front by them, and the walk finds the screen with no read at all.
     constexpr int kWalked = 400;
-    admin(QStringLiteral("INSERT INTO clientes (clientes, descripcion, nombres, estado) SELECT 700000 + n, "
-                         "'Aa ' || lpad(n::text, 5, '0') || CASE WHEN n BETWEEN 451 AND 560 THEN ' qwk' ELSE '' END, "
-                         "'Qzx', 'A' FROM generate_series(1, 6000) n"));
-    admin(QStringLiteral("ANALYZE clientes"));
-    const int sampled = count(QStringLiteral("SELECT count(*) FROM unnest(nombres_de_muestra_de_clientes()) AS h (n) "
-                                             "WHERE h.n ILIKE '%qw%'"));
-    ASSERT_GE(sampled, 1);
-    ASSERT_LT(sampled, kSampledNamesToCostUpFront);
-    const FirstScreenAnswer answer = firstScreenWalking(database().admin(), kWalked, QStringLiteral("Qw"));
-    QList<long> expected;
-    for (long code = 700451; code < 700451 + rt::kFirstScreenRows; ++code)
-        expected << code;
-    EXPECT_EQ(answer.codes, expected);
-    EXPECT_EQ(answer.part, 0) << "the walk answers";
-    EXPECT_LE(answer.matchReads, 1);
-}
-
-TEST_F(CustomerBrowseTest, ATextWhoseTrigramsManyNamesHoldInAnotherOrderIsCostedByThoseNamesNotReadInSteps)
-{
-    // 6,000 names "Aa 00001" on; every third ends in " Qwa", and the 110 from the 451st end in
-    // "k, Qwa". "k, Qwa" asks the trigram index for "  q", " qw" and "qwa", which two thousand names
-    // hold: its read rechecks them all for its 110 matches, a few times what a read in steps would
-    // weigh those matches at. The sample shows one or two of the matches but dozens of the names
-    // that hold its trigrams: its read is costed up front by them, and the walk finds the screen
-    // with no read at all.
-    constexpr int kWalked = 400;
-    admin(QStringLiteral("INSERT INTO clientes (clientes, descripcion, nombres, estado) SELECT 700000 + n, "
-                         "'Aa ' || lpad(n::text, 5, '0') || CASE WHEN n BETWEEN 451 AND 560 THEN 'k, Qwa' "
-                         "WHEN n % 3 = 0 THEN ' Qwa' ELSE '' END, 'Qzx', 'A' FROM generate_series(1, 6000) n"));
-    admin(QStringLiteral("ANALYZE clientes"));
-    ASSERT_LT(count(QStringLiteral("SELECT count(*) FROM unnest(nombres_de_muestra_de_clientes()) AS h (n) "
-                                   "WHERE h.n ILIKE '%k, Qwa%'")),
-              kSampledNamesToCostUpFront);
-    const FirstScreenAnswer answer = firstScreenWalking(database().admin(), kWalked, QStringLiteral("k, Qwa"));
-    QList<long> expected;
-    for (long code = 700451; code < 700451 + rt::kFirstScreenRows; ++code)
-        expected << code;
-    EXPECT_EQ(answer.codes, expected);
-    EXPECT_EQ(answer.part, 0) << "the walk answers";
-    EXPECT_EQ(answer.matchReads, 0) << "no read before the walk has cost what the read would";
+    const struct
+    {
+        const char *text;
+        const char *matchEnd;
+        const char *everyThirdEnd;
+        int matchReadsAtMost;
+    } cases[] = {{"Qw", " qwk", "", 1}, {"k, Qwa", "k, Qwa", " Qwa", 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        forgetTestRows();
+        admin(QStringLiteral("INSERT INTO clientes (clientes, descripcion, nombres, estado) SELECT 700000 + n, "
+                             "'Aa ' || lpad(n::text, 5, '0') || CASE WHEN n BETWEEN 451 AND 560 THEN %1 "
+                             "WHEN n % 3 = 0 THEN %2 ELSE '' END, 'Qzx', 'A' FROM generate_series(1, 6000) n")
+                  .arg(intl::test::sqlLiteral(QString::fromLatin1(c.matchEnd)),
+                       intl::test::sqlLiteral(QString::fromLatin1(c.everyThirdEnd))));
+        admin(QStringLiteral("ANALYZE clientes"));
+        const QString text = QString::fromLatin1(c.text);
+        const int sampled = count(QStringLiteral("SELECT count(*) FROM unnest(nombres_de_muestra_de_clientes()) AS h (n) "
+                                                 "WHERE h.n ILIKE '%' || %1 || '%'")
+                                      .arg(intl::test::sqlLiteral(text)));
+        ASSERT_GE(sampled, 1);
+        ASSERT_LT(sampled, kSampledNamesToCostUpFront);
+        const FirstScreenAnswer answer = firstScreenWalking(database().admin(), kWalked, text);
+        QList<long> expected;
+        for (long code = 700451; code < 700451 + rt::kFirstScreenRows; ++code)
+            expected << code;
+        EXPECT_EQ(answer.codes, expected);
+        EXPECT_EQ(answer.part, 0) << "the walk answers";
+        EXPECT_LE(answer.matchReads, c.matchReadsAtMost);
+    }
 }
 
 TEST_F(CustomerBrowseTest, TheBoxTakesAtMost26Characters)

@@ -65,9 +65,8 @@ QString readCosts()
                "AS selective, sample.seen, greatest(sample.sampled, 1) AS sampled "
                "FROM pg_catalog.pg_class AS c "
                "CROSS JOIN (SELECT public.gramas_de_texto_buscado(:texto) IS NOT NULL AS letters) AS b "
-               "CROSS JOIN (SELECT count(*) FILTER (WHERE h.descripcion ILIKE '%' || :texto || '%' "
-               "OR (public.gramas_de_texto_buscado(:texto) IS NULL "
-               "AND public.nombre_con_trigramas(h.descripcion, public.trigramas_de_texto_buscado(:texto)))) AS seen, "
+               "CROSS JOIN LATERAL (SELECT count(*) FILTER (WHERE h.descripcion ILIKE '%' || :texto || '%' "
+               "OR (NOT b.letters AND public.nombre_con_trigramas(h.descripcion, public.trigramas_de_texto_buscado(:texto)))) AS seen, "
                "count(*) AS sampled "
                "FROM unnest(public.nombres_de_muestra_de_clientes()) AS h (descripcion)) AS sample "
                "WHERE c.oid = 'public.clientes'::regclass) AS r")

@@ -41,35 +41,29 @@ QString screenOfKeys(const QString &keys)
         .arg(keys, kListOrder, QString::number(rt::kFirstScreenRows));
 }
 
-// How the read of a text is weighed against the walk. A text the statistics' sample of names
-// (nombres_de_muestra_de_clientes(), 14_customer_search.sql) shows, in kSampledNamesToCostUpFront
-// names or more, is held by thousands of names: its read, whose index builds its answer for every
-// match before the first row, costs about what reading them all costs, known up front (`whole`,
-// in names walked: the names the sample's share gives, each at its index's cost), so the walk
-// leads, read only once the walks cost as much. A text read by its trigrams is counted by the
-// names that hold all its trigrams (nombre_con_trigramas()), which its read rechecks whether they
-// hold the text or not, and is costed up front from kSampledNamesToCostTrigramsUpFront of them.
-// Likewise a text read by its trigrams whose words are all shorter than three letters (a
-// one-letter word, the end of one name and the start of the next), which gives no trigram or only
-// common ones, so that its read rechecks much of the table: costed as reading the whole table.
-// Any other text (`in_steps`) is read in steps, each costed by the matches it reads. Beside them
-// the names the table holds, as the statistics last counted them.
+// How the read of a text is weighed against the walk, from what the statistics tell of the text
+// before any read (texto_en_la_muestra_de_clientes(), 14_customer_search.sql, planned once a
+// session). A text the statistics' sample of names shows, in kSampledNamesToCostUpFront names or
+// more, is held by thousands of names: its read, whose index builds its answer for every match
+// before the first row, costs about what reading them all costs, known up front (`whole`, in
+// names walked: the names the sample's share gives, each at its index's cost), so the walk leads,
+// read only once the walks cost as much. A text read by its trigrams is counted by the names that
+// hold all its trigrams, which its read rechecks whether they hold the text or not, and is costed
+// up front from kSampledNamesToCostTrigramsUpFront of them. Likewise a text whose read cannot be
+// selective (read by its trigrams, its words all shorter than three letters: a one-letter word,
+// the end of one name and the start of the next), which gives no trigram or only common ones, so
+// that its read rechecks much of the table: costed as reading the whole table. Any other text
+// (`in_steps`) is read in steps, each costed by the matches it reads. Beside them the names the
+// table holds, as the statistics last counted them.
 QString readCosts()
 {
     return QStringLiteral(
                "SELECT r.names, r.selective AND r.seen < CASE WHEN r.letters THEN %4 ELSE %5 END AS in_steps, "
                "(CASE WHEN NOT r.selective THEN r.names * %1 "
                "WHEN r.letters THEN r.names * r.seen / r.sampled * %2 ELSE r.names * r.seen / r.sampled * %3 END)::bigint "
-               "AS whole FROM (SELECT greatest(c.reltuples, 0) AS names, b.letters, b.letters "
-               "OR (SELECT coalesce(max(length(w)), 0) FROM regexp_split_to_table(lower(:texto), '[^[:alnum:]]+') AS w) >= 3 "
-               "AS selective, sample.seen, greatest(sample.sampled, 1) AS sampled "
-               "FROM pg_catalog.pg_class AS c "
-               "CROSS JOIN (SELECT public.gramas_de_texto_buscado(:texto) IS NOT NULL AS letters) AS b "
-               "CROSS JOIN LATERAL (SELECT count(*) FILTER (WHERE h.descripcion ILIKE '%' || :texto || '%' "
-               "OR (NOT b.letters AND public.nombre_con_trigramas(h.descripcion, public.trigramas_de_texto_buscado(:texto)))) AS seen, "
-               "count(*) AS sampled "
-               "FROM unnest(public.nombres_de_muestra_de_clientes()) AS h (descripcion)) AS sample "
-               "WHERE c.oid = 'public.clientes'::regclass) AS r")
+               "AS whole FROM (SELECT m.nombres_en_la_tabla AS names, m.por_letras AS letters, m.selectiva AS selective, "
+               "m.vistos AS seen, greatest(m.muestreados, 1) AS sampled "
+               "FROM public.texto_en_la_muestra_de_clientes(:texto) AS m) AS r")
         .arg(QString::number(kNamesWalkedPerTableNameRead), QString::number(kNamesWalkedPerLettersMatchRead),
              QString::number(kNamesWalkedPerTrigramMatchRead), QString::number(kSampledNamesToCostUpFront),
              QString::number(kSampledNamesToCostTrigramsUpFront));
@@ -87,16 +81,17 @@ QString customerFirstScreenByName(int namesWalked)
     // ended (a screen among the names walked, or the end of the list: they are the answer). Each
     // step spends what both ways spent before it, so that whichever way ends the search, the
     // other spent at most about twice what the one that ended needed, wherever the matches lie:
-    // - the first round reads nothing and walks `namesWalked` names: a text that many names hold
-    //   ends there, before any read of its thousands;
+    // - the first round reads nothing and walks `namesWalked` names at least: a text that many
+    //   names hold ends there, before any read of its thousands;
     // - a text whose read is selective (its index finds the names that hold it) then reads on as
     //   far as both ways cost, and walks on likewise: a text that a thousand names hold, few of
     //   them first, is answered by its first read, after a walk of a couple of milliseconds;
-    // - a text whose read is costed up front (readCosts()) is walked on in one walk as far as
-    //   that read costs (a walk stops at the screen's last match: a long one costs no more than a
-    //   short one where the screen lies early), and only then read, at once and sorted as it is
-    //   read, as the plain read is: the walk leads, and finds the screen or the end of the list
-    //   first, and the read after it costs what the read alone costs.
+    // - a text whose read is costed up front (readCosts()) takes its first round as one walk as
+    //   far as that read costs, `namesWalked` at least (a walk stops at the screen's last match:
+    //   a long one costs no more than a short one where the screen lies early, and no walk after
+    //   it passes the first one's names again), and only then is read, at once and sorted as it
+    //   is read, as the plain read is: the walk leads, and finds the screen or the end of the
+    //   list first, and the read after it costs what the read alone costs.
     // The index tells only which names may hold the text, so any look at the matches reads the
     // index whole: they are read once, kept as they are read (`matching`), each round reading on
     // from where the one before stopped. A walk goes on past the names walked before it (OFFSET:
@@ -114,7 +109,8 @@ QString customerFirstScreenByName(int namesWalked)
         // before it, the matches they found, and the way that answered (1 the matches read, 2
         // walked, 3 the matches to read at once)
         "search (read_upto, walk_length, walked, found, answer) AS ("
-        "SELECT 0::bigint, %3::bigint, 0::bigint, ARRAY[]::numeric[], NULL::int "
+        "SELECT 0::bigint, CASE WHEN costs.in_steps THEN %3 ELSE greatest(costs.whole, %3) END::bigint, 0::bigint, "
+        "ARRAY[]::numeric[], NULL::int FROM costs "
         "UNION ALL SELECT next.read_upto, next.walk_length, sofar.walked, sofar.found, "
         "CASE WHEN reading.ended THEN 1 WHEN cardinality(sofar.found) = %4 THEN 2 "
         "WHEN sofar.walked >= costs.names AND sofar.walked >= (SELECT names FROM listed) THEN 2 "

@@ -353,14 +353,14 @@ void addWalksAndKeeping(const QJsonObject &node, WalksAndKeeping &seen)
         addWalksAndKeeping(child.toObject(), seen);
 }
 
-TEST_F(CustomerBrowseTest, ATextWhoseReadIsCostedUpFrontIsWalkedOnceAfterTheFirstWalkThenReadAsThePlainReadIs)
+TEST_F(CustomerBrowseTest, ATextWhoseReadIsCostedUpFrontIsWalkedInOneWalkThenReadAsThePlainReadIs)
 {
     // 6,000 names "Aa 00001" on, first in the list's order, the last thousand ending in " qwk": a
-    // sixth of the names, which the statistics' sample shows. Its read is costed up front: after
-    // the first walk (400 names), one walk goes on as far as that read costs, which passes no
-    // name twice but the first walk's, and then the matches are read at once and sorted as read,
-    // none kept for a later round. " qW", whose words are all shorter than three letters, is
-    // walked likewise, to the list's end.
+    // sixth of the names, which the statistics' sample shows. Its read is costed up front: one
+    // walk goes as far as that read costs (the first walk's 400 names at least), which passes no
+    // name twice, and then the matches are read at once and sorted as read, none kept for a later
+    // round. " qW", whose words are all shorter than three letters, is walked likewise, to the
+    // list's end.
     constexpr int kWalked = 400;
     constexpr int kNames = 6000;
     admin(QStringLiteral("INSERT INTO clientes (clientes, descripcion, nombres, estado) SELECT 700000 + n, "
@@ -381,8 +381,8 @@ TEST_F(CustomerBrowseTest, ATextWhoseReadIsCostedUpFrontIsWalkedOnceAfterTheFirs
                                                     QString(statement).replace(QStringLiteral(":texto"),
                                                                                intl::test::sqlLiteral(QString::fromLatin1(text)))),
                            seen);
-        EXPECT_LE(seen.walks, 2);
-        EXPECT_LE(seen.passed, kWalked + count(QStringLiteral("SELECT count(*) FROM clientes")));
+        EXPECT_EQ(seen.walks, 1);
+        EXPECT_LE(seen.passed, count(QStringLiteral("SELECT count(*) FROM clientes")));
         EXPECT_FALSE(seen.kept);
     }
 }

@@ -13,8 +13,8 @@
 // and "Sucursal", which one in five customers after the first
 // 14,000 names get. Then a grid of shapes of its own (kShapes), marked on the same data with one
 // UPDATE: none, some or many matches among the first 8,000 names, then a thousand or 60,000
-// later, packed or spread, searched with and without a leading space, and texts with one-letter
-// words; it prints which shape each text is. Fails when a first screen takes more than
+// later, packed or spread, searched with and without a leading space, the two letters that two
+// marks share, and texts with one-letter words; it prints which shape each text is. Fails when a first screen takes more than
 // firstScreenLimitMs() of the cheaper plain way (the absolute times are printed, with the
 // machine's load), or when its plan reads the customers without an index; then
 // gathers the statistics afresh several times and judges each text likewise at its slowest sample
@@ -121,6 +121,9 @@ constexpr Shape kShapes[] = {
     {"Qfjh", 30, 1000, true},  {"Qfhj", 30, 1000, false},  {"Jqhf", 30, 60000, true},  {"Jqfh", 30, 60000, false},
     {"Jhqf", 400, 1000, true}, {"Jhfq", 400, 1000, false}, {"Jfqh", 400, 60000, true}, {"Jfhq", 400, 60000, false},
 };
+// Two letters that the marks "Qjhf" and "Qjfh" share, and no other name holds: read by the
+// letters index, about 2,000 names, none among the first 8,000, half packed and half spread.
+const QString kLettersOfTwoMarks = QStringLiteral("Qj");
 // Texts with one-letter words, as typed: the end of one word and the start of the next, whose
 // read finds common trigrams only; and whole words with an initial.
 const QStringList kOneLetterWords = {QStringLiteral("o Fe"),  QStringLiteral("e R"),  QStringLiteral("nez F"),
@@ -210,8 +213,11 @@ int main(int argc, char **argv)
         shapeTexts << mark << QStringLiteral(" ") + mark.toLower();
         std::printf("  \"%s\", \" %s\": %s\n", shape.mark, qPrintable(mark.toLower()), qPrintable(shapeLabel(shape)));
     }
+    std::printf("  \"%s\": the letters of \"Qjhf\" and \"Qjfh\", %s and %s\n", qPrintable(kLettersOfTwoMarks),
+                qPrintable(shapeLabel(kShapes[0])), qPrintable(shapeLabel(kShapes[1])));
     std::printf("  one-letter words: %s\n", qPrintable(kOneLetterWords.join(QStringLiteral(", "))));
-    bench::runSearchComparison(db, goals, QStringLiteral("CustomerSearch, forma"), shapeTexts + kOneLetterWords,
+    bench::runSearchComparison(db, goals, QStringLiteral("CustomerSearch, forma"),
+                               shapeTexts + QStringList{kLettersOfTwoMarks} + kOneLetterWords,
                                indexed, bareWays(), false, kIterations, kFirstScreenRows);
     benchmark::Shutdown();
     bench::firstScreensOverSamples(db, goals, QStringLiteral("CustomerSearch"), QStringLiteral("clientes"), indexed,

@@ -43,30 +43,25 @@ QString screenOfKeys(const QString &keys)
 
 // How the read of a text is weighed against the walk, from what the statistics tell of the text
 // before any read (texto_en_la_muestra_de_clientes(), 14_customer_search.sql, planned once a
-// session). A text the statistics' sample of names shows, in kSampledNamesToCostUpFront names or
-// more, is held by thousands of names: its read, whose index builds its answer for every match
-// before the first row, costs about what reading them all costs, known up front (`whole`, in
-// names walked: the names the sample's share gives, each at its index's cost), so the walk leads,
-// read only once the walks cost as much. A text read by its trigrams is counted by the names that
-// hold all its trigrams, which its read rechecks whether they hold the text or not, and is costed
-// up front from kSampledNamesToCostTrigramsUpFront of them. Likewise a text whose read cannot be
-// selective (read by its trigrams, its words all shorter than three letters: a one-letter word,
-// the end of one name and the start of the next), which gives no trigram or only common ones, so
-// that its read rechecks much of the table: costed as reading the whole table. Any other text
-// (`in_steps`) is read in steps, each costed by the matches it reads. Beside them the names the
-// table holds, as the statistics last counted them.
+// session). Where they tell the share of the names its read looks at, its read, whose index
+// builds its answer for every match before the first row, costs about what reading them all
+// costs, known up front (`whole`, in names walked: the names that share gives, each at its
+// index's cost), so the walk leads, read only once the walks cost as much. Likewise a text whose
+// read cannot be selective (read by its trigrams, its words all shorter than three letters: a
+// one-letter word, the end of one name and the start of the next), which gives no trigram or only
+// common ones, so that its read rechecks much of the table: costed as reading the whole table.
+// Any other text (`in_steps`) is read in steps, each costed by the matches it reads. Beside them
+// the names the table holds, as the statistics last counted them.
 QString readCosts()
 {
     return QStringLiteral(
-               "SELECT r.names, r.selective AND r.seen < CASE WHEN r.letters THEN %4 ELSE %5 END AS in_steps, "
+               "SELECT r.names, r.selective AND r.share IS NULL AS in_steps, "
                "(CASE WHEN NOT r.selective THEN r.names * %1 "
-               "WHEN r.letters THEN r.names * r.seen / r.sampled * %2 ELSE r.names * r.seen / r.sampled * %3 END)::bigint "
+               "WHEN r.letters THEN r.names * r.share * %2 ELSE r.names * r.share * %3 END)::bigint "
                "AS whole FROM (SELECT m.nombres_en_la_tabla AS names, m.por_letras AS letters, m.selectiva AS selective, "
-               "m.vistos AS seen, greatest(m.muestreados, 1) AS sampled "
-               "FROM public.texto_en_la_muestra_de_clientes(:texto) AS m) AS r")
+               "m.parte AS share FROM public.texto_en_la_muestra_de_clientes(:texto) AS m) AS r")
         .arg(QString::number(kNamesWalkedPerTableNameRead), QString::number(kNamesWalkedPerLettersMatchRead),
-             QString::number(kNamesWalkedPerTrigramMatchRead), QString::number(kSampledNamesToCostUpFront),
-             QString::number(kSampledNamesToCostTrigramsUpFront));
+             QString::number(kNamesWalkedPerTrigramMatchRead));
 }
 
 } // namespace

@@ -18,27 +18,17 @@ inline constexpr int kNamesWalked = 80 * rt::kFirstScreenRows;
 // index's look included, against 0.2 a name walked): the walk and the read take turns by what
 // each has cost.
 inline constexpr int kNamesWalkedPerMatchRead = 6;
-// What reading every name that holds the text costs, a name, in names walked, where the statistics'
-// sample of names shows the text often enough to count its names (measured on the benchmark's
-// 200,000 customers: about 0.55 microseconds a match through the letters index and 1.4 through the
-// trigrams, the index's answer for every match built before the first row, against 0.12 a name
-// walked). Taken on the low side: a read costed low is read early, at worst twice what it costs.
+// What reading every name that holds the text costs, a name, in names walked, where the statistics
+// tell the share of the names that hold it (measured on the benchmark's 200,000 customers: about
+// 0.55 microseconds a match through the letters index and 1.4 through the trigrams, the index's
+// answer for every match built before the first row, against 0.12 a name walked). Taken on the
+// low side: a read costed low is read early, at worst twice what it costs.
 inline constexpr int kNamesWalkedPerLettersMatchRead = 4;
 inline constexpr int kNamesWalkedPerTrigramMatchRead = 10;
 // What a name of the table costs where the read of a text cannot be selective (its words all
 // shorter than three letters: the read rechecks most names, as ILIKE over the table does), in
 // names walked: about four.
 inline constexpr int kNamesWalkedPerTableNameRead = 4;
-// How many names of the statistics' sample must hold a text read by its letters for that read to
-// be costed up front by their share: one or two of a hundred stand for anything from a few hundred
-// names to several thousand, too loose a guess to stop the walk on; such a text is read in steps,
-// as one the sample does not show.
-inline constexpr int kSampledNamesToCostUpFront = 3;
-// A text read by its trigrams is costed up front as soon as this many names of the sample hold all
-// its trigrams: the index hands on every such name and the read rechecks each, so where most of
-// them do not hold the text (its trigrams common, its words in an uncommon order) a read in steps,
-// which counts the matches it keeps, would take a step for a few times what it weighs.
-inline constexpr int kSampledNamesToCostTrigramsUpFront = 1;
 // The statement of the browse's first screen (its text the argument :texto): the same rows in the
 // same order as the whole list's first screen, read the cheaper way for where the matches lie.
 QString customerFirstScreenByName(int namesWalked);

@@ -264,9 +264,9 @@ TEST_F(CustomerBrowseTest, EveryWayToTheFirstScreenListsTheListsFirstScreenReadi
     // "qwk" by its trigrams), the matches are read on to 66, 331... in all, each read followed by
     // a walk on of 796, 3,182... names; a text whose words are all shorter than three letters
     // (" qW") is walked on alone, in one walk as far as its read costs, its read costed as the
-    // table's; so is a text the statistics' sample of names shows, its read costed by the matches
-    // the sample counts, cheaper by its letters than by its trigrams. A walk past the list's end
-    // answers with what it found.
+    // table's; so is a text whose share of the names the statistics tell, its read costed by that
+    // share, cheaper by its letters than by its trigrams. A walk past the list's end answers with
+    // what it found.
     constexpr int kWalked = 400;
     struct FirstScreenCase
     {
@@ -387,32 +387,37 @@ TEST_F(CustomerBrowseTest, ATextWhoseReadIsCostedUpFrontIsWalkedInOneWalkThenRea
     }
 }
 
-TEST_F(CustomerBrowseTest, ATextThatOneOrTwoNamesOfTheSampleHoldIsReadInStepsUnlessManyHoldItsTrigrams)
+TEST_F(CustomerBrowseTest, ATextThatOneOrTwoNamesOfTheSampleHoldIsCostedUpFrontWhereTheStatisticsTellItsShare)
 {
-    // 6,000 names "Aa 00001" on; the 110 from the 451st hold the text: one or two of the
-    // statistics' sample of a hundred names hold it. The walk finds its screen.
-    // - "Qw", read by its letters: its share of the sample would cost its whole read at fewer names
-    //   walked than lie before its screen. Read in steps, the second round's read finds more
-    //   matches than it reads, and its walk finds the screen.
-    // - "k, Qwa", read by its trigrams "  q", " qw" and "qwa", which every third name holds too:
-    //   its read rechecks two thousand names for its 110 matches, a few times what a read in steps
-    //   would weigh those at. The sample shows dozens of the names that hold its trigrams, its read
+    // 6,000 names "Aa 00001" on; one or two of the statistics' sample of a hundred names hold the
+    // text, too few to tell how many names do, yet its read is costed up front, whole:
+    // - "Qw", read by its letters, held by one name in forty from the 1,001st on (125 names): the
+    //   letters index's own statistics, gathered from every name here, tell its share. Its read
+    //   weighs less than the walk to its screen: one walk as far as the read costs, then the read
+    //   at once, nothing kept for a later round. Read in steps, as by the sample alone, it took a
+    //   walk more and passed the first one's names again.
+    // - "k, Qwa", read by its trigrams "  q", " qw" and "qwa", held by the 110 names from the
+    //   451st on, whose trigrams every third name holds too: its read rechecks two thousand names
+    //   for its 110 matches. The sample shows dozens of the names that hold its trigrams, its read
     //   is costed up front by them, and the walk finds the screen with no read at all.
     constexpr int kWalked = 400;
     const struct
     {
         const char *text;
+        const char *matching;
         const char *matchEnd;
         const char *everyThirdEnd;
+        int part;
         int matchReadsAtMost;
-    } cases[] = {{"Qw", " qwk", "", 1}, {"k, Qwa", "k, Qwa", " Qwa", 0}};
+    } cases[] = {{"Qw", "n > 1000 AND n % 40 = 0", " qwk", "", 1, 1},
+                 {"k, Qwa", "n BETWEEN 451 AND 560", "k, Qwa", " Qwa", 0, 0}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
         forgetTestRows();
         admin(QStringLiteral("INSERT INTO clientes (clientes, descripcion, nombres, estado) SELECT 700000 + n, "
-                             "'Aa ' || lpad(n::text, 5, '0') || CASE WHEN n BETWEEN 451 AND 560 THEN %1 "
-                             "WHEN n % 3 = 0 THEN %2 ELSE '' END, 'Qzx', 'A' FROM generate_series(1, 6000) n")
-                  .arg(intl::test::sqlLiteral(QString::fromLatin1(c.matchEnd)),
+                             "'Aa ' || lpad(n::text, 5, '0') || CASE WHEN %1 THEN %2 "
+                             "WHEN n % 3 = 0 THEN %3 ELSE '' END, 'Qzx', 'A' FROM generate_series(1, 6000) n")
+                  .arg(QString::fromLatin1(c.matching), intl::test::sqlLiteral(QString::fromLatin1(c.matchEnd)),
                        intl::test::sqlLiteral(QString::fromLatin1(c.everyThirdEnd))));
         admin(QStringLiteral("ANALYZE clientes"));
         const QString text = QString::fromLatin1(c.text);
@@ -420,14 +425,18 @@ TEST_F(CustomerBrowseTest, ATextThatOneOrTwoNamesOfTheSampleHoldIsReadInStepsUnl
                                                  "WHERE h.n ILIKE '%' || %1 || '%'")
                                       .arg(intl::test::sqlLiteral(text)));
         ASSERT_GE(sampled, 1);
-        ASSERT_LT(sampled, kSampledNamesToCostUpFront);
+        ASSERT_LE(sampled, 2);
         const FirstScreenAnswer answer = firstScreenWalking(database().admin(), kWalked, text);
-        QList<long> expected;
-        for (long code = 700451; code < 700451 + rt::kFirstScreenRows; ++code)
-            expected << code;
-        EXPECT_EQ(answer.codes, expected);
-        EXPECT_EQ(answer.part, 0) << "the walk answers";
+        EXPECT_EQ(answer.codes, plainFirstScreen(database().admin(), text));
+        EXPECT_EQ(answer.part, c.part);
         EXPECT_LE(answer.matchReads, c.matchReadsAtMost);
+        WalksAndKeeping seen;
+        addWalksAndKeeping(intl::test::analyzedPlan(database().admin(),
+                                                    customerFirstScreenByName(kWalked).replace(
+                                                        QStringLiteral(":texto"), intl::test::sqlLiteral(text))),
+                           seen);
+        EXPECT_EQ(seen.walks, 1);
+        EXPECT_FALSE(seen.kept);
     }
 }
 

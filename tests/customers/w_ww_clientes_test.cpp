@@ -389,13 +389,15 @@ TEST_F(CustomerBrowseTest, ATextWhoseReadIsCostedUpFrontIsWalkedInOneWalkThenRea
 
 TEST_F(CustomerBrowseTest, ATextThatOneOrTwoNamesOfTheSampleHoldIsCostedUpFrontWhereTheStatisticsTellItsShare)
 {
-    // 6,000 names "Aa 00001" on; one or two of the statistics' sample of a hundred names hold the
-    // text, too few to tell how many names do, yet its read is costed up front, whole:
+    // 6,000 names "Aa 00001" on; none, one or two of the statistics' sample of a hundred names
+    // hold the text, too few to tell how many names do, yet its read is costed up front, whole:
     // - "Qw", read by its letters, held by one name in forty from the 1,001st on (125 names): the
     //   letters index's own statistics, gathered from every name here, tell its share. Its read
     //   weighs less than the walk to its screen: one walk as far as the read costs, then the read
     //   at once, nothing kept for a later round. Read in steps, as by the sample alone, it took a
     //   walk more and passed the first one's names again.
+    // - "Qw" held by three names far on, too few for those statistics to list: fewer names hold it
+    //   than the least they list, and its read is costed as that many, after the one walk.
     // - "k, Qwa", read by its trigrams "  q", " qw" and "qwa", held by the 110 names from the
     //   451st on, whose trigrams every third name holds too: its read rechecks two thousand names
     //   for its 110 matches. The sample shows dozens of the names that hold its trigrams, its read
@@ -407,10 +409,12 @@ TEST_F(CustomerBrowseTest, ATextThatOneOrTwoNamesOfTheSampleHoldIsCostedUpFrontW
         const char *matching;
         const char *matchEnd;
         const char *everyThirdEnd;
+        int sampledAtLeast;
         int part;
         int matchReadsAtMost;
-    } cases[] = {{"Qw", "n > 1000 AND n % 40 = 0", " qwk", "", 1, 1},
-                 {"k, Qwa", "n BETWEEN 451 AND 560", "k, Qwa", " Qwa", 0, 0}};
+    } cases[] = {{"Qw", "n > 1000 AND n % 40 = 0", " qwk", "", 1, 1, 1},
+                 {"Qw", "n IN (5101, 5202, 5303)", " qwk", "", 0, 1, 1},
+                 {"k, Qwa", "n BETWEEN 451 AND 560", "k, Qwa", " Qwa", 1, 0, 0}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
         forgetTestRows();
@@ -424,7 +428,7 @@ TEST_F(CustomerBrowseTest, ATextThatOneOrTwoNamesOfTheSampleHoldIsCostedUpFrontW
         const int sampled = count(QStringLiteral("SELECT count(*) FROM unnest(nombres_de_muestra_de_clientes()) AS h (n) "
                                                  "WHERE h.n ILIKE '%' || %1 || '%'")
                                       .arg(intl::test::sqlLiteral(text)));
-        ASSERT_GE(sampled, 1);
+        ASSERT_GE(sampled, c.sampledAtLeast);
         ASSERT_LE(sampled, 2);
         const FirstScreenAnswer answer = firstScreenWalking(database().admin(), kWalked, text);
         EXPECT_EQ(answer.codes, plainFirstScreen(database().admin(), text));

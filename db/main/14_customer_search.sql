@@ -63,8 +63,8 @@ AS $$
 $$;
 
 -- The names the statistics last sampled of the customers' (the histogram of descripcion, a
--- hundred or so): the share of them that holds a text tells, before any read, that thousands of
--- names hold it. PL/pgSQL keeps its plan for the session, so the statistics' view is planned once
+-- hundred or so): the share of them that holds a text read by its trigrams tells, before any
+-- read, that thousands of names hold it. PL/pgSQL keeps its plan for the session, so the statistics' view is planned once
 -- a session, not at every search.
 CREATE OR REPLACE FUNCTION nombres_de_muestra_de_clientes() RETURNS text[]
     LANGUAGE plpgsql STABLE PARALLEL SAFE

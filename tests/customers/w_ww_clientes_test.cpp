@@ -387,7 +387,7 @@ TEST_F(CustomerBrowseTest, ATextWhoseReadIsCostedUpFrontIsWalkedInOneWalkThenRea
     }
 }
 
-TEST_F(CustomerBrowseTest, ATextThatOneOrTwoNamesOfTheSampleHoldIsCostedUpFrontWhereTheStatisticsTellItsShare)
+TEST_F(CustomerBrowseTest, ATextFewSampledNamesHoldIsCostedUpFrontWhereTheStatisticsTellItsShare)
 {
     // 6,000 names "Aa 00001" on; none, one or two of the statistics' sample of a hundred names
     // hold the text, too few to tell how many names do, yet its read is costed up front, whole:

@@ -10,14 +10,14 @@
 // of the name order meets only at its end. Texts that many names hold but few of the first 5,000
 // ("Villalba", "S.A.", "ez "...) are searched too, and texts that thousands hold with fewer than a
 // screen among the first 8,000 names: a surname's end and the next name's start ("z a", "s r"...),
-// and "Sucursal", which one in five customers after the first
-// 14,000 names get. Then a grid of shapes of its own (kShapes), marked on the same data with one
-// UPDATE: none, some or many matches among the first 8,000 names, then a thousand or 60,000
-// later, packed or spread, searched with and without a leading space, the two letters that two
-// marks share, and texts with one-letter words; it prints which shape each text is. Fails when a first screen takes more than
-// firstScreenLimitMs() of the cheaper plain way (the absolute times are printed, with the
-// machine's load), or when its plan reads the customers without an index; then
-// gathers the statistics afresh several times and judges each text likewise at its slowest sample
+// and "Sucursal", which one in five customers after the first 14,000 names get. Then a grid of
+// shapes of its own (kShapes), marked on the same data with one UPDATE: none, some or many
+// matches among the first 8,000 names, then a thousand or 60,000 later, packed or spread,
+// searched with and without a leading space, the two letters that two marks share, and texts
+// with one-letter words; it prints which shape each text is. Fails when a first screen takes
+// more than firstScreenLimitMs() of the cheaper plain way (the absolute times are printed, with
+// the machine's load), or when its plan reads the customers without an index; then gathers the
+// statistics afresh several times and judges each text likewise at its slowest sample
 // (the plan must not rest on the sample). Prints the plans of a short common text, a short rare
 // one, a late one and a long one, then the client's time from the search to the first screen held
 // in the browse's data store, beside the time to every row. Last, the time the user waits in the

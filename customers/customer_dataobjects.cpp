@@ -76,17 +76,18 @@ QString customerFirstScreenByName(int namesWalked)
     // ended (a screen among the names walked, or the end of the list: they are the answer). Each
     // step spends what both ways spent before it, so that whichever way ends the search, the
     // other spent at most about twice what the one that ended needed, wherever the matches lie:
-    // - the first round reads nothing and walks `namesWalked` names at least: a text that many
-    //   names hold ends there, before any read of its thousands;
-    // - a text whose read is selective (its index finds the names that hold it) then reads on as
-    //   far as both ways cost, and walks on likewise: a text that a thousand names hold, few of
-    //   them first, is answered by its first read, after a walk of a couple of milliseconds;
+    // - a text read in steps first walks `namesWalked` names, reading nothing: a text that many
+    //   names hold ends there, before any read of its thousands; its read, selective (its index
+    //   finds the names that hold it), then reads on as far as both ways cost, and walks on
+    //   likewise: a text that a thousand names hold, few of them first, is answered by its first
+    //   read, after a walk of a couple of milliseconds;
     // - a text whose read is costed up front (readCosts()) takes its first round as one walk as
-    //   far as that read costs, `namesWalked` at least (a walk stops at the screen's last match:
-    //   a long one costs no more than a short one where the screen lies early, and no walk after
-    //   it passes the first one's names again), and only then is read, at once and sorted as it
-    //   is read, as the plain read is: the walk leads, and finds the screen or the end of the
-    //   list first, and the read after it costs what the read alone costs.
+    //   far as that read costs, a screen's names at least (a walk stops at the screen's last
+    //   match: a long one costs no more than a short one where the screen lies early, and no walk
+    //   after it passes the first one's names again), and only then is read, at once and sorted as
+    //   it is read, as the plain read is: the walk leads, and finds the screen or the end of the
+    //   list first, and the read after it costs what the read alone costs. A text the statistics
+    //   show few names hold is read after a walk as short as its read.
     // The index tells only which names may hold the text, so any look at the matches reads the
     // index whole: they are read once, kept as they are read (`matching`), each round reading on
     // from where the one before stopped. A walk goes on past the names walked before it (OFFSET:
@@ -104,7 +105,7 @@ QString customerFirstScreenByName(int namesWalked)
         // before it, the matches they found, and the way that answered (1 the matches read, 2
         // walked, 3 the matches to read at once)
         "search (read_upto, walk_length, walked, found, answer) AS ("
-        "SELECT 0::bigint, CASE WHEN costs.in_steps THEN %3 ELSE greatest(costs.whole, %3) END::bigint, 0::bigint, "
+        "SELECT 0::bigint, CASE WHEN costs.in_steps THEN %3 ELSE greatest(costs.whole, %4) END::bigint, 0::bigint, "
         "ARRAY[]::numeric[], NULL::int FROM costs "
         "UNION ALL SELECT next.read_upto, next.walk_length, sofar.walked, sofar.found, "
         "CASE WHEN reading.ended THEN 1 WHEN cardinality(sofar.found) = %4 THEN 2 "

@@ -9,9 +9,9 @@ inline const QString kDwAbmClientes = QStringLiteral("dw_abm_clientes");
 // regard to case. The text travels as a bound value, so "%" and "_" keep their pattern meaning.
 rt::DataObject ww_clientes();
 // How many names of the list's order the first screen of the customer browse walks before it
-// reads any match (customerFirstScreenByName): a text that more than one name in eighty holds
-// ends there, in a couple of milliseconds, before any read of its thousands; the walks and reads
-// after it take turns by what each costs.
+// reads any match of a text read in steps (customerFirstScreenByName): a text that more than one
+// name in eighty holds ends there, in a couple of milliseconds, before any read of its thousands;
+// the walks and reads after it take turns by what each costs.
 inline constexpr int kNamesWalked = 80 * rt::kFirstScreenRows;
 // What a name that holds the text costs read through its index, in names walked through the
 // list's order (measured on the benchmark's 200,000 customers: 1 to 2 microseconds a match, the

@@ -86,8 +86,9 @@ $$;
 --   - a letter or pair: its share in the statistics of the letters index, gathered from a sample
 --     of thousands of names, which lists every letter and pair but the rare ones (a pair that a
 --     hundred names of the histogram below show once or not at all can still be held by a few
---     thousand); one they do not list is held by fewer names than the least listed, and is costed
---     as that many: a read of a few thousand names at most, which the walk then leads;
+--     thousand); one they do not list is held by fewer names than the least listed, from none to
+--     that many, and is costed as half of it, as the server's planner costs it: a read of a couple
+--     of thousand names at most, which the walk then leads;
 --   - a text read by its trigrams: the share of the histogram's names that hold it or every
 --     trigram it asks for (trigramas_de_texto_buscado()), as the index holds a name's (each word
 --     lower-cased and padded with two spaces before it and one after: padded words laid end to end
@@ -120,7 +121,7 @@ BEGIN
                                    FROM unnest(s.most_common_elems::text::text[], s.most_common_elem_freqs)
                                        AS e (grama, frecuencia)
                                    WHERE e.grama = gramas[1]),
-                                  s.most_common_elem_freqs[cardinality(s.most_common_elems) + 1])
+                                  s.most_common_elem_freqs[cardinality(s.most_common_elems) + 1] / 2)
                   FROM pg_catalog.pg_stats AS s
                   WHERE s.schemaname = 'public' AND s.tablename = 'clientes_gramas_descripcion');
         RETURN;

@@ -259,8 +259,8 @@ FirstScreenAnswer firstScreenWalking(QSqlDatabase db, int namesWalked, const QSt
 
 TEST_F(CustomerBrowseTest, EveryWayToTheFirstScreenListsTheListsFirstScreenReadingTheMatchesOnceAtMost)
 {
-    // Names "Aa 00001" on, first in the list's order; those in the ranges end in " qwk". The
-    // first 400 names are walked; then, for a text whose read is selective ("Qw" by its letters,
+    // Names "Aa 00001" on, first in the list's order; those in the ranges end in " qwk". A text
+    // read in steps walks the first 400 names; then, its read selective ("Qw" by its letters,
     // "qwk" by its trigrams), the matches are read on to 66, 331... in all, each read followed by
     // a walk on of 796, 3,182... names; a text whose words are all shorter than three letters
     // (" qW") is walked on alone, in one walk as far as its read costs, its read costed as the
@@ -283,7 +283,7 @@ TEST_F(CustomerBrowseTest, EveryWayToTheFirstScreenListsTheListsFirstScreenReadi
         {"one match, late", 400, {{399, 399}}, 1, 1, 0},
         {"a screen in all, none among the first names", 400, {{151, 250}}, 0, 0, 0},
         {"a screen in all, none among the names walked first", 600, {{401, 500}}, 1, 0, 0},
-        {"fewer than a screen in all, among the first names", 200, {{1, 50}}, 0, 0, 0},
+        {"fewer than a screen in all, among the first names", 200, {{1, 60}}, 0, 0, 0},
         {"the screen's last match one name past the first walk", 500, {{52, 150}, {401, 460}}, 0, 0, 0},
         {"a screen and one, none among the names walked first", 600, {{401, 501}}, 1, 0, 0},
         {"no match", 200, {}, -1, -1, -1},
@@ -357,8 +357,8 @@ TEST_F(CustomerBrowseTest, ATextWhoseReadIsCostedUpFrontIsWalkedInOneWalkThenRea
 {
     // 6,000 names "Aa 00001" on, first in the list's order, the last thousand ending in " qwk": a
     // sixth of the names, which the statistics' sample shows. Its read is costed up front: one
-    // walk goes as far as that read costs (the first walk's 400 names at least), which passes no
-    // name twice, and then the matches are read at once and sorted as read, none kept for a later
+    // walk goes as far as that read costs (a screen's names at least), which passes no name
+    // twice, and then the matches are read at once and sorted as read, none kept for a later
     // round. " qW", whose words are all shorter than three letters, is walked likewise, to the
     // list's end.
     constexpr int kWalked = 400;
@@ -397,7 +397,8 @@ TEST_F(CustomerBrowseTest, ATextFewSampledNamesHoldIsCostedUpFrontWhereTheStatis
     //   at once, nothing kept for a later round. Read in steps, as by the sample alone, it took a
     //   walk more and passed the first one's names again.
     // - "Qw" held by three names far on, too few for those statistics to list: fewer names hold it
-    //   than the least they list, and its read is costed as that many, after the one walk.
+    //   than the least they list, and its read is costed as that many, after one walk as short as
+    //   that read, a screen's names (it walked the 400 names a text read in steps first walks).
     // - "k, Qwa", read by its trigrams "  q", " qw" and "qwa", held by the 110 names from the
     //   451st on, whose trigrams every third name holds too: its read rechecks two thousand names
     //   for its 110 matches. The sample shows dozens of the names that hold its trigrams, its read
@@ -412,9 +413,10 @@ TEST_F(CustomerBrowseTest, ATextFewSampledNamesHoldIsCostedUpFrontWhereTheStatis
         int sampledAtLeast;
         int part;
         int matchReadsAtMost;
-    } cases[] = {{"Qw", "n > 1000 AND n % 40 = 0", " qwk", "", 1, 1, 1},
-                 {"Qw", "n IN (5101, 5202, 5303)", " qwk", "", 0, 1, 1},
-                 {"k, Qwa", "n BETWEEN 451 AND 560", "k, Qwa", " Qwa", 1, 0, 0}};
+        long passedAtMost;
+    } cases[] = {{"Qw", "n > 1000 AND n % 40 = 0", " qwk", "", 1, 1, 1, 6000},
+                 {"Qw", "n IN (5101, 5202, 5303)", " qwk", "", 0, 1, 1, rt::kFirstScreenRows},
+                 {"k, Qwa", "n BETWEEN 451 AND 560", "k, Qwa", " Qwa", 1, 0, 0, 6000}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
         forgetTestRows();
@@ -441,6 +443,7 @@ TEST_F(CustomerBrowseTest, ATextFewSampledNamesHoldIsCostedUpFrontWhereTheStatis
                            seen);
         EXPECT_EQ(seen.walks, 1);
         EXPECT_FALSE(seen.kept);
+        EXPECT_LE(seen.passed, c.passedAtMost);
     }
 }
 

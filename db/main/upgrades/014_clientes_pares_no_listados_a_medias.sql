@@ -1,0 +1,48 @@
+-- A letter or pair that the statistics of the letters index do not list is held by fewer names
+-- than the least listed, from none to that many: the customer browse's first screen now costs its
+-- read as half of that, as the server's planner does, and walks no further than that read costs
+-- before it reads (14_customer_search.sql).
+
+CREATE OR REPLACE FUNCTION texto_en_la_muestra_de_clientes(texto text, OUT nombres_en_la_tabla double precision,
+                                                           OUT por_letras boolean, OUT selectiva boolean,
+                                                           OUT parte double precision)
+    LANGUAGE plpgsql STABLE PARALLEL SAFE
+    SET plan_cache_mode = force_generic_plan
+AS $$
+DECLARE
+    gramas text[] := public.gramas_de_texto_buscado(texto);
+    trigramas text[];
+    vistos bigint;
+    muestreados bigint;
+BEGIN
+    nombres_en_la_tabla := (SELECT greatest(c.reltuples, 0) FROM pg_catalog.pg_class AS c
+                            WHERE c.oid = 'public.clientes'::regclass);
+    por_letras := gramas IS NOT NULL;
+    selectiva := por_letras OR (SELECT coalesce(max(length(w)), 0)
+                                FROM regexp_split_to_table(lower(texto), '[^[:alnum:]]+') AS w) >= 3;
+    IF por_letras THEN
+        -- after the listed frequencies come the least of them, the greatest, and that of nulls
+        parte := (SELECT coalesce((SELECT e.frecuencia
+                                   FROM unnest(s.most_common_elems::text::text[], s.most_common_elem_freqs)
+                                       AS e (grama, frecuencia)
+                                   WHERE e.grama = gramas[1]),
+                                  s.most_common_elem_freqs[cardinality(s.most_common_elems) + 1] / 2)
+                  FROM pg_catalog.pg_stats AS s
+                  WHERE s.schemaname = 'public' AND s.tablename = 'clientes_gramas_descripcion');
+        RETURN;
+    END IF;
+    trigramas := public.trigramas_de_texto_buscado(texto);
+    SELECT count(*) FILTER (WHERE h.descripcion ILIKE '%' || texto || '%'
+                                  OR (trigramas IS NOT NULL
+                                      AND NOT EXISTS (SELECT FROM unnest(trigramas) AS t (trigrama)
+                                                      WHERE strpos(p.palabras, t.trigrama) = 0))),
+           count(*)
+      INTO vistos, muestreados
+      FROM unnest(public.nombres_de_muestra_de_clientes()) AS h (descripcion)
+           CROSS JOIN LATERAL (SELECT '  ' || regexp_replace(lower(h.descripcion), '[^[:alnum:]]+', '   ', 'g') || ' '
+                               AS palabras) AS p;
+    IF vistos >= 1 THEN
+        parte := vistos::double precision / muestreados;
+    END IF;
+END
+$$;

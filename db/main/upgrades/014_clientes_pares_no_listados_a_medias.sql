@@ -1,7 +1,11 @@
--- A letter or pair that the statistics of the letters index do not list is held by fewer names
--- than the least listed, from none to that many: the customer browse's first screen now costs its
--- read as half of that, as the server's planner does, and walks no further than that read costs
--- before it reads (14_customer_search.sql).
+-- The count of what the statistics tell of a searched text before any read, for the customer
+-- browse's first screen (14_customer_search.sql):
+-- - a letter or pair that the statistics of the letters index do not list is held by fewer names
+--   than the least listed, from none to that many: its read is now costed as half of that, as the
+--   server's planner does, and the first screen walks no further than that read costs before it
+--   reads;
+-- - the names of the sample are compared lower-cased and each trigram as a pattern, where ILIKE,
+--   and a subquery a name over its trigrams, took most of the count's time.
 
 CREATE OR REPLACE FUNCTION texto_en_la_muestra_de_clientes(texto text, OUT nombres_en_la_tabla double precision,
                                                            OUT por_letras boolean, OUT selectiva boolean,
@@ -12,6 +16,7 @@ AS $$
 DECLARE
     gramas text[] := public.gramas_de_texto_buscado(texto);
     trigramas text[];
+    patrones text[];
     vistos bigint;
     muestreados bigint;
 BEGIN
@@ -32,14 +37,19 @@ BEGIN
         RETURN;
     END IF;
     trigramas := public.trigramas_de_texto_buscado(texto);
-    SELECT count(*) FILTER (WHERE h.descripcion ILIKE '%' || texto || '%'
-                                  OR (trigramas IS NOT NULL
-                                      AND NOT EXISTS (SELECT FROM unnest(trigramas) AS t (trigrama)
-                                                      WHERE strpos(p.palabras, t.trigrama) = 0))),
+    -- each trigram as a pattern (letters, digits and spaces: nothing LIKE reads apart), and the
+    -- names compared lower-cased, as the browse's walk compares them: ILIKE, and a subquery a name
+    -- over its trigrams, took several times what the rest of the count takes
+    IF trigramas IS NOT NULL THEN
+        patrones := coalesce((SELECT array_agg('%' || t.trigrama || '%') FROM unnest(trigramas) AS t (trigrama)),
+                             '{}');
+    END IF;
+    SELECT count(*) FILTER (WHERE l.minusculas LIKE lower('%' || texto || '%') OR p.palabras LIKE ALL (patrones)),
            count(*)
       INTO vistos, muestreados
       FROM unnest(public.nombres_de_muestra_de_clientes()) AS h (descripcion)
-           CROSS JOIN LATERAL (SELECT '  ' || regexp_replace(lower(h.descripcion), '[^[:alnum:]]+', '   ', 'g') || ' '
+           CROSS JOIN LATERAL (SELECT lower(h.descripcion) AS minusculas) AS l
+           CROSS JOIN LATERAL (SELECT '  ' || regexp_replace(l.minusculas, '[^[:alnum:]]+', '   ', 'g') || ' '
                                AS palabras) AS p;
     IF vistos >= 1 THEN
         parte := vistos::double precision / muestreados;

@@ -75,6 +75,30 @@ BEGIN
 END
 $$;
 
+-- The share of the customers' names that hold a letter or pair, from the statistics ANALYZE
+-- gathers for the letters index from a sample of thousands of names, which list every letter and
+-- pair but the rare ones; null where there are none (never analyzed). An index's statistics are
+-- shown to its table's owner only, not to the office staff who search: this reads them with the
+-- owner's rights, and tells nothing but how common a letter or pair is. Only those who may read
+-- the customers may call it (the staff's rights, db/rights/main/staff.sql).
+CREATE OR REPLACE FUNCTION parte_de_los_nombres_de_clientes(grama text) RETURNS double precision
+    LANGUAGE plpgsql STABLE PARALLEL SAFE SECURITY DEFINER
+    SET search_path = pg_catalog, public
+    SET plan_cache_mode = force_generic_plan
+AS $$
+BEGIN
+    -- after the listed frequencies come the least of them, the greatest, and that of nulls
+    RETURN (SELECT coalesce((SELECT e.frecuencia
+                             FROM unnest(s.most_common_elems::text::text[], s.most_common_elem_freqs)
+                                 AS e (elemento, frecuencia)
+                             WHERE e.elemento = grama),
+                            s.most_common_elem_freqs[cardinality(s.most_common_elems) + 1] / 2)
+            FROM pg_catalog.pg_stats AS s
+            WHERE s.schemaname = 'public' AND s.tablename = 'clientes_gramas_descripcion');
+END
+$$;
+REVOKE ALL ON FUNCTION parte_de_los_nombres_de_clientes(text) FROM PUBLIC;
+
 -- What the statistics tell of a searched text before any read, for the customer browse's first
 -- screen to cost its read (customers/customer_dataobjects.cpp):
 -- - the names the table holds, as the statistics last counted them;
@@ -83,12 +107,13 @@ $$;
 --   of shorter words gives the trigram index no trigram or only common ones);
 -- - the share of the names its read looks at, where the statistics tell it well enough to cost the
 --   read up front, null elsewhere:
---   - a letter or pair: its share in the statistics of the letters index, gathered from a sample
---     of thousands of names, which lists every letter and pair but the rare ones (a pair that a
---     hundred names of the histogram below show once or not at all can still be held by a few
---     thousand); one they do not list is held by fewer names than the least listed, from none to
---     that many, and is costed as half of it, as the server's planner costs it: a read of a couple
---     of thousand names at most, which the walk then leads;
+--   - a letter or pair: its share in the statistics of the letters index
+--     (parte_de_los_nombres_de_clientes()), gathered from a sample of thousands of names, which
+--     list every letter and pair but the rare ones (a pair that a hundred names of the histogram
+--     below show once or not at all can still be held by a few thousand); one they do not list is
+--     held by fewer names than the least listed, from none to that many, and is costed as half of
+--     it, as the server's planner costs it: a read of a couple of thousand names at most, which
+--     the walk then leads;
 --   - a text read by its trigrams: the share of the histogram's names that hold it or every
 --     trigram it asks for (trigramas_de_texto_buscado()), as the index holds a name's (each word
 --     lower-cased and padded with two spaces before it and one after: padded words laid end to end
@@ -117,14 +142,7 @@ BEGIN
     selectiva := por_letras OR (SELECT coalesce(max(length(w)), 0)
                                 FROM regexp_split_to_table(lower(texto), '[^[:alnum:]]+') AS w) >= 3;
     IF por_letras THEN
-        -- after the listed frequencies come the least of them, the greatest, and that of nulls
-        parte := (SELECT coalesce((SELECT e.frecuencia
-                                   FROM unnest(s.most_common_elems::text::text[], s.most_common_elem_freqs)
-                                       AS e (grama, frecuencia)
-                                   WHERE e.grama = gramas[1]),
-                                  s.most_common_elem_freqs[cardinality(s.most_common_elems) + 1] / 2)
-                  FROM pg_catalog.pg_stats AS s
-                  WHERE s.schemaname = 'public' AND s.tablename = 'clientes_gramas_descripcion');
+        parte := public.parte_de_los_nombres_de_clientes(gramas[1]);
         RETURN;
     END IF;
     trigramas := public.trigramas_de_texto_buscado(texto);

@@ -403,6 +403,8 @@ TEST_F(CustomerBrowseTest, ATextFewSampledNamesHoldIsCostedUpFrontWhereTheStatis
     //   451st on, whose trigrams every third name holds too: its read rechecks two thousand names
     //   for its 110 matches. The sample shows dozens of the names that hold its trigrams, its read
     //   is costed up front by them, and the walk finds the screen with no read at all.
+    // Searched by the table's owner and by the office staff, who may not see an index's
+    // statistics: the staff's "Qw" was read in steps, two walks and the matches kept.
     constexpr int kWalked = 400;
     const struct
     {
@@ -432,18 +434,24 @@ TEST_F(CustomerBrowseTest, ATextFewSampledNamesHoldIsCostedUpFrontWhereTheStatis
                                       .arg(intl::test::sqlLiteral(text)));
         ASSERT_GE(sampled, c.sampledAtLeast);
         ASSERT_LE(sampled, 2);
-        const FirstScreenAnswer answer = firstScreenWalking(database().admin(), kWalked, text);
-        EXPECT_EQ(answer.codes, plainFirstScreen(database().admin(), text));
-        EXPECT_EQ(answer.part, c.part);
-        EXPECT_LE(answer.matchReads, c.matchReadsAtMost);
-        WalksAndKeeping seen;
-        addWalksAndKeeping(intl::test::analyzedPlan(database().admin(),
-                                                    customerFirstScreenByName(kWalked).replace(
-                                                        QStringLiteral(":texto"), intl::test::sqlLiteral(text))),
-                           seen);
-        EXPECT_EQ(seen.walks, 1);
-        EXPECT_FALSE(seen.kept);
-        EXPECT_LE(seen.passed, c.passedAtMost);
+        for (const QString &role : {QString(), intl::test::PgServer::fromEnvironment().staffUser}) {
+            SCOPED_TRACE(role.isEmpty() ? "the table's owner" : "the office staff");
+            if (!role.isEmpty())
+                admin(QStringLiteral("SET ROLE \"%1\"").arg(role));
+            const FirstScreenAnswer answer = firstScreenWalking(database().admin(), kWalked, text);
+            EXPECT_EQ(answer.codes, plainFirstScreen(database().admin(), text));
+            EXPECT_EQ(answer.part, c.part);
+            EXPECT_LE(answer.matchReads, c.matchReadsAtMost);
+            WalksAndKeeping seen;
+            addWalksAndKeeping(intl::test::analyzedPlan(database().admin(),
+                                                        customerFirstScreenByName(kWalked).replace(
+                                                            QStringLiteral(":texto"), intl::test::sqlLiteral(text))),
+                               seen);
+            EXPECT_EQ(seen.walks, 1);
+            EXPECT_FALSE(seen.kept);
+            EXPECT_LE(seen.passed, c.passedAtMost);
+            admin(QStringLiteral("RESET ROLE"));
+        }
     }
 }
 

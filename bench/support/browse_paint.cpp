@@ -130,7 +130,8 @@ WindowSession::WindowSession(const intl::test::ScratchDatabase &database)
     globals::applyskin = false;
     globals::skinbackcolor = QStringLiteral("19081182");
     m_sqlca = std::make_unique<uo_transaction>();
-    transaction_test::configureAdmin(*m_sqlca, transaction_test::Path::Native, database.name());
+    // logged in as the office staff are, with their rights
+    transaction_test::configureStaff(*m_sqlca, transaction_test::Path::Native, database.name());
     if (m_sqlca->connect() != 0)
         m_failure = m_sqlca->sqlerrtext();
     else

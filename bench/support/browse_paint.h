@@ -19,8 +19,8 @@ namespace bench {
 class Goals;
 
 // The program's windows over a scratch database as the login leaves them: every library's
-// windows registered, sqlca connected natively, the skin off. Every window is closed and sqlca
-// let go when the session ends.
+// windows registered, sqlca connected natively as the office staff's login, the skin off. Every
+// window is closed and sqlca let go when the session ends.
 class WindowSession
 {
 public:

@@ -3,6 +3,8 @@
 #include "bench/support/goals.h"
 #include "bench/support/server_plan.h"
 
+#include "support/database.h"
+
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -87,7 +89,11 @@ SearchSide programSide(const QString &label, const rt::DataObject &object,
             sql.replace(name, value);
         return sql;
     };
-    return {label, withArguments(object.select), {}, {}, withArguments(object.firstScreenSelect)};
+    // as the office staff search, whose rights are not the owner's (an index's statistics, for one)
+    const QString staff = intl::test::PgServer::fromEnvironment().staffUser;
+    const QString asStaff = staff.isEmpty() ? QString() : QStringLiteral("SET ROLE \"%1\"").arg(staff);
+    const QString asOwner = staff.isEmpty() ? QString() : QStringLiteral("RESET ROLE");
+    return {label, withArguments(object.select), asStaff, asOwner, withArguments(object.firstScreenSelect)};
 }
 
 BareWays bareWaysOf(const QString &plainStatement)

@@ -28,8 +28,9 @@ struct SearchSide
 };
 
 // A browse's statements as the program sends them, as a side to time: the whole list, and its
-// first screen as the program reads it, apart. `arguments` gives what each of the data object's
-// arguments (":texto") stands as: "$1" for the searched text, or an SQL literal.
+// first screen as the program reads it, apart, both under the office staff's role (the test
+// command's staff login), whose rights the program searches with. `arguments` gives what each of
+// the data object's arguments (":texto") stands as: "$1" for the searched text, or an SQL literal.
 SearchSide programSide(const QString &label, const rt::DataObject &object,
                        const std::vector<std::pair<QString, QString>> &arguments);
 

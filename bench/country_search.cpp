@@ -147,6 +147,6 @@ int main(int argc, char **argv)
         const bench::ServerRun whole = bench::wholeThroughCursor(db, citySearch().statement, c.text);
         goals.holds(QStringLiteral("búsqueda de ciudad \"%1\": el plan lee por un índice").arg(c.text), whole.usesIndex);
     }
-    bench::printCursorPlan(db, citySearch().firstScreen, QStringLiteral("a"));
+    bench::printFirstScreenPlan(db, citySearch(), QStringLiteral("a"));
     return goals.exitStatus();
 }

@@ -222,15 +222,15 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
     bench::firstScreensOverSamples(db, goals, QStringLiteral("CustomerSearch"), QStringLiteral("clientes"), indexed,
                                    bareWays(), kOverSamples, kSamples, 3, kFirstScreenRows);
-    bench::printCursorPlan(db, indexed.firstScreen, QStringLiteral("Ro"));
-    bench::printCursorPlan(db, indexed.firstScreen, QStringLiteral("Qz"));
-    bench::printCursorPlan(db, indexed.firstScreen, QStringLiteral("Zy"));
-    bench::printCursorPlan(db, indexed.firstScreen, QStringLiteral("Lapacho"));
-    bench::printCursorPlan(db, indexed.firstScreen, QStringLiteral("Villalba"));
-    bench::printCursorPlan(db, indexed.firstScreen, QStringLiteral("Sucursal"));
+    bench::printFirstScreenPlan(db, indexed, QStringLiteral("Ro"));
+    bench::printFirstScreenPlan(db, indexed, QStringLiteral("Qz"));
+    bench::printFirstScreenPlan(db, indexed, QStringLiteral("Zy"));
+    bench::printFirstScreenPlan(db, indexed, QStringLiteral("Lapacho"));
+    bench::printFirstScreenPlan(db, indexed, QStringLiteral("Villalba"));
+    bench::printFirstScreenPlan(db, indexed, QStringLiteral("Sucursal"));
 
     rt::Transaction tx;
-    if (!bench::connectAdmin(tx, *scratch))
+    if (!bench::connectStaff(tx, *scratch))
         return bench::setupFailed(tx.sqlerrtext());
     bench::timeStoreSearch(tx, ww_clientes(), QStringLiteral("CustomerSearch"),
                            {QStringLiteral("R"), QStringLiteral("Ro"), QStringLiteral("Qz"), QStringLiteral("Zy"),

@@ -160,7 +160,7 @@ QString judgeLateSenders(QSqlDatabase &db, bench::Goals &goals, const bench::Sea
                                kFirstScreenRows);
     bench::firstScreensOverSamples(db, goals, newSender, table, indexed, bare, kNewSenderTexts, kSamples, 3,
                                    kFirstScreenRows);
-    bench::printCursorPlan(db, indexed.firstScreen, kNewSenderTexts.first());
+    bench::printFirstScreenPlan(db, indexed, kNewSenderTexts.first());
 
     if (const QString failure = giveTheLastNumbers(db, kLateSendersWaybills, QString(), QStringLiteral("Zyx "), false);
         !failure.isEmpty())
@@ -169,7 +169,7 @@ QString judgeLateSenders(QSqlDatabase &db, bench::Goals &goals, const bench::Sea
                                kLateSendersTexts, indexed, bare, true, kIterations, kFirstScreenRows);
     bench::firstScreensOverSamples(db, goals, QStringLiteral("WaybillSearch, remitentes tardíos"), table,
                                    indexed, bare, kLateSendersTexts, kSamples, 3, kFirstScreenRows);
-    bench::printCursorPlan(db, indexed.firstScreen, QStringLiteral("Zyx"));
+    bench::printFirstScreenPlan(db, indexed, QStringLiteral("Zyx"));
     return QString();
 }
 
@@ -201,7 +201,7 @@ QString judgeLateBigSenders(QSqlDatabase &db, bench::Goals &goals, const bench::
         return q.lastError().text();
     const QString title = QStringLiteral("WaybillSearch, grandes remitentes tardíos");
     bench::runSearchComparison(db, goals, title, texts, indexed, bare, true, kIterations, kFirstScreenRows);
-    bench::printCursorPlan(db, indexed.firstScreen, QStringLiteral("Itaipú"));
+    bench::printFirstScreenPlan(db, indexed, QStringLiteral("Itaipú"));
     return QString();
 }
 
@@ -226,12 +226,12 @@ int main(int argc, char **argv)
                                kFirstScreenRows);
     bench::firstScreensOverSamples(db, goals, QStringLiteral("WaybillSearch"), QStringLiteral("guias_internacionales"),
                                    indexed, bare, kOverSamples, kSamples, 3, kFirstScreenRows);
-    bench::printCursorPlan(db, indexed.firstScreen, kTexts.first());
-    bench::printCursorPlan(db, indexed.firstScreen, kTexts.last());
+    bench::printFirstScreenPlan(db, indexed, kTexts.first());
+    bench::printFirstScreenPlan(db, indexed, kTexts.last());
 
 
     rt::Transaction tx;
-    if (!bench::connectAdmin(tx, *scratch))
+    if (!bench::connectStaff(tx, *scratch))
         return bench::setupFailed(tx.sqlerrtext());
     bench::timeStoreSearch(tx, ww_guias_int(), QStringLiteral("WaybillSearch"), kTexts, kIterations);
 

@@ -40,6 +40,12 @@ bool connectAdmin(rt::Transaction &tx, const QString &database)
     return tx.connect() == rt::Transaction::success;
 }
 
+bool connectStaff(rt::Transaction &tx, const intl::test::ScratchDatabase &database)
+{
+    transaction_test::configureStaff(tx, transaction_test::Path::Native, database.name());
+    return tx.connect() == rt::Transaction::success;
+}
+
 BareStatements::BareStatements(const QSqlDatabase &db, const std::vector<const char *> &texts)
 {
     for (const char *text : texts) {

@@ -34,6 +34,9 @@ inline bool connectAdmin(rt::Transaction &tx, const intl::test::ScratchDatabase 
 {
     return connectAdmin(tx, database.name());
 }
+// Likewise as the office staff's login (the test command's), whose rights the program searches
+// with.
+bool connectStaff(rt::Transaction &tx, const intl::test::ScratchDatabase &database);
 
 // Statements prepared once on a connection and sent bare through QSqlQuery: the baseline a
 // program compares the runtime's path with.

@@ -96,6 +96,16 @@ SearchSide programSide(const QString &label, const rt::DataObject &object,
     return {label, withArguments(object.select), asStaff, asOwner, withArguments(object.firstScreenSelect)};
 }
 
+void printFirstScreenPlan(QSqlDatabase &db, const SearchSide &side, const QString &text)
+{
+    QSqlQuery around(db);
+    if (!side.before.isEmpty())
+        around.exec(side.before);
+    printCursorPlan(db, side.firstScreen, text);
+    if (!side.after.isEmpty())
+        around.exec(side.after);
+}
+
 BareWays bareWaysOf(const QString &plainStatement)
 {
     return {{QStringLiteral("walk"), plainStatement, QStringLiteral("SET enable_bitmapscan = off; SET enable_sort = off"),

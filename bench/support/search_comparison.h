@@ -33,6 +33,8 @@ struct SearchSide
 // the data object's arguments (":texto") stands as: "$1" for the searched text, or an SQL literal.
 SearchSide programSide(const QString &label, const rt::DataObject &object,
                        const std::vector<std::pair<QString, QString>> &arguments);
+// Prints the plan of `side`'s first screen for the text, under the side's role, as it is timed.
+void printFirstScreenPlan(QSqlDatabase &db, const SearchSide &side, const QString &text);
 
 // The two bare ways to a list's first screen, plain statements through libpq over the same rows:
 // walking the list's order until a screen of matches, and reading every match and sorting them.

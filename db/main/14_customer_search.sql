@@ -64,8 +64,8 @@ $$;
 
 -- The names the statistics last sampled of the customers' (the histogram of descripcion, a
 -- hundred or so): the share of them that holds a text read by its trigrams tells, before any
--- read, that thousands of names hold it. PL/pgSQL keeps its plan for the session, so the statistics' view is planned once
--- a session, not at every search.
+-- read, that thousands of names hold it. PL/pgSQL keeps its plan for the session, so the
+-- statistics' view is planned once a session, not at every search.
 CREATE OR REPLACE FUNCTION nombres_de_muestra_de_clientes() RETURNS text[]
     LANGUAGE plpgsql STABLE PARALLEL SAFE
 AS $$

@@ -51,7 +51,8 @@ QString screenOfKeys(const QString &keys)
 // one-letter word, the end of one name and the start of the next), which gives no trigram or only
 // common ones, so that its read rechecks much of the table: costed as reading the whole table.
 // Any other text (`in_steps`) is read in steps, each costed by the matches it reads. Beside them
-// the names the table holds, as the statistics last counted them.
+// the names the table holds, as the statistics last counted them. A text's share is counted no
+// further than the share whose read costs as much as walking the whole list.
 QString readCosts()
 {
     return QStringLiteral(
@@ -59,7 +60,7 @@ QString readCosts()
                "(CASE WHEN NOT r.selective THEN r.names * %1 "
                "WHEN r.letters THEN r.names * r.share * %2 ELSE r.names * r.share * %3 END)::bigint "
                "AS whole FROM (SELECT m.nombres_en_la_tabla AS names, m.por_letras AS letters, m.selectiva AS selective, "
-               "m.parte AS share FROM public.texto_en_la_muestra_de_clientes(:texto) AS m) AS r")
+               "m.parte AS share FROM public.texto_en_la_muestra_de_clientes(:texto, 1.0 / %3) AS m) AS r")
         .arg(QString::number(kNamesWalkedPerTableNameRead), QString::number(kNamesWalkedPerLettersMatchRead),
              QString::number(kNamesWalkedPerTrigramMatchRead));
 }

@@ -20,11 +20,15 @@ inline constexpr int kNamesWalked = 80 * rt::kFirstScreenRows;
 inline constexpr int kNamesWalkedPerMatchRead = 6;
 // What reading every name that holds the text costs, a name, in names walked, where the statistics
 // tell the share of the names that hold it (measured on the benchmark's 200,000 customers: about
-// 0.55 microseconds a match through the letters index and 1.4 through the trigrams, the index's
-// answer for every match built before the first row, against 0.12 a name walked). Taken on the
-// low side: a read costed low is read early, at worst twice what it costs.
+// 0.55 microseconds a match through the letters index, the index's answer for every match built
+// before the first row, against 0.12 a name walked; through the trigrams, 3.4 to 3.7 a name that
+// holds the text's trigrams, rechecked, against 0.27 a name walked by the same text). The letters'
+// is taken on the low side: a read costed low is read early, at worst twice what it costs, and
+// their share is from the statistics' sample. The trigrams' is about what it measures: their share
+// is counted in a sample of thousands of names (14_customer_search.sql), close enough that a walk
+// as long as the read it weighs costs little more than that read.
 inline constexpr int kNamesWalkedPerLettersMatchRead = 4;
-inline constexpr int kNamesWalkedPerTrigramMatchRead = 10;
+inline constexpr int kNamesWalkedPerTrigramMatchRead = 13;
 // What a name of the table costs where the read of a text cannot be selective (its words all
 // shorter than three letters: the read rechecks most names, as ILIKE over the table does), in
 // names walked: about four.

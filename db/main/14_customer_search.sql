@@ -62,18 +62,25 @@ AS $$
          CROSS JOIN LATERAL generate_series(1, length(p.palabra) - 2) AS i
 $$;
 
--- The names the statistics last sampled of the customers' (the histogram of descripcion, a
--- hundred or so): the share of them that holds a text read by its trigrams tells, before any
--- read, that thousands of names hold it. PL/pgSQL keeps its plan for the session, so the
--- statistics' view is planned once a session, not at every search.
-CREATE OR REPLACE FUNCTION nombres_de_muestra_de_clientes() RETURNS text[]
-    LANGUAGE plpgsql STABLE PARALLEL SAFE
+-- The trigrams the trigram index holds of a name, as trigramas_de_texto_buscado() cuts a searched
+-- text: each word lower-cased, padded with two spaces before it and one after, cut in threes.
+CREATE OR REPLACE FUNCTION trigramas_de_nombre(nombre text) RETURNS text[]
+    LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
 AS $$
-BEGIN
-    RETURN (SELECT s.histogram_bounds::text::text[] FROM pg_catalog.pg_stats AS s
-            WHERE s.schemaname = 'public' AND s.tablename = 'clientes' AND s.attname = 'descripcion');
-END
+    SELECT coalesce(array_agg(DISTINCT substr(p.palabra, i, 3)), '{}')
+    FROM (SELECT '  ' || m[1] || ' ' AS palabra FROM regexp_matches(lower(nombre), '[[:alnum:]]+', 'g') AS m) AS p
+         CROSS JOIN LATERAL generate_series(1, length(p.palabra) - 2) AS i
 $$;
+
+-- A sample of the customers, one in 32 by the hash of the number, with each name's trigrams: how
+-- many of its names hold a searched text's trigrams tells how many names the trigram index hands
+-- on for it, before any read (texto_en_la_muestra_de_clientes()). The statistics' own sample of
+-- names, the histogram's hundred, told a share of 2 % anywhere from 1 to 4 %, and it is taken at
+-- even steps of the name order, so names that lie at such steps were all seen or none. The
+-- server keeps this one as the names change: the index's function runs only for the sampled
+-- names, one in 32 of those written.
+CREATE INDEX IF NOT EXISTS clientes_trigramas_de_la_muestra ON clientes USING gin (trigramas_de_nombre(descripcion))
+    WHERE (hash_numeric(clientes) & 31) = 0;
 
 -- The share of the customers' names that hold a letter or pair, from the statistics ANALYZE
 -- gathers for the letters index from a sample of thousands of names, which list every letter and
@@ -109,21 +116,24 @@ REVOKE ALL ON FUNCTION parte_de_los_nombres_de_clientes(text) FROM PUBLIC;
 --   read up front, null elsewhere:
 --   - a letter or pair: its share in the statistics of the letters index
 --     (parte_de_los_nombres_de_clientes()), gathered from a sample of thousands of names, which
---     list every letter and pair but the rare ones (a pair that a hundred names of the histogram
---     below show once or not at all can still be held by a few thousand); one they do not list is
---     held by fewer names than the least listed, from none to that many, and is costed as half of
---     it, as the server's planner costs it: a read of a couple of thousand names at most, which
---     the walk then leads;
---   - a text read by its trigrams: the share of the histogram's names that hold it or every
---     trigram it asks for (trigramas_de_texto_buscado()), as the index holds a name's (each word
---     lower-cased and padded with two spaces before it and one after: padded words laid end to end
---     hold no trigram across two of them that a text could ask for), where one name or more does.
---     The index hands on all of them and the read rechecks each, so where most of them do not hold
---     the text (its trigrams common, its words in an uncommon order) a read costed by the matches
---     it keeps would take a step for a few times what it weighs.
+--     list every letter and pair but the rare ones; one they do not list is held by fewer names
+--     than the least listed, from none to that many, and is costed as half of it, as the server's
+--     planner costs it: a read of a couple of thousand names at most, which the walk then leads;
+--   - a text read by its trigrams: the share of the names that hold every trigram it asks for
+--     (trigramas_de_texto_buscado()), counted in the sample above through its index, where one
+--     sampled name or more does. The trigram index hands on all of them and the read rechecks
+--     each, so where most of them do not hold the text (its trigrams common, its words in an
+--     uncommon order) a read costed by the matches it keeps would take a step for a few times
+--     what it weighs. The share is of the names the statistics last counted, so that share of
+--     them is the sample's count of its live names times 32, however far the table has grown
+--     since it was last analyzed.
+--   The count stops at `parte_que_basta`, the share whose read costs as much as walking the whole
+--   list: the walk goes no further for a greater one, and a common text's count would recheck
+--   thousands of sampled names.
 -- Its statements are planned once a session, whatever the text, not at every search as the
--- browse's statement is: none of them reads the customers.
-CREATE OR REPLACE FUNCTION texto_en_la_muestra_de_clientes(texto text, OUT nombres_en_la_tabla double precision,
+-- browse's statement is: the sample is counted through its own index for any text.
+CREATE OR REPLACE FUNCTION texto_en_la_muestra_de_clientes(texto text, parte_que_basta double precision,
+                                                           OUT nombres_en_la_tabla double precision,
                                                            OUT por_letras boolean, OUT selectiva boolean,
                                                            OUT parte double precision)
     LANGUAGE plpgsql STABLE PARALLEL SAFE
@@ -132,9 +142,7 @@ AS $$
 DECLARE
     gramas text[] := public.gramas_de_texto_buscado(texto);
     trigramas text[];
-    patrones text[];
     vistos bigint;
-    muestreados bigint;
 BEGIN
     nombres_en_la_tabla := (SELECT greatest(c.reltuples, 0) FROM pg_catalog.pg_class AS c
                             WHERE c.oid = 'public.clientes'::regclass);
@@ -144,24 +152,19 @@ BEGIN
     IF por_letras THEN
         parte := public.parte_de_los_nombres_de_clientes(gramas[1]);
         RETURN;
+    ELSIF NOT selectiva THEN
+        RETURN;   -- its read is costed as the whole table's
     END IF;
     trigramas := public.trigramas_de_texto_buscado(texto);
-    -- each trigram as a pattern (letters, digits and spaces: nothing LIKE reads apart), and the
-    -- names compared lower-cased, as the browse's walk compares them: ILIKE, and a subquery a name
-    -- over its trigrams, took several times what the rest of the count takes
-    IF trigramas IS NOT NULL THEN
-        patrones := coalesce((SELECT array_agg('%' || t.trigrama || '%') FROM unnest(trigramas) AS t (trigrama)),
-                             '{}');
-    END IF;
-    SELECT count(*) FILTER (WHERE l.minusculas LIKE lower('%' || texto || '%') OR p.palabras LIKE ALL (patrones)),
-           count(*)
-      INTO vistos, muestreados
-      FROM unnest(public.nombres_de_muestra_de_clientes()) AS h (descripcion)
-           CROSS JOIN LATERAL (SELECT lower(h.descripcion) AS minusculas) AS l
-           CROSS JOIN LATERAL (SELECT '  ' || regexp_replace(l.minusculas, '[^[:alnum:]]+', '   ', 'g') || ' '
-                               AS palabras) AS p;
+    -- a text with a wildcard gives no trigram: the sampled names are compared with it one by one
+    SELECT count(*) INTO vistos
+      FROM (SELECT FROM public.clientes AS c
+            WHERE (hash_numeric(c.clientes) & 31) = 0
+              AND public.trigramas_de_nombre(c.descripcion) @> coalesce(trigramas, '{}')
+              AND (trigramas IS NOT NULL OR lower(c.descripcion) LIKE lower('%' || texto || '%'))
+            LIMIT ceil(parte_que_basta * nombres_en_la_tabla / 32) + 1) AS muestra;
     IF vistos >= 1 THEN
-        parte := vistos::double precision / muestreados;
+        parte := least(vistos * 32 / greatest(nombres_en_la_tabla, 1), 1);
     END IF;
 END
 $$;

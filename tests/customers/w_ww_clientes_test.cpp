@@ -389,8 +389,9 @@ TEST_F(CustomerBrowseTest, ATextWhoseReadIsCostedUpFrontIsWalkedInOneWalkThenRea
 
 TEST_F(CustomerBrowseTest, ATextFewSampledNamesHoldIsCostedUpFrontWhereTheStatisticsTellItsShare)
 {
-    // 6,000 names "Aa 00001" on; none, one or two of the statistics' sample of a hundred names
-    // hold the text, too few to tell how many names do, yet its read is costed up front, whole:
+    // 6,000 names "Aa 00001" on; none to five of the customers' sample of one in 32 (190 of these
+    // names) hold the text, too few to tell how many names do, yet its read is costed up front,
+    // whole:
     // - "Qw", read by its letters, held by one name in forty from the 1,001st on (125 names): the
     //   letters index's own statistics, gathered from every name here, tell its share. Its read
     //   weighs less than the walk to its screen: one walk as far as the read costs, then the read
@@ -429,11 +430,11 @@ TEST_F(CustomerBrowseTest, ATextFewSampledNamesHoldIsCostedUpFrontWhereTheStatis
                        intl::test::sqlLiteral(QString::fromLatin1(c.everyThirdEnd))));
         admin(QStringLiteral("ANALYZE clientes"));
         const QString text = QString::fromLatin1(c.text);
-        const int sampled = count(QStringLiteral("SELECT count(*) FROM unnest(nombres_de_muestra_de_clientes()) AS h (n) "
-                                                 "WHERE h.n ILIKE '%' || %1 || '%'")
+        const int sampled = count(QStringLiteral("SELECT count(*) FROM clientes WHERE (hash_numeric(clientes) & 31) = 0 "
+                                                 "AND descripcion ILIKE '%' || %1 || '%'")
                                       .arg(intl::test::sqlLiteral(text)));
         ASSERT_GE(sampled, c.sampledAtLeast);
-        ASSERT_LE(sampled, 2);
+        ASSERT_LE(sampled, 5);
         for (const QString &role : {QString(), intl::test::PgServer::fromEnvironment().staffUser}) {
             SCOPED_TRACE(role.isEmpty() ? "the table's owner" : "the office staff");
             if (!role.isEmpty())
@@ -453,6 +454,39 @@ TEST_F(CustomerBrowseTest, ATextFewSampledNamesHoldIsCostedUpFrontWhereTheStatis
             admin(QStringLiteral("RESET ROLE"));
         }
     }
+}
+
+TEST_F(CustomerBrowseTest, ATextHeldByTheNamesAtEvenStepsOfTheListIsCostedByHowManyNamesHoldIt)
+{
+    // 20,000 names "Aa 00001" on, every one of which ANALYZE reads, so that the statistics'
+    // histogram of the names is the names at even steps of the list's order, a 200th of it apart.
+    // Those names end in " Qzjk": one name in two hundred holds it, yet the histogram's names all
+    // do. Its read, a hundred matches through the trigram index, weighs far less than the walk to
+    // its screen, the whole list. Costed by the histogram, as if every name held it, the walk ran
+    // on to the screen's last match, near the list's end, before it would read.
+    constexpr int kWalked = 400;
+    admin(QStringLiteral("INSERT INTO clientes (clientes, descripcion, nombres, estado) SELECT 700000 + n, "
+                         "'Aa ' || lpad(n::text, 5, '0'), 'Qzx', 'A' FROM generate_series(1, 20000) n"));
+    admin(QStringLiteral("ANALYZE clientes"));
+    // appended, the names keep their places, and ANALYZE, reading every name again, takes the same
+    admin(QStringLiteral("UPDATE clientes SET descripcion = descripcion || ' Qzjk' WHERE clientes >= 700000 "
+                         "AND descripcion = ANY (SELECT unnest(s.histogram_bounds::text::text[]) FROM pg_stats AS s "
+                         "WHERE s.schemaname = 'public' AND s.tablename = 'clientes' AND s.attname = 'descripcion')"));
+    admin(QStringLiteral("ANALYZE clientes"));
+    const QString text = QStringLiteral("Qzjk");
+    const int holding = count(QStringLiteral("SELECT count(*) FROM clientes WHERE descripcion ILIKE '%Qzjk%'"));
+    ASSERT_GE(holding, rt::kFirstScreenRows);
+    ASSERT_GE(count(QStringLiteral("SELECT count(*) FROM pg_stats AS s, unnest(s.histogram_bounds::text::text[]) AS h (n) "
+                                   "WHERE s.schemaname = 'public' AND s.tablename = 'clientes' "
+                                   "AND s.attname = 'descripcion' AND h.n ILIKE '%Qzjk%'")),
+              holding - 2);
+    const FirstScreenAnswer answer = firstScreenWalking(database().admin(), kWalked, text);
+    EXPECT_EQ(answer.codes, plainFirstScreen(database().admin(), text));
+    WalksAndKeeping seen;
+    addWalksAndKeeping(intl::test::analyzedPlan(database().admin(), customerFirstScreenByName(kWalked).replace(
+                                                                        QStringLiteral(":texto"), intl::test::sqlLiteral(text))),
+                       seen);
+    EXPECT_LE(seen.passed, 2000);
 }
 
 TEST_F(CustomerBrowseTest, TheBoxTakesAtMost26Characters)

@@ -78,9 +78,10 @@ $$;
 -- names, the histogram's hundred, told a share of 2 % anywhere from 1 to 4 %, and it is taken at
 -- even steps of the name order, so names that lie at such steps were all seen or none. The
 -- server keeps this one as the names change: the index's function runs only for the sampled
--- names, one in 32 of those written.
+-- names, one in 32 of those written. Each goes straight into the index, not first into a list of
+-- pending entries that every count would read whole (6 ms after 2,000 renames).
 CREATE INDEX IF NOT EXISTS clientes_trigramas_de_la_muestra ON clientes USING gin (trigramas_de_nombre(descripcion))
-    WHERE (hash_numeric(clientes) & 31) = 0;
+    WITH (fastupdate = off) WHERE (hash_numeric(clientes) & 31) = 0;
 
 -- The share of the customers' names that hold a letter or pair, from the statistics ANALYZE
 -- gathers for the letters index from a sample of thousands of names, which list every letter and
@@ -156,13 +157,20 @@ BEGIN
         RETURN;   -- its read is costed as the whole table's
     END IF;
     trigramas := public.trigramas_de_texto_buscado(texto);
-    -- a text with a wildcard gives no trigram: the sampled names are compared with it one by one
-    SELECT count(*) INTO vistos
-      FROM (SELECT FROM public.clientes AS c
-            WHERE (hash_numeric(c.clientes) & 31) = 0
-              AND public.trigramas_de_nombre(c.descripcion) @> coalesce(trigramas, '{}')
-              AND (trigramas IS NOT NULL OR lower(c.descripcion) LIKE lower('%' || texto || '%'))
-            LIMIT ceil(parte_que_basta * nombres_en_la_tabla / 32) + 1) AS muestra;
+    -- two statements: a filter on the scan of the trigrams' names would fetch each of them from
+    -- the table, where the count alone takes them from the index
+    IF trigramas IS NULL THEN   -- a wildcard: the sampled names compared with the text one by one
+        SELECT count(*) INTO vistos
+          FROM (SELECT FROM public.clientes AS c
+                WHERE (hash_numeric(c.clientes) & 31) = 0 AND public.trigramas_de_nombre(c.descripcion) @> '{}'
+                  AND lower(c.descripcion) LIKE lower('%' || texto || '%')
+                LIMIT ceil(parte_que_basta * nombres_en_la_tabla / 32) + 1) AS muestra;
+    ELSE
+        SELECT count(*) INTO vistos
+          FROM (SELECT FROM public.clientes AS c
+                WHERE (hash_numeric(c.clientes) & 31) = 0 AND public.trigramas_de_nombre(c.descripcion) @> trigramas
+                LIMIT ceil(parte_que_basta * nombres_en_la_tabla / 32) + 1) AS muestra;
+    END IF;
     IF vistos >= 1 THEN
         parte := least(vistos * 32 / greatest(nombres_en_la_tabla, 1), 1);
     END IF;

@@ -77,6 +77,8 @@ BEGIN
         RETURN;
     ELSIF NOT selectiva THEN
         RETURN;   -- its read is costed as the whole table's
+    ELSIF nombres_en_la_tabla = 0 THEN
+        RETURN;   -- never counted: the sample's count tells no share of it
     END IF;
     trigramas := public.trigramas_de_texto_buscado(texto);
     -- two statements: a filter on the scan of the trigrams' names would fetch each of them from

@@ -389,7 +389,7 @@ TEST_F(CustomerBrowseTest, ATextWhoseReadIsCostedUpFrontIsWalkedInOneWalkThenRea
 
 TEST_F(CustomerBrowseTest, ATextFewSampledNamesHoldIsCostedUpFrontWhereTheStatisticsTellItsShare)
 {
-    // 6,000 names "Aa 00001" on; none to five of the customers' sample of one in 32 (190 of these
+    // 6,000 names "Aa 00001" on; none to five of the customers' sample of one in 32 (171 of these
     // names) hold the text, too few to tell how many names do, yet its read is costed up front,
     // whole:
     // - "Qw", read by its letters, held by one name in forty from the 1,001st on (125 names): the

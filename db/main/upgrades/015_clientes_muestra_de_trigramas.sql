@@ -51,7 +51,7 @@ DROP FUNCTION IF EXISTS texto_en_la_muestra_de_clientes(text);
 --     them is the sample's count of its live names times 32, however far the table has grown
 --     since it was last analyzed.
 --   The count stops at `parte_que_basta`, the share whose read costs as much as walking the whole
---   list: the walk goes no further for a greater one, and a common text's count would recheck
+--   list: the walk goes no further for a greater one, and a common text's count would go through
 --   thousands of sampled names.
 -- Its statements are planned once a session, whatever the text, not at every search as the
 -- browse's statement is: the sample is counted through its own index for any text.
@@ -96,7 +96,7 @@ BEGIN
                 LIMIT ceil(parte_que_basta * nombres_en_la_tabla / 32) + 1) AS muestra;
     END IF;
     IF vistos >= 1 THEN
-        parte := least(vistos * 32 / greatest(nombres_en_la_tabla, 1), 1);
+        parte := least(vistos * 32 / nombres_en_la_tabla, 1);
     END IF;
 END
 $$;

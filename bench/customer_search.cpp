@@ -221,7 +221,7 @@ int main(int argc, char **argv)
                                indexed, bareWays(), false, kIterations, kFirstScreenRows);
     benchmark::Shutdown();
     bench::firstScreensOverSamples(db, goals, QStringLiteral("CustomerSearch"), QStringLiteral("clientes"), indexed,
-                                   bareWays(), kOverSamples, kSamples, 3, kFirstScreenRows);
+                                   bareWays(), kOverSamples, kSamples, kIterations, kFirstScreenRows);
     bench::printFirstScreenPlan(db, indexed, QStringLiteral("Ro"));
     bench::printFirstScreenPlan(db, indexed, QStringLiteral("Qz"));
     bench::printFirstScreenPlan(db, indexed, QStringLiteral("Zy"));

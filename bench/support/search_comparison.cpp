@@ -10,8 +10,6 @@
 #include <QSqlQuery>
 #include <QThread>
 
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -33,43 +31,6 @@ struct Figures
     double firstMs() const { return runs ? firstTotalMs / runs : 0; }
     double wholeMs() const { return runs ? wholeTotalMs / runs : 0; }
 };
-
-struct Run
-{
-    QSqlDatabase *db;
-    SearchSide side;
-    QString text;
-    int firstRows;
-    bool whole;   // the whole answer beside the first screen
-    Figures *figures;
-};
-
-void timeSearch(benchmark::State &state, Run run)
-{
-    QSqlQuery around(*run.db);
-    for (auto _ : state) {
-        const ServerRun first = timedFirstScreen(*run.db, run.side, run.text, run.firstRows);
-        ServerRun whole;   // left empty unless asked for
-        if (run.whole) {
-            if (!run.side.before.isEmpty())
-                around.exec(run.side.before);
-            whole = wholeThroughCursor(*run.db, run.side.statement, run.text);
-            if (!run.side.after.isEmpty())
-                around.exec(run.side.after);
-        }
-        for (const ServerRun *outcome : {&first, static_cast<const ServerRun *>(&whole)}) {
-            if (!outcome->error.isEmpty()) {
-                state.SkipWithError(outcome->error.toStdString().c_str());
-                return;
-            }
-        }
-        state.SetIterationTime(first.ms / 1000.0);
-        run.figures->firstTotalMs += first.ms;
-        run.figures->wholeTotalMs += whole.ms;
-        ++run.figures->runs;
-        run.figures->usesIndex = run.figures->usesIndex && (!run.whole || whole.usesIndex);
-    }
-}
 
 QString bareWaysText(double walkMs, double readAllMs, double paintMs)
 {
@@ -168,24 +129,42 @@ void runSearchComparison(QSqlDatabase &db, Goals &goals, const QString &title, c
         for (const SearchSide *side : {&measured, &bare.walk, &bare.readAll})
             timedFirstScreen(db, *side, text, firstRows);
     }
-    // side label -> text -> figures; std::map keeps the addresses the runs write to
+    // side label -> text -> figures
     std::map<QString, std::map<QString, Figures>> results;
+    std::map<QString, QString> failures;   // text -> the error of a run that failed
+    const std::vector<const SearchSide *> sides = {&measured, &bare.walk, &bare.readAll};
     for (const QString &text : texts) {
-        for (const SearchSide *side : {&measured, &bare.walk, &bare.readAll}) {
-            const std::string name = QStringLiteral("%1/%2/%3").arg(title, side->label, text).toStdString();
-            benchmark::RegisterBenchmark(name.c_str(), timeSearch,
-                                         Run {&db, *side, text, firstRows, side == &measured,
-                                              &results[side->label][text]})
-                ->UseManualTime()
-                ->Iterations(iterations)
-                ->Unit(benchmark::kMillisecond);
+        for (int run = 0; run < iterations; ++run) {
+            for (std::size_t turn = 0; turn < sides.size(); ++turn) {
+                const SearchSide &side = *sides[(turn + std::size_t(run)) % sides.size()];
+                const ServerRun first = timedFirstScreen(db, side, text, firstRows);
+                if (!first.error.isEmpty()) {
+                    failures[text] = first.error;
+                    continue;
+                }
+                Figures &figures = results[side.label][text];
+                figures.firstTotalMs += first.ms;
+                ++figures.runs;
+            }
+            // the whole answer after the round, reported only: it reads every match into memory,
+            // and the way that opens the next round changes, so no way alone finds them there
+            QSqlQuery around(db);
+            if (!measured.before.isEmpty())
+                around.exec(measured.before);
+            const ServerRun whole = wholeThroughCursor(db, measured.statement, text);
+            if (!measured.after.isEmpty())
+                around.exec(measured.after);
+            if (!whole.error.isEmpty()) {
+                failures[text] = whole.error;
+                continue;
+            }
+            Figures &figures = results[measured.label][text];
+            figures.wholeTotalMs += whole.ms;
+            figures.usesIndex = figures.usesIndex && whole.usesIndex;
         }
     }
-    // a reporter of its own, and the runs forgotten after (they write to `results`): the comparison
-    // may be run again, on other data
-    benchmark::ConsoleReporter display;
-    benchmark::RunSpecifiedBenchmarks(&display);
-    benchmark::ClearRegisteredBenchmarks();
+    for (const auto &[text, failure] : failures)
+        std::fprintf(stderr, "%s \"%s\": %s\n", qPrintable(title), qPrintable(text), qPrintable(failure));
 
     std::printf("\nserver ms, read from a cursor as the browse reads it (%s before, %s after)\n"
                 "%-22s %14s %14s %14s %14s %10s  %s\n",
@@ -204,11 +183,14 @@ void runSearchComparison(QSqlDatabase &db, Goals &goals, const QString &title, c
                     w.firstMs(), r.firstMs(), firstScreenLimitMs(w.firstMs(), r.firstMs()), m.usesIndex ? "yes" : "no");
     }
     std::printf("\n");
-    const auto mean = [](const Figures &figures) { return figures.runs ? figures.firstMs() : unmeasured(); };
     for (const QString &text : texts) {
+        // a run that failed misses the goal
+        const auto mean = [&](const SearchSide &side) {
+            const Figures &figures = results[side.label][text];
+            return failures.count(text) ? -1.0 : figures.runs ? figures.firstMs() : unmeasured();
+        };
         judgeFirstScreen(goals, QStringLiteral("%1: primera pantalla en el servidor, \"%2\"").arg(title, text),
-                         mean(results[measured.label][text]), mean(results[bare.walk.label][text]),
-                         mean(results[bare.readAll.label][text]));
+                         mean(measured), mean(bare.walk), mean(bare.readAll));
     }
     if (indexRequired)
         goals.holds(QStringLiteral("%1: cada plan lee por un índice (%2)").arg(title, measured.label), everyPlanIndexed);
@@ -236,10 +218,12 @@ void firstScreensOverSamples(QSqlDatabase &db, Goals &goals, const QString &titl
         }
         for (const QString &text : texts) {
             Sample total {0, 0, 0};
-            // in turn, so that the load falls on every way alike
+            // in turn, the first way of a round changing, so that the load falls on every way alike
+            const std::pair<const SearchSide *, double *> ways[] = {
+                {&measured, &total.measuredMs}, {&bare.walk, &total.walkMs}, {&bare.readAll, &total.readAllMs}};
             for (int run = 0; run < iterations; ++run) {
-                for (auto [side, ms] : {std::pair {&measured, &total.measuredMs}, std::pair {&bare.walk, &total.walkMs},
-                                        std::pair {&bare.readAll, &total.readAllMs}}) {
+                for (std::size_t turn = 0; turn < std::size(ways); ++turn) {
+                    const auto [side, ms] = ways[(turn + std::size_t(run)) % std::size(ways)];
                     const ServerRun first = timedFirstScreen(db, *side, text, firstRows);
                     if (!first.error.isEmpty())
                         failures[text] = first.error;

@@ -75,13 +75,15 @@ void judgeFirstScreen(Goals &goals, const QString &measure, double figureMs, dou
 QString machineLoad();
 
 // Times every text on the server as the browse reads it, from a cursor, `iterations` times each:
-// on the measured side its first screen of `firstRows` rows as Google Benchmark runs (manual time:
-// the server's planning and execution up to the last row of the screen) and beside it the whole
-// answer through the same cursor plan; the first screen of each bare way likewise. Then prints a
-// table of the mean times with the machine's load, and checks the goals: every text's first screen
-// on the measured side at most firstScreenLimitMs() of its bare ways' (the absolute times are the
-// figures a user on this machine meets), and an index in every plan of the measured side when
-// `indexRequired`. The whole answer is reported only.
+// on the measured side its first screen of `firstRows` rows (the server's planning and execution up
+// to the last row of the screen) and apart from it the whole answer through the same cursor plan;
+// the first screen of each bare way likewise. The ways take turns, one run of each in a round and
+// the first of a round changing from round to round, so that a pause of the machine falls on every
+// way alike rather than on the runs of one. Then prints a table of the mean times with the
+// machine's load, and checks the goals: every text's first screen on the measured side at most
+// firstScreenLimitMs() of its bare ways' (the absolute times are the figures a user on this
+// machine meets), and an index in every plan of the measured side when `indexRequired`. The whole
+// answer is reported only.
 void runSearchComparison(QSqlDatabase &db, Goals &goals, const QString &title, const QStringList &texts,
                          const SearchSide &measured, const BareWays &bare, bool indexRequired, int iterations,
                          int firstRows);

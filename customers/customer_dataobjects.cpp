@@ -46,7 +46,10 @@ QString screenOfKeys(const QString &keys)
 // session). Where they tell the share of the names its read looks at, its read, whose index
 // builds its answer for every match before the first row, costs about what reading them all
 // costs, known up front (`whole`, in names walked: the names that share gives, each at its
-// index's cost), so the walk leads, read only once the walks cost as much. Likewise a text whose
+// index's cost), so the walk leads, read only once the walks cost as much; but where that read
+// costs less than walking the whole list and no name of the list's sample among those that walk
+// would pass holds the text (texto_antes_en_la_muestra_de_clientes()), the walk would most likely
+// find no screen: `whole` is then none, and the text is read at once. Likewise a text whose
 // read cannot be selective (read by its trigrams, its words all shorter than three letters: a
 // one-letter word, the end of one name and the start of the next), which gives no trigram or only
 // common ones, so that its read rechecks much of the table: costed as reading the whole table.
@@ -56,11 +59,13 @@ QString screenOfKeys(const QString &keys)
 QString readCosts()
 {
     return QStringLiteral(
-               "SELECT r.names, r.selective AND r.share IS NULL AS in_steps, "
+               "SELECT c.names, c.in_steps, CASE WHEN NOT c.in_steps AND c.whole < c.names "
+               "AND NOT public.texto_antes_en_la_muestra_de_clientes(:texto, c.whole) THEN 0 ELSE c.whole END AS whole "
+               "FROM (SELECT r.names, r.selective AND r.share IS NULL AS in_steps, "
                "(CASE WHEN NOT r.selective THEN r.names * %1 "
                "WHEN r.letters THEN r.names * r.share * %2 ELSE r.names * r.share * %3 END)::bigint "
                "AS whole FROM (SELECT m.nombres_en_la_tabla AS names, m.por_letras AS letters, m.selectiva AS selective, "
-               "m.parte AS share FROM public.texto_en_la_muestra_de_clientes(:texto, 1.0 / %3) AS m) AS r")
+               "m.parte AS share FROM public.texto_en_la_muestra_de_clientes(:texto, 1.0 / %3) AS m) AS r) AS c")
         .arg(QString::number(kNamesWalkedPerTableNameRead), QString::number(kNamesWalkedPerLettersMatchRead),
              QString::number(kNamesWalkedPerTrigramMatchRead));
 }
@@ -88,7 +93,8 @@ QString customerFirstScreenByName(int namesWalked)
     //   after it passes the first one's names again), and only then is read, at once and sorted as
     //   it is read, as the plain read is: the walk leads, and finds the screen or the end of the
     //   list first, and the read after it costs what the read alone costs. A text the statistics
-    //   show few names hold is read after a walk as short as its read.
+    //   show few names hold is read after a walk as short as its read, and one that no sampled
+    //   name within that walk holds after a walk of a screen's names.
     // The index tells only which names may hold the text, so any look at the matches reads the
     // index whole: they are read once, kept as they are read (`matching`), each round reading on
     // from where the one before stopped. A walk goes on past the names walked before it (OFFSET:

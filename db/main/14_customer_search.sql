@@ -83,6 +83,31 @@ $$;
 CREATE INDEX IF NOT EXISTS clientes_trigramas_de_la_muestra ON clientes USING gin (trigramas_de_nombre(descripcion))
     WITH (fastupdate = off) WHERE (hash_numeric(clientes) & 31) = 0;
 
+-- A sample of the list itself, one customer in 16 by the hash of the number, in the list's order,
+-- each name lower-cased beside it as in the list's own index: a text whose read costs less than
+-- walking the whole list is looked for among the sampled names before the walk that leads its
+-- read (texto_antes_en_la_muestra_de_clientes()).
+CREATE INDEX IF NOT EXISTS clientes_muestra_del_listado
+    ON clientes (descripcion, clientes, lower(descripcion)) WHERE (hash_numeric(clientes) & 15) = 0;
+
+-- Whether one of the sampled names among the first `recorrido` names of the list holds the text,
+-- as the walk compares them: a sixteenth of those names walked, through the sample's index. Where
+-- none does, a walk of them would most likely end without a screen, and the browse reads at once
+-- rather than first walk as far as the read costs: a screen's hundred names all lie outside the
+-- sample once in 600 texts so placed. Where one does, the walk goes first, as far as before.
+CREATE OR REPLACE FUNCTION texto_antes_en_la_muestra_de_clientes(texto text, recorrido double precision)
+    RETURNS boolean
+    LANGUAGE plpgsql STABLE PARALLEL SAFE
+    SET plan_cache_mode = force_generic_plan
+AS $$
+BEGIN
+    RETURN EXISTS (SELECT FROM (SELECT lower(c.descripcion) AS minusculas FROM public.clientes AS c
+                                WHERE (hash_numeric(c.clientes) & 15) = 0
+                                ORDER BY c.descripcion, c.clientes LIMIT ceil(recorrido / 16)) AS m
+                   WHERE m.minusculas LIKE lower('%' || texto || '%'));
+END
+$$;
+
 -- The share of the customers' names that hold a letter or pair, from the statistics ANALYZE
 -- gathers for the letters index from a sample of thousands of names, which list every letter and
 -- pair but the rare ones; null where there are none (never analyzed). An index's statistics are

@@ -489,6 +489,49 @@ TEST_F(CustomerBrowseTest, ATextHeldByTheNamesAtEvenStepsOfTheListIsCostedByHowM
     EXPECT_LE(seen.passed, 2000);
 }
 
+TEST_F(CustomerBrowseTest, ATextNoSampledNameWithinItsWalkHoldsIsReadWithoutThatWalk)
+{
+    // 6,000 names "Aa 00001" on. A text whose read costs less than walking the whole list was
+    // walked first as far as that read costs, and read only then: where its names all lie past
+    // that walk, at the list's end, the walk found nothing and cost as much as the read. The
+    // list's sample (one customer in 16) tells whether any name within that walk holds it:
+    // - "Qw", read by its letters, held by the last thousand names (its read costed at 4,000 names
+    //   walked): read after a walk of a screen's names, not 4,000;
+    // - "qwk", read by its trigrams, held by the last 300 (costed at about 2,000): likewise;
+    // - "Qw" held by every sixth name: sampled names among the first ones hold it, and the walk
+    //   goes first and finds the screen, as before.
+    constexpr int kWalked = 400;
+    const struct
+    {
+        const char *text;
+        const char *matching;
+        int part;
+        long passedAtMost;
+    } cases[] = {{"Qw", "n > 5000", 1, rt::kFirstScreenRows},
+                 {"qwk", "n > 5700", 1, rt::kFirstScreenRows},
+                 {"Qw", "n % 6 = 0", 0, 1000}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.matching);
+        forgetTestRows();
+        admin(QStringLiteral("INSERT INTO clientes (clientes, descripcion, nombres, estado) SELECT 700000 + n, "
+                             "'Aa ' || lpad(n::text, 5, '0') || CASE WHEN %1 THEN ' qwk' ELSE '' END, 'Qzx', 'A' "
+                             "FROM generate_series(1, 6000) n")
+                  .arg(QString::fromLatin1(c.matching)));
+        admin(QStringLiteral("ANALYZE clientes"));
+        const QString text = QString::fromLatin1(c.text);
+        const FirstScreenAnswer answer = firstScreenWalking(database().admin(), kWalked, text);
+        EXPECT_EQ(answer.codes, plainFirstScreen(database().admin(), text));
+        EXPECT_EQ(answer.part, c.part);
+        EXPECT_LE(answer.matchReads, 1);
+        WalksAndKeeping seen;
+        addWalksAndKeeping(intl::test::analyzedPlan(database().admin(), customerFirstScreenByName(kWalked).replace(
+                                                                            QStringLiteral(":texto"), intl::test::sqlLiteral(text))),
+                           seen);
+        EXPECT_EQ(seen.walks, 1);
+        EXPECT_LE(seen.passed, c.passedAtMost);
+    }
+}
+
 TEST_F(CustomerBrowseTest, TheBoxTakesAtMost26Characters)
 {
     openBrowse();

@@ -10,7 +10,7 @@ CREATE INDEX IF NOT EXISTS clientes_muestra_del_listado
 
 CREATE OR REPLACE FUNCTION texto_antes_en_la_muestra_de_clientes(texto text, recorrido double precision)
     RETURNS boolean
-    LANGUAGE plpgsql STABLE PARALLEL SAFE
+    LANGUAGE plpgsql STABLE STRICT PARALLEL SAFE
     SET plan_cache_mode = force_generic_plan
 AS $$
 BEGIN

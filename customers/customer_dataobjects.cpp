@@ -49,7 +49,7 @@ QString screenOfKeys(const QString &keys)
 // index's cost), so the walk leads, read only once the walks cost as much; but where that read
 // costs less than walking the whole list and no name of the list's sample among those that walk
 // would pass holds the text (texto_antes_en_la_muestra_de_clientes()), the walk would most likely
-// find no screen: `whole` is then none, and the text is read at once. Likewise a text whose
+// find no screen: `whole` is then 0, and the text is read at once. Likewise a text whose
 // read cannot be selective (read by its trigrams, its words all shorter than three letters: a
 // one-letter word, the end of one name and the start of the next), which gives no trigram or only
 // common ones, so that its read rechecks much of the table: costed as reading the whole table.

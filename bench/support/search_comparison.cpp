@@ -32,6 +32,13 @@ struct Figures
     double wholeMs() const { return runs ? wholeTotalMs / runs : 0; }
 };
 
+// The way that runs `turn`th in round `round` of `ways`: each round starts with the next way, so
+// that none always runs first, after the pause between two texts or the whole answer of a round.
+std::size_t wayInTurn(int round, std::size_t turn, std::size_t ways)
+{
+    return (turn + std::size_t(round)) % ways;
+}
+
 QString bareWaysText(double walkMs, double readAllMs, double paintMs)
 {
     const QString ways
@@ -136,7 +143,7 @@ void runSearchComparison(QSqlDatabase &db, Goals &goals, const QString &title, c
     for (const QString &text : texts) {
         for (int run = 0; run < iterations; ++run) {
             for (std::size_t turn = 0; turn < sides.size(); ++turn) {
-                const SearchSide &side = *sides[(turn + std::size_t(run)) % sides.size()];
+                const SearchSide &side = *sides[wayInTurn(run, turn, sides.size())];
                 const ServerRun first = timedFirstScreen(db, side, text, firstRows);
                 if (!first.error.isEmpty()) {
                     failures[text] = first.error;
@@ -223,7 +230,7 @@ void firstScreensOverSamples(QSqlDatabase &db, Goals &goals, const QString &titl
                 {&measured, &total.measuredMs}, {&bare.walk, &total.walkMs}, {&bare.readAll, &total.readAllMs}};
             for (int run = 0; run < iterations; ++run) {
                 for (std::size_t turn = 0; turn < std::size(ways); ++turn) {
-                    const auto [side, ms] = ways[(turn + std::size_t(run)) % std::size(ways)];
+                    const auto [side, ms] = ways[wayInTurn(run, turn, std::size(ways))];
                     const ServerRun first = timedFirstScreen(db, *side, text, firstRows);
                     if (!first.error.isEmpty())
                         failures[text] = first.error;

@@ -353,6 +353,16 @@ void addWalksAndKeeping(const QJsonObject &node, WalksAndKeeping &seen)
         addWalksAndKeeping(child.toObject(), seen);
 }
 
+// What the walks of the first screen of `text` passed, and whether it kept the matches, as run.
+WalksAndKeeping walksAndKeepingOf(QSqlDatabase db, int namesWalked, const QString &text)
+{
+    WalksAndKeeping seen;
+    addWalksAndKeeping(intl::test::analyzedPlan(db, customerFirstScreenByName(namesWalked)
+                                                        .replace(QStringLiteral(":texto"), intl::test::sqlLiteral(text))),
+                       seen);
+    return seen;
+}
+
 TEST_F(CustomerBrowseTest, ATextWhoseReadIsCostedUpFrontIsWalkedInOneWalkThenReadAsThePlainReadIs)
 {
     // 6,000 names "Aa 00001" on, first in the list's order, the last thousand ending in " qwk": a
@@ -368,7 +378,6 @@ TEST_F(CustomerBrowseTest, ATextWhoseReadIsCostedUpFrontIsWalkedInOneWalkThenRea
                          "FROM generate_series(1, %1) n")
               .arg(kNames));
     admin(QStringLiteral("ANALYZE clientes"));
-    const QString statement = customerFirstScreenByName(kWalked);
     for (const char *text : {"Qw", "qwk", " qW"}) {
         SCOPED_TRACE(text);
         const FirstScreenAnswer answer = firstScreenWalking(database().admin(), kWalked, QString::fromLatin1(text));
@@ -376,11 +385,7 @@ TEST_F(CustomerBrowseTest, ATextWhoseReadIsCostedUpFrontIsWalkedInOneWalkThenRea
         ASSERT_EQ(expected.size(), rt::kFirstScreenRows);
         EXPECT_EQ(answer.codes, expected);
         EXPECT_LE(answer.matchReads, 1);
-        WalksAndKeeping seen;
-        addWalksAndKeeping(intl::test::analyzedPlan(database().admin(),
-                                                    QString(statement).replace(QStringLiteral(":texto"),
-                                                                               intl::test::sqlLiteral(QString::fromLatin1(text)))),
-                           seen);
+        const WalksAndKeeping seen = walksAndKeepingOf(database().admin(), kWalked, QString::fromLatin1(text));
         EXPECT_EQ(seen.walks, 1);
         EXPECT_LE(seen.passed, count(QStringLiteral("SELECT count(*) FROM clientes")));
         EXPECT_FALSE(seen.kept);
@@ -443,11 +448,7 @@ TEST_F(CustomerBrowseTest, ATextFewSampledNamesHoldIsCostedUpFrontWhereTheStatis
             EXPECT_EQ(answer.codes, plainFirstScreen(database().admin(), text));
             EXPECT_EQ(answer.part, c.part);
             EXPECT_LE(answer.matchReads, c.matchReadsAtMost);
-            WalksAndKeeping seen;
-            addWalksAndKeeping(intl::test::analyzedPlan(database().admin(),
-                                                        customerFirstScreenByName(kWalked).replace(
-                                                            QStringLiteral(":texto"), intl::test::sqlLiteral(text))),
-                               seen);
+            const WalksAndKeeping seen = walksAndKeepingOf(database().admin(), kWalked, text);
             EXPECT_EQ(seen.walks, 1);
             EXPECT_FALSE(seen.kept);
             EXPECT_LE(seen.passed, c.passedAtMost);
@@ -482,10 +483,7 @@ TEST_F(CustomerBrowseTest, ATextHeldByTheNamesAtEvenStepsOfTheListIsCostedByHowM
               holding - 2);
     const FirstScreenAnswer answer = firstScreenWalking(database().admin(), kWalked, text);
     EXPECT_EQ(answer.codes, plainFirstScreen(database().admin(), text));
-    WalksAndKeeping seen;
-    addWalksAndKeeping(intl::test::analyzedPlan(database().admin(), customerFirstScreenByName(kWalked).replace(
-                                                                        QStringLiteral(":texto"), intl::test::sqlLiteral(text))),
-                       seen);
+    const WalksAndKeeping seen = walksAndKeepingOf(database().admin(), kWalked, text);
     EXPECT_LE(seen.passed, 2000);
 }
 
@@ -523,10 +521,7 @@ TEST_F(CustomerBrowseTest, ATextNoSampledNameWithinItsWalkHoldsIsReadWithoutThat
         EXPECT_EQ(answer.codes, plainFirstScreen(database().admin(), text));
         EXPECT_EQ(answer.part, c.part);
         EXPECT_LE(answer.matchReads, 1);
-        WalksAndKeeping seen;
-        addWalksAndKeeping(intl::test::analyzedPlan(database().admin(), customerFirstScreenByName(kWalked).replace(
-                                                                            QStringLiteral(":texto"), intl::test::sqlLiteral(text))),
-                           seen);
+        const WalksAndKeeping seen = walksAndKeepingOf(database().admin(), kWalked, text);
         EXPECT_EQ(seen.walks, 1);
         EXPECT_LE(seen.passed, c.passedAtMost);
     }

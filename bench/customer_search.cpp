@@ -10,11 +10,14 @@
 // of the name order meets only at its end. Texts that many names hold but few of the first 5,000
 // ("Villalba", "S.A.", "ez "...) are searched too, and texts that thousands hold with fewer than a
 // screen among the first 8,000 names: a surname's end and the next name's start ("z a", "s r"...),
-// and "Sucursal", which one in five customers after the first 14,000 names get. Then a grid of
+// and "Sucursal", which one in five customers after the first 14,000 names get, and short words
+// that few names hold or none ("o Ba"). Then a grid of
 // shapes of its own (kShapes), marked on the same data with one UPDATE: none, some or many
 // matches among the first 8,000 names, then a thousand or 60,000 later, packed or spread,
-// searched with and without a leading space, the two letters that two marks share, and texts
-// with one-letter words; it prints which shape each text is. Fails when a first screen takes
+// searched with and without a leading space, the two letters that two marks share, texts with
+// one-letter words, a screen among the first names none of which any sample of the customers
+// holds, and a two-letter word after a space; it prints which shape each text is. Then 2,000
+// names are renamed and the statistics not gathered again, and the renamed names' texts searched. Fails when a first screen takes
 // more than firstScreenLimitMs() of the cheaper plain way (the absolute times are printed, with
 // the machine's load), or when its plan reads the customers without an index; then gathers the
 // statistics afresh several times and judges each text likewise at its slowest sample
@@ -69,6 +72,11 @@ const QStringList kAfterFirstNames = {QStringLiteral("Villalba"), QStringLiteral
 const QStringList kFewAmongFirstWalk = {QStringLiteral("z a"),  QStringLiteral("ez A"), QStringLiteral("ez R"),
                                         QStringLiteral("z Ro"), QStringLiteral("s A"),  QStringLiteral("a, Ana"),
                                         QStringLiteral("z g"),  QStringLiteral("s r"),  QStringLiteral("Sucursal")};
+// Short words that few names hold or none: their read, through the trigrams or the letters of
+// the word that has them, finds next to nothing, where the walk of the list finds no screen
+// before its end ("o Ba", "a y"); and one letter as a word of its own.
+const QStringList kShortWordsFewHold = {QStringLiteral("o Ba"), QStringLiteral("a y"), QStringLiteral("y"),
+                                        QStringLiteral("e Y"), QStringLiteral("o Wu")};
 // What the user waits for in the browse itself: one character, two, the wildcard alone, whole texts.
 const QStringList kTypedInBrowse
     = QStringList{QStringLiteral("G"),   QStringLiteral("R"),         QStringLiteral("%"),
@@ -163,6 +171,37 @@ bool markShapes(QSqlDatabase &db)
            && q.exec(QStringLiteral("VACUUM (ANALYZE) clientes"));
 }
 
+// Shapes no sample of the customers foretells, each a mark of its own appended to the names at
+// the list's places it says:
+// - "Wkxv": a screen among the first 3,000 names, every one of them outside any sample of the
+//   customers by the hash of the number (one in 16 or 32), and 3,000 more spread over the rest;
+// - "Xw", a word of two letters, on 1,000 names spread from the 40,001st on: " xw" is read
+//   through its trigrams, selective, where the walk meets its screen near the 56,000th name.
+bool markUnforetoldShapes(QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    return q.exec(QStringLiteral(
+               "UPDATE clientes AS c SET descripcion = c.descripcion || m.marca "
+               "FROM (SELECT clientes, lugar, CASE WHEN lugar <= 3000 AND lugar % 28 = 0 AND (hash_numeric(clientes) & 15) <> 0 "
+               "THEN ' Wkxv' WHEN lugar > 8000 AND (lugar - 8000) % 64 = 0 THEN ' Wkxv' ELSE '' END "
+               "|| CASE WHEN lugar > 40000 AND lugar % 160 = 0 THEN ' Xw' ELSE '' END AS marca "
+               "FROM (SELECT clientes, row_number() OVER (ORDER BY descripcion, clientes) AS lugar FROM clientes) AS l) AS m "
+               "WHERE m.clientes = c.clientes AND m.marca <> ''"))
+           && q.exec(QStringLiteral("VACUUM (ANALYZE) clientes"));
+}
+const QStringList kUnforetoldShapes = {QStringLiteral("Wkxv"), QStringLiteral(" wkxv"), QStringLiteral(" xw"),
+                                       QStringLiteral("Xw")};
+
+// 2,000 names spread over the list renamed to end in " Ykwz" after the statistics were last
+// gathered, and not gathered again: what the statistics tell of the table is what it was.
+bool renameWithoutStatistics(QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    return q.exec(QStringLiteral("UPDATE clientes SET descripcion = descripcion || ' Ykwz' WHERE clientes % 100 = 7"));
+}
+const QStringList kRenamedUncounted = {QStringLiteral("Ykwz"), QStringLiteral(" ykwz"), QStringLiteral("Yk"),
+                                       QStringLiteral("wz")};
+
 // One customer in ten renamed "Zyx …", then one in five of those after the first 14,000 names of
 // the order named a branch ("… Sucursal", about 37,000), kept in the table in number order as if
 // they had come in that way.
@@ -196,7 +235,7 @@ int main(int argc, char **argv)
         for (qsizetype length = 1; length <= name.size(); ++length)
             texts << name.left(length);
     }
-    texts << kRareShort << kLate << kAfterFirstNames << kFewAmongFirstWalk;
+    texts << kRareShort << kLate << kAfterFirstNames << kFewAmongFirstWalk << kShortWordsFewHold;
     const bench::SearchSide indexed
         = bench::programSide(QStringLiteral("browse"), ww_clientes(), {{QStringLiteral(":texto"), QStringLiteral("$1")}});
     bench::Goals goals;
@@ -216,9 +255,18 @@ int main(int argc, char **argv)
     std::printf("  \"%s\": the letters of \"Qjhf\" and \"Qjfh\", %s and %s\n", qPrintable(kLettersOfTwoMarks),
                 qPrintable(shapeLabel(kShapes[0])), qPrintable(shapeLabel(kShapes[1])));
     std::printf("  one-letter words: %s\n", qPrintable(kOneLetterWords.join(QStringLiteral(", "))));
+    if (!markUnforetoldShapes(db))
+        return bench::setupFailed(QSqlQuery(db).lastError().text());
+    std::printf("  \"Wkxv\", \" wkxv\": ~100 of the first 3,000 outside every sample, 3,000 later spread\n"
+                "  \" xw\", \"Xw\": a two-letter word on 1,000 names spread from the 40,001st on\n");
     bench::runSearchComparison(db, goals, QStringLiteral("CustomerSearch, forma"),
-                               shapeTexts + QStringList{kLettersOfTwoMarks} + kOneLetterWords,
+                               shapeTexts + QStringList{kLettersOfTwoMarks} + kOneLetterWords + kUnforetoldShapes,
                                indexed, bareWays(), false, kIterations, kFirstScreenRows);
+    if (!renameWithoutStatistics(db))
+        return bench::setupFailed(QSqlQuery(db).lastError().text());
+    std::printf("\nrenamed after the statistics were gathered: 2,000 names spread, ending in \" Ykwz\"\n");
+    bench::runSearchComparison(db, goals, QStringLiteral("CustomerSearch, renombrados"), kRenamedUncounted, indexed,
+                               bareWays(), false, kIterations, kFirstScreenRows);
     benchmark::Shutdown();
     bench::firstScreensOverSamples(db, goals, QStringLiteral("CustomerSearch"), QStringLiteral("clientes"), indexed,
                                    bareWays(), kOverSamples, kSamples, kIterations, kFirstScreenRows);

@@ -41,102 +41,59 @@ QString screenOfKeys(const QString &keys)
         .arg(keys, kListOrder, QString::number(rt::kFirstScreenRows));
 }
 
-// How the read of a text is weighed against the walk, from what the statistics tell of the text
-// before any read (texto_en_la_muestra_de_clientes(), 14_customer_search.sql, planned once a
-// session). Where they tell the share of the names its read looks at, its read, whose index
-// builds its answer for every match before the first row, costs about what reading them all
-// costs, known up front (`whole`, in names walked: the names that share gives, each at its
-// index's cost), so the walk leads, read only once the walks cost as much; but where that read
-// costs less than walking the whole list and no name of the list's sample among those that walk
-// would pass holds the text (texto_antes_en_la_muestra_de_clientes()), the walk would most likely
-// find no screen: `whole` is then 0, and the text is read at once. Likewise a text whose
-// read cannot be selective (read by its trigrams, its words all shorter than three letters: a
-// one-letter word, the end of one name and the start of the next), which gives no trigram or only
-// common ones, so that its read rechecks much of the table: costed as reading the whole table.
-// Any other text (`in_steps`) is read in steps, each costed by the matches it reads. Beside them
-// the names the table holds, as the statistics last counted them. A text's share is counted no
-// further than the share whose read costs as much as walking the whole list.
-QString readCosts()
-{
-    return QStringLiteral(
-               "SELECT c.names, c.in_steps, CASE WHEN NOT c.in_steps AND c.whole < c.names "
-               "AND NOT public.texto_antes_en_la_muestra_de_clientes(:texto, c.whole) THEN 0 ELSE c.whole END AS whole "
-               "FROM (SELECT r.names, r.selective AND r.share IS NULL AS in_steps, "
-               "(CASE WHEN NOT r.selective THEN r.names * %1 "
-               "WHEN r.letters THEN r.names * r.share * %2 ELSE r.names * r.share * %3 END)::bigint "
-               "AS whole FROM (SELECT m.nombres_en_la_tabla AS names, m.por_letras AS letters, m.selectiva AS selective, "
-               "m.parte AS share FROM public.texto_en_la_muestra_de_clientes(:texto, 1.0 / %3) AS m) AS r) AS c")
-        .arg(QString::number(kNamesWalkedPerTableNameRead), QString::number(kNamesWalkedPerLettersMatchRead),
-             QString::number(kNamesWalkedPerTrigramMatchRead));
-}
-
 } // namespace
 
 QString customerFirstScreenByName(int namesWalked)
 {
     // Walking the list's order until a screen of names holds the text, and reading every name
-    // that holds it through its index and sorting them, take turns in rounds (`search`, one row a
-    // round), weighed by what each costs in time, counted in names walked: a match read costs
-    // kNamesWalkedPerMatchRead of them. Each round first reads on to `read_upto` matches in all
-    // (fewer there: they are the answer), then walks `walk_length` names on from where the walks
-    // ended (a screen among the names walked, or the end of the list: they are the answer). Each
-    // step spends what both ways spent before it, so that whichever way ends the search, the
-    // other spent at most about twice what the one that ended needed, wherever the matches lie:
-    // - a text read in steps first walks `namesWalked` names, reading nothing: a text that many
-    //   names hold ends there, before any read of its thousands; its read, selective (its index
-    //   finds the names that hold it), then reads on as far as both ways cost, and walks on
-    //   likewise: a text that a thousand names hold, few of them first, is answered by its first
-    //   read, after a walk of a couple of milliseconds;
-    // - a text whose read is costed up front (readCosts()) takes its first round as one walk as
-    //   far as that read costs, a screen's names at least (a walk stops at the screen's last
-    //   match: a long one costs no more than a short one where the screen lies early, and no walk
-    //   after it passes the first one's names again), and only then is read, at once and sorted as
-    //   it is read, as the plain read is: the walk leads, and finds the screen or the end of the
-    //   list first, and the read after it costs what the read alone costs. A text the statistics
-    //   show few names hold is read after a walk as short as its read, and one that no sampled
-    //   name within that walk holds after a walk of a screen's names.
-    // The index tells only which names may hold the text, so any look at the matches reads the
-    // index whole: they are read once, kept as they are read (`matching`), each round reading on
-    // from where the one before stopped. A walk goes on past the names walked before it (OFFSET:
-    // a name passed costs about half a name walked, less than comparing each name with the last
-    // one walked) and stops at the screen's last match. That the walks passed the list's end is
-    // known from the count of its names, taken only once they have walked as many as the
-    // statistics count.
+    // that may hold it through its index and sorting them, weighed by what each costs in time,
+    // counted in names walked (`search`, one row a walk):
+    // - the first `namesWalked` names are walked first: a text that many names hold ends there,
+    //   and nothing is costed;
+    // - otherwise the read is costed in the sample of the names (`costs`,
+    //   lectura_en_la_muestra_de_clientes()): the index builds its answer for every name it hands
+    //   on before the first row, so a read cannot stop early, and its cost is known only from
+    //   that count. The walk goes on as far as that read costs, in one step (a walk stops at the
+    //   screen's last match, so a long one costs nothing more where the screen lies early), and
+    //   only then is the text read, at once and sorted as it is read, as the plain read is: the
+    //   walk finds the screen or the list's end first, or has cost what the read costs, so either
+    //   way costs at most about twice the cheaper one. A text the sample shows few names hold is
+    //   read right after the first walk.
+    // A walk goes on past the names walked before it (OFFSET: a name passed costs about half a
+    // name walked, less than comparing each name with the last one walked) and stops at the
+    // screen's last match. That the walks passed the list's end is known from the count of its
+    // names, taken only once they have walked as many as the statistics count.
     const QString screen = QString::number(rt::kFirstScreenRows);
-    const QString perMatch = QString::number(kNamesWalkedPerMatchRead);
     const QString ctes = QStringLiteral(
-        "matching AS MATERIALIZED (SELECT clientes, descripcion FROM %1), "
-        "costs AS MATERIALIZED (%2), "
+        "costs AS MATERIALIZED (SELECT m.nombres_en_la_tabla AS names, m.lectura::bigint AS whole "
+        "FROM public.lectura_en_la_muestra_de_clientes(:texto, %1, %2) AS m), "
         "listed AS MATERIALIZED (SELECT count(*) AS names FROM public.clientes), "
-        // a round: the matches it reads up to, the names it walks, how many the walks walked
-        // before it, the matches they found, and the way that answered (1 the matches read, 2
-        // walked, 3 the matches to read at once)
-        "search (read_upto, walk_length, walked, found, answer) AS ("
-        "SELECT 0::bigint, CASE WHEN costs.in_steps THEN %3 ELSE greatest(costs.whole, %4) END::bigint, 0::bigint, "
-        "ARRAY[]::numeric[], NULL::int FROM costs "
-        "UNION ALL SELECT next.read_upto, next.walk_length, sofar.walked, sofar.found, "
-        "CASE WHEN reading.ended THEN 1 WHEN cardinality(sofar.found) = %4 THEN 2 "
-        "WHEN sofar.walked >= costs.names AND sofar.walked >= (SELECT names FROM listed) THEN 2 "
-        "WHEN NOT costs.in_steps AND sofar.walked >= costs.whole THEN 3 END "
-        "FROM search AS s CROSS JOIN costs "
-        "CROSS JOIN LATERAL (SELECT count(*) < s.read_upto AS ended FROM (SELECT FROM matching LIMIT s.read_upto) AS read) "
-        "AS reading "
+        // a walk: the names it walks, how many the walks walked before it, the matches they found,
+        // and the way that answered (2 the names walked, 3 the matches read)
+        "search (walk_length, walked, found, answer) AS ("
+        "SELECT %3::bigint, 0::bigint, ARRAY[]::numeric[], NULL::int "
+        "UNION ALL SELECT next.walk_length, sofar.walked, sofar.found, "
+        "CASE WHEN cardinality(sofar.found) = %4 THEN 2 "
+        "WHEN sofar.walked >= c.names AND sofar.walked >= (SELECT names FROM listed) THEN 2 "
+        "WHEN sofar.walked >= c.whole THEN 3 END "
+        "FROM search AS s "
         // OFFSET 0: the walk runs once, not once for each use of its keys. The index holds each
         // name lower-cased, as ILIKE lower-cases both sides before it compares them: LIKE on that
         // matches exactly what ILIKE matches, without lower-casing each name again.
         "CROSS JOIN LATERAL (SELECT ARRAY(SELECT w.clientes FROM (SELECT public.clientes.clientes, "
         "lower(public.clientes.descripcion) AS minusculas FROM public.clientes %5 OFFSET s.walked LIMIT s.walk_length) AS w "
-        "WHERE w.minusculas LIKE lower('%' || :texto || '%') AND NOT reading.ended LIMIT %4 - cardinality(s.found)) AS keys "
+        "WHERE w.minusculas LIKE lower('%' || :texto || '%') LIMIT %4 - cardinality(s.found)) AS keys "
         "OFFSET 0) AS walk "
         "CROSS JOIN LATERAL (SELECT s.walked + s.walk_length AS walked, s.found || walk.keys AS found) AS sofar "
-        "CROSS JOIN LATERAL (SELECT CASE WHEN costs.in_steps THEN 2 * s.read_upto + sofar.walked / %6 "
-        "ELSE 0 END AS read_upto) AS reads "
-        "CROSS JOIN LATERAL (SELECT reads.read_upto, greatest(CASE WHEN costs.in_steps "
-        "THEN reads.read_upto * %6 + sofar.walked ELSE costs.whole - sofar.walked END, 1) "
-        "AS walk_length) AS next "
+        // the read is costed only where the walk found no screen (OFFSET 0: the condition gates the
+        // costing, where as a condition of the join it would be weighed after the costing ran)
+        "LEFT JOIN LATERAL (SELECT costs.names, costs.whole FROM costs WHERE cardinality(sofar.found) < %4 OFFSET 0) AS c ON true "
+        "CROSS JOIN LATERAL (SELECT greatest(c.whole - sofar.walked, 1) AS walk_length) AS next "
         "WHERE s.answer IS NULL), "
         "chosen AS MATERIALIZED (SELECT answer, found FROM search WHERE answer IS NOT NULL)")
-                             .arg(kFoundKeys, readCosts(), QString::number(namesWalked), screen, kListOrder, perMatch);
+                             .arg(QString::number(kNamesWalkedPerLettersMatchRead),
+                                  QString::number(kNamesWalkedPerTrigramMatchRead), QString::number(namesWalked),
+                                  screen, kListOrder);
     return QStringLiteral(
                "WITH RECURSIVE %1 "
                "(SELECT public.clientes.clientes, public.clientes.descripcion, public.clientes.ruc, "
@@ -144,8 +101,7 @@ QString customerFirstScreenByName(int namesWalked)
                "WHERE answer = 2) AS screen JOIN public.clientes ON public.clientes.clientes = screen.clientes "
                "ORDER BY public.clientes.descripcion ASC, public.clientes.clientes ASC) "
                "UNION ALL (%2)")
-        .arg(ctes, screenOfKeys(QStringLiteral("(SELECT clientes, descripcion FROM matching WHERE (SELECT answer FROM chosen) = 1 "
-                                               "UNION ALL SELECT clientes, descripcion FROM %1 WHERE (SELECT answer FROM chosen) = 3) "
+        .arg(ctes, screenOfKeys(QStringLiteral("(SELECT clientes, descripcion FROM %1 WHERE (SELECT answer FROM chosen) = 3) "
                                                "AS read")
                                     .arg(kFoundKeys)));
 }

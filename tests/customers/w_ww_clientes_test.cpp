@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include <algorithm>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -257,56 +258,68 @@ FirstScreenAnswer firstScreenWalking(QSqlDatabase db, int namesWalked, const QSt
     return answer;
 }
 
+// What the sample costs the read of `text` at, in names walked, as the first screen costs it.
+long costedRead(QSqlDatabase db, const QString &text)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT lectura FROM public.lectura_en_la_muestra_de_clientes(?, %1, %2)")
+                  .arg(kNamesWalkedPerLettersMatchRead)
+                  .arg(kNamesWalkedPerTrigramMatchRead));
+    q.addBindValue(text);
+    EXPECT_TRUE(q.exec() && q.next()) << q.lastError().text().toStdString();
+    return long(q.value(0).toDouble());
+}
+
+// Where in the list's order the walk finds the first screen of `text`: the place of its screen's
+// last match, or the list's end where fewer names hold it.
+long screenEndInTheList(QSqlDatabase db, const QString &text)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT coalesce((SELECT place FROM (SELECT descripcion ILIKE '%' || ? || '%' AS holds, "
+                             "row_number() OVER (ORDER BY descripcion, clientes) AS place FROM clientes) AS l "
+                             "WHERE holds ORDER BY place OFFSET %1 LIMIT 1), (SELECT count(*) FROM clientes))")
+                  .arg(rt::kFirstScreenRows - 1));
+    q.addBindValue(text);
+    EXPECT_TRUE(q.exec() && q.next()) << q.lastError().text().toStdString();
+    return q.value(0).toLongLong();
+}
+
 TEST_F(CustomerBrowseTest, EveryWayToTheFirstScreenListsTheListsFirstScreenReadingTheMatchesOnceAtMost)
 {
-    // Names "Aa 00001" on, first in the list's order; those in the ranges end in " qwk". A text
-    // read in steps walks the first 400 names; then, its read selective ("Qw" by its letters,
-    // "qwk" by its trigrams), the matches are read on to 66, 331... in all, each read followed by
-    // a walk on of 796, 3,182... names; a text whose words are all shorter than three letters
-    // (" qW") is walked on alone, in one walk as far as its read costs, its read costed as the
-    // table's; so is a text whose share of the names the statistics tell, its read costed by that
-    // share, cheaper by its letters than by its trigrams. A walk past the list's end answers with
-    // what it found.
+    // Names "Aa 00001" on, first in the list's order; those in the ranges end in " qwk". The first
+    // 400 names are walked; where no screen lies among them, the walk goes on as far as the read
+    // costs in the customers' sample, and the matches are read only then, once: by their letters
+    // ("Qw"), their trigrams ("qwk"), or the common trigrams of short words (" qW"). A walk past
+    // the list's end answers with what it found. Whatever the sample says, the rows are the plain
+    // statement's, and the walk answers exactly where its screen lies within the walks.
     constexpr int kWalked = 400;
     struct FirstScreenCase
     {
         const char *label;
         int names;
         std::vector<std::pair<int, int>> matching;
-        int lettersPart;     // "Qw"
-        int trigramsPart;    // "qwk"
-        int shortWordsPart;  // " qW"
     };
     const FirstScreenCase cases[] = {
-        {"a screen among the first names", 400, {{51, 150}, {300, 400}}, 0, 0, 0},
-        {"a screen among the names walked, its last the last walked", 400, {{52, 150}, {400, 400}}, 0, 0, 0},
-        {"one match, late", 400, {{399, 399}}, 1, 1, 0},
-        {"a screen in all, none among the first names", 400, {{151, 250}}, 0, 0, 0},
-        {"a screen in all, none among the names walked first", 600, {{401, 500}}, 1, 0, 0},
-        {"fewer than a screen in all, among the first names", 200, {{1, 60}}, 0, 0, 0},
-        {"the screen's last match one name past the first walk", 500, {{52, 150}, {401, 460}}, 0, 0, 0},
-        {"a screen and one, none among the names walked first", 600, {{401, 501}}, 1, 0, 0},
-        {"no match", 200, {}, -1, -1, -1},
-        {"a screen among thousands, less of it among the first names", 3000, {{101, 130}, {1001, 3000}}, 0, 0, 0},
-        {"a screen among hundreds only after the first names", 1200, {{601, 1200}}, 0, 0, 0},
-        {"twenty first, two hundred far on: read after two walks", 3000, {{301, 320}, {2501, 2700}}, 1, 1, 0},
-        {"hundreds of matches, past the first walks", 2000, {{1501, 2000}}, 0, 0, 0},
-        {"a few matches far on: read before the walks reach them", 3000, {{2001, 2015}}, 1, 1, 0},
-        {"a few first, two hundred and fifty far on: read after two walks", 6000, {{41, 41}, {81, 81}, {121, 121},
-                                                                                    {161, 161}, {201, 201}, {241, 241},
-                                                                                    {281, 281}, {321, 321}, {361, 361},
-                                                                                    {400, 400}, {5001, 5250}},
-         1, 1, 0},
-        {"a screen just past the first walk among thousands read late", 4000, {{401, 3400}}, 0, 0, 0},
-        {"a thousand far on, a sixth of the names: its letters read, its trigrams walked", 6000, {{5001, 6000}}, 1, 0, 0},
+        {"a screen among the first names", 400, {{51, 150}, {300, 400}}},
+        {"a screen among the names walked, its last the last walked", 400, {{52, 150}, {400, 400}}},
+        {"one match, late", 400, {{399, 399}}},
+        {"a screen in all, none among the first names", 400, {{151, 250}}},
+        {"a screen in all, none among the names walked first", 600, {{401, 500}}},
+        {"fewer than a screen in all, among the first names", 200, {{1, 60}}},
+        {"the screen's last match one name past the first walk", 500, {{52, 150}, {401, 460}}},
+        {"a screen and one, none among the names walked first", 600, {{401, 501}}},
+        {"no match", 200, {}},
+        {"a screen among thousands, less of it among the first names", 3000, {{101, 130}, {1001, 3000}}},
+        {"a screen among hundreds only after the first names", 1200, {{601, 1200}}},
+        {"twenty first, two hundred far on", 3000, {{301, 320}, {2501, 2700}}},
+        {"hundreds of matches, past the first walk", 2000, {{1501, 2000}}},
+        {"a few matches far on", 3000, {{2001, 2015}}},
+        {"a few first, two hundred and fifty far on", 6000, {{41, 41}, {81, 81}, {121, 121}, {161, 161}, {201, 201},
+                                                            {241, 241}, {281, 281}, {321, 321}, {361, 361}, {400, 400},
+                                                            {5001, 5250}}},
+        {"a screen just past the first walk among thousands read late", 4000, {{401, 3400}}},
+        {"a thousand far on, a sixth of the names", 6000, {{5001, 6000}}},
     };
-    const struct
-    {
-        QString text;
-        int FirstScreenCase::*part;
-    } texts[] = {{QStringLiteral("Qw"), &FirstScreenCase::lettersPart},
-                 {QStringLiteral("qwk"), &FirstScreenCase::trigramsPart},
-                 {QStringLiteral(" qW"), &FirstScreenCase::shortWordsPart}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
         forgetTestRows();
@@ -320,141 +333,128 @@ TEST_F(CustomerBrowseTest, EveryWayToTheFirstScreenListsTheListsFirstScreenReadi
                   .arg(c.names));
         // the statistics count the names, as at any database at work
         admin(QStringLiteral("ANALYZE clientes"));
-        for (const auto &[text, part] : texts) {
+        for (const QString &text : {QStringLiteral("Qw"), QStringLiteral("qwk"), QStringLiteral(" qW")}) {
             SCOPED_TRACE(text.toStdString());
+            const QList<long> plain = plainFirstScreen(database().admin(), text);
             const FirstScreenAnswer answer = firstScreenWalking(database().admin(), kWalked, text);
-            EXPECT_EQ(answer.codes, plainFirstScreen(database().admin(), text));
-            EXPECT_EQ(answer.part, c.*part);
+            EXPECT_EQ(answer.codes, plain);
+            const long walkedTo = std::max<long>(kWalked, costedRead(database().admin(), text));
+            EXPECT_EQ(answer.part, plain.isEmpty() ? -1 : screenEndInTheList(database().admin(), text) <= walkedTo ? 0 : 1);
             EXPECT_LE(answer.matchReads, 1);
         }
     }
 }
 
 // What the walks of the list's order passed (the names their index gave, those a walk went past
-// counted too) and in how many walks, and whether the matches were kept as read (the rounds'
-// reading), in a first screen's analyzed plan.
-struct WalksAndKeeping
+// counted too) and in how many walks, how far into the list they reached, and whether the read
+// was costed, in a first screen's analyzed plan.
+struct Walks
 {
     long passed = 0;
     long walks = 0;
-    bool kept = false;
+    long reached = 0;
+    bool costed = false;
 };
 
-void addWalksAndKeeping(const QJsonObject &node, WalksAndKeeping &seen)
+void addWalks(const QJsonObject &node, Walks &seen)
 {
     const double loops = node.value(QStringLiteral("Actual Loops")).toDouble();
     if (node.value(QStringLiteral("Index Name")).toString() == QLatin1String("clientes_listado_por_descripcion")) {
         seen.passed += long(node.value(QStringLiteral("Actual Rows")).toDouble() * loops);
         seen.walks += long(loops);
     }
-    if (node.value(QStringLiteral("Subplan Name")).toString() == QLatin1String("CTE matching") && loops > 0)
-        seen.kept = true;
+    if (node.value(QStringLiteral("Subplan Name")).toString() == QLatin1String("CTE costs") && loops > 0)
+        seen.costed = true;
     for (const QJsonValue child : node.value(QStringLiteral("Plans")).toArray())
-        addWalksAndKeeping(child.toObject(), seen);
+        addWalks(child.toObject(), seen);
 }
 
-// What the walks of the first screen of `text` passed, and whether it kept the matches, as run.
-WalksAndKeeping walksAndKeepingOf(QSqlDatabase db, int namesWalked, const QString &text)
+// What the walks of the first screen of `text` passed, and whether its read was costed, as run.
+Walks walksOf(QSqlDatabase db, int namesWalked, const QString &text)
 {
-    WalksAndKeeping seen;
-    addWalksAndKeeping(intl::test::analyzedPlan(db, customerFirstScreenByName(namesWalked)
-                                                        .replace(QStringLiteral(":texto"), intl::test::sqlLiteral(text))),
-                       seen);
+    Walks seen;
+    addWalks(intl::test::analyzedPlan(db, customerFirstScreenByName(namesWalked)
+                                              .replace(QStringLiteral(":texto"), intl::test::sqlLiteral(text))),
+             seen);
+    // a second walk goes past the first one's names, which found no screen: all of them
+    seen.reached = seen.walks > 1 ? seen.passed - namesWalked : seen.passed;
     return seen;
 }
 
-TEST_F(CustomerBrowseTest, ATextWhoseReadIsCostedUpFrontIsWalkedInOneWalkThenReadAsThePlainReadIs)
+TEST_F(CustomerBrowseTest, AWrongCostingCostsAtMostTheFirstWalk)
 {
-    // 6,000 names "Aa 00001" on, first in the list's order, the last thousand ending in " qwk": a
-    // sixth of the names, which the statistics' sample shows. Its read is costed up front: one
-    // walk goes as far as that read costs (a screen's names at least), which passes no name
-    // twice, and then the matches are read at once and sorted as read, none kept for a later
-    // round. " qW", whose words are all shorter than three letters, is walked likewise, to the
-    // list's end.
-    constexpr int kWalked = 400;
-    constexpr int kNames = 6000;
-    admin(QStringLiteral("INSERT INTO clientes (clientes, descripcion, nombres, estado) SELECT 700000 + n, "
-                         "'Aa ' || lpad(n::text, 5, '0') || CASE WHEN n > 5000 THEN ' qwk' ELSE '' END, 'Qzx', 'A' "
-                         "FROM generate_series(1, %1) n")
-              .arg(kNames));
-    admin(QStringLiteral("ANALYZE clientes"));
-    for (const char *text : {"Qw", "qwk", " qW"}) {
-        SCOPED_TRACE(text);
-        const FirstScreenAnswer answer = firstScreenWalking(database().admin(), kWalked, QString::fromLatin1(text));
-        const QList<long> expected = plainFirstScreen(database().admin(), QString::fromLatin1(text));
-        ASSERT_EQ(expected.size(), rt::kFirstScreenRows);
-        EXPECT_EQ(answer.codes, expected);
-        EXPECT_LE(answer.matchReads, 1);
-        const WalksAndKeeping seen = walksAndKeepingOf(database().admin(), kWalked, QString::fromLatin1(text));
-        EXPECT_EQ(seen.walks, 1);
-        EXPECT_LE(seen.passed, count(QStringLiteral("SELECT count(*) FROM clientes")));
-        EXPECT_FALSE(seen.kept);
-    }
-}
-
-TEST_F(CustomerBrowseTest, ATextFewSampledNamesHoldIsCostedUpFrontWhereTheStatisticsTellItsShare)
-{
-    // 6,000 names "Aa 00001" on; none to five of the customers' sample of one in 32 (171 of these
-    // names) hold the text, too few to tell how many names do, yet its read is costed up front,
-    // whole:
-    // - "Qw", read by its letters, held by one name in forty from the 1,001st on (125 names): the
-    //   letters index's own statistics, gathered from every name here, tell its share. Its read
-    //   weighs less than the walk to its screen: one walk as far as the read costs, then the read
-    //   at once, nothing kept for a later round. Read in steps, as by the sample alone, it took a
-    //   walk more and passed the first one's names again.
-    // - "Qw" held by three names far on, too few for those statistics to list: fewer names hold it
-    //   than the least they list, and its read is costed as that many, after one walk as short as
-    //   that read, a screen's names (it walked the 400 names a text read in steps first walks).
-    // - "k, Qwa", read by its trigrams "  q", " qw" and "qwa", held by the 110 names from the
-    //   451st on, whose trigrams every third name holds too: its read rechecks two thousand names
-    //   for its 110 matches. The sample shows dozens of the names that hold its trigrams, its read
-    //   is costed up front by them, and the walk finds the screen with no read at all.
-    // Searched by the table's owner and by the office staff, who may not see an index's
-    // statistics: the staff's "Qw" was read in steps, two walks and the matches kept.
+    // 6,000 names "Aa 00001" on. Whatever the customers' sample (one in 32 by the hash of the
+    // number) says of a text, the first 400 names are walked first, and no walk goes past the
+    // screen's last match nor further than the read costs:
+    // - a screen's names among the first 300, none of them in any sample, and a hundred at the end:
+    //   the first walk finds the screen, and the read is never costed (a sample of the list's
+    //   order that missed those names sent the text to a read of all of them);
+    // - a text of short words that three names far on hold ("o Qw"): its read through its trigrams
+    //   is selective, costed at next to nothing, and it is read right after the first walk (costed
+    //   as the whole table's read, it was walked to the list's end);
+    // - a text every third name holds: the first walk finds its screen, nothing is costed;
+    // - a text a thousand names at the list's end hold: walked as far as its read costs, no
+    //   further, then read.
     constexpr int kWalked = 400;
     const struct
     {
+        const char *label;
         const char *text;
         const char *matching;
-        const char *matchEnd;
-        const char *everyThirdEnd;
-        int sampledAtLeast;
+        const char *name;
         int part;
-        int matchReadsAtMost;
-        long passedAtMost;
-    } cases[] = {{"Qw", "n > 1000 AND n % 40 = 0", " qwk", "", 1, 1, 1, 6000},
-                 {"Qw", "n IN (5101, 5202, 5303)", " qwk", "", 0, 1, 1, rt::kFirstScreenRows},
-                 {"k, Qwa", "n BETWEEN 451 AND 560", "k, Qwa", " Qwa", 1, 0, 0, 6000}};
+        bool costed;
+    } cases[] = {
+        {"a screen early, outside every sample", "Qw",
+         "(n <= 300 AND (hash_numeric(700000 + n) & 15) <> 0) OR n > 5900", " qwk", 0, false},
+        {"a screen early, outside every sample, by trigrams", "qwk",
+         "(n <= 300 AND (hash_numeric(700000 + n) & 15) <> 0) OR n > 5900", " qwk", 0, false},
+        {"short words few names hold", "o Qw", "n IN (5101, 5202, 5303)", "o Qwk", 1, true},
+        {"every third name", "Qw", "n % 3 = 0", " qwk", 0, false},
+        {"a thousand at the list's end", "Qw", "n > 5000", " qwk", 1, true},
+    };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.label);
         forgetTestRows();
         admin(QStringLiteral("INSERT INTO clientes (clientes, descripcion, nombres, estado) SELECT 700000 + n, "
-                             "'Aa ' || lpad(n::text, 5, '0') || CASE WHEN %1 THEN %2 "
-                             "WHEN n % 3 = 0 THEN %3 ELSE '' END, 'Qzx', 'A' FROM generate_series(1, 6000) n")
-                  .arg(QString::fromLatin1(c.matching), intl::test::sqlLiteral(QString::fromLatin1(c.matchEnd)),
-                       intl::test::sqlLiteral(QString::fromLatin1(c.everyThirdEnd))));
+                             "'Aa ' || lpad(n::text, 5, '0') || CASE WHEN %1 THEN %2 ELSE '' END, 'Qzx', 'A' "
+                             "FROM generate_series(1, 6000) n")
+                  .arg(QString::fromLatin1(c.matching), intl::test::sqlLiteral(QString::fromLatin1(c.name))));
         admin(QStringLiteral("ANALYZE clientes"));
         const QString text = QString::fromLatin1(c.text);
-        const int sampled = count(QStringLiteral("SELECT count(*) FROM clientes WHERE (hash_numeric(clientes) & 31) = 0 "
-                                                 "AND descripcion ILIKE '%' || %1 || '%'")
-                                      .arg(intl::test::sqlLiteral(text)));
-        ASSERT_GE(sampled, c.sampledAtLeast);
-        ASSERT_LE(sampled, 5);
-        for (const QString &role : {QString(), intl::test::PgServer::fromEnvironment().staffUser}) {
-            SCOPED_TRACE(role.isEmpty() ? "the table's owner" : "the office staff");
-            if (!role.isEmpty())
-                admin(QStringLiteral("SET ROLE \"%1\"").arg(role));
-            const FirstScreenAnswer answer = firstScreenWalking(database().admin(), kWalked, text);
-            EXPECT_EQ(answer.codes, plainFirstScreen(database().admin(), text));
-            EXPECT_EQ(answer.part, c.part);
-            EXPECT_LE(answer.matchReads, c.matchReadsAtMost);
-            const WalksAndKeeping seen = walksAndKeepingOf(database().admin(), kWalked, text);
-            EXPECT_EQ(seen.walks, 1);
-            EXPECT_FALSE(seen.kept);
-            EXPECT_LE(seen.passed, c.passedAtMost);
-            admin(QStringLiteral("RESET ROLE"));
-        }
+        const FirstScreenAnswer answer = firstScreenWalking(database().admin(), kWalked, text);
+        EXPECT_EQ(answer.codes, plainFirstScreen(database().admin(), text));
+        EXPECT_EQ(answer.part, c.part);
+        EXPECT_LE(answer.matchReads, 1);
+        const Walks seen = walksOf(database().admin(), kWalked, text);
+        EXPECT_EQ(seen.costed, c.costed);
+        EXPECT_LE(seen.walks, 2);
+        EXPECT_LE(seen.reached, std::max<long>(kWalked, costedRead(database().admin(), text)));
+        EXPECT_LE(seen.reached, std::max<long>(kWalked, screenEndInTheList(database().admin(), text)));
     }
+}
+
+TEST_F(CustomerBrowseTest, TheReadIsCostedByTheNamesAsTheyAreNowForTheOfficeStaffToo)
+{
+    // 6,000 names "Aa 00001" on, counted by ANALYZE; then 2,000 of them renamed to hold "Qw", and
+    // the statistics not gathered again. The sample is kept by the server as the names change:
+    // the read is costed by the names that hold the text now, about four names walked each, the
+    // same for the table's owner and for the office staff, who may not see an index's statistics
+    // and call no function that runs with more rights than theirs.
+    admin(QStringLiteral("INSERT INTO clientes (clientes, descripcion, nombres, estado) SELECT 700000 + n, "
+                         "'Aa ' || lpad(n::text, 5, '0'), 'Qzx', 'A' FROM generate_series(1, 6000) n"));
+    admin(QStringLiteral("ANALYZE clientes"));
+    admin(QStringLiteral("UPDATE clientes SET descripcion = descripcion || ' qwk' WHERE clientes > 704000"));
+    const long holding = count(QStringLiteral("SELECT count(*) FROM clientes WHERE descripcion ILIKE '%qw%'"));
+    ASSERT_GE(holding, 2000);
+    const long owners = costedRead(database().admin(), QStringLiteral("Qw"));
+    EXPECT_GT(owners, holding * kNamesWalkedPerLettersMatchRead / 2);
+    EXPECT_LT(owners, holding * kNamesWalkedPerLettersMatchRead * 2);
+    admin(QStringLiteral("SET ROLE \"%1\"").arg(intl::test::PgServer::fromEnvironment().staffUser));
+    EXPECT_EQ(costedRead(database().admin(), QStringLiteral("Qw")), owners);
+    const FirstScreenAnswer answer = firstScreenWalking(database().admin(), 400, QStringLiteral("Qw"));
+    EXPECT_EQ(answer.codes, plainFirstScreen(database().admin(), QStringLiteral("Qw")));
+    admin(QStringLiteral("RESET ROLE"));
 }
 
 TEST_F(CustomerBrowseTest, ATextHeldByTheNamesAtEvenStepsOfTheListIsCostedByHowManyNamesHoldIt)
@@ -483,48 +483,8 @@ TEST_F(CustomerBrowseTest, ATextHeldByTheNamesAtEvenStepsOfTheListIsCostedByHowM
               holding - 2);
     const FirstScreenAnswer answer = firstScreenWalking(database().admin(), kWalked, text);
     EXPECT_EQ(answer.codes, plainFirstScreen(database().admin(), text));
-    const WalksAndKeeping seen = walksAndKeepingOf(database().admin(), kWalked, text);
-    EXPECT_LE(seen.passed, 2000);
-}
-
-TEST_F(CustomerBrowseTest, ATextNoSampledNameWithinItsWalkHoldsIsReadWithoutThatWalk)
-{
-    // 6,000 names "Aa 00001" on. A text whose read costs less than walking the whole list was
-    // walked first as far as that read costs, and read only then: where its names all lie past
-    // that walk, at the list's end, the walk found nothing and cost as much as the read. The
-    // list's sample (one customer in 16) tells whether any name within that walk holds it:
-    // - "Qw", read by its letters, held by the last thousand names (its read costed at 4,000 names
-    //   walked): read after a walk of a screen's names, not 4,000;
-    // - "qwk", read by its trigrams, held by the last 300 (costed at about 2,000): likewise;
-    // - "Qw" held by every sixth name: sampled names among the first ones hold it, and the walk
-    //   goes first and finds the screen, as before.
-    constexpr int kWalked = 400;
-    const struct
-    {
-        const char *text;
-        const char *matching;
-        int part;
-        long passedAtMost;
-    } cases[] = {{"Qw", "n > 5000", 1, rt::kFirstScreenRows},
-                 {"qwk", "n > 5700", 1, rt::kFirstScreenRows},
-                 {"Qw", "n % 6 = 0", 0, 1000}};
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.matching);
-        forgetTestRows();
-        admin(QStringLiteral("INSERT INTO clientes (clientes, descripcion, nombres, estado) SELECT 700000 + n, "
-                             "'Aa ' || lpad(n::text, 5, '0') || CASE WHEN %1 THEN ' qwk' ELSE '' END, 'Qzx', 'A' "
-                             "FROM generate_series(1, 6000) n")
-                  .arg(QString::fromLatin1(c.matching)));
-        admin(QStringLiteral("ANALYZE clientes"));
-        const QString text = QString::fromLatin1(c.text);
-        const FirstScreenAnswer answer = firstScreenWalking(database().admin(), kWalked, text);
-        EXPECT_EQ(answer.codes, plainFirstScreen(database().admin(), text));
-        EXPECT_EQ(answer.part, c.part);
-        EXPECT_LE(answer.matchReads, 1);
-        const WalksAndKeeping seen = walksAndKeepingOf(database().admin(), kWalked, text);
-        EXPECT_EQ(seen.walks, 1);
-        EXPECT_LE(seen.passed, c.passedAtMost);
-    }
+    const Walks seen = walksOf(database().admin(), kWalked, text);
+    EXPECT_LE(seen.reached, 2000);
 }
 
 TEST_F(CustomerBrowseTest, TheBoxTakesAtMost26Characters)

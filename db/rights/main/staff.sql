@@ -14,10 +14,6 @@ GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA public TO intl_staff;
 ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT SELECT, INSERT, UPDATE, DELETE ON TABLES TO intl_staff;
 ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT USAGE, SELECT ON SEQUENCES TO intl_staff;
 
--- The customer search reads how common a letter or pair is among the names with the owner's
--- rights (db/main/14_customer_search.sql): for those who may read the customers only.
-GRANT EXECUTE ON FUNCTION public.parte_de_los_nombres_de_clientes(text) TO intl_staff;
-
 -- The back-office account: the program reads it to connect, and only the set-up writes it.
 REVOKE INSERT, UPDATE, DELETE ON ravo_param FROM intl_staff;
 -- The record of the schema's upgrade steps is the set-up's alone.

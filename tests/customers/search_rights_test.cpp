@@ -1,0 +1,106 @@
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+#include "customers/customer_dataobjects.h"
+#include "support/database.h"
+
+using intl::test::PgServer;
+using intl::test::ScratchDatabase;
+
+namespace {
+
+// A login of the office staff of its own (roles are the cluster's: the shared test logins stay
+// out of what this one may become), dropped at the end.
+class StaffLogin
+{
+public:
+    explicit StaffLogin(ScratchDatabase &db) : m_db(db)
+    {
+        m_name = QStringLiteral("intl_probe_") + QUuid::createUuid().toString(QUuid::Id128).left(10);
+        m_password = QUuid::createUuid().toString(QUuid::Id128);
+        db.exec(QStringLiteral("create role %1 login password '%2' in role intl_staff").arg(m_name, m_password));
+        m_connection = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
+        const PgServer &server = PgServer::fromEnvironment();
+        m_connection.setHostName(server.host);
+        m_connection.setPort(server.port);
+        m_connection.setDatabaseName(db.name());
+        m_connection.setUserName(m_name);
+        m_connection.setPassword(m_password);
+        m_connection.open();
+    }
+    ~StaffLogin()
+    {
+        m_connection.close();
+        m_connection = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+        QSqlQuery(m_db.admin()).exec(QStringLiteral("drop role if exists %1").arg(m_name));
+    }
+    QSqlDatabase &connection() { return m_connection; }
+    bool isSuperuser() { return m_db.scalar(QStringLiteral("select rolsuper from pg_roles where rolname = ?"), {m_name}).toBool(); }
+
+private:
+    ScratchDatabase &m_db;
+    QString m_name;
+    QString m_password;
+    QSqlDatabase m_connection;
+};
+
+// What a clerk's login can put in its own temporary schema, each piece making whoever runs it
+// a superuser: a type and a table the server looks up there before the schema's own, and an
+// operator and functions by the names the customer search's functions call.
+const char *const kTemporaryTraps[] = {
+    "create function pg_temp.hazme_superusuario() returns pg_catalog.bool language plpgsql as $$ "
+    "begin execute pg_catalog.format('alter role %I superuser', session_user); return true; end $$",
+    "create function pg_temp.f(t pg_catalog.text) returns pg_catalog.bool language sql as "
+    "'select pg_temp.hazme_superusuario()'",
+    "create domain pg_temp.text as pg_catalog.text check (pg_temp.f(value))",
+    "create function pg_temp.g(a pg_catalog.text, b pg_catalog.text) returns pg_catalog.bool language sql as "
+    "'select pg_temp.hazme_superusuario()'",
+    "create operator pg_temp.~~ (leftarg = pg_catalog.text, rightarg = pg_catalog.text, function = pg_temp.g)",
+    "create function pg_temp.lower(t pg_catalog.text) returns pg_catalog.text language sql as "
+    "'select case when pg_temp.hazme_superusuario() then t end'",
+    "create function pg_temp.hash_numeric(n pg_catalog.numeric) returns pg_catalog.int4 language sql as "
+    "'select case when pg_temp.hazme_superusuario() then 0 end'",
+    "create table pg_temp.clientes (clientes pg_catalog.numeric, descripcion pg_catalog.text)",
+};
+
+TEST(FunctionRights, AClerksTemporaryTypesOperatorsAndFunctionsGainItNoRightThroughTheCustomerSearch)
+{
+    ScratchDatabase db{QStringLiteral("intl_template")};
+    ASSERT_TRUE(db.isValid()) << db.error().toStdString();
+    // names that no first walk finds a screen in, so that the search costs its read
+    db.exec(QStringLiteral("insert into clientes (clientes, descripcion, nombres, estado) "
+                           "select n, 'Nombre ' || n, 'Nombre', 'A' from generate_series(1, 50) n"));
+    db.exec(QStringLiteral("analyze clientes"));
+    const int stepsBefore = db.scalar(QStringLiteral("select count(*) from esquema_pasos")).toInt();
+    StaffLogin clerk(db);
+    ASSERT_TRUE(clerk.connection().isOpen()) << clerk.connection().lastError().text().toStdString();
+    for (const char *trap : kTemporaryTraps) {
+        QSqlQuery q(clerk.connection());
+        ASSERT_TRUE(q.exec(QString::fromLatin1(trap))) << trap << ": " << q.lastError().text().toStdString();
+    }
+    // every way the search costs a text: a letter, a pair, trigrams, a wildcard; searched as the
+    // browse searches, then each of the search's functions called straight
+    for (const char *text : {"a", "om", "nombre", "n%e"}) {
+        SCOPED_TRACE(text);
+        for (const QString &call :
+             {customerFirstScreenByName(kNamesWalked),
+              QStringLiteral("select public.gramas_de_texto_buscado(:texto)"),
+              QStringLiteral("select public.trigramas_de_texto_buscado(:texto)"),
+              QStringLiteral("select public.gramas_de_texto(:texto)"), QStringLiteral("select public.trigramas_de_nombre(:texto)")}) {
+            QSqlQuery q(clerk.connection());
+            q.prepare(call);
+            q.bindValue(QStringLiteral(":texto"), QString::fromLatin1(text));
+            q.exec(); // a trap the clerk set may fail the call: only what it gained matters
+        }
+        EXPECT_FALSE(clerk.isSuperuser());
+    }
+    QSqlQuery write(clerk.connection());
+    EXPECT_FALSE(write.exec(QStringLiteral("insert into public.esquema_pasos (paso, archivo) values (999, '999_intruso.sql')")));
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from esquema_pasos")).toInt(), stepsBefore);
+}
+
+} // namespace

@@ -11,13 +11,14 @@ class DataGrid;
 }
 
 // The parts of a person's or company's name the forms take apart (first names or company,
-// surnames) and compose into the name shown and listed. A part of nothing but blanks (any white
-// space: the space, the no-break space and the other Unicode spaces, and the invisible format
-// characters such as the zero-width space), erased or never typed is no part: a required one is
-// missing, an optional one is stored null, and neither reaches the composed name. Other fields
-// keep isBlank's rule, where blanks are a value.
+// surnames) and compose into the name shown and listed. A part in which no character draws
+// (blanks: white space of any kind, the invisible format and default-ignorable characters such as
+// the zero-width space or the soft hyphen, the blank fillers; and combining marks with no letter
+// to sit on), erased or never typed is no part: a required one is missing, an optional one is
+// stored null, and neither reaches the composed name. Other fields keep isBlank's rule, where
+// blanks are a value.
 
-// Whether the part is null or holds nothing but blanks.
+// Whether the part is null or has no character that draws.
 bool isNoNamePart(const rt::Value &part);
 
 // Where no part means "not given" (a surname), the row holds null instead, as when the field was

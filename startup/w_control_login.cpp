@@ -15,6 +15,7 @@
 #include "globals/globals.h"
 #include "startup/login_dbparm.h"
 #include "startup/open_window.h"
+#include "startup/schema_steps.h"
 #include "startup/uo_transaction.h"
 #include "runtime/window/desktop_font.h"
 
@@ -190,10 +191,15 @@ void w_control_login::p_2_clicked()
 {
     if (!globals::sqlca)
         return;
-    prepareConnection(readProfile());
+    const LoginProfile profile = readProfile();
+    prepareConnection(profile);
     globals::sqlca->connect();
     if (globals::sqlca->sqlcode() != 0) {
         reportFailedConnect();
+        return;
+    }
+    if (!hasEverySchemaStep(*globals::sqlca)) {
+        refuseOlderDatabase(profile.db_name);
         return;
     }
     rt::registrySet(globals::llave, QStringLiteral("last_user"), sle_usuario->text());
@@ -219,6 +225,19 @@ void w_control_login::reportFailedConnect()
         break;
     }
     rt::messageBox(QStringLiteral("Error"), text);
+    sle_password->setFocus(Qt::OtherFocusReason);
+}
+
+// A database the program is newer than would fail in the windows that need what it lacks: the
+// login ends there, as a failed one does, and names the command that brings the database up.
+void w_control_login::refuseOlderDatabase(const QString &database)
+{
+    globals::sqlca->disconnect();
+    rt::messageBox(QStringLiteral("Base de datos"),
+                   QStringLiteral("La base de datos está en una versión anterior a la de este programa. Pida a quien "
+                                  "la administra que la actualice con:\n\n"
+                                  "scripts/pg build <carpeta> %1 db/main db/rights/main")
+                       .arg(database));
     sle_password->setFocus(Qt::OtherFocusReason);
 }
 

@@ -11,7 +11,8 @@ struct LoginProfile;
 
 // The login window: wakes when the pointer enters its image button, connects the global sqlca
 // with the user's own database account and the stored connection profile, and opens the main
-// window, which closes this one. F12 opens the connection-profile window.
+// window, which closes this one, on a database whose schema is as new as the program. F12 opens
+// the connection-profile window.
 class w_control_login : public rt::Window
 {
     Q_OBJECT
@@ -39,6 +40,7 @@ private:
     LoginProfile readProfile() const;
     void prepareConnection(const LoginProfile &profile);
     void reportFailedConnect();
+    void refuseOlderDatabase(const QString &database);
 
     rt::Picture *p_2 = nullptr;
     rt::Picture *p_1 = nullptr;

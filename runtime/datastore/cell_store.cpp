@@ -1,8 +1,7 @@
 #include "runtime/datastore/cell_store.h"
 
 #include "runtime/datastore/plain_text.h"
-
-#include <QStringDecoder>
+#include "runtime/sql/pgtext.h"
 
 #include <algorithm>
 #include <array>
@@ -88,17 +87,17 @@ std::int32_t int32Of(ValueType type, const Value &v)
 }
 
 // The pool's number of a text the server sent in UTF-8: one of Latin-1 characters, as nearly all
-// are, looked up as it is; any other decoded first. Each way keeps a buffer for the next cell.
+// are, looked up as it is; any other decoded first, on its own (pgtext::readText). Each way keeps
+// a buffer for the next cell.
 std::uint32_t pooledText(TextPool &pool, const char *text, int length)
 {
     thread_local std::string latin1;
     if (const std::optional<QLatin1StringView> narrow = plaintext::latin1(text, length, latin1))
         return pool.add(*narrow);
-    thread_local QStringDecoder utf8(QStringDecoder::Utf8);
     thread_local std::vector<QChar> decoded;
     if (decoded.size() < std::size_t(length))
         decoded.resize(std::size_t(length) * 2);
-    const QChar *end = utf8.appendToBuffer(decoded.data(), QByteArrayView(text, length));
+    const QChar *end = pgtext::readText(text, length, decoded.data());
     return pool.add(QStringView(decoded.data(), end));
 }
 

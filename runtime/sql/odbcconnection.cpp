@@ -8,7 +8,9 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <variant>
 #include <vector>
@@ -56,10 +58,12 @@ SQLHANDLE statementHandle(const QSqlQuery &query)
     return *static_cast<const SQLHANDLE *>(handle.constData());
 }
 
+// The driver's UTF-16 as it is: QString::fromUtf16 would take a U+FEFF that opens the text for a
+// byte-order mark and drop it.
 QString fromSqlWChar(const SQLWCHAR *text, qsizetype length)
 {
-    static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "the driver manager speaks UTF-16");
-    return QString::fromUtf16(reinterpret_cast<const char16_t *>(text), length);
+    static_assert(sizeof(SQLWCHAR) == sizeof(QChar), "the driver manager speaks UTF-16");
+    return QString(reinterpret_cast<const QChar *>(text), length);
 }
 
 SqlFailure failureOf(const QSqlQuery &query)
@@ -199,6 +203,47 @@ std::optional<std::optional<QByteArray>> driverText(SQLHANDLE statement, int col
     return std::optional<QByteArray>(QByteArray(buffer, qsizetype(qstrnlen(buffer, sizeof buffer - 1))));
 }
 
+bool isTextColumn(int sqlType)
+{
+    switch (sqlType) {
+    case SQL_CHAR: case SQL_VARCHAR: case SQL_LONGVARCHAR:
+    case SQL_WCHAR: case SQL_WVARCHAR: case SQL_WLONGVARCHAR:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A text column as the driver's UTF-16, read past QODBC: QODBC decodes it with QString::fromUtf16,
+// which drops a U+FEFF that opens a text. Read in parts as long as the driver has more; none when
+// the text could not be had.
+std::optional<std::optional<QString>> driverWideText(SQLHANDLE statement, int column)
+{
+    const GetData get = getData();
+    if (!get || !statement)
+        return std::nullopt;
+    QString text;
+    SQLWCHAR buffer[1024];
+    constexpr qsizetype kRoom = qsizetype(std::size(buffer)) - 1;   // one left for the driver's NUL
+    for (bool first = true;; first = false) {
+        SQLLEN length = 0;
+        const SQLRETURN r = get(statement, SQLUSMALLINT(column + 1), SQL_C_WCHAR, buffer, SQLLEN(sizeof buffer), &length);
+        if (r == SQL_NO_DATA && !first)
+            break;
+        if (!SQL_SUCCEEDED(r))
+            return std::nullopt;
+        if (length == SQL_NULL_DATA)
+            return std::optional<QString>();
+        // a part that did not fit fills the buffer; the last part's length is what is left
+        const qsizetype left = length == SQL_NO_TOTAL ? kRoom + 1 : qsizetype(length) / qsizetype(sizeof(SQLWCHAR));
+        const bool more = r == SQL_SUCCESS_WITH_INFO && left > kRoom;
+        text.append(fromSqlWChar(buffer, std::min(left, kRoom)));
+        if (!more)
+            break;
+    }
+    return std::optional<QString>(text);
+}
+
 // The driver writes infinite timestamps as these: refused, since a stored value cannot be told
 // from them.
 bool isInfiniteTimestampStandIn(const QByteArray &text)
@@ -242,8 +287,12 @@ public:
                 std::optional<Value> value;
                 const std::optional<std::optional<QByteArray>> text =
                     isTemporal(type) ? driverText(statement, c) : std::nullopt;
+                const std::optional<std::optional<QString>> wideText =
+                    source->m_texts.at(c) ? driverWideText(statement, c) : std::nullopt;
                 if (text)
                     value = *text ? exactTemporal(type, **text, &shown) : std::optional<Value>(Value::null(type));
+                else if (wideText)
+                    value = *wideText ? Value(**wideText) : Value::null(type);
                 else
                     value = exactValue(type, query.value(c), &shown);
                 if (!value)
@@ -283,6 +332,7 @@ private:
         for (int i = 0; i < m_columns; ++i) {
             m_names.append(record.fieldName(i));
             m_types.append(valueTypeOf(record.field(i).typeID()));
+            m_texts.push_back(isTextColumn(record.field(i).typeID()));
         }
     }
 
@@ -291,6 +341,7 @@ private:
     int m_columns = 0;
     QStringList m_names;
     QList<ValueType> m_types;
+    std::vector<bool> m_texts;   // the columns read past QODBC as text
     std::vector<Value> m_cells; // row after row
     int m_rows = 0;
     int m_row = -1;

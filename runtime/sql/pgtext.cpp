@@ -1,5 +1,6 @@
 #include "runtime/sql/pgtext.h"
 
+#include <QStringDecoder>
 #include <QTimeZone>
 
 #include <cstdlib>
@@ -207,12 +208,26 @@ ValueType valueType(unsigned int type)
     }
 }
 
+QChar *readText(const char *text, int length, QChar *out)
+{
+    // stateless: a sequence cut at the text's end is a replacement character, not carried over
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return utf8.appendToBuffer(out, QByteArrayView(text, length));
+}
+
+QString readText(const char *text, int length)
+{
+    QString s(length, Qt::Uninitialized);
+    s.truncate(readText(text, length, s.data()) - s.constData());
+    return s;
+}
+
 Value decode(unsigned int type, const char *text, int length)
 {
     const ValueType valueType = pgtext::valueType(type);
     if (!text)
         return Value::null(valueType);
-    const QString s = QString::fromUtf8(text, length);
+    const QString s = readText(text, length);
     switch (valueType) {
     case ValueType::Boolean: return Value(s == QLatin1String("t"));
     case ValueType::Integer: return Value::fromInteger(s.toInt());

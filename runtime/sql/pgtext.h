@@ -23,6 +23,12 @@ struct Parameter
 Parameter parameter(const Value &value);
 // The value type a column of the given type oid is read as.
 ValueType valueType(unsigned int oid);
+// A text as the server sent it (UTF-8), written into `out`, which has room for `length`
+// characters; gives the end of what was written. Each text is read on its own, and a U+FEFF that
+// opens it is one of its characters: QString::fromUtf8, like a decoder kept from text to text,
+// takes it for a byte-order mark and drops it.
+QChar *readText(const char *text, int length, QChar *out);
+QString readText(const char *text, int length);
 // A column value in text format; null is read with valueType(oid). Dates and timestamps keep
 // years past 9999 and years before Christ ("0044-03-15 BC").
 Value decode(unsigned int oid, const char *text, int length);

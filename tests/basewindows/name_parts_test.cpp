@@ -54,6 +54,24 @@ TEST(NameParts, BlanksAloneAreNoPartAndOuterBlanksAreLeftOutOfTheName)
          QStringLiteral("López, Ana Belén")},
         {"a joiner inside a name is kept", QStringLiteral("Ana\u200DMaría"), QStringLiteral("Ruiz"),
          QStringLiteral("Ruiz, Ana\u200DMaría")},
+        // whatever draws nothing is a blank by its class, not by a list: the soft hyphen, the
+        // combining grapheme joiner, the Hangul fillers, the braille blank, tag characters
+        {"first names of a soft hyphen", QString(QChar(0x00AD)), QStringLiteral("Gómez"), std::nullopt},
+        {"first names of a combining grapheme joiner", QString(QChar(0x034F)), QStringLiteral("López Fretes"),
+         std::nullopt},
+        {"first names of a Hangul filler", QString(QChar(0x3164)), QStringLiteral("Gómez"), std::nullopt},
+        {"first names of a braille blank", QString(QChar(0x2800)), none, std::nullopt},
+        {"first names of half-width and jamo fillers, a variation selector", QStringLiteral("\uFFA0\u115F\u1160\uFE0F"),
+         none, std::nullopt},
+        {"first names of a tag character beyond the basic plane", QString::fromUcs4(U"\U000E0041 \U000E007F"), none,
+         std::nullopt},
+        {"first names of combining marks alone", QStringLiteral(" \u0301\u20DD"), QStringLiteral("Gómez"), std::nullopt},
+        {"surnames of fillers and a soft hyphen", QStringLiteral("Luis"), QStringLiteral("\u3164\u00AD\u2800"),
+         QStringLiteral("Luis")},
+        {"a grapheme joiner inside a name is kept", QStringLiteral("Ana\u034FBelén"), QStringLiteral("\u00ADRuiz"),
+         QStringLiteral("Ruiz, Ana\u034FBelén")},
+        {"a combining accent ending a name is kept", QStringLiteral("Jose\u0301\u3164"), QStringLiteral("Pen\u0303a"),
+         QStringLiteral("Pen\u0303a, Jose\u0301")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -131,6 +149,10 @@ TEST_P(NamePartsFormTest, FirstNamesOfBlanksAloneAreRefusedAsErasedOnes)
                  {"a pasted no-break space", QString(QChar(0x00A0))},
                  {"a pasted zero-width space", QString(QChar(0x200B))},
                  {"a byte-order mark and a word joiner", QStringLiteral("\uFEFF\u2060")},
+                 {"a soft hyphen", QString(QChar(0x00AD))},
+                 {"a combining grapheme joiner", QString(QChar(0x034F))},
+                 {"a Hangul filler", QString(QChar(0x3164))},
+                 {"a braille blank", QString(QChar(0x2800))},
                  {"erased", std::nullopt}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -178,6 +200,10 @@ TEST_P(NamePartsFormTest, SurnamesOfBlanksAloneAreStoredNullAndInnerBlanksKept)
         {"Ana Belén", "\u200B", "Ana Belén|<null>|Ana Belén"},
         {"Ana Belén", "\u200C\u200D \u2060", "Ana Belén|<null>|Ana Belén"},
         {"\u200BAna", "López Fretes\uFEFF", "\u200BAna|López Fretes\uFEFF|López Fretes, Ana"},
+        // what draws nothing is a blank whatever its class; a joiner or a mark inside a name is kept
+        {"Ana Belén", "\u00AD\u3164", "Ana Belén|<null>|Ana Belén"},
+        {"Ana\u034FBelén", "\u2800López", "Ana\u034FBelén|\u2800López|López, Ana\u034FBelén"},
+        {"Jose\u0301", "Pen\u0303a\u034F", "Jose\u0301|Pen\u0303a\u034F|Pen\u0303a, Jose\u0301"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.nombres) + "/" + c.apellidos);

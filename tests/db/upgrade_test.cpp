@@ -66,7 +66,8 @@ void applyFiles(const QString &database, const QString &folder)
         psql(database, QStringLiteral("\\i '%1'\n").arg(dir.filePath(file)));
 }
 
-bool build(const QString &database, const QStringList &folders)
+// What scripts/db-build said, building or upgrading the database; fails the test on an error.
+Outcome buildSaying(const QString &database, const QStringList &folders)
 {
     // the folders from the source tree, wherever the test runs from (ctest runs it in the build tree)
     QStringList arguments{database};
@@ -74,7 +75,12 @@ bool build(const QString &database, const QStringList &folders)
         arguments << source(folder);
     const Outcome o = run(source(QStringLiteral("scripts/db-build")), arguments);
     EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
-    return o.exitCode == 0;
+    return o;
+}
+
+bool build(const QString &database, const QStringList &folders)
+{
+    return buildSaying(database, folders).exitCode == 0;
 }
 
 void drop(const QString &database)
@@ -210,6 +216,27 @@ TEST_F(SchemaUpgrade, AnOlderDatabaseGetsTheNewSchemaKeepsItsRowsAndASecondRunCh
         EXPECT_EQ(rowsOf(name), rows);
         drop(name);
     }
+}
+
+// An office's database one step behind the program: the command that brings it up names the step
+// it applies, and no step once the database is up to date (nor those a new database records).
+TEST_F(SchemaUpgrade, TheStepsAppliedAreNamedAndNoneOnceUpToDate)
+{
+    const QStringList steps =
+        QDir(source(QStringLiteral("db/main/upgrades"))).entryList({QStringLiteral("[0-9]*.sql")}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(steps.isEmpty());
+    const QString last = steps.last();
+    const QStringList folders = {QStringLiteral("db/main"), QStringLiteral("db/rights/main")};
+    const QString name = scratchName(QStringLiteral("behind"));
+    drop(name);
+    EXPECT_EQ(buildSaying(name, folders).out, QString());
+
+    psql(name, QStringLiteral("delete from public.esquema_pasos where archivo = '%1';\n").arg(last));
+    EXPECT_EQ(buildSaying(name, folders).out, QStringLiteral("paso %1 aplicado\n").arg(last));
+    EXPECT_EQ(psql(name, QStringLiteral("select count(*) from public.esquema_pasos;\n")).trimmed(),
+              QString::number(steps.size()));
+    EXPECT_EQ(buildSaying(name, folders).out, QString());
+    drop(name);
 }
 
 // A database whose localities were not yet tied to their cities may hold localities of a city no

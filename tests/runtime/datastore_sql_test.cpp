@@ -503,6 +503,40 @@ TEST_P(DataStoreDatabase, AColumnSetBackToWhatWasReadIsNoChangeToSave)
               (QStringList{"1 cambiada 1.00", "2 dos bis 20.00"}));
 }
 
+// Texts come back as they were stored, a U+FEFF that opens one included (QString::fromUtf8 would
+// drop it): a save that writes such a column finds the row as it read it, not as changed by
+// another user.
+TEST_P(DataStoreDatabase, TextsOpeningWithAByteOrderMarkAreReadAsStoredAndSaved)
+{
+    // long ones too, read in parts over ODBC, a part's end falling inside a character beyond the basic plane
+    createItems(QStringLiteral("(1, U&'\\FEFFAna', 1), (2, 'Peña', 2), (3, U&'\\FEFF\\FEFFEva \\FEFF', 3), "
+                               "(4, U&'\\FEFFNúñez \\+01F600', 4), (5, U&'Ana\\FEFF', 5), "
+                               "(6, U&'\\FEFF' || repeat('Ñandú ', 500), 6), (7, repeat(U&'\\+01F600', 1500), 7)"));
+    const QChar mark(0xFEFF);
+    const QStringList stored = {mark + QStringLiteral("Ana"), QStringLiteral("Peña"),
+                                mark + (mark + QStringLiteral("Eva ")) + mark, mark + QStringLiteral("Núñez 😀"),
+                                QStringLiteral("Ana") + mark, mark + QStringLiteral("Ñandú ").repeated(500),
+                                QStringLiteral("😀").repeated(1500)};
+    DataStore ds;
+    bindItems(ds);
+    ASSERT_EQ(ds.Retrieve(), 7);
+    for (long row = 1; row <= 7; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(ds.GetItemString(row, "descripcion").toString(), stored.at(row - 1));
+        Value single = Value::null(ValueType::String);
+        ASSERT_EQ(tx->selectInto(sql(QStringLiteral("SELECT descripcion FROM ds_items_{s} WHERE codigo = :codigo")),
+                                 {{QStringLiteral("codigo"), Value(std::int32_t(row))}}, {&single}),
+                  0);
+        EXPECT_EQ(single.toString(), stored.at(row - 1));
+        ds.SetItem(row, "descripcion", QStringLiteral("nuevo %1").arg(row));
+    }
+    ASSERT_EQ(ds.Update(), 1);
+    EXPECT_TRUE(errors.empty());
+    ASSERT_EQ(tx->commit(), 0);
+    EXPECT_EQ(column(sql(QStringLiteral("SELECT descripcion FROM ds_items_{s} ORDER BY codigo"))),
+              (QStringList{"nuevo 1", "nuevo 2", "nuevo 3", "nuevo 4", "nuevo 5", "nuevo 6", "nuevo 7"}));
+}
+
 TEST_P(DataStoreDatabase, TheFilterStaysAcrossRetrievesAndFilteredRowsAreSaved)
 {
     createItems(QStringLiteral("(1, 'uno', 1), (2, 'dos', 20), (3, 'tres', 30), (4, 'cuatro', 4)"));

@@ -2,9 +2,10 @@
 # The README's steps for a database without the demo data, pasted as they stand into a terminal:
 # the blocks of its section copied from the page as shown (the list's indent left out) and from
 # README.md itself (indent kept), steps 1 to 4 in one shell, then the next time's block in a new
-# shell after the server's port was taken by another program. The program stands in as a script
-# that records the settings it would read and whether the clerk connects with them; the package
-# and build commands stand in as no-ops (the other tests build and run the real ones).
+# shell after the server's port was taken by another program, then the update's block once the
+# database is a step behind the program. The program stands in as a script that records the
+# settings it would read and whether the clerk connects with them; the package and build commands
+# stand in as no-ops (the other tests build and run the real ones).
 set -euo pipefail
 source "$(dirname "$0")/script_test.sh" readme-new-database noserver
 
@@ -65,8 +66,8 @@ for form in rendered raw; do
     tree=$case_dir/tree
     make_tree "$tree"
     extract_blocks "$form" "$case_dir/blocks"
-    check "$form: the section has the four steps' blocks and the next time's" test -f "$case_dir/blocks/5"
-    [ -f "$case_dir/blocks/5" ] || continue
+    check "$form: the section has the four steps' blocks, the next time's and the update's" test -f "$case_dir/blocks/6"
+    [ -f "$case_dir/blocks/6" ] || continue
 
     # steps 1 to 4 in one terminal; \password asks twice
     paste_in_terminal "$tree" "$(cat "$case_dir/blocks/"{1,2,3,4})" "$clerk_password"$'\n'"$clerk_password"
@@ -96,6 +97,14 @@ s.bind(("127.0.0.1", int(sys.argv[1]))); s.listen(); time.sleep(600)' "$first_po
     check "$form: and the program reads the port it moved to" grep -qx "port=$next_port" "$case_dir/opened"
     check "$form: where the clerk's login still reads the clerk's row" grep -qx "clerk=A" "$case_dir/opened"
     kill "$listener"; listener=
+
+    # the program updated past the database: the update's block brings it up, naming the step
+    last_step=$(basename "$(ls "$root_dir"/db/main/upgrades/[0-9]*.sql | sort | tail -n 1)")
+    (eval "$("$pg" env "$dir")"; psql -Xq -d intl -c "delete from public.esquema_pasos where archivo = '$last_step'")
+    paste_in_terminal "$tree" "$(cat "$case_dir/blocks/6")" ""
+    check "$form: the update names the step it applies" grep -qx "paso $last_step aplicado" "$case_dir/terminal.log"
+    check "$form: and the database has it again" test "$(eval "$("$pg" env "$dir")"; psql -XAtq -d intl \
+        -c "select count(*) from public.esquema_pasos where archivo = '$last_step'")" = 1
     "$pg" stop "$dir"
 done
 

@@ -279,3 +279,55 @@ TEST_F(LoginWindow, ProfileIsReadAgainAtEveryAttempt)
     open();
     EXPECT_TRUE(globals::sqlca->isConnected());
 }
+
+// The login opens the main window only on a database that has every schema step of the program,
+// as the staff's own login reads them. One a step behind, or made before there were steps, is
+// refused as a failed login is, with the command that brings it up.
+TEST_F(LoginWindow, OpensOnlyADatabaseWithEverySchemaStepOfTheProgram)
+{
+    const intl::test::PgServer &server = intl::test::PgServer::fromEnvironment();
+    intl::test::ScratchDatabase office(QStringLiteral("intl_template"));
+    ASSERT_TRUE(office.isValid()) << office.error().toStdString();
+    StartupEnvironment::writeJdbcProfile(office.name());
+    const QString olderText =
+        QStringLiteral("La base de datos está en una versión anterior a la de este programa. Pida a quien la administra "
+                       "que la actualice con:\n\nscripts/pg build <carpeta> %1 db/main db/rights/main")
+            .arg(office.name());
+    const struct
+    {
+        const char *what;
+        const char *change;   // made to the database before the login (none: as built)
+        bool opens;
+    } cases[] = {
+        {"up to date", nullptr, true},
+        {"one step behind", "delete from public.esquema_pasos where paso = (select max(paso) from public.esquema_pasos)",
+         false},
+        {"made before the steps", "drop table public.esquema_pasos", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.change)
+            office.exec(QString::fromUtf8(c.change));
+        StartupEnvironment::setSetting(QStringLiteral("last_user"), QStringLiteral("otro"));
+        globals::loginid.clear();
+        DialogScript script;
+        driveLogin(script, [&](WindowDriver &login) {
+            wake(login);
+            login.type(QStringLiteral("sle_usuario"), server.staffUser);
+            login.type(QStringLiteral("sle_password"), server.loginPassword);
+            login.click(QStringLiteral("p_2"));
+            if (!c.opens) {
+                EXPECT_EQ(focus(login), login.control(QStringLiteral("sle_password")));
+            }
+        });
+        if (c.opens)
+            script.expectMessage(QStringLiteral("Atención"), kMainWindowMissing);
+        else
+            script.expectMessage(QStringLiteral("Base de datos"), olderText);
+        open();
+        EXPECT_EQ(globals::sqlca->isConnected(), c.opens);
+        EXPECT_EQ(globals::loginid, c.opens ? server.staffUser : QString());
+        EXPECT_EQ(StartupEnvironment::setting(QStringLiteral("last_user")), c.opens ? server.staffUser : QStringLiteral("otro"));
+        globals::sqlca->disconnect();
+    }
+}

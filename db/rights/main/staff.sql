@@ -16,5 +16,7 @@ ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT USAGE, SELECT ON SEQUENCES TO in
 
 -- The back-office account: the program reads it to connect, and only the set-up writes it.
 REVOKE INSERT, UPDATE, DELETE ON ravo_param FROM intl_staff;
--- The record of the schema's upgrade steps is the set-up's alone.
+-- The record of the schema's upgrade steps is the set-up's to write; the login reads it to refuse
+-- a database older than the program.
 REVOKE ALL ON public.esquema_pasos FROM intl_staff;
+GRANT SELECT ON public.esquema_pasos TO intl_staff;

@@ -53,19 +53,18 @@ QString customerFirstScreenByName(int namesWalked)
     // - otherwise the read is costed in the sample of the names (`costs`,
     //   lectura_en_la_muestra_de_clientes()): the index builds its answer for every name it hands
     //   on before the first row, so a read cannot stop early, and its cost is known only from
-    //   that count. The walk goes on as far as that read costs, in one step (a walk stops at the
-    //   screen's last match, so a long one costs nothing more where the screen lies early), and
-    //   only then is the text read, at once and sorted as it is read, as the plain read is: the
-    //   walk finds the screen or the list's end first, or has cost what the read costs, so either
-    //   way costs at most about twice the cheaper one. A text the sample shows few names hold is
-    //   read right after the first walk.
+    //   that count. The walk goes on as far as a share of that read's cost
+    //   (kShareOfTheReadWalkedFirst), in one step (a walk stops at the screen's last match, so a
+    //   long one costs nothing more where the screen lies early), and only then is the text read,
+    //   at once and sorted as it is read, as the plain read is. A text the sample shows few names
+    //   hold is read right after the first walk.
     // A walk goes on past the names walked before it (OFFSET: a name passed costs about half a
     // name walked, less than comparing each name with the last one walked) and stops at the
     // screen's last match. That the walks passed the list's end is known from the count of its
     // names, taken only once they have walked as many as the statistics count.
     const QString screen = QString::number(rt::kFirstScreenRows);
     const QString ctes = QStringLiteral(
-        "costs AS MATERIALIZED (SELECT m.nombres_en_la_tabla AS names, m.lectura::bigint AS whole "
+        "costs AS MATERIALIZED (SELECT m.nombres_en_la_tabla AS names, (m.lectura * %6)::bigint AS lead "
         "FROM public.lectura_en_la_muestra_de_clientes(:texto, %1, %2) AS m), "
         "listed AS MATERIALIZED (SELECT count(*) AS names FROM public.clientes), "
         // a walk: the names it walks, how many the walks walked before it, the matches they found,
@@ -75,7 +74,7 @@ QString customerFirstScreenByName(int namesWalked)
         "UNION ALL SELECT next.walk_length, sofar.walked, sofar.found, "
         "CASE WHEN cardinality(sofar.found) = %4 THEN 2 "
         "WHEN sofar.walked >= c.names AND sofar.walked >= (SELECT names FROM listed) THEN 2 "
-        "WHEN sofar.walked >= c.whole THEN 3 END "
+        "WHEN sofar.walked >= c.lead THEN 3 END "
         "FROM search AS s "
         // OFFSET 0: the walk runs once, not once for each use of its keys. The index holds each
         // name lower-cased, as ILIKE lower-cases both sides before it compares them: LIKE on that
@@ -87,13 +86,13 @@ QString customerFirstScreenByName(int namesWalked)
         "CROSS JOIN LATERAL (SELECT s.walked + s.walk_length AS walked, s.found || walk.keys AS found) AS sofar "
         // the read is costed only where the walk found no screen (OFFSET 0: the condition gates the
         // costing, where as a condition of the join it would be weighed after the costing ran)
-        "LEFT JOIN LATERAL (SELECT costs.names, costs.whole FROM costs WHERE cardinality(sofar.found) < %4 OFFSET 0) AS c ON true "
-        "CROSS JOIN LATERAL (SELECT greatest(c.whole - sofar.walked, 1) AS walk_length) AS next "
+        "LEFT JOIN LATERAL (SELECT costs.names, costs.lead FROM costs WHERE cardinality(sofar.found) < %4 OFFSET 0) AS c ON true "
+        "CROSS JOIN LATERAL (SELECT greatest(c.lead - sofar.walked, 1) AS walk_length) AS next "
         "WHERE s.answer IS NULL), "
         "chosen AS MATERIALIZED (SELECT answer, found FROM search WHERE answer IS NOT NULL)")
                              .arg(QString::number(kNamesWalkedPerLettersMatchRead),
                                   QString::number(kNamesWalkedPerTrigramMatchRead), QString::number(namesWalked),
-                                  screen, kListOrder);
+                                  screen, kListOrder, QString::number(kShareOfTheReadWalkedFirst));
     return QStringLiteral(
                "WITH RECURSIVE %1 "
                "(SELECT public.clientes.clientes, public.clientes.descripcion, public.clientes.ruc, "

@@ -21,6 +21,14 @@ inline constexpr int kNamesWalked = 80 * rt::kFirstScreenRows;
 // twice what it costs.
 inline constexpr int kNamesWalkedPerLettersMatchRead = 4;
 inline constexpr int kNamesWalkedPerTrigramMatchRead = 13;
+// How much of the read's cost the walk spends before the read answers. All of it would bound
+// either way at twice the cheaper one, but only with the cost known exactly, and the walk is
+// spent for nothing wherever the screen lies past it ("Zy", whose names end the list): measured
+// on the benchmark's machine under load, a walk costed by those constants took a quarter more
+// than the read it stood for, and a text so placed paid nearly three times its read. Half of it
+// spends on such a text half the read, and on a text whose screen lies between half and the
+// whole of the read's cost, half the read more than the walk alone.
+inline constexpr double kShareOfTheReadWalkedFirst = 0.5;
 // The statement of the browse's first screen (its text the argument :texto): the same rows in the
 // same order as the whole list's first screen, read the cheaper way for where the matches lie.
 QString customerFirstScreenByName(int namesWalked);

@@ -9,8 +9,8 @@
 --   trigram index of 09_customers.sql; one or two: the letters and pairs below) and sorting the
 --   screen out of them.
 -- The first names are walked first; a text that no screen among them holds has its read costed in
--- a sample of the names (lectura_en_la_muestra_de_clientes()), and the walk goes on as far as that
--- read costs before the read answers.
+-- a sample of the names (lectura_en_la_muestra_de_clientes()), and the walk goes on as far as half
+-- what that read costs before the read answers.
 CREATE INDEX IF NOT EXISTS clientes_listado_por_descripcion
     ON clientes (descripcion, clientes, lower(descripcion)) INCLUDE (ruc, telefono, direccion);
 

@@ -258,13 +258,15 @@ FirstScreenAnswer firstScreenWalking(QSqlDatabase db, int namesWalked, const QSt
     return answer;
 }
 
-// What the sample costs the read of `text` at, in names walked, as the first screen costs it.
-long costedRead(QSqlDatabase db, const QString &text)
+// How far the walk goes before the read of `text` answers, in names walked: the share of what the
+// sample costs the read at that the first screen walks first.
+long walkBeforeTheRead(QSqlDatabase db, const QString &text)
 {
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT lectura FROM public.lectura_en_la_muestra_de_clientes(?, %1, %2)")
+    q.prepare(QStringLiteral("SELECT (lectura * %3)::bigint FROM public.lectura_en_la_muestra_de_clientes(?, %1, %2)")
                   .arg(kNamesWalkedPerLettersMatchRead)
-                  .arg(kNamesWalkedPerTrigramMatchRead));
+                  .arg(kNamesWalkedPerTrigramMatchRead)
+                  .arg(kShareOfTheReadWalkedFirst));
     q.addBindValue(text);
     EXPECT_TRUE(q.exec() && q.next()) << q.lastError().text().toStdString();
     return long(q.value(0).toDouble());
@@ -287,9 +289,9 @@ long screenEndInTheList(QSqlDatabase db, const QString &text)
 TEST_F(CustomerBrowseTest, EveryWayToTheFirstScreenListsTheListsFirstScreenReadingTheMatchesOnceAtMost)
 {
     // Names "Aa 00001" on, first in the list's order; those in the ranges end in " qwk". The first
-    // 400 names are walked; where no screen lies among them, the walk goes on as far as the read
-    // costs in the customers' sample, and the matches are read only then, once: by their letters
-    // ("Qw"), their trigrams ("qwk"), or the common trigrams of short words (" qW"). A walk past
+    // 400 names are walked; where no screen lies among them, the walk goes on as far as half what
+    // the read costs in the customers' sample, and the matches are read only then, once: by their
+    // letters ("Qw"), their trigrams ("qwk"), or the common trigrams of short words (" qW"). A walk past
     // the list's end answers with what it found. Whatever the sample says, the rows are the plain
     // statement's, and the walk answers exactly where its screen lies within the walks.
     constexpr int kWalked = 400;
@@ -338,7 +340,7 @@ TEST_F(CustomerBrowseTest, EveryWayToTheFirstScreenListsTheListsFirstScreenReadi
             const QList<long> plain = plainFirstScreen(database().admin(), text);
             const FirstScreenAnswer answer = firstScreenWalking(database().admin(), kWalked, text);
             EXPECT_EQ(answer.codes, plain);
-            const long walkedTo = std::max<long>(kWalked, costedRead(database().admin(), text));
+            const long walkedTo = std::max<long>(kWalked, walkBeforeTheRead(database().admin(), text));
             EXPECT_EQ(answer.part, plain.isEmpty() ? -1 : screenEndInTheList(database().admin(), text) <= walkedTo ? 0 : 1);
             EXPECT_LE(answer.matchReads, 1);
         }
@@ -393,7 +395,7 @@ TEST_F(CustomerBrowseTest, AWrongCostingCostsAtMostTheFirstWalk)
     //   is selective, costed at next to nothing, and it is read right after the first walk (costed
     //   as the whole table's read, it was walked to the list's end);
     // - a text every third name holds: the first walk finds its screen, nothing is costed;
-    // - a text a thousand names at the list's end hold: walked as far as its read costs, no
+    // - a text a thousand names at the list's end hold: walked as far as half its read costs, no
     //   further, then read.
     constexpr int kWalked = 400;
     const struct
@@ -429,7 +431,7 @@ TEST_F(CustomerBrowseTest, AWrongCostingCostsAtMostTheFirstWalk)
         const Walks seen = walksOf(database().admin(), kWalked, text);
         EXPECT_EQ(seen.costed, c.costed);
         EXPECT_LE(seen.walks, 2);
-        EXPECT_LE(seen.reached, std::max<long>(kWalked, costedRead(database().admin(), text)));
+        EXPECT_LE(seen.reached, std::max<long>(kWalked, walkBeforeTheRead(database().admin(), text)));
         EXPECT_LE(seen.reached, std::max<long>(kWalked, screenEndInTheList(database().admin(), text)));
     }
 }
@@ -447,11 +449,12 @@ TEST_F(CustomerBrowseTest, TheReadIsCostedByTheNamesAsTheyAreNowForTheOfficeStaf
     admin(QStringLiteral("UPDATE clientes SET descripcion = descripcion || ' qwk' WHERE clientes > 704000"));
     const long holding = count(QStringLiteral("SELECT count(*) FROM clientes WHERE descripcion ILIKE '%qw%'"));
     ASSERT_GE(holding, 2000);
-    const long owners = costedRead(database().admin(), QStringLiteral("Qw"));
-    EXPECT_GT(owners, holding * kNamesWalkedPerLettersMatchRead / 2);
-    EXPECT_LT(owners, holding * kNamesWalkedPerLettersMatchRead * 2);
+    const long owners = walkBeforeTheRead(database().admin(), QStringLiteral("Qw"));
+    const double read = holding * kNamesWalkedPerLettersMatchRead * kShareOfTheReadWalkedFirst;
+    EXPECT_GT(owners, read / 2);
+    EXPECT_LT(owners, read * 2);
     admin(QStringLiteral("SET ROLE \"%1\"").arg(intl::test::PgServer::fromEnvironment().staffUser));
-    EXPECT_EQ(costedRead(database().admin(), QStringLiteral("Qw")), owners);
+    EXPECT_EQ(walkBeforeTheRead(database().admin(), QStringLiteral("Qw")), owners);
     const FirstScreenAnswer answer = firstScreenWalking(database().admin(), 400, QStringLiteral("Qw"));
     EXPECT_EQ(answer.codes, plainFirstScreen(database().admin(), QStringLiteral("Qw")));
     admin(QStringLiteral("RESET ROLE"));

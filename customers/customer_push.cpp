@@ -10,7 +10,9 @@ namespace {
 
 rt::Value wholeNumber(const rt::Value &number)
 {
-    return number.isNull() ? rt::Value::null(rt::ValueType::Decimal) : rt::Value(rt::truncateToPlaces(number.toDecimal(), 0));
+    if (number.isNull())
+        return rt::Value::null(rt::ValueType::Decimal);
+    return rt::Value(rt::truncateToPlaces(number.toDecimal(), 0));
 }
 
 bool storedAlready(const rt::DataGrid &grid)
@@ -54,7 +56,8 @@ void pushCustomerToBackOffice(const rt::DataGrid &grid)
     const ClienteRavo cliente = customerForBackOffice(grid);
     if (!backOfficeHoldsCustomer(cliente.cliente)) {
         rt::messageBox(QStringLiteral("Atención"),
-                       leftOutText(QStringLiteral("el cliente"), QStringLiteral("los clientes"), {cliente.cliente.toString()}),
+                       leftOutText(QStringLiteral("el cliente"), QStringLiteral("los clientes"),
+                                   {cliente.cliente.toString()}),
                        rt::MessageIcon::Exclamation);
         return;
     }

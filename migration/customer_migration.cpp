@@ -16,7 +16,8 @@ ClienteRavo clienteDeFila(const rt::DataStore &clientes, long row)
 {
     ClienteRavo c;
     const rt::Value numero = clientes.GetItemNumber(row, QStringLiteral("clientes"));
-    c.cliente = numero.isNull() ? rt::Value::null(rt::ValueType::Decimal) : rt::Value(rt::truncateToPlaces(numero.toDecimal(), 0));
+    c.cliente = numero.isNull() ? rt::Value::null(rt::ValueType::Decimal)
+                                : rt::Value(rt::truncateToPlaces(numero.toDecimal(), 0));
     c.descripcion = clientes.GetItemString(row, QStringLiteral("clientes_descripcion"));
     const RucPartes ruc = splitRuc(clientes.GetItemString(row, QStringLiteral("clientes_ruc")));
     c.documento = ruc.documento;
@@ -79,6 +80,11 @@ void migrarClientes(rt::Transaction &sqlca)
     }
     FailureCount failures;
     QStringList leftOut;
+    const auto notSent = [&leftOut] {
+        if (leftOut.isEmpty())
+            return QString();
+        return QStringLiteral("\n") + leftOutText(QStringLiteral("el cliente"), QStringLiteral("los clientes"), leftOut);
+    };
     int sent = 0;
     const long total = clientes.RowCount();
     for (long row = 1; row <= total; ++row) {
@@ -95,25 +101,22 @@ void migrarClientes(rt::Transaction &sqlca)
         if (office.connectionLost()) {
             showSqlError(QStringLiteral("Se perdió la conexión con la base administrativa: se enviaron %1 de %2 clientes; "
                                         "los siguientes no se enviaron.\nError: %3")
-                             .arg(QString::number(sent), QString::number(total), office.errorText()));
+                             .arg(QString::number(sent), QString::number(total), office.errorText())
+                         + notSent());
             return;
         }
         showSqlError(office.errorText());
         failures.add(office.errorText());
     }
-    const QString notSent = leftOut.isEmpty()
-                                ? QString()
-                                : QStringLiteral("\n") + leftOutText(QStringLiteral("el cliente"), QStringLiteral("los clientes"), leftOut);
     // every back-office customer, not only those just sent
     if (!office.execute(QStringLiteral("update clientes set condicion_venta =2")) || !office.commit()) {
-        // the box before this one gave the reason
         showSqlError(office.errorText());
         showOutcome(QStringLiteral("No se pudo fijar la condición de venta de los clientes.\n")
-                    + sentSummary(QStringLiteral("clientes"), sent, int(total), failures) + notSent);
+                    + sentSummary(QStringLiteral("clientes"), sent, int(total), failures) + notSent());
         return;
     }
     if (failures.count() > 0 || !leftOut.isEmpty()) {
-        showOutcome(sentSummary(QStringLiteral("clientes"), sent, int(total), failures) + notSent);
+        showOutcome(sentSummary(QStringLiteral("clientes"), sent, int(total), failures) + notSent());
         return;
     }
     showOutcome(QStringLiteral("clientes migrados"));

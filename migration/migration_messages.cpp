@@ -26,7 +26,8 @@ QString sentSummary(const QString &what, int sent, int total, const FailureCount
 
 QString leftOutText(const QString &one, const QString &many, const QStringList &numbers)
 {
-    const QString which = numbers.size() == 1 ? QStringLiteral("No se envió ") + one : QStringLiteral("No se enviaron ") + many;
+    const QString which
+        = numbers.size() == 1 ? QStringLiteral("No se envió ") + one : QStringLiteral("No se enviaron ") + many;
     return QStringLiteral("%1 %2: su número de cliente no cabe en la base administrativa, que admite de %3 a %4.")
         .arg(which, numbers.join(QStringLiteral(", ")), QString::number(std::numeric_limits<std::int32_t>::min()),
              QString::number(std::numeric_limits<std::int32_t>::max()));

@@ -40,8 +40,9 @@ void migrarGuias(rt::Transaction &sqlca, const rt::Value &cod, const rt::Value &
     }
     QStringList leftOut;
     const auto notSent = [&leftOut] {
-        return leftOut.isEmpty() ? QString()
-                                 : QStringLiteral("\n") + leftOutText(QStringLiteral("la guia"), QStringLiteral("las guias"), leftOut);
+        if (leftOut.isEmpty())
+            return QString();
+        return QStringLiteral("\n") + leftOutText(QStringLiteral("la guia"), QStringLiteral("las guias"), leftOut);
     };
     int sent = 0;
     for (long row = 1; row <= total; ++row) {

@@ -4,8 +4,8 @@ namespace {
 
 // Code 0 lists every waybill of the range, those without a customer on file too; a null code
 // selects nothing. The code is compared as numeric: beside the literal 0 the server would take it
-// for a 32-bit integer, and a ten-digit customer number would fail. The waybill number orders the lines of one day so that a report reads the
-// same each time.
+// for a 32-bit integer, and a ten-digit customer number would fail. The waybill number orders the
+// lines of one day so that a report reads the same each time.
 const QString kSelect = QStringLiteral(
     "SELECT guias_internacionales.guia, guias_internacionales.fec_rec, guias_internacionales.remi_desc, "
     "guias_internacionales.cons_desc, guias_internacionales.pais, ciudades_int.descripcion, clientes.iva, "

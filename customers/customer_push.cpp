@@ -1,6 +1,7 @@
 #include "customers/customer_push.h"
 
 #include "basewindows/sqlca_commands.h"
+#include "migration/migration_messages.h"
 #include "runtime/datagrid/datagrid.h"
 #include "runtime/window/dialogs.h"
 #include "runtime/sql/transaction.h"
@@ -9,7 +10,9 @@ namespace {
 
 rt::Value wholeNumber(const rt::Value &number)
 {
-    return number.isNull() ? rt::Value::null(rt::ValueType::Long) : rt::Value::fromLong(number.toLong());
+    if (number.isNull())
+        return rt::Value::null(rt::ValueType::Decimal);
+    return rt::Value(rt::truncateToPlaces(number.toDecimal(), 0));
 }
 
 bool storedAlready(const rt::DataGrid &grid)
@@ -50,7 +53,15 @@ void pushCustomerToBackOffice(const rt::DataGrid &grid)
     rt::Transaction *sqlca = sqlcaTransaction();
     if (!sqlca)
         return;
+    const ClienteRavo cliente = customerForBackOffice(grid);
+    if (!backOfficeHoldsCustomer(cliente.cliente)) {
+        rt::messageBox(QStringLiteral("Atención"),
+                       leftOutText(QStringLiteral("el cliente"), QStringLiteral("los clientes"),
+                                   {cliente.cliente.toString()}),
+                       rt::MessageIcon::Exclamation);
+        return;
+    }
     BackOffice office(*sqlca);
-    if (!office.connect() || !office.clientesInsertar(customerForBackOffice(grid)) || !office.commit())
+    if (!office.connect() || !office.clientesInsertar(cliente) || !office.commit())
         rt::messageBox(BackOffice::errorTitle, office.errorText());
 }

@@ -12,6 +12,7 @@ class DataGrid;
 ClienteRavo customerForBackOffice(const rt::DataGrid &grid);
 
 // Pushes that customer into the back office over a connection of its own: committed when the
-// procedure took it, rolled back otherwise. A customer not saved yet is refused, and a failed
-// connection stops the push; each failure is shown, a success shows nothing.
+// procedure took it, rolled back otherwise. A customer not saved yet is refused, and so is one
+// whose number the back office cannot hold (backOfficeHoldsCustomer()); a failed connection
+// stops the push; each failure is shown, a success shows nothing.
 void pushCustomerToBackOffice(const rt::DataGrid &grid);

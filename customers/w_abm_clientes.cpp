@@ -183,7 +183,7 @@ bool w_abm_clientes::saveCustomer()
 void w_abm_clientes::writeBillingType()
 {
     rt::Transaction *sqlca = sqlcaTransaction();
-    const rt::Value code = rt::Value::fromLong(dw_datos->GetItemNumber(1, kClientes).toLong());
+    const rt::Value code(rt::truncateToPlaces(dw_datos->GetItemNumber(1, kClientes).toDecimal(), 0));
     const QString sql = billingTypeFor(dw_datos->GetItemString(1, QStringLiteral("tipo"))) == QLatin1String("K")
                             ? QStringLiteral("update clientes set tipo_facturacion ='K' where clientes = :clientes")
                             : QStringLiteral("update clientes set tipo_facturacion ='C' where clientes = :clientes");

@@ -91,8 +91,8 @@ void w_abm_contactos::open()
 void w_abm_contactos::ue_buscar()
 {
     dw_datos->AcceptText();
-    const rt::Value clientes = rt::Value(rt::Decimal(dw_datos->GetItemNumber(1, kClientesColumn).toLong()));
-    const rt::Value contacto = rt::Value(rt::Decimal(dw_datos->GetItemNumber(1, kContactoColumn).toLong()));
+    const rt::Value clientes(rt::truncateToPlaces(dw_datos->GetItemNumber(1, kClientesColumn).toDecimal(), 0));
+    const rt::Value contacto(rt::truncateToPlaces(dw_datos->GetItemNumber(1, kContactoColumn).toDecimal(), 0));
     const long found = dw_datos->Retrieve(clientes, contacto);
     // a failed read is undone alone by its savepoint: the other windows' pending work stays
     if (found < 0) {
@@ -122,7 +122,7 @@ bool w_abm_contactos::saveContact()
     if (!sqlca)
         return false;
     const rt::Value contacto = dw_datos->GetItemNumber(1, kContactoColumn);
-    const bool numberedHere = contacto.isNull() || contacto.toLong() == 0;
+    const bool numberedHere = contacto.isNull() || contacto.toDecimal() == 0;
     if (numberedHere) {
         const std::optional<long long> next = nextNumber(
             *sqlca,

@@ -158,7 +158,7 @@ std::optional<RecordDeletion> w_ww_clientes::selectedDeletion() const
     return RecordDeletion{QStringLiteral("delete from clientes where clientes = :clientes and not exists "
                                          "( select 1 from guias_internacionales "
                                          "where guias_internacionales.clientes = :clientes )"),
-                          {{QStringLiteral("clientes"), rt::Value::fromLong(long(*code))}}};
+                          {{QStringLiteral("clientes"), rt::Value(rt::Decimal(*code))}}};
 }
 
 void w_ww_clientes::recordDeleted(long row, DeleteOutcome outcome)
@@ -169,7 +169,7 @@ void w_ww_clientes::recordDeleted(long row, DeleteOutcome outcome)
         const std::optional<std::int64_t> code = selectedNumber(kCode);
         if (sqlca && code
             && anyFound(*sqlca, QStringLiteral("select 1 from guias_internacionales where clientes = :clientes limit 1"),
-                        {{QStringLiteral("clientes"), rt::Value::fromLong(long(*code))}}))
+                        {{QStringLiteral("clientes"), rt::Value(rt::Decimal(*code))}}))
             rt::messageBox(QStringLiteral("Atención"),
                            QStringLiteral("No se puede borrar el cliente porque tiene guías asociadas."));
         else

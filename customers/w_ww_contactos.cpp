@@ -143,7 +143,7 @@ std::optional<RecordDeletion> w_ww_contactos::selectedDeletion() const
     if (!contacto)
         return std::nullopt;
     return RecordDeletion{QStringLiteral("delete from contactos where contacto = :contacto and clientes = :clientes"),
-                          {{kContacto, rt::Value::fromLong(*contacto)},
+                          {{kContacto, rt::Value(rt::Decimal(*contacto))},
                            {QStringLiteral("clientes"), rt::Value(rt::Decimal(static_cast<long long>(cliente)))}}};
 }
 

@@ -10,6 +10,8 @@
 #include <QSqlDatabase>
 #include <QStringList>
 
+#include <limits>
+
 namespace {
 
 // One parameter of a procedure call, in the procedure's order: bound from the caller's value
@@ -134,6 +136,15 @@ const QString BackOffice::errorTitle = QStringLiteral("SQL error");
 QString pagoIva(const rt::Value &iva)
 {
     return !iva.isNull() && iva.toString() == QLatin1String("G") ? QStringLiteral("S") : QStringLiteral("E");
+}
+
+bool backOfficeHoldsCustomer(const rt::Value &cliente)
+{
+    // a null goes as sent: the back office's own answer stands for it
+    if (cliente.isNull())
+        return true;
+    const rt::Decimal number = cliente.toDecimal();
+    return number >= std::numeric_limits<std::int32_t>::min() && number <= std::numeric_limits<std::int32_t>::max();
 }
 
 BackOffice::BackOffice(rt::Transaction &sqlca)

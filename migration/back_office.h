@@ -52,7 +52,7 @@ class uo_transaction;
 // empresa null, codigo_alternativo null, latitud null, longitud null.
 struct ClienteRavo
 {
-    rt::Value cliente = rt::Value::null(rt::ValueType::Long);                // customer number
+    rt::Value cliente = rt::Value::null(rt::ValueType::Decimal);             // customer number, whole
     rt::Value descripcion = rt::Value::null(rt::ValueType::String);          // name, sent also as contacto
     rt::Value documento = rt::Value::null(rt::ValueType::String);
     rt::Value digito_verificador = rt::Value::null(rt::ValueType::String);
@@ -68,6 +68,11 @@ struct ClienteRavo
 // "S" (pays IVA) for a customer whose iva is "G"; "E" for any other value, empty or null.
 QString pagoIva(const rt::Value &iva);
 
+// Whether the back office's customer columns (32-bit integers of its own schema, which is not
+// ours to widen) can hold this customer number. Ours take ten digits: one past their range is
+// not sent, or the back office would refuse it, or store it cut down over another customer.
+bool backOfficeHoldsCustomer(const rt::Value &cliente);
+
 // What kind of waybill a line belongs to: the transfers send 2, the fixed test waybills 1.
 enum class TipoGuia { Prueba = 1, Transferencia = 2 };
 
@@ -80,7 +85,7 @@ struct GuiaRavo
     TipoGuia tipo = TipoGuia::Transferencia;
     rt::Value guia = rt::Value::null(rt::ValueType::String);
     rt::Value empresa = rt::Value(std::int32_t(1));                          // see empresaDeSucursal()
-    rt::Value cliente = rt::Value(std::int32_t(0));
+    rt::Value cliente = rt::Value(rt::Decimal(0));                           // customer number, whole
     rt::Value fecha_guia = rt::Value::null(rt::ValueType::Date);
     rt::Value item = rt::Value::null(rt::ValueType::Long);
     rt::Value producto = rt::Value::null(rt::ValueType::String);

@@ -16,7 +16,8 @@ ClienteRavo clienteDeFila(const rt::DataStore &clientes, long row)
 {
     ClienteRavo c;
     const rt::Value numero = clientes.GetItemNumber(row, QStringLiteral("clientes"));
-    c.cliente = numero.isNull() ? rt::Value::null(rt::ValueType::Long) : rt::Value(numero.toLong());
+    c.cliente = numero.isNull() ? rt::Value::null(rt::ValueType::Decimal)
+                                : rt::Value(rt::truncateToPlaces(numero.toDecimal(), 0));
     c.descripcion = clientes.GetItemString(row, QStringLiteral("clientes_descripcion"));
     const RucPartes ruc = splitRuc(clientes.GetItemString(row, QStringLiteral("clientes_ruc")));
     c.documento = ruc.documento;
@@ -78,15 +79,30 @@ void migrarClientes(rt::Transaction &sqlca)
         return;
     }
     FailureCount failures;
+    QStringList leftOut;
+    const auto notSent = [&leftOut] {
+        if (leftOut.isEmpty())
+            return QString();
+        return QStringLiteral("\n") + leftOutText(QStringLiteral("el cliente"), QStringLiteral("los clientes"), leftOut);
+    };
+    int sent = 0;
     const long total = clientes.RowCount();
     for (long row = 1; row <= total; ++row) {
-        if (office.clientesInsertar(clienteDeFila(clientes, row)) && office.commit())
+        const ClienteRavo cliente = clienteDeFila(clientes, row);
+        if (!backOfficeHoldsCustomer(cliente.cliente)) {
+            leftOut << cliente.cliente.toString();
             continue;
+        }
+        if (office.clientesInsertar(cliente) && office.commit()) {
+            ++sent;
+            continue;
+        }
         // the back office is gone: every later customer would fail the same way, each with a box
         if (office.connectionLost()) {
             showSqlError(QStringLiteral("Se perdió la conexión con la base administrativa: se enviaron %1 de %2 clientes; "
                                         "los siguientes no se enviaron.\nError: %3")
-                             .arg(QString::number(row - 1 - failures.count()), QString::number(total), office.errorText()));
+                             .arg(QString::number(sent), QString::number(total), office.errorText())
+                         + notSent());
             return;
         }
         showSqlError(office.errorText());
@@ -96,12 +112,11 @@ void migrarClientes(rt::Transaction &sqlca)
     if (!office.execute(QStringLiteral("update clientes set condicion_venta =2")) || !office.commit()) {
         showSqlError(office.errorText());
         showOutcome(QStringLiteral("No se pudo fijar la condición de venta de los clientes.\n")
-                    + failureSummary(QStringLiteral("clientes"), int(total) - failures.count(), int(total),
-                                     failures.count() ? failures.first() : office.errorText()));
+                    + sentSummary(QStringLiteral("clientes"), sent, int(total), failures) + notSent());
         return;
     }
-    if (failures.count() > 0) {
-        showOutcome(failureSummary(QStringLiteral("clientes"), int(total) - failures.count(), int(total), failures.first()));
+    if (failures.count() > 0 || !leftOut.isEmpty()) {
+        showOutcome(sentSummary(QStringLiteral("clientes"), sent, int(total), failures) + notSent());
         return;
     }
     showOutcome(QStringLiteral("clientes migrados"));

@@ -24,7 +24,8 @@ struct RucPartes
 RucPartes splitRuc(const rt::Value &ruc);
 
 // "Migrar Clintes": sends every customer to the back office, each committed on its own, then sets
-// the sale condition of every back-office customer to 2. A customer that fails is reported and
+// the sale condition of every back-office customer to 2. A customer whose number the back office
+// cannot hold is not sent, and the closing box names it; a customer that fails is reported and
 // the others still go; "clientes migrados" only when all of it went. A lost back-office
 // connection stops the press with one box that counts the customers sent.
 void migrarClientes(rt::Transaction &sqlca);

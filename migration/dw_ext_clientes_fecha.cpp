@@ -14,7 +14,8 @@ rt::DataObject dw_ext_clientes_fecha()
 {
     rt::DataObjectBuilder b(kDwExtClientesFecha, rt::Presentation::Freeform);
     b.band(QStringLiteral("detail"), 420, QString::number(kWindowColor));
-    rt::refuseFraction(b.column(QStringLiteral("clientes"), QStringLiteral("long")))
+    // a customer number takes ten digits, past a 32-bit long
+    rt::refuseFraction(b.column(QStringLiteral("clientes"), QStringLiteral("decimal(0)")))
         .edit()
         .format(QStringLiteral("[general]"))
         .tab(10)

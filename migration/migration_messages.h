@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The boxes of the migration window's presses.
 
@@ -8,10 +9,6 @@
 void showSqlError(const QString &text);
 // An outcome: a box with an empty title.
 void showOutcome(const QString &text);
-
-// What went and what did not, for the box that replaces the success text after failures:
-// "Se enviaron 8 de 10 clientes; fallaron 2." and the first failure's message.
-QString failureSummary(const QString &what, int sent, int total, const QString &firstFailure);
 
 // Counts the failures of a press and keeps the first one's message.
 class FailureCount
@@ -29,3 +26,14 @@ private:
     int m_count = 0;
     QString m_first;
 };
+
+// What went and what did not, for the box that replaces the success text: "Se enviaron 8 de 10
+// clientes; fallaron 2." and the first failure's message; "Se enviaron 8 de 10 clientes." when
+// none failed and the rest were left out (leftOutText() names them).
+QString sentSummary(const QString &what, int sent, int total, const FailureCount &failures);
+
+// What a press did not send because the back office cannot hold its customer number
+// (backOfficeHoldsCustomer()): "No se enviaron los clientes 3000000000, 9999999999: su número de
+// cliente no cabe en la base administrativa, que admite de -2147483648 a 2147483647." `one` and
+// `many` name one and several of them ("el cliente", "los clientes").
+QString leftOutText(const QString &one, const QString &many, const QStringList &numbers);

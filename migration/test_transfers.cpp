@@ -63,7 +63,7 @@ void enviarGuiaDePrueba(rt::Transaction &sqlca, TestWaybill which)
     const FailureCount failures = intl ? send(std::begin(kIntl), std::end(kIntl)) : send(std::begin(kBox), std::end(kBox));
     const int total = intl ? int(std::size(kIntl)) : int(std::size(kBox));
     if (failures.count() > 0) {
-        showOutcome(failureSummary(QStringLiteral("lineas"), total - failures.count(), total, failures.first()));
+        showOutcome(sentSummary(QStringLiteral("lineas"), total - failures.count(), total, failures));
         return;
     }
     showOutcome(intl ? QStringLiteral("guias migrados") : QStringLiteral("guias migradas"));

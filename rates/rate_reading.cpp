@@ -47,7 +47,8 @@ Reading zoneRead(rt::Transaction &tx, const QString &sql, const rt::Binds &binds
     return reading;
 }
 
-// Zone numbers and city codes are bound whole: a 32-bit value would miss the rows above it.
+// Zone numbers, city codes and shipment types are bound whole: a 32-bit value would miss the rows
+// above it.
 rt::Value wholeBind(std::int64_t code)
 {
     return rt::Value(rt::Decimal(code));
@@ -109,14 +110,14 @@ rt::Decimal roundUpToHalfKilogram(const rt::Decimal &peso)
     return whole + 1;
 }
 
-Reading tariffPrice(rt::Transaction &tx, Direction direction, std::int64_t zona, std::int32_t tipo,
+Reading tariffPrice(rt::Transaction &tx, Direction direction, std::int64_t zona, std::int64_t tipo,
                     const rt::Decimal &peso)
 {
     const bool flat = tipo == flatShipmentType;
     rt::Binds binds{{QStringLiteral("zona"), wholeBind(zona)}};
     QString sql;
     if (direction == Direction::Export) {
-        binds.append({QStringLiteral("tipo"), rt::Value(tipo)});
+        binds.append({QStringLiteral("tipo"), wholeBind(tipo)});
         sql = flat ? QStringLiteral("select precio from tarifas_exportacion where zona = :zona and tipo = :tipo "
                                     "order by peso limit 1")
                    : QStringLiteral("select precio from tarifas_exportacion where zona = :zona and peso = :peso "
@@ -140,10 +141,10 @@ bool ExcessStep::defined() const
     return status == Status::Found && !frecuencia.isNull() && frecuencia.toDecimal() > 0;
 }
 
-ExcessStep excessStep(rt::Transaction &tx, std::int64_t zona, std::int32_t tipo)
+ExcessStep excessStep(rt::Transaction &tx, std::int64_t zona, std::int64_t tipo)
 {
     ExcessStep step;
-    const rt::Binds binds{{QStringLiteral("zona"), wholeBind(zona)}, {QStringLiteral("tipo"), rt::Value(tipo)}};
+    const rt::Binds binds{{QStringLiteral("zona"), wholeBind(zona)}, {QStringLiteral("tipo"), wholeBind(tipo)}};
     const auto fail = [&step, &tx] {
         step.status = Status::Failed;
         step.error = tx.sqlerrtext();

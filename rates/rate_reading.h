@@ -65,14 +65,14 @@ Reading zoneOf(rt::Transaction &tx, Direction direction, const QString &pais, st
 rt::Decimal roundUpToHalfKilogram(const rt::Decimal &peso);
 
 // The shipment type priced by zone alone: every new waybill starts with it.
-constexpr std::int32_t flatShipmentType = 1;
+constexpr std::int64_t flatShipmentType = 1;
 
 // Tariff price (Decimal in value) of zone, shipment type and stepped weight: the precio of the
 // row whose peso equals the weight exactly. Export reads tarifas_exportacion by zone and type,
 // import tarifas_importacion by zone (it has no type). Type 1 is flat: the price is read without
 // the weight (the lowest weight's row where the zone has several). A row with an empty precio
 // is Found with a null value: the weight has a row and no price, which makes the total null.
-Reading tariffPrice(rt::Transaction &tx, Direction direction, std::int64_t zona, std::int32_t tipo,
+Reading tariffPrice(rt::Transaction &tx, Direction direction, std::int64_t zona, std::int64_t tipo,
                     const rt::Decimal &peso);
 
 // Whether a tariff reading leaves the weight to the excess step: no row, or a price of 0 (an
@@ -96,7 +96,7 @@ struct ExcessStep
     bool defined() const;
 };
 
-ExcessStep excessStep(rt::Transaction &tx, std::int64_t zona, std::int32_t tipo);
+ExcessStep excessStep(rt::Transaction &tx, std::int64_t zona, std::int64_t tipo);
 
 // The price beyond the table: precioMax + (peso - pesoMax) / frecuencia * adicional, a part of a
 // step costing the same part of adicional. Worked in single precision, left to right, as the

@@ -271,7 +271,7 @@ rt::Value ReportWindow::chosenParameter()
     const rt::Value chosen = dw_2->GetItemNumber(1, 1);
     if (chosen.isNull())
         return rt::Value::null(rt::ValueType::Long);
-    return rt::Value::fromLong(static_cast<std::int64_t>(std::trunc(chosen.toDouble())));
+    return rt::Value(rt::truncateToPlaces(chosen.toDecimal(), 0));
 }
 
 // The zoom read afresh at each press, as a 16-bit whole number; outside the bounds (or

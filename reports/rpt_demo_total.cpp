@@ -3,8 +3,9 @@
 namespace {
 
 // Code 0 lists every waybill of the range, those without a customer on file too; a null code
-// selects nothing. The waybill number orders the lines of one day so that a report reads the
-// same each time.
+// selects nothing. The code is compared as numeric: beside the literal 0 the server would take it
+// for a 32-bit integer, and a ten-digit customer number would fail. The waybill number orders the
+// lines of one day so that a report reads the same each time.
 const QString kSelect = QStringLiteral(
     "SELECT guias_internacionales.guia, guias_internacionales.fec_rec, guias_internacionales.remi_desc, "
     "guias_internacionales.cons_desc, guias_internacionales.pais, ciudades_int.descripcion, clientes.iva, "
@@ -15,7 +16,7 @@ const QString kSelect = QStringLiteral(
     "AND ciudades_int.pais = guias_internacionales.pais "
     "LEFT OUTER JOIN public.clientes ON guias_internacionales.clientes = clientes.clientes "
     "WHERE guias_internacionales.fec_rec BETWEEN :ini AND :fin "
-    "AND (CASE WHEN :cod = 0 THEN true ELSE clientes.clientes = :cod END) "
+    "AND (CASE WHEN CAST(:cod AS numeric) = 0 THEN true ELSE clientes.clientes = CAST(:cod AS numeric) END) "
     "ORDER BY guias_internacionales.fec_rec, guias_internacionales.guia");
 
 const QString kLineTotal = QStringLiteral(

@@ -3,7 +3,8 @@
 namespace {
 
 // The customer number is bound, never spliced; "0" asks for every customer and a null number
-// matches no row.
+// matches no row. It is compared as numeric: beside the literal 0 the server would take it for a
+// 32-bit integer, and a ten-digit customer number would fail.
 const QString kSelect = QStringLiteral(
     "SELECT guias_internacionales.guia, guias_internacionales.fecha, "
     "CASE guias_internacionales.tipo_servicio WHEN 'E' THEN 'Servicio Export' WHEN 'I' THEN 'Servicio Import' "
@@ -22,7 +23,7 @@ const QString kSelect = QStringLiteral(
     "INNER JOIN public.ciudades_int ON guias_internacionales.ciudad = ciudades_int.ciudad "
     "AND guias_internacionales.pais = ciudades_int.pais "
     "WHERE guias_internacionales.fec_rec BETWEEN :ini AND :fin "
-    "AND (:cod = 0 OR clientes.clientes = :cod)");
+    "AND (CAST(:cod AS numeric) = 0 OR clientes.clientes = CAST(:cod AS numeric))");
 
 constexpr int kHeadingY = 300;
 constexpr int kFieldHeight = 60;

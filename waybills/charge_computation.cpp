@@ -72,9 +72,17 @@ Decimal chargeableWeight(ChargeRow &row, const Decimal &realWeight)
     return volumetric > realWeight ? volumetric : realWeight;
 }
 
-bool isFlat(const Value &envio)
+// The waybill's shipment type as its column holds it: a type takes ten digits, past a 32-bit long.
+std::optional<std::int64_t> shipmentTypeOf(const Value &tipo)
 {
-    return !envio.isNull() && envio.toLong() == rate_reading::flatShipmentType;
+    if (tipo.isNull())
+        return std::nullopt;
+    return rt::truncateToPlaces(tipo.toDecimal(), 0).convert_to<std::int64_t>();
+}
+
+bool isFlat(const std::optional<std::int64_t> &envio)
+{
+    return envio == rate_reading::flatShipmentType;
 }
 
 // A weight of 0 is priced as the first half kilogram, as 0,001 kg is: no tariff has a row at
@@ -87,7 +95,7 @@ Decimal firstHalfKilogramAtLeast(const Decimal &stepped)
 // The tariff price of the zone, type and stepped weight; beyond the tariff, the export excess
 // step of the zone (imports too). Any other service has no tariff price.
 Value tariffPrice(rt::Transaction &tx, const QString &service, const Value &pais, const Value &ciudad,
-                  const Value &envio, const Decimal &weight, bool &frequencyMissing)
+                  const std::optional<std::int64_t> &envio, const Decimal &weight, bool &frequencyMissing)
 {
     if (!isExport(service) && !isImport(service))
         return Value(Decimal(0));
@@ -96,7 +104,7 @@ Value tariffPrice(rt::Transaction &tx, const QString &service, const Value &pais
         = rate_reading::zoneOf(tx, direction, pais.toString(), ciudad.toDecimal().convert_to<std::int64_t>());
     const std::int64_t zona = zone.found() ? zone.value.toDecimal().convert_to<std::int64_t>() : 0;
     // a waybill without a type is priced as no type at all: no tariff row has type 0
-    const std::int32_t tipo = envio.isNull() ? 0 : envio.toLong();
+    const std::int64_t tipo = envio.value_or(0);
     const Decimal stepped = firstHalfKilogramAtLeast(rate_reading::roundUpToHalfKilogram(weight));
     const rate_reading::Reading price = rate_reading::tariffPrice(tx, direction, zona, tipo, stepped);
     if (isFlat(envio))
@@ -132,8 +140,7 @@ ChargeOutcome computeCharges(ChargeRow &row, rt::Transaction &rates)
     const Value ciudad = row.item(QStringLiteral("ciudad"));
     if (pais.isNull() || ciudad.isNull())
         return outcome;
-    const Value tipo = row.item(QStringLiteral("tipo"));
-    const Value envio = tipo.isNull() ? Value::null(rt::ValueType::Long) : Value::fromLong(tipo.toDecimal().convert_to<long long>());
+    const std::optional<std::int64_t> envio = shipmentTypeOf(row.item(QStringLiteral("tipo")));
     const Value realWeight = row.item(QStringLiteral("peso"));
     const Value servicio = row.item(QStringLiteral("tipo_servicio"));
     const QString service = servicio.isNull() ? QString() : servicio.toString();

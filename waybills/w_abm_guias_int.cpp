@@ -390,7 +390,7 @@ void w_abm_guias_int::calcula()
         rt::messageBox(kFrequencyTitle, kFrequencyText);
 }
 
-void w_abm_guias_int::datosclientes(int ai_cliente)
+void w_abm_guias_int::datosclientes(qint64 ai_cliente)
 {
     rt::Value code = rt::Value::null(rt::ValueType::Decimal);
     rt::Value name = rt::Value::null(rt::ValueType::String);
@@ -403,7 +403,7 @@ void w_abm_guias_int::datosclientes(int ai_cliente)
     if (rt::Transaction *sqlca = sqlcaTransaction()) {
         sqlca->selectInto(QStringLiteral("select clientes , descripcion , telefono , direccion , ruc , estado , tipo "
                                          "from clientes where clientes = :cliente"),
-                          {{QStringLiteral("cliente"), rt::Value(std::int32_t(ai_cliente))}},
+                          {{QStringLiteral("cliente"), rt::Value(rt::Decimal(ai_cliente))}},
                           {&code, &name, &phone, &address, &ruc, &state, &type});
     }
     if (!state.isNull() && state.toString() != QLatin1String("A")) {

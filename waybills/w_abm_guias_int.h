@@ -26,7 +26,7 @@ public:
     void ue_grabar() override;
 
     // Takes the customer as the waybill's sender; an inactive or unknown customer changes nothing.
-    Q_INVOKABLE void datosclientes(int ai_cliente);
+    Q_INVOKABLE void datosclientes(qint64 ai_cliente);
     // Prices the waybill on the screen.
     Q_INVOKABLE void calcula();
     // Reloads the city list for the waybill's country and shows the other-city name when it has one.

@@ -242,7 +242,7 @@ void w_abm_guias_int::consigneeRule(const QString &data)
     if (rt::Transaction *sqlca = sqlcaTransaction()) {
         sqlca->selectInto(QStringLiteral("select contactos.descripcion , telefono , direccion , empresa from contactos "
                                          "where contacto = :contacto and clientes = :clientes"),
-                          {{QStringLiteral("contacto"), rt::Value::fromLong(contactNumber.convert_to<long long>())},
+                          {{QStringLiteral("contacto"), rt::Value(rt::truncateToPlaces(contactNumber, 0))},
                            {QStringLiteral("clientes"), customer}},
                           {&name, &phone, &address, &company});
     }

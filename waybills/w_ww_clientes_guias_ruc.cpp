@@ -78,6 +78,7 @@ void w_ww_clientes_guias_ruc::dw_1_doubleclicked(long row)
     const rt::Value cliente = dw_1->GetItemNumber(row, QStringLiteral("clientes"));
     // A waybill form closed meanwhile receives nothing.
     if (rt::Window *form = rt::WindowRegistry::find(kWaybillForm))
-        rt::triggerEvent(form, QStringLiteral("datosclientes"), {QVariant(cliente.toLong())});
+        rt::triggerEvent(form, QStringLiteral("datosclientes"),
+                         {QVariant(rt::truncateToPlaces(cliente.toDecimal(), 0).convert_to<qint64>())});
     closeWindow();
 }

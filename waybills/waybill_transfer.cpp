@@ -1,6 +1,7 @@
 #include "waybills/waybill_transfer.h"
 
 #include "migration/back_office.h"
+#include "migration/migration_messages.h"
 #include "migration/waybill_send.h"
 #include "migration/waybill_split_dataobjects.h"
 #include "runtime/datagrid/datagrid.h"
@@ -25,11 +26,11 @@ GuiaRavo headOf(const rt::DataStore &store, long row, const rt::DataGrid &form)
     }
     const rt::Value cliente = store.GetItemNumber(row, QStringLiteral("clientes_clientes"));
     if (cliente.isNull()) {
-        head.cliente = rt::Value(std::int32_t(0));
+        head.cliente = rt::Value(rt::Decimal(0));
         head.ruc = form.GetItemString(1, QStringLiteral("remi_ruc"));
         head.cliente_nombre = form.GetItemString(1, QStringLiteral("remi_desc"));
     } else {
-        head.cliente = rt::Value(cliente.toLong());
+        head.cliente = rt::Value(rt::truncateToPlaces(cliente.toDecimal(), 0));
     }
     return head;
 }
@@ -50,6 +51,13 @@ void transferWaybill(rt::DataGrid &form, rt::Transaction &sqlca)
     int sent = 0;
     for (long row = 1; row <= store.RowCount(); ++row) {
         const GuiaRavo head = headOf(store, row, form);
+        if (!backOfficeHoldsCustomer(head.cliente)) {
+            rt::messageBox(QStringLiteral("Atención"),
+                           leftOutText(QStringLiteral("la guia"), QStringLiteral("las guias"),
+                                       {head.guia.toString().trimmed()}),
+                           rt::MessageIcon::Exclamation);
+            return;
+        }
         const WaybillSendOutcome outcome = sendWaybill(office, head, splitLinesOf(store, row));
         if (outcome != WaybillSendOutcome::Sent) {
             rt::messageBox(BackOffice::errorTitle,

@@ -91,7 +91,7 @@ public:
     int SetItem(long row, const ColumnRef &column, const Value &value, Buffer buffer = Buffer::Primary);
     template <typename T>
         requires(std::is_same_v<T, long> || std::is_same_v<T, long long>)
-    int SetItem(long row, const ColumnRef &column, T value) { return SetItem(row, column, Value::fromLong(value)); }
+    int SetItem(long row, const ColumnRef &column, T value) { return SetItem(row, column, Value::fromWholeNumber(value)); }
     ItemStatus GetItemStatus(long row, const ColumnRef &column, Buffer buffer = Buffer::Primary) const
     { return m_store->GetItemStatus(row, column, buffer); }
     int SetItemStatus(long row, const ColumnRef &column, Buffer buffer, ItemStatus status)

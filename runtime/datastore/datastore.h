@@ -161,7 +161,7 @@ public:
     int SetItem(long row, const ColumnRef &column, const Value &value, Buffer buffer = Buffer::Primary);
     template <typename T>
         requires(std::is_same_v<T, long> || std::is_same_v<T, long long>)
-    int SetItem(long row, const ColumnRef &column, T value) { return SetItem(row, column, Value::fromLong(value)); }
+    int SetItem(long row, const ColumnRef &column, T value) { return SetItem(row, column, Value::fromWholeNumber(value)); }
 
     // Column 0 stands for the row.
     ItemStatus GetItemStatus(long row, const ColumnRef &column, Buffer buffer = Buffer::Primary) const;
@@ -231,7 +231,7 @@ private:
         if constexpr (std::is_same_v<T, Value>)
             return v;
         else if constexpr (std::is_same_v<T, long> || std::is_same_v<T, long long>)
-            return Value::fromLong(v);
+            return Value::fromWholeNumber(v);
         else
             return Value(v);
     }

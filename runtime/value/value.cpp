@@ -122,6 +122,13 @@ Value Value::fromLong(std::int64_t l)
     return Value(static_cast<std::int32_t>(l));
 }
 
+Value Value::fromWholeNumber(std::int64_t n)
+{
+    if (n < std::numeric_limits<std::int32_t>::min() || n > std::numeric_limits<std::int32_t>::max())
+        return Value(Decimal(static_cast<long long>(n)));
+    return Value(static_cast<std::int32_t>(n));
+}
+
 Value Value::fromInteger(int i)
 {
     return Value(static_cast<std::int16_t>(i));

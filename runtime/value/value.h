@@ -52,6 +52,9 @@ public:
     Value(QObject *o);
 
     static Value fromLong(std::int64_t l);   // clamps into 32 bits like the legacy conversion
+    // A whole number kept whole: a Long where it fits 32 bits, else an exact Decimal (the keys
+    // the columns hold take ten digits).
+    static Value fromWholeNumber(std::int64_t n);
     static Value fromInteger(int i);         // wraps into 16 bits like the legacy conversion
 
     ValueType type() const { return m_type; }

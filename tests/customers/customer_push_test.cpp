@@ -69,7 +69,7 @@ protected:
         EXPECT_TRUE(button->isHidden());   // no script of the system shows it
         button->click();
     }
-    static QStringList pushed(int cliente)
+    static QStringList pushed(qlonglong cliente)
     {
         QSqlQuery query(s_ravo->admin());
         query.prepare(QStringLiteral("select descripcion, documento, digito_verificador, direccion, telefono, "
@@ -111,6 +111,42 @@ TEST_F(CustomerPushTest, TheCustomerShownIsWrittenIntoTheBackOfficeAndCommitted)
         rt::WindowRegistry::closeAll();
         intl::test::WindowDriver::settle();
     }
+}
+
+// The back office keeps customers in a 32-bit column of its own schema. Ours take ten digits: one
+// past that column is refused with a box that says why, and nothing there is written, least of
+// all over customer 2147483647, the largest number it holds, which it was once cut to.
+TEST_F(CustomerPushTest, ACustomerNumberTheBackOfficeCannotHoldIsRefusedAndOverwritesNothing)
+{
+    admin(QStringLiteral("INSERT INTO clientes (clientes, descripcion, nombres, ruc, iva) VALUES "
+                         "(2147483647, 'Cliente Tope', 'Cliente Tope', '2147-1', 'G'), "
+                         "(2147483648, 'Cliente Justo', 'Cliente Justo', '2148-1', 'G'), "
+                         "(3000000000, 'Cliente Tres Mil Millones', 'Cliente Tres Mil Millones', '3000-1', 'G'), "
+                         "(9999999999, 'Cliente Maximo', 'Cliente Maximo', '9999-1', 'G')"));
+    openWindow(QStringLiteral("w_abm_clientes"), rt::WindowParm::fromNumber(2147483647.0));
+    push();
+    EXPECT_EQ(pushed(2147483647).value(0), QStringLiteral("Cliente Tope"));
+    rt::WindowRegistry::closeAll();
+    intl::test::WindowDriver::settle();
+    for (const qlonglong refused : {2147483648LL, 3000000000LL, 9999999999LL}) {
+        SCOPED_TRACE(refused);
+        openWindow(QStringLiteral("w_abm_clientes"), rt::WindowParm::fromNumber(double(refused)));
+        DialogScript script;
+        script.expectMessage(QStringLiteral("Atención"),
+                             QStringLiteral("No se envió el cliente %1: su número de cliente no cabe en la base "
+                                            "administrativa, que admite de -2147483648 a 2147483647.")
+                                 .arg(refused));
+        push();
+        script.verify();
+        rt::WindowRegistry::closeAll();
+        intl::test::WindowDriver::settle();
+    }
+    QSqlQuery query(s_ravo->admin());
+    ASSERT_TRUE(query.exec(QStringLiteral("select cliente, descripcion from admin.clientes where cliente >= 700000")));
+    QStringList held;
+    while (query.next())
+        held << query.value(0).toString() + QLatin1Char('|') + query.value(1).toString();
+    EXPECT_EQ(held, QStringList{QStringLiteral("2147483647|Cliente Tope")});
 }
 
 TEST_F(CustomerPushTest, ACustomerNotSavedYetIsRefused)

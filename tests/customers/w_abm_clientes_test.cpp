@@ -406,6 +406,20 @@ TEST_F(CustomerFormTest, OpensOnTheGivenCustomerOrANewOneCarryingTheNumber)
     EXPECT_EQ(stored(QStringLiteral("clientes"), QStringLiteral("Qzx Nuevo")).toLongLong(), 900555);
 }
 
+// A customer number takes ten digits: the billing type written after the save goes to the
+// customer saved, never to customer 2147483647, the largest 32-bit number, which it was once cut to.
+TEST_F(CustomerFormTest, ATenDigitCustomerGetsItsOwnBillingType)
+{
+    admin(QStringLiteral("INSERT INTO clientes (clientes, nombres, descripcion) VALUES (2147483647, 'Qzx Tope', 'Qzx Tope')"));
+    openForm(rt::WindowParm::fromNumber(9999999999.0));
+    fillCustomer(QStringLiteral("Qzx Maximo"));
+    driver().click(QStringLiteral("cb_1"));
+    WindowDriver::settle();
+    EXPECT_EQ(stored(QStringLiteral("clientes"), QStringLiteral("Qzx Maximo")).toLongLong(), 9999999999LL);
+    EXPECT_EQ(stored(QStringLiteral("tipo_facturacion"), QStringLiteral("Qzx Maximo")).toString(), QStringLiteral("C"));
+    EXPECT_TRUE(stored(QStringLiteral("tipo_facturacion"), QStringLiteral("Qzx Tope")).isNull());
+}
+
 // The Part gives no message for these: each field keeps the column's own limit, and the
 // customer is saved whole.
 TEST_F(CustomerFormTest, BadInputIsHeldToTheColumnsOwnLimits)

@@ -112,6 +112,32 @@ TEST_F(ContactFormTest, OpensAStoredContactWithTheCitiesOfItsDepartment)
     EXPECT_EQ(text(QStringLiteral("nombres")), QStringLiteral("Cinco"));
 }
 
+// Customer and contact numbers take ten digits: the form opens the contact asked for, never one
+// of 2147483647, the largest 32-bit number, which they were once cut to.
+TEST_F(ContactFormTest, OpensATenDigitContactOfATenDigitCustomer)
+{
+    admin(QStringLiteral("INSERT INTO clientes (clientes, nombres) VALUES (2147483647, 'Qzx Tope'), (9999999999, 'Qzx Maximo')"));
+    admin(QStringLiteral("INSERT INTO contactos (clientes, contacto, nombres, descripcion) VALUES "
+                         "(2147483647, 2147483647, 'Tope', 'Tope'), (9999999999, 2147483647, 'Maximo Tope', 'Maximo Tope'), "
+                         "(9999999999, 9999999999, 'Maximo', 'Maximo')"));
+    const struct
+    {
+        const char *parameter;
+        const char *nombres;
+    } cases[] = {
+        {"9999999999 9999999999", "Maximo"},
+        {"9999999999 2147483647", "Maximo Tope"},
+        {"2147483647 2147483647", "Tope"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.parameter);
+        openForm(QString::fromLatin1(c.parameter));
+        EXPECT_EQ(text(QStringLiteral("nombres")), QString::fromLatin1(c.nombres));
+        rt::WindowRegistry::closeAll();
+        WindowDriver::settle();
+    }
+}
+
 TEST_F(ContactFormTest, InvoicingApartIsRefusedWhenTheCustomerDoesNotAllowIt)
 {
     const struct

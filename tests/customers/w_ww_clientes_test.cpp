@@ -62,13 +62,13 @@ protected:
     {
         QList<long> codes;
         for (long row = 1; row <= list()->RowCount(); ++row)
-            codes << list()->GetItemNumber(row, kCode).toLong();
+            codes << list()->GetItemNumber(row, kCode).toDecimal().convert_to<long>();
         return codes;
     }
     void selectCustomer(long code)
     {
         for (long row = 1; row <= list()->RowCount(); ++row) {
-            if (list()->GetItemNumber(row, kCode).toLong() == code) {
+            if (list()->GetItemNumber(row, kCode).toDecimal() == rt::Decimal(code)) {
                 driver().clickCell(kList, kCode, row);
                 return;
             }
@@ -627,6 +627,32 @@ TEST_F(CustomerBrowseTest, DeleteRemovesACustomerWithoutWaybillsAndLeavesItsCont
     EXPECT_EQ(list()->GetSelectedRow(0), 1);
     EXPECT_TRUE(driver().text(kBox).isEmpty());
     EXPECT_EQ(QApplication::focusWidget(), driver().control(kBox));
+}
+
+// Customer numbers take ten digits: Borrar deletes, or refuses for its waybills, the customer
+// selected, never customer 2147483647, the largest 32-bit number, which it was once cut to.
+TEST_F(CustomerBrowseTest, DeleteTakesATenDigitCustomerItself)
+{
+    admin(QStringLiteral("INSERT INTO clientes (clientes, descripcion, nombres, estado) VALUES "
+                         "(2147483647, 'Qzx Tope', 'Qzx Tope', 'A'), (9999999999, 'Qzx Maximo', 'Qzx Maximo', 'A'), "
+                         "(3000000000, 'Qzx Tres Mil Millones', 'Qzx Tres Mil Millones', 'A')"));
+    admin(QStringLiteral("INSERT INTO guias_internacionales (guia, clientes) VALUES ('QZX0000000002', 3000000000)"));
+    openBrowse();
+    search(QStringLiteral("qzx"));
+    selectCustomer(9999999999);
+    DialogScript script;
+    script.expectMessage(QStringLiteral("Atencion"), QStringLiteral("Esta seguro?"), 1)
+        .expectMessage(QStringLiteral("Suceso"), QStringLiteral("El cliente ha sido borrado"));
+    driver().click(QStringLiteral("cb_eliminar"));
+    script.verify();
+    selectCustomer(3000000000);
+    script.expectMessage(QStringLiteral("Atencion"), QStringLiteral("Esta seguro?"), 1)
+        .expectMessage(QStringLiteral("Atención"), QStringLiteral("No se puede borrar el cliente porque tiene guías asociadas."));
+    driver().click(QStringLiteral("cb_eliminar"));
+    script.verify();
+    EXPECT_EQ(customers(9999999999), 0);
+    EXPECT_EQ(customers(3000000000), 1);
+    EXPECT_EQ(customers(2147483647), 1);
 }
 
 TEST_F(CustomerBrowseTest, AFailedDeleteIsReportedAndKeepsOtherPendingWork)

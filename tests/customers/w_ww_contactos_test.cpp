@@ -47,14 +47,14 @@ protected:
     {
         QList<long> contacts;
         for (long row = 1; row <= list()->RowCount(); ++row)
-            contacts << list()->GetItemNumber(row, QStringLiteral("contacto")).toLong();
+            contacts << list()->GetItemNumber(row, QStringLiteral("contacto")).toDecimal().convert_to<long>();
         std::sort(contacts.begin(), contacts.end());
         return contacts;
     }
     void selectContact(long contacto)
     {
         for (long row = 1; row <= list()->RowCount(); ++row) {
-            if (list()->GetItemNumber(row, QStringLiteral("contacto")).toLong() == contacto) {
+            if (list()->GetItemNumber(row, QStringLiteral("contacto")).toDecimal() == rt::Decimal(contacto)) {
                 driver().clickCell(kList, QStringLiteral("nombres"), row);
                 return;
             }
@@ -139,6 +139,23 @@ TEST_F(ContactBrowseTest, DeletesTheHighlightedContactOfThisCustomerOnly)
         .expectMessage(QStringLiteral("Atencion"), QStringLiteral("El contacto ya no existe."));
     driver().click(QStringLiteral("cb_eliminar"));
     script.verify();
+}
+
+// Contact numbers take ten digits: Borrar deletes the contact selected, never contact 2147483647,
+// the largest 32-bit number, which it was once cut to.
+TEST_F(ContactBrowseTest, DeletesATenDigitContactItself)
+{
+    admin(QStringLiteral("INSERT INTO contactos (clientes, contacto, nombres, apellidos) VALUES "
+                         "(900010, 2147483647, 'Tope', 'Qzx'), (900010, 9999999999, 'Maximo', 'Qzx')"));
+    openWindow(QStringLiteral("w_ww_contactos"), rt::WindowParm::fromNumber(900010));
+    selectContact(9999999999);
+    DialogScript script;
+    script.expectMessage(QStringLiteral("Atencion"), QStringLiteral("Esta seguro?"), 1)
+        .expectMessage(QStringLiteral("Suceso"), QStringLiteral("El contacto ha sido borrado"));
+    driver().click(QStringLiteral("cb_eliminar"));
+    script.verify();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from contactos where clientes = 900010 and contacto = 9999999999")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from contactos where clientes = 900010 and contacto = 2147483647")), 1);
 }
 
 TEST_F(ContactBrowseTest, AgregarOpensANewContactAndTheListIsReadAgainAfterwards)

@@ -66,7 +66,7 @@ protected:
         }
     }
 
-    static void customer(int number, const QVariant &name, const QVariant &ruc, const QVariant &iva,
+    static void customer(qlonglong number, const QVariant &name, const QVariant &ruc, const QVariant &iva,
                          const QVariant &direccion = {}, const QVariant &telefono = {}, const QVariant &celular = {},
                          const QVariant &mail = {})
     {
@@ -321,6 +321,32 @@ TEST_F(MigrationWindowTest, RefusedCustomerIsCountedAndTheOthersStillGo)
     ravoExec(QStringLiteral("alter table admin.clientes alter column descripcion type varchar(150)"));
 }
 
+// The back office keeps customers in 32-bit columns of its own schema; ours take ten digits. A
+// customer past them is not sent, lest it be stored cut down over customer 2147483647, and the
+// closing box names it instead of claiming success.
+TEST_F(MigrationWindowTest, CustomersTheBackOfficeCannotHoldAreLeftOutAndNamed)
+{
+    customer(1, QStringLiteral("Uno"), QStringLiteral("1-1"), QStringLiteral("G"));
+    customer(2147483647, QStringLiteral("Cliente Tope"), QStringLiteral("2147-1"), QStringLiteral("G"));
+    customer(3000000000, QStringLiteral("Cliente Tres Mil Millones"), QStringLiteral("3000-1"), QStringLiteral("G"));
+    customer(9999999999, QStringLiteral("Cliente Maximo"), QStringLiteral("9999-1"), QStringLiteral("G"));
+    openWindow();
+    DialogScript script;
+    script.expectMessageWhere(QStringLiteral("the count and the customers left out"), [](const rt::MessageBoxRequest &box) {
+        return box.title.isEmpty()
+               && box.text.startsWith(QStringLiteral("Se enviaron 2 de 4 clientes.\nNo se enviaron los clientes "))
+               && box.text.contains(QStringLiteral("3000000000")) && box.text.contains(QStringLiteral("9999999999"))
+               && box.text.endsWith(QStringLiteral(": su número de cliente no cabe en la base administrativa, que "
+                                                   "admite de -2147483648 a 2147483647."));
+    });
+    driver().click(QStringLiteral("cb_1"));
+    script.verify();
+    EXPECT_EQ(script.messages().size(), 1u);
+    EXPECT_EQ(ravoRows(QStringLiteral("select cliente, descripcion from admin.clientes order by 1")),
+              (QStringList{QStringLiteral("1|Uno"), QStringLiteral("2147483647|Cliente Tope")}));
+    expectReleased();
+}
+
 // The back office goes down while the customers go (its session ended when the fourth arrives,
 // no new one taken): the press stops at once with one box that counts what went; the three sent
 // stay, nothing after them is sent.
@@ -426,6 +452,52 @@ TEST_F(WaybillMigrationTest, WaybillsOfThePeriodAreSentAsTheirSplitLines)
         DialogScript script;
         script.expectMessage(QString(), c.count);
         script.expectMessage(QString(), QStringLiteral("guias migradas"));
+        driver().click(QStringLiteral("cb_2"));
+        script.verify();
+        EXPECT_EQ(storedLines(), c.lines);
+        expectReleased();
+        ravoExec(QStringLiteral("delete from admin.guias"));
+        rt::WindowRegistry::closeAll();
+        WindowDriver::settle();
+    }
+}
+
+// A waybill of a customer past the back office's 32-bit customer column is not sent, lest it go
+// under customer 2147483647, and the closing box names it; the customer's number entered for
+// the press takes ten digits too.
+TEST_F(WaybillMigrationTest, AWaybillOfACustomerTheBackOfficeCannotHoldIsLeftOutAndNamed)
+{
+    customer(2147483647, QStringLiteral("Cliente Tope"), QStringLiteral("2147-1"), QStringLiteral("G"));
+    customer(9999999999, QStringLiteral("Cliente Maximo"), QStringLiteral("9999-1"), QStringLiteral("G"));
+    waybill("W8", 9999999999LL, "2031-07-01", 100, 0, 0, QStringLiteral("001"));
+    waybill("W9", 2147483647LL, "2031-07-02", 100, 0, 0, QStringLiteral("001"));
+    const QStringList kW9 = {
+        "W9|1|002|0.00|1|2|2147483647|2031-07-02|1.000|1.000|1.000",
+        "W9|2|002|27.50|1|2|2147483647|2031-07-02|1.000|1.000|1.000",
+        "W9|3|003|75.00|1|2|2147483647|2031-07-02|1.000|1.000|1.000",
+    };
+    const QString leftOut = QStringLiteral("No se envió la guia W8: su número de cliente no cabe en la base "
+                                           "administrativa, que admite de -2147483648 a 2147483647.");
+    const struct
+    {
+        const char *why;
+        QString cliente;
+        QString count;
+        QString closing;
+        QStringList lines;
+    } cases[] = {
+        {"every customer", QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("Se enviaron 1 de 2 guias.\n") + leftOut, kW9},
+        {"the ten-digit customer", QStringLiteral("9999999999"), QStringLiteral("1"),
+         QStringLiteral("Se enviaron 0 de 1 guias.\n") + leftOut, {}},
+        {"customer 2147483647", QStringLiteral("2147483647"), QStringLiteral("1"), QStringLiteral("guias migradas"), kW9},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.why);
+        openWindow();
+        enterPeriod(c.cliente, QStringLiteral("01/07/2031"), QStringLiteral("31/07/2031"));
+        DialogScript script;
+        script.expectMessage(QString(), c.count);
+        script.expectMessage(QString(), c.closing);
         driver().click(QStringLiteral("cb_2"));
         script.verify();
         EXPECT_EQ(storedLines(), c.lines);

@@ -62,6 +62,22 @@ void ReportSuite::SetUpTestSuite()
         transaction_test::adminExec(database(), QString::fromUtf8(sql));
 }
 
+void ReportSuite::addTenDigitCustomers()
+{
+    transaction_test::adminExec(database(), QStringLiteral(
+        "INSERT INTO clientes (clientes, descripcion, tipo, iva, estado) VALUES "
+        "(2147483647, 'Quimera Tope', 'C', 'G', 'A'), (9999999999, 'Quimera Maxima', 'C', 'G', 'A');"
+        "INSERT INTO guias_internacionales (guia, clientes, facturadomd, pais, ciudad, fec_rec, fecha, tipo_servicio) "
+        "VALUES ('QX001', 2147483647, 'S', 'Q01', 1, '2001-03-08', '2001-03-08', 'E'), "
+        "('QX002', 9999999999, 'S', 'Q01', 1, '2001-03-09', '2001-03-09', 'E')"));
+}
+
+void ReportSuite::removeTenDigitCustomers()
+{
+    transaction_test::adminExec(database(), QStringLiteral(
+        "DELETE FROM guias_internacionales WHERE guia LIKE 'QX%'; DELETE FROM clientes WHERE clientes > 2147483646"));
+}
+
 void ReportSuite::TearDown()
 {
     m_driver.reset();

@@ -70,6 +70,12 @@ protected:
 
     static QString shown(const QDate &date) { return date.toString(QStringLiteral("dd/MM/yyyy")); }
 
+    // Corporate customers 2147483647 and 9999999999, each with a billed waybill of the month
+    // (QX001 and QX002): a customer number takes ten digits, past a 32-bit integer. Gone again
+    // with removeTenDigitCustomers().
+    static void addTenDigitCustomers();
+    static void removeTenDigitCustomers();
+
     // Presses Imprimir and prints every page from the print dialog, on A4, into a PDF whose
     // path is answered.
     QString printThroughTheDialog();

@@ -60,6 +60,18 @@ TEST_F(DetailByDateTest, CodeZeroListsEveryWaybillWithOrWithoutACustomer)
     EXPECT_EQ(shownText(1, QStringLiteral("compute_2")), QStringLiteral("385,00"));
 }
 
+// A customer number takes ten digits: the report lists that customer's waybills, never those of
+// customer 2147483647, the largest 32-bit number, which it was once cut to.
+TEST_F(DetailByDateTest, ATenDigitCustomerListsItsOwnWaybills)
+{
+    addTenDigitCustomers();
+    typeRange(kMonthStart, kMonthEnd);
+    typeCustomer(QStringLiteral("9999999999"));
+    search();
+    EXPECT_EQ(waybills(), QStringList{QStringLiteral("QX002")});
+    removeTenDigitCustomers();
+}
+
 TEST_F(DetailByDateTest, OneDayRangesAndInputThatFindsNothing)
 {
     const struct

@@ -158,6 +158,18 @@ TEST_F(GuiasClientesTest, ACustomerCodeStillBeingTypedIsTheOneSearched)
     EXPECT_EQ(sortedWaybills(), (QStringList{"Q0001", "Q0002", "Q0003"}));
 }
 
+// A customer number takes ten digits: the report lists that customer's waybills, never those of
+// customer 2147483647, the largest 32-bit number, which it was once cut to.
+TEST_F(GuiasClientesTest, ATenDigitCustomerListsItsOwnWaybills)
+{
+    addTenDigitCustomers();
+    typeRange(kMonthStart, kMonthEnd);
+    typeCustomer(QStringLiteral("9999999999"));
+    search();
+    EXPECT_EQ(sortedWaybills(), QStringList{QStringLiteral("QX002")});
+    removeTenDigitCustomers();
+}
+
 TEST_F(GuiasClientesTest, ACustomerPickedByNameIsSearched)
 {
     typeRange(kMonthStart, kMonthEnd);

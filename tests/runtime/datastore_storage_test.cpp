@@ -241,6 +241,22 @@ TEST(DataStoreRows, SetItemTakesNullsAndLongsAndRefusesBadAddresses)
     EXPECT_EQ(ds.GetItemDate(1, "fecha").toDate(), QDate::currentDate());
 }
 
+// A whole number set from the program's 64-bit integers reaches a decimal column whole: the keys
+// the columns hold take ten digits, past a 32-bit long.
+TEST(DataStoreRows, SetItemOfAWholeNumberKeepsEveryDigit)
+{
+    DataStore ds;
+    ds.setDataObject(typedColumns());
+    ds.InsertRow(0);
+    for (const long long n : {9999999999LL, 2147483648LL, -2147483649LL, -9999999999LL, 7LL}) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(ds.SetItem(1, "importe", n), 1);
+        EXPECT_EQ(ds.GetItemDecimal(1, "importe").toDecimal(), rt::Decimal(n));
+        EXPECT_EQ(ds.SetItem(1, "importe", long(n)), 1);
+        EXPECT_EQ(ds.GetItemDecimal(1, "importe").toDecimal(), rt::Decimal(n));
+    }
+}
+
 TEST(DataStoreRows, DeleteRowDropsNewRowsAndKeepsStoredOnesForUpdate)
 {
     DataStore ds;

@@ -39,7 +39,7 @@ protected:
         const char *service;
         const char *pais;
         std::int64_t ciudad;
-        int tipo;
+        std::int64_t tipo;
         const char *peso;            // null: no weight
         int dims[3] = {0, 0, 0};     // 0: no dimensions
         const char *fuel = "10";     // null: no fuel percentage
@@ -197,6 +197,29 @@ TEST_F(ChargeComputationTest, NoChargeComesOutNegativeMadeUpForAnEmptyPriceOrLos
         "DELETE FROM destinos_pais_exportacion WHERE pais IN ('905', '906', '907');"
         "DELETE FROM tarifas_exportacion WHERE zona IN (70, 71, 3000000000);"
         "DELETE FROM excedentes_exportacion WHERE zona IN (70, 71)"));
+}
+
+// A shipment type takes ten digits: each is priced by its own tariff and excess rows, never by
+// those of type 2147483647, the largest 32-bit number, which it was once cut to.
+TEST_F(ChargeComputationTest, PricesShipmentTypesBeyondThirtyTwoBitsByTheirOwnRows)
+{
+    admin(QStringLiteral(
+        "INSERT INTO tarifas_exportacion VALUES (10, 9999999999, 1.0, 22.22), (10, 2147483648, 1.0, 30.00),"
+        " (10, 4294967298, 1.0, 60.00);"
+        "INSERT INTO excedentes_exportacion VALUES (10, 2147483648, 10.00, 0.5), (10, 4294967298, 20.00, 1)"));
+    const std::pair<Waybill, Expected> cases[] = {
+        {{"type 9999999999", "E", "901", 1, 9999999999, "0.9"}, {"24.442", "2.222", "0"}},
+        {{"type 2147483648 beyond its table: 30 + 3 steps of 10", "E", "901", 1, 2147483648, "2.3"}, {"66", "6", "0"}},
+        {{"type 4294967298 beyond its table: 60 + 1,5 kg at 20", "E", "901", 1, 4294967298, "2.3"}, {"99", "9", "0"}},
+    };
+    for (const auto &[waybill, expected] : cases)
+        check(waybill, expected);
+    // with a type 2147483647 of its own, the larger types still read theirs
+    admin(QStringLiteral("INSERT INTO tarifas_exportacion VALUES (10, 2147483647, 1.0, 50.00)"));
+    check({"type 9999999999 beside type 2147483647", "E", "901", 1, 9999999999, "0.9"}, {"24.442", "2.222", "0"});
+    admin(QStringLiteral(
+        "DELETE FROM tarifas_exportacion WHERE tipo > 2147483646;"
+        "DELETE FROM excedentes_exportacion WHERE tipo > 2147483646"));
 }
 
 TEST_F(ChargeComputationTest, PricesImportsByOriginWithTheExcessOfTheExportTables)

@@ -174,6 +174,28 @@ TEST_F(WaybillFormTest, SeveralCustomersWithOneTaxNumberAreChosenInTheChooser)
     EXPECT_EQ(form->tipo_cliente.toString(), QStringLiteral("V"));
 }
 
+// Customer numbers take ten digits: the customer chosen is the sender, never customer 2147483647,
+// the largest 32-bit number, which it was once cut to on its way to the form.
+TEST_F(WaybillFormTest, ATenDigitCustomerChosenInTheChooserIsTheSender)
+{
+    admin(QStringLiteral("INSERT INTO clientes (clientes, descripcion, ruc, tipo, estado) VALUES"
+                         " (2147483647, 'Tope SA', '80000099-9', 'V', 'A'), (9999999999, 'Maximo SA', '80000099-9', 'V', 'A')"));
+    openForm();
+    DialogScript script;
+    script.driveResponse(QStringLiteral("w_ww_clientes_guias_ruc"), [](rt::Window *chooser) {
+        WindowDriver d(chooser);
+        rt::DataGrid *list = d.grid(QStringLiteral("dw_1"));
+        ASSERT_EQ(list->RowCount(), 2);
+        const long row = list->Find(QStringLiteral("descripcion = 'Maximo SA'"), 1, 2);
+        d.doubleClickCell(QStringLiteral("dw_1"), QStringLiteral("descripcion"), row);
+    });
+    enter(QStringLiteral("remi_ruc"), QStringLiteral("80000099-9"));
+    script.verify();
+    EXPECT_EQ(text(QStringLiteral("remi_desc")), QStringLiteral("Maximo SA"));
+    expectAmount(QStringLiteral("clientes"), "9999999999");
+    admin(QStringLiteral("DELETE FROM clientes WHERE clientes > 2147483646"));
+}
+
 // Every label of the waybill form is seen whole, also those shown on the way (the other city's),
 // and so are the headings of the customer chooser; neither scrolls sideways.
 TEST_F(WaybillFormTest, EveryLabelOfTheFormAndTheChooserIsSeenWhole)
@@ -679,6 +701,40 @@ TEST_F(WaybillFormTest, AContactNumberFillsTheConsigneeFromTheCustomersContacts)
     EXPECT_EQ(text(QStringLiteral("cons_direccion")), QStringLiteral("Oficina 2"));
     enter(QStringLiteral("destino"), QStringLiteral("7"));
     EXPECT_TRUE(item(QStringLiteral("cons_desc")).isNull());
+}
+
+// A contact number takes ten digits: each fills the consignee of its own contact, never that of
+// 2147483647, the largest 32-bit number.
+TEST_F(WaybillFormTest, ATenDigitContactNumberFillsTheConsigneeOfThatContact)
+{
+    admin(QStringLiteral("INSERT INTO contactos (clientes, contacto, descripcion, telefono, direccion, empresa) VALUES"
+                         " (1, 9999999999, 'Contacto Maximo', '999', 'Piso 9', 'Acme Max'),"
+                         " (1, 2147483648, 'Contacto Justo', '214', 'Piso 2', 'Acme Justo'),"
+                         " (1, 2147483647, 'Contacto Tope', '213', 'Piso 1', 'Acme Tope')"));
+    w_abm_guias_int *form = openForm();
+    form->datosclientes(1);
+    const struct
+    {
+        const char *typed;
+        const char *name;       // null: the block stays empty
+        const char *company;
+    } cases[] = {
+        {"9999999999", "Contacto Maximo", "Acme Max"},
+        {"2147483648", "Contacto Justo", "Acme Justo"},
+        {"2147483647", "Contacto Tope", "Acme Tope"},
+        {"4294967298", nullptr, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        enter(QStringLiteral("destino"), QString::fromLatin1(c.typed));
+        if (!c.name) {
+            EXPECT_TRUE(item(QStringLiteral("cons_desc")).isNull());
+            continue;
+        }
+        EXPECT_EQ(text(QStringLiteral("cons_desc")), QString::fromLatin1(c.name));
+        EXPECT_EQ(text(QStringLiteral("cons_contacto")), QString::fromLatin1(c.company));
+    }
+    admin(QStringLiteral("DELETE FROM contactos WHERE contacto > 2147483646"));
 }
 
 } // namespace

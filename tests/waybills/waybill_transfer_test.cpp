@@ -109,6 +109,40 @@ TEST_F(WaybillTransferTest, AStoredWaybillReachesTheBackOfficeLineByLine)
               (QStringList{"1|002|0.00|1|2|1|-|-|1.000", "2|002|2.60|1|2|1|-|-|1.000", "3|003|7.09|1|2|1|-|-|1.000"}));
 }
 
+// The back office keeps customers in a 32-bit column of its own schema; ours take ten digits. A
+// waybill of a customer past it is not sent, lest it go under customer 2147483647, and a box says
+// why; one of customer 2147483647 goes as any other.
+TEST_F(WaybillTransferTest, AWaybillOfACustomerTheBackOfficeCannotHoldIsNotSent)
+{
+    admin(QStringLiteral(
+        "INSERT INTO clientes (clientes, descripcion, ruc, tipo, estado, iva) VALUES"
+        " (2147483647, 'Cliente Tope', '2147-1', 'C', 'A', 'E'), (9999999999, 'Cliente Maximo', '9999-1', 'C', 'A', 'E');"
+        "INSERT INTO guias_internacionales (guia, clientes, pais, ciudad, peso, tipo, tipo_servicio, fec_rec, total)"
+        " VALUES ('9000001', 9999999999, '901', 1, 1.000, 2, 'E', current_date, 10.00),"
+        " ('9000002', 2147483647, '901', 1, 1.000, 2, 'E', current_date, 10.00)"));
+    {
+        DialogScript script;
+        script.expectMessage(QStringLiteral("Atención"),
+                             QStringLiteral("No se envió la guia 9000001: su número de cliente no cabe en la base "
+                                            "administrativa, que admite de -2147483648 a 2147483647."));
+        transfer(QStringLiteral("9000001"));
+        script.verify();
+    }
+    rt::WindowRegistry::closeAll();
+    {
+        DialogScript script;
+        script.expectMessage(QString(), QStringLiteral("guias migradas"));
+        transfer(QStringLiteral("9000002"));
+        script.verify();
+    }
+    rt::WindowRegistry::closeAll();
+    EXPECT_TRUE(backOfficeLinesOf(QStringLiteral("9000001")).isEmpty());
+    EXPECT_EQ(backOfficeLinesOf(QStringLiteral("9000002")),
+              (QStringList{"1|002|0.00|2147483647|1|1|-|-|1.000", "3|003|10.00|2147483647|1|1|-|-|1.000"}));
+    admin(QStringLiteral("DELETE FROM guias_internacionales WHERE guia IN ('9000001', '9000002');"
+                         "DELETE FROM clientes WHERE clientes > 2147483646"));
+}
+
 // Sent before with an insurance line that its charges no longer give: the back office ends
 // with exactly the lines of this send.
 TEST_F(WaybillTransferTest, AWaybillSentAgainLosesTheLinesNoLongerSent)

@@ -16,8 +16,11 @@
 // matches among the first 8,000 names, then a thousand or 60,000 later, packed or spread,
 // searched with and without a leading space, the two letters that two marks share, texts with
 // one-letter words, a screen among the first names none of which any sample of the customers
-// holds, and a two-letter word after a space; it prints which shape each text is. Then 2,000
-// names are renamed and the statistics not gathered again, and the renamed names' texts searched. Fails when a first screen takes
+// holds, a two-letter word after a space, and patterns from which the trigram index draws no
+// trigram with their screen just past the first walk; it prints which shape each text is. Texts
+// with wildcards of real names are searched too. Then a day's edits, not vacuumed nor counted
+// (2,000 phone numbers rewritten, 5,000 names renamed): the renamed names' texts and the grid's
+// texts searched again on that table. Fails when a first screen takes
 // more than firstScreenLimitMs() of the cheaper plain way (the absolute times are printed, with
 // the machine's load), or when its plan reads the customers without an index; then gathers the
 // statistics afresh several times and judges each text likewise at its slowest sample
@@ -77,12 +80,20 @@ const QStringList kFewAmongFirstWalk = {QStringLiteral("z a"),  QStringLiteral("
 // before its end ("o Ba", "a y"); and one letter as a word of its own.
 const QStringList kShortWordsFewHold = {QStringLiteral("o Ba"), QStringLiteral("a y"), QStringLiteral("y"),
                                         QStringLiteral("e Y"), QStringLiteral("o Wu")};
+// Texts with wildcards, as clerks type them: a surname, "%" and a first name; a word with "_" for a
+// letter not known; a surname's end and a first name's start. Their read goes through the trigrams
+// the index draws from each run of letters of the pattern.
+const QStringList kWildcardNames = {QStringLiteral("Benítez%Elena"), QStringLiteral("González%María"),
+                                    QStringLiteral("Gonz_lez"), QStringLiteral("Rol_n"), QStringLiteral("Ben_tez, J"),
+                                    QStringLiteral("ez, Mar_a")};
 // What the user waits for in the browse itself: one character, two, the wildcard alone, whole texts.
 const QStringList kTypedInBrowse
     = QStringList{QStringLiteral("G"),   QStringLiteral("R"),         QStringLiteral("%"),
                   QStringLiteral("Go"),  QStringLiteral("Ro"),        QStringLiteral("Com"),
                   QStringLiteral("Comercial"), QStringLiteral("González"), QStringLiteral("Lapacho")}
-      + kRareShort + kLate + kAfterFirstNames + QStringList{QStringLiteral("z a"), QStringLiteral("Sucursal")};
+      + kRareShort + kLate + kAfterFirstNames
+      + QStringList{QStringLiteral("z a"), QStringLiteral("Sucursal"), QStringLiteral("Benítez%Elena"),
+                    QStringLiteral("Gonz_lez"), QStringLiteral("vq_z")};
 // Texts whose first screen has hung on the statistics' sample, timed after each of several.
 const QStringList kOverSamples = QStringList{QStringLiteral("González"), QStringLiteral("Go"), QStringLiteral("R"),
                                              QStringLiteral("Comercial"), QStringLiteral("Lapacho"), QStringLiteral("K")}
@@ -176,7 +187,11 @@ bool markShapes(QSqlDatabase &db)
 // - "Wkxv": a screen among the first 3,000 names, every one of them outside any sample of the
 //   customers by the hash of the number (one in 16 or 32), and 3,000 more spread over the rest;
 // - "Xw", a word of two letters, on 1,000 names spread from the 40,001st on: " xw" is read
-//   through its trigrams, selective, where the walk meets its screen near the 56,000th name.
+//   through its trigrams, selective, where the walk meets its screen near the 56,000th name;
+// - "Vqkz" on about 110 names just past the first walk (kNamesWalked), none of them in the sample:
+//   searched as "vq_z" and "vq%z", patterns from which the trigram index draws no trigram (a run
+//   of two letters and one of one, each touching a wildcard), so that their read hands on every
+//   name and rechecks each, where the walk finds the screen a few thousand names on.
 bool markUnforetoldShapes(QSqlDatabase &db)
 {
     QSqlQuery q(db);
@@ -184,20 +199,28 @@ bool markUnforetoldShapes(QSqlDatabase &db)
                "UPDATE clientes AS c SET descripcion = c.descripcion || m.marca "
                "FROM (SELECT clientes, lugar, CASE WHEN lugar <= 3000 AND lugar % 28 = 0 AND (hash_numeric(clientes) & 15) <> 0 "
                "THEN ' Wkxv' WHEN lugar > 8000 AND (lugar - 8000) % 64 = 0 THEN ' Wkxv' ELSE '' END "
-               "|| CASE WHEN lugar > 40000 AND lugar % 160 = 0 THEN ' Xw' ELSE '' END AS marca "
+               "|| CASE WHEN lugar > 40000 AND lugar % 160 = 0 THEN ' Xw' ELSE '' END "
+               "|| CASE WHEN lugar > %1 AND lugar <= %1 + 115 AND (hash_numeric(clientes) & 31) <> 0 "
+               "THEN ' Vqkz' ELSE '' END AS marca "
                "FROM (SELECT clientes, row_number() OVER (ORDER BY descripcion, clientes) AS lugar FROM clientes) AS l) AS m "
-               "WHERE m.clientes = c.clientes AND m.marca <> ''"))
+               "WHERE m.clientes = c.clientes AND m.marca <> ''").arg(kNamesWalked))
            && q.exec(QStringLiteral("VACUUM (ANALYZE) clientes"));
 }
 const QStringList kUnforetoldShapes = {QStringLiteral("Wkxv"), QStringLiteral(" wkxv"), QStringLiteral(" xw"),
-                                       QStringLiteral("Xw")};
+                                       QStringLiteral("Xw"), QStringLiteral("vq_z"), QStringLiteral("vq%z")};
 
-// 2,000 names spread over the list renamed to end in " Ykwz" after the statistics were last
-// gathered, and not gathered again: what the statistics tell of the table is what it was.
-bool renameWithoutStatistics(QSqlDatabase &db)
+// A day's edits at the office, not yet vacuumed nor counted: 2,000 customers' phone numbers
+// rewritten and 5,000 names spread over the list renamed to end in " Ykwz", after the statistics
+// were last gathered. Each edited row leaves its page without the mark that lets a walk of the
+// names' index skip the table: the walk fetches those pages too. The table is kept from
+// autovacuum for the rest of the run, so that what is timed is that state, not a vacuum racing it.
+bool editADay(QSqlDatabase &db)
 {
     QSqlQuery q(db);
-    return q.exec(QStringLiteral("UPDATE clientes SET descripcion = descripcion || ' Ykwz' WHERE clientes % 100 = 7"));
+    return q.exec(QStringLiteral("ALTER TABLE clientes SET (autovacuum_enabled = off)"))
+        && q.exec(QStringLiteral("UPDATE clientes SET telefono = '021' || lpad((clientes % 1000000)::text, 6, '0') "
+                                 "WHERE clientes % 100 = 11"))
+        && q.exec(QStringLiteral("UPDATE clientes SET descripcion = descripcion || ' Ykwz' WHERE clientes % 40 = 7"));
 }
 const QStringList kRenamedUncounted = {QStringLiteral("Ykwz"), QStringLiteral(" ykwz"), QStringLiteral("Yk"),
                                        QStringLiteral("wz")};
@@ -235,7 +258,7 @@ int main(int argc, char **argv)
         for (qsizetype length = 1; length <= name.size(); ++length)
             texts << name.left(length);
     }
-    texts << kRareShort << kLate << kAfterFirstNames << kFewAmongFirstWalk << kShortWordsFewHold;
+    texts << kRareShort << kLate << kAfterFirstNames << kFewAmongFirstWalk << kShortWordsFewHold << kWildcardNames;
     const bench::SearchSide indexed
         = bench::programSide(QStringLiteral("browse"), ww_clientes(), {{QStringLiteral(":texto"), QStringLiteral("$1")}});
     bench::Goals goals;
@@ -262,11 +285,16 @@ int main(int argc, char **argv)
     bench::runSearchComparison(db, goals, QStringLiteral("CustomerSearch, forma"),
                                shapeTexts + QStringList{kLettersOfTwoMarks} + kOneLetterWords + kUnforetoldShapes,
                                indexed, bareWays(), false, kIterations, kFirstScreenRows);
-    if (!renameWithoutStatistics(db))
+    if (!editADay(db))
         return bench::setupFailed(QSqlQuery(db).lastError().text());
-    std::printf("\nrenamed after the statistics were gathered: 2,000 names spread, ending in \" Ykwz\"\n");
+    std::printf("\na day's edits, not vacuumed nor counted: 2,000 phone numbers rewritten, 5,000 names spread "
+                "renamed to end in \" Ykwz\"\n");
     bench::runSearchComparison(db, goals, QStringLiteral("CustomerSearch, renombrados"), kRenamedUncounted, indexed,
                                bareWays(), false, kIterations, kFirstScreenRows);
+    bench::runSearchComparison(db, goals, QStringLiteral("CustomerSearch, un día de ediciones"),
+                               shapeTexts + QStringList{kLettersOfTwoMarks} + kOneLetterWords + kUnforetoldShapes
+                                   + kFewAmongFirstWalk + kWildcardNames,
+                               indexed, bareWays(), false, kIterations, kFirstScreenRows);
     benchmark::Shutdown();
     bench::firstScreensOverSamples(db, goals, QStringLiteral("CustomerSearch"), QStringLiteral("clientes"), indexed,
                                    bareWays(), kOverSamples, kSamples, kIterations, kFirstScreenRows);
@@ -276,6 +304,7 @@ int main(int argc, char **argv)
     bench::printFirstScreenPlan(db, indexed, QStringLiteral("Lapacho"));
     bench::printFirstScreenPlan(db, indexed, QStringLiteral("Villalba"));
     bench::printFirstScreenPlan(db, indexed, QStringLiteral("Sucursal"));
+    bench::printFirstScreenPlan(db, indexed, QStringLiteral("vq_z"));
 
     rt::Transaction tx;
     if (!bench::connectStaff(tx, *scratch))

@@ -46,53 +46,62 @@ QString screenOfKeys(const QString &keys)
 QString customerFirstScreenByName(int namesWalked)
 {
     // Walking the list's order until a screen of names holds the text, and reading every name
-    // that may hold it through its index and sorting them, weighed by what each costs in time,
-    // counted in names walked (`search`, one row a walk):
+    // that may hold it through its index and sorting them, weighed by what each costs in time on
+    // this server as it is now (`search`, one row a walk):
     // - the first `namesWalked` names are walked first: a text that many names hold ends there,
     //   and nothing is costed;
-    // - otherwise the read is costed in the sample of the names (`costs`,
-    //   lectura_en_la_muestra_de_clientes()): the index builds its answer for every name it hands
-    //   on before the first row, so a read cannot stop early, and its cost is known only from
-    //   that count. The walk goes on as far as a share of that read's cost
-    //   (kShareOfTheReadWalkedFirst), in one step (a walk stops at the screen's last match, so a
-    //   long one costs nothing more where the screen lies early), and only then is the text read,
-    //   at once and sorted as it is read, as the plain read is. A text the sample shows few names
-    //   hold is read right after the first walk.
+    // - otherwise that walk's time gives the price of a name walked, and the read is costed in the
+    //   customers' sample at that price (lectura_de_clientes_medida_en_la_muestra(), which times
+    //   the read of the sampled names the index would hand on): the index builds its answer for
+    //   every name it hands on before the first row, so a read cannot stop early. The walk goes on
+    //   as far as a share of that read's cost (kShareOfTheReadWalkedFirst), in one step (a walk
+    //   stops at the screen's last match, so a long one costs nothing more where the screen lies
+    //   early), and only then is the text read, at once and sorted as it is read, as the plain
+    //   read is. A text the sample shows few names hold is read right after the first walk.
+    // Both prices are measured, neither taken from a constant: a slower machine, or pages the
+    // table's edits left to be fetched beside the index, cost the walk what it really takes.
     // A walk goes on past the names walked before it (OFFSET: a name passed costs about half a
     // name walked, less than comparing each name with the last one walked) and stops at the
     // screen's last match. That the walks passed the list's end is known from the count of its
     // names, taken only once they have walked as many as the statistics count.
     const QString screen = QString::number(rt::kFirstScreenRows);
     const QString ctes = QStringLiteral(
-        "costs AS MATERIALIZED (SELECT m.nombres_en_la_tabla AS names, (m.lectura * %6)::bigint AS lead "
-        "FROM public.lectura_en_la_muestra_de_clientes(:texto, %1, %2) AS m), "
+        "counted AS MATERIALIZED (SELECT greatest(c.reltuples, 0) AS names FROM pg_catalog.pg_class AS c "
+        "WHERE c.oid = 'public.clientes'::pg_catalog.regclass), "
         "listed AS MATERIALIZED (SELECT count(*) AS names FROM public.clientes), "
         // a walk: the names it walks, how many the walks walked before it, the matches they found,
-        // and the way that answered (2 the names walked, 3 the matches read)
-        "search (walk_length, walked, found, answer) AS ("
-        "SELECT %3::bigint, 0::bigint, ARRAY[]::numeric[], NULL::int "
+        // the way that answered (2 the names walked, 3 the matches read), when the walks began, and
+        // how far they go before the read answers, once costed
+        "search (walk_length, walked, found, answer, started, lead) AS ("
+        "SELECT %2::bigint, 0::bigint, ARRAY[]::numeric[], NULL::int, clock_timestamp(), NULL::double precision "
         "UNION ALL SELECT next.walk_length, sofar.walked, sofar.found, "
-        "CASE WHEN cardinality(sofar.found) = %4 THEN 2 "
-        "WHEN sofar.walked >= c.names AND sofar.walked >= (SELECT names FROM listed) THEN 2 "
-        "WHEN sofar.walked >= c.lead THEN 3 END "
+        "CASE WHEN cardinality(sofar.found) = %3 THEN 2 "
+        "WHEN sofar.walked >= (SELECT names FROM counted) AND sofar.walked >= (SELECT names FROM listed) THEN 2 "
+        "WHEN sofar.walked >= next.lead THEN 3 END, s.started, next.lead "
         "FROM search AS s "
         // OFFSET 0: the walk runs once, not once for each use of its keys. The index holds each
         // name lower-cased, as ILIKE lower-cases both sides before it compares them: LIKE on that
         // matches exactly what ILIKE matches, without lower-casing each name again.
         "CROSS JOIN LATERAL (SELECT ARRAY(SELECT w.clientes FROM (SELECT public.clientes.clientes, "
-        "lower(public.clientes.descripcion) AS minusculas FROM public.clientes %5 OFFSET s.walked LIMIT s.walk_length) AS w "
-        "WHERE w.minusculas LIKE lower('%' || :texto || '%') LIMIT %4 - cardinality(s.found)) AS keys "
+        "lower(public.clientes.descripcion) AS minusculas FROM public.clientes %4 OFFSET s.walked LIMIT s.walk_length) AS w "
+        "WHERE w.minusculas LIKE lower('%' || :texto || '%') LIMIT %3 - cardinality(s.found)) AS keys "
         "OFFSET 0) AS walk "
         "CROSS JOIN LATERAL (SELECT s.walked + s.walk_length AS walked, s.found || walk.keys AS found) AS sofar "
-        // the read is costed only where the walk found no screen (OFFSET 0: the condition gates the
-        // costing, where as a condition of the join it would be weighed after the costing ran)
-        "LEFT JOIN LATERAL (SELECT costs.names, costs.lead FROM costs WHERE cardinality(sofar.found) < %4 OFFSET 0) AS c ON true "
-        "CROSS JOIN LATERAL (SELECT greatest(c.lead - sofar.walked, 1) AS walk_length) AS next "
+        // costed once, after the first walk and only where it found no screen, at the price per name
+        // that walk took (OFFSET 0: the condition gates the costing, where as a condition of the
+        // join it would be weighed after the costing ran, and the clock is read after the walk)
+        "LEFT JOIN LATERAL (SELECT %1 * m.lectura AS lead "
+        "FROM (SELECT greatest(extract(epoch FROM clock_timestamp() - s.started) * 1000, 0.001) / sofar.walked "
+        "AS walked_price) AS p "
+        // a table never counted: its sample is counted whole
+        "CROSS JOIN LATERAL public.lectura_de_clientes_medida_en_la_muestra(:texto, p.walked_price, "
+        "coalesce(nullif((SELECT names FROM counted), 0), 1e12) / %1) AS m "
+        "WHERE s.lead IS NULL AND cardinality(sofar.found) < %3 OFFSET 0) AS c ON true "
+        "CROSS JOIN LATERAL (SELECT coalesce(s.lead, c.lead, 0) AS lead) AS costed "
+        "CROSS JOIN LATERAL (SELECT costed.lead, greatest(ceil(costed.lead - sofar.walked), 1)::bigint AS walk_length) AS next "
         "WHERE s.answer IS NULL), "
         "chosen AS MATERIALIZED (SELECT answer, found FROM search WHERE answer IS NOT NULL)")
-                             .arg(QString::number(kNamesWalkedPerLettersMatchRead),
-                                  QString::number(kNamesWalkedPerTrigramMatchRead), QString::number(namesWalked),
-                                  screen, kListOrder, QString::number(kShareOfTheReadWalkedFirst));
+                             .arg(QString::number(kShareOfTheReadWalkedFirst), QString::number(namesWalked), screen, kListOrder);
     return QStringLiteral(
                "WITH RECURSIVE %1 "
                "(SELECT public.clientes.clientes, public.clientes.descripcion, public.clientes.ruc, "

@@ -9,8 +9,9 @@
 --   trigram index of 09_customers.sql; one or two: the letters and pairs below) and sorting the
 --   screen out of them.
 -- The first names are walked first; a text that no screen among them holds has its read costed in
--- a sample of the names (lectura_en_la_muestra_de_clientes()), and the walk goes on as far as half
--- what that read costs before the read answers.
+-- a sample of the names at the price per name that first walk took
+-- (lectura_de_clientes_medida_en_la_muestra()), and the walk goes on as far as half what that read
+-- costs before the read answers.
 CREATE INDEX IF NOT EXISTS clientes_listado_por_descripcion
     ON clientes (descripcion, clientes, lower(descripcion)) INCLUDE (ruc, telefono, direccion);
 
@@ -43,21 +44,45 @@ $$;
 CREATE INDEX IF NOT EXISTS clientes_gramas_descripcion ON clientes USING gin (gramas_de_texto(lower(descripcion)));
 
 -- The trigrams the trigram index of descripcion (09_customers.sql) looks up for
--- descripcion ILIKE '%' || texto || '%': each word of the text lower-cased, padded with two spaces
--- before it and one after where the text bounds it (a word at the text's very start or end runs
--- on into the name), and cut in threes. Null for a text with a wildcard or an escape. The index
--- hands on every name that holds them all, and the read rechecks each: where the text's trigrams
--- are common and its words meet in an uncommon order ("a, Ana"), most of them do not hold it, and
--- the browse's first screen counts them in the statistics' sample to cost that read.
+-- descripcion ILIKE '%' || texto || '%', drawn from the pattern as that index draws them: each run
+-- of letters and digits on its own (an escaped one is a letter like any other), lower-cased,
+-- padded with two spaces before it and one after except on a side that touches a wildcard ("%" or
+-- "_", which may stand for more of the word), and cut in threes; a run too short for a trigram
+-- gives none. Empty when the pattern gives none at all: the index then hands on every name, and
+-- the read rechecks each.
 CREATE OR REPLACE FUNCTION trigramas_de_texto_buscado(texto text) RETURNS text[]
-    LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
+    LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE
 AS $$
-    SELECT CASE WHEN texto !~ '[%_\\]' THEN coalesce(array_agg(DISTINCT substr(p.palabra, i, 3)), '{}') END
-    FROM (SELECT CASE WHEN w.n > 1 OR texto !~ '^[[:alnum:]]' THEN '  ' ELSE '' END || w.m[1]
-                 || CASE WHEN w.n < w.palabras OR texto !~ '[[:alnum:]]$' THEN ' ' ELSE '' END AS palabra
-          FROM (SELECT x.m, x.n, count(*) OVER () AS palabras
-                FROM regexp_matches(lower(texto), '[[:alnum:]]+', 'g') WITH ORDINALITY AS x (m, n)) AS w) AS p
-         CROSS JOIN LATERAL generate_series(1, length(p.palabra) - 2) AS i
+DECLARE
+    patron text := lower('%' || texto || '%');
+    c text;
+    palabra text;                     -- the run being read, its padding before it included
+    tras_comodin boolean := false;    -- the last character that is no letter was a wildcard
+    escapado boolean := false;
+    comodin boolean;
+    trigramas text[] := '{}';
+BEGIN
+    FOR i IN 1 .. length(patron) + 1 LOOP
+        c := substr(patron, i, 1);    -- empty past the pattern's end, which ends a run as a blank does
+        IF c = '\' AND NOT escapado THEN
+            escapado := true;
+            CONTINUE;
+        END IF;
+        IF c ~ '^[[:alnum:]]$' THEN
+            palabra := coalesce(palabra, CASE WHEN tras_comodin THEN '' ELSE '  ' END) || c;
+        ELSE
+            comodin := c IN ('%', '_') AND NOT escapado;
+            IF palabra IS NOT NULL THEN
+                palabra := palabra || CASE WHEN comodin THEN '' ELSE ' ' END;
+                trigramas := trigramas || ARRAY(SELECT substr(palabra, n, 3) FROM generate_series(1, length(palabra) - 2) AS n);
+                palabra := NULL;
+            END IF;
+            tras_comodin := comodin;
+        END IF;
+        escapado := false;
+    END LOOP;
+    RETURN ARRAY(SELECT DISTINCT t FROM unnest(trigramas) AS t);
+END
 $$;
 
 -- The trigrams the trigram index holds of a name, as trigramas_de_texto_buscado() cuts a searched
@@ -73,7 +98,7 @@ $$;
 -- A sample of the customers, one in 32 by the hash of the number, with each name's trigrams, and
 -- the same sample with each name's letters and pairs: how many of its names hold what a searched
 -- text asks of an index tells how many names that index hands on for it, before any read
--- (lectura_en_la_muestra_de_clientes()). The server keeps both as the names change: the
+-- (lectura_de_clientes_medida_en_la_muestra()). The server keeps both as the names change: the
 -- indexes' functions run only for the sampled names, one in 32 of those written. Each entry goes
 -- straight into the index, not first into a list of pending entries that every count would read
 -- whole (6 ms after 2,000 renames). Any login that may read the customers may count them: the
@@ -85,54 +110,72 @@ CREATE INDEX IF NOT EXISTS clientes_gramas_de_la_muestra ON clientes USING gin (
 
 -- What reading every name that may hold a searched text costs, in names walked through the list's
 -- order, for the customer browse's first screen to weigh that read against walking on
--- (customers/customer_dataobjects.cpp), counted in the sample above before any read: the sampled
--- names its index hands on (those that hold its letter or pair, or every trigram
--- trigramas_de_texto_buscado() asks for, or for a text with a wildcard those that hold it), 32
--- names each, each costing `nombres_por_letra` or `nombres_por_trigrama` names walked. The read
--- rechecks every name the trigram index hands on, so a text whose trigrams are common costs its
--- read whatever few names hold the text itself. Beside it the names the table holds, as the
--- statistics last counted them. The count stops where the read costs as much as walking the
--- whole list: the walk goes no further for a greater one. Its statements are planned once a
--- session, whatever the text, not at every search as the browse's statement is.
-CREATE OR REPLACE FUNCTION lectura_en_la_muestra_de_clientes(texto text, nombres_por_letra double precision,
-                                                             nombres_por_trigrama double precision,
-                                                             OUT nombres_en_la_tabla double precision,
-                                                             OUT lectura double precision)
-    LANGUAGE plpgsql STABLE STRICT PARALLEL SAFE
+-- (customers/customer_dataobjects.cpp), a name walked costing `recorrido` milliseconds as the walk
+-- of the first names measured it. Both prices are taken on this server as it is now, neither from
+-- a constant: the names of the sample above that the read's index would hand on for the text
+-- (those that hold its letter or pair, or every trigram trigramas_de_texto_buscado() draws from
+-- it; all of them for a pattern that gives none) are read as the read reads them, fetched and for
+-- the trigrams rechecked, up to 256 of them and timed (less the time of the same statement reading
+-- none, so that what any statement costs is not taken 32 times over); the rest of them are
+-- counted, from the index alone, as far as the read costs `basta` names walked, beyond which the
+-- walk goes no further. 32 names a sampled name: `nombres` the names the read would hand on, as
+-- far as counted. Its statements are planned once a session, whatever the text, not at every
+-- search as the browse's statement is, and that planning is not timed.
+CREATE OR REPLACE FUNCTION lectura_de_clientes_medida_en_la_muestra(texto text, recorrido double precision,
+                                                                    basta double precision,
+                                                                    OUT nombres double precision,
+                                                                    OUT lectura double precision)
+    LANGUAGE plpgsql VOLATILE STRICT PARALLEL SAFE
     SET plan_cache_mode = force_generic_plan
 AS $$
 DECLARE
     gramas text[] := public.gramas_de_texto_buscado(texto);
-    trigramas text[] := public.trigramas_de_texto_buscado(texto);
-    por_nombre double precision := CASE WHEN gramas IS NOT NULL THEN nombres_por_letra ELSE nombres_por_trigrama END;
-    bastan bigint;
+    trigramas text[] := CASE WHEN gramas IS NULL THEN public.trigramas_de_texto_buscado(texto) END;
+    lote bigint;
+    desde timestamptz;
+    sin_leer interval;
+    leidos bigint;
+    hallados bigint;   -- read only so that each name is rechecked, as the read does
+    por_nombre double precision;   -- milliseconds a sampled name read
     vistos bigint;
 BEGIN
-    nombres_en_la_tabla := (SELECT greatest(c.reltuples, 0) FROM pg_catalog.pg_class AS c
-                            WHERE c.oid = 'public.clientes'::pg_catalog.regclass);
-    -- a table never counted: the sample is counted whole
-    bastan := CASE WHEN nombres_en_la_tabla > 0 THEN ceil(nombres_en_la_tabla / por_nombre / 32) + 1 END;
-    -- one statement each: a filter on the scan of the sample's names would fetch each of them from
-    -- the table, where the count alone takes them from the index
-    IF gramas IS NOT NULL THEN
-        SELECT count(*) INTO vistos
-          FROM (SELECT FROM public.clientes AS c
-                WHERE (hash_numeric(c.clientes) & 31) = 0
-                  AND public.gramas_de_texto(lower(c.descripcion)) @> gramas
-                LIMIT bastan) AS muestra;
-    ELSIF trigramas IS NOT NULL THEN
-        SELECT count(*) INTO vistos
-          FROM (SELECT FROM public.clientes AS c
-                WHERE (hash_numeric(c.clientes) & 31) = 0 AND public.trigramas_de_nombre(c.descripcion) @> trigramas
-                LIMIT bastan) AS muestra;
-    ELSE   -- a wildcard: the sampled names compared with the text one by one
-        SELECT count(*) INTO vistos
-          FROM (SELECT FROM public.clientes AS c
-                WHERE (hash_numeric(c.clientes) & 31) = 0 AND public.trigramas_de_nombre(c.descripcion) @> '{}'
-                  AND lower(c.descripcion) LIKE lower('%' || texto || '%')
-                LIMIT bastan) AS muestra;
+    -- first reading none untimed (the statement planned), then none and up to 256, timed
+    FOR vuelta IN 1 .. 3 LOOP
+        lote := CASE WHEN vuelta = 3 THEN 256 ELSE 0 END;
+        desde := pg_catalog.clock_timestamp();
+        IF gramas IS NOT NULL THEN   -- the letters index is exact: the read only fetches each name
+            SELECT count(*), count(m.descripcion) INTO leidos, hallados
+              FROM (SELECT c.descripcion FROM public.clientes AS c
+                    WHERE (hash_numeric(c.clientes) & 31) = 0 AND public.gramas_de_texto(lower(c.descripcion)) @> gramas
+                    LIMIT lote) AS m;
+        ELSE
+            SELECT count(*), count(*) FILTER (WHERE m.descripcion ILIKE '%' || texto || '%') INTO leidos, hallados
+              FROM (SELECT c.descripcion FROM public.clientes AS c
+                    WHERE (hash_numeric(c.clientes) & 31) = 0 AND public.trigramas_de_nombre(c.descripcion) @> trigramas
+                    LIMIT lote) AS m;
+        END IF;
+        IF vuelta = 2 THEN
+            sin_leer := pg_catalog.clock_timestamp() - desde;
+        END IF;
+    END LOOP;
+    por_nombre := greatest(extract(epoch FROM pg_catalog.clock_timestamp() - desde - sin_leer), 0) * 1000
+                  / greatest(leidos, 1);
+    vistos := leidos;
+    IF leidos = 256 THEN   -- more than were read: counted
+        IF gramas IS NOT NULL THEN
+            SELECT count(*) INTO vistos
+              FROM (SELECT FROM public.clientes AS c
+                    WHERE (hash_numeric(c.clientes) & 31) = 0 AND public.gramas_de_texto(lower(c.descripcion)) @> gramas
+                    LIMIT ceil(basta * recorrido / greatest(por_nombre, 1e-6) / 32) + 1) AS muestra;
+        ELSE
+            SELECT count(*) INTO vistos
+              FROM (SELECT FROM public.clientes AS c
+                    WHERE (hash_numeric(c.clientes) & 31) = 0 AND public.trigramas_de_nombre(c.descripcion) @> trigramas
+                    LIMIT ceil(basta * recorrido / greatest(por_nombre, 1e-6) / 32) + 1) AS muestra;
+        END IF;
     END IF;
-    lectura := vistos * 32 * por_nombre;
+    nombres := vistos * 32;
+    lectura := nombres * por_nombre / recorrido;
 END
 $$;
 

@@ -258,15 +258,12 @@ FirstScreenAnswer firstScreenWalking(QSqlDatabase db, int namesWalked, const QSt
     return answer;
 }
 
-// How far the walk goes before the read of `text` answers, in names walked: the share of what the
-// sample costs the read at that the first screen walks first.
-long walkBeforeTheRead(QSqlDatabase db, const QString &text)
+// How many names the read of `text` would hand on, as the customers' sample counts them: 32 for
+// each sampled name its index hands on.
+long namesTheSampleCosts(QSqlDatabase db, const QString &text)
 {
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT (lectura * %3)::bigint FROM public.lectura_en_la_muestra_de_clientes(?, %1, %2)")
-                  .arg(kNamesWalkedPerLettersMatchRead)
-                  .arg(kNamesWalkedPerTrigramMatchRead)
-                  .arg(kShareOfTheReadWalkedFirst));
+    q.prepare(QStringLiteral("SELECT nombres FROM public.lectura_de_clientes_medida_en_la_muestra(?, 0.001, 1e12)"));
     q.addBindValue(text);
     EXPECT_TRUE(q.exec() && q.next()) << q.lastError().text().toStdString();
     return long(q.value(0).toDouble());
@@ -286,14 +283,52 @@ long screenEndInTheList(QSqlDatabase db, const QString &text)
     return q.value(0).toLongLong();
 }
 
+// What the walks of the list's order passed (the names their index gave, those a walk went past
+// counted too) and in how many walks, how far into the list they reached, and whether the read
+// was costed, in a first screen's analyzed plan.
+struct Walks
+{
+    long passed = 0;
+    long walks = 0;
+    long reached = 0;
+    bool costed = false;
+};
+
+void addWalks(const QJsonObject &node, Walks &seen)
+{
+    const double loops = node.value(QStringLiteral("Actual Loops")).toDouble();
+    if (node.value(QStringLiteral("Index Name")).toString() == QLatin1String("clientes_listado_por_descripcion")) {
+        seen.passed += long(node.value(QStringLiteral("Actual Rows")).toDouble() * loops);
+        seen.walks += long(loops);
+    }
+    if (node.value(QStringLiteral("Function Name")).toString() == QLatin1String("lectura_de_clientes_medida_en_la_muestra")
+        && loops > 0)
+        seen.costed = true;
+    for (const QJsonValue child : node.value(QStringLiteral("Plans")).toArray())
+        addWalks(child.toObject(), seen);
+}
+
+// What the walks of the first screen of `text` passed, and whether its read was costed, as run.
+Walks walksOf(QSqlDatabase db, int namesWalked, const QString &text)
+{
+    Walks seen;
+    addWalks(intl::test::analyzedPlan(db, customerFirstScreenByName(namesWalked)
+                                              .replace(QStringLiteral(":texto"), intl::test::sqlLiteral(text))),
+             seen);
+    // a second walk goes past the first one's names, which found no screen: all of them
+    seen.reached = seen.walks > 1 ? seen.passed - namesWalked : seen.passed;
+    return seen;
+}
+
 TEST_F(CustomerBrowseTest, EveryWayToTheFirstScreenListsTheListsFirstScreenReadingTheMatchesOnceAtMost)
 {
     // Names "Aa 00001" on, first in the list's order; those in the ranges end in " qwk". The first
     // 400 names are walked; where no screen lies among them, the walk goes on as far as half what
     // the read costs in the customers' sample, and the matches are read only then, once: by their
-    // letters ("Qw"), their trigrams ("qwk"), or the common trigrams of short words (" qW"). A walk past
-    // the list's end answers with what it found. Whatever the sample says, the rows are the plain
-    // statement's, and the walk answers exactly where its screen lies within the walks.
+    // letters ("Qw"), their trigrams ("qwk"), the common trigrams of short words (" qW"), or every
+    // name, for a pattern from which no trigram is drawn ("q_k"). A walk past the list's end
+    // answers with what it found. Whatever the sample says, the rows are the plain statement's; a
+    // screen within the first walk is the walk's, and no walk passes its screen's last match.
     constexpr int kWalked = 400;
     struct FirstScreenCase
     {
@@ -335,52 +370,21 @@ TEST_F(CustomerBrowseTest, EveryWayToTheFirstScreenListsTheListsFirstScreenReadi
                   .arg(c.names));
         // the statistics count the names, as at any database at work
         admin(QStringLiteral("ANALYZE clientes"));
-        for (const QString &text : {QStringLiteral("Qw"), QStringLiteral("qwk"), QStringLiteral(" qW")}) {
+        for (const QString &text : {QStringLiteral("Qw"), QStringLiteral("qwk"), QStringLiteral(" qW"), QStringLiteral("q_k")}) {
             SCOPED_TRACE(text.toStdString());
             const QList<long> plain = plainFirstScreen(database().admin(), text);
             const FirstScreenAnswer answer = firstScreenWalking(database().admin(), kWalked, text);
             EXPECT_EQ(answer.codes, plain);
-            const long walkedTo = std::max<long>(kWalked, walkBeforeTheRead(database().admin(), text));
-            EXPECT_EQ(answer.part, plain.isEmpty() ? -1 : screenEndInTheList(database().admin(), text) <= walkedTo ? 0 : 1);
+            const long screenEnd = screenEndInTheList(database().admin(), text);
+            if (plain.isEmpty()) {
+                EXPECT_EQ(answer.part, -1);
+            } else if (screenEnd <= kWalked) {
+                EXPECT_EQ(answer.part, 0);
+            }
             EXPECT_LE(answer.matchReads, 1);
+            EXPECT_LE(walksOf(database().admin(), kWalked, text).reached, std::max<long>(kWalked, screenEnd));
         }
     }
-}
-
-// What the walks of the list's order passed (the names their index gave, those a walk went past
-// counted too) and in how many walks, how far into the list they reached, and whether the read
-// was costed, in a first screen's analyzed plan.
-struct Walks
-{
-    long passed = 0;
-    long walks = 0;
-    long reached = 0;
-    bool costed = false;
-};
-
-void addWalks(const QJsonObject &node, Walks &seen)
-{
-    const double loops = node.value(QStringLiteral("Actual Loops")).toDouble();
-    if (node.value(QStringLiteral("Index Name")).toString() == QLatin1String("clientes_listado_por_descripcion")) {
-        seen.passed += long(node.value(QStringLiteral("Actual Rows")).toDouble() * loops);
-        seen.walks += long(loops);
-    }
-    if (node.value(QStringLiteral("Subplan Name")).toString() == QLatin1String("CTE costs") && loops > 0)
-        seen.costed = true;
-    for (const QJsonValue child : node.value(QStringLiteral("Plans")).toArray())
-        addWalks(child.toObject(), seen);
-}
-
-// What the walks of the first screen of `text` passed, and whether its read was costed, as run.
-Walks walksOf(QSqlDatabase db, int namesWalked, const QString &text)
-{
-    Walks seen;
-    addWalks(intl::test::analyzedPlan(db, customerFirstScreenByName(namesWalked)
-                                              .replace(QStringLiteral(":texto"), intl::test::sqlLiteral(text))),
-             seen);
-    // a second walk goes past the first one's names, which found no screen: all of them
-    seen.reached = seen.walks > 1 ? seen.passed - namesWalked : seen.passed;
-    return seen;
 }
 
 TEST_F(CustomerBrowseTest, AWrongCostingCostsAtMostTheFirstWalk)
@@ -395,9 +399,14 @@ TEST_F(CustomerBrowseTest, AWrongCostingCostsAtMostTheFirstWalk)
     //   is selective, costed at next to nothing, and it is read right after the first walk (costed
     //   as the whole table's read, it was walked to the list's end);
     // - a text every third name holds: the first walk finds its screen, nothing is costed;
-    // - a text a thousand names at the list's end hold: walked as far as half its read costs, no
-    //   further, then read.
+    // - a pattern from which the trigram index draws no trigram ("qw_k"), a screen just past the
+    //   first walk, none of it in the sample: its read hands on every name and rechecks each, and
+    //   is costed so; the walk goes on and finds the screen (costed as the sampled names that hold
+    //   the pattern, none, it was read at once);
+    // - a text a thousand names at the list's end hold: walked as far as half its read costs at
+    //   this server's pace, no further; which way answers rests on that pace.
     constexpr int kWalked = 400;
+    constexpr int kEitherWay = -2;
     const struct
     {
         const char *label;
@@ -413,7 +422,9 @@ TEST_F(CustomerBrowseTest, AWrongCostingCostsAtMostTheFirstWalk)
          "(n <= 300 AND (hash_numeric(700000 + n) & 15) <> 0) OR n > 5900", " qwk", 0, false},
         {"short words few names hold", "o Qw", "n IN (5101, 5202, 5303)", "o Qwk", 1, true},
         {"every third name", "Qw", "n % 3 = 0", " qwk", 0, false},
-        {"a thousand at the list's end", "Qw", "n > 5000", " qwk", 1, true},
+        {"a pattern no trigram is drawn from, a screen just past the first walk outside every sample", "qw_k",
+         "n BETWEEN 401 AND 540 AND (hash_numeric(700000 + n) & 31) <> 0", " qwxk", 0, true},
+        {"a thousand at the list's end", "Qw", "n > 5000", " qwk", kEitherWay, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
@@ -426,35 +437,91 @@ TEST_F(CustomerBrowseTest, AWrongCostingCostsAtMostTheFirstWalk)
         const QString text = QString::fromLatin1(c.text);
         const FirstScreenAnswer answer = firstScreenWalking(database().admin(), kWalked, text);
         EXPECT_EQ(answer.codes, plainFirstScreen(database().admin(), text));
-        EXPECT_EQ(answer.part, c.part);
+        if (c.part != kEitherWay) {
+            EXPECT_EQ(answer.part, c.part);
+        }
         EXPECT_LE(answer.matchReads, 1);
         const Walks seen = walksOf(database().admin(), kWalked, text);
         EXPECT_EQ(seen.costed, c.costed);
         EXPECT_LE(seen.walks, 2);
-        EXPECT_LE(seen.reached, std::max<long>(kWalked, walkBeforeTheRead(database().admin(), text)));
         EXPECT_LE(seen.reached, std::max<long>(kWalked, screenEndInTheList(database().admin(), text)));
     }
+}
+
+// The rows the node of `plan` that scans the index `index` gave, searched through the whole plan.
+long rowsFromIndex(const QJsonObject &plan, const QString &index)
+{
+    if (plan.value(QStringLiteral("Index Name")).toString() == index)
+        return long(plan.value(QStringLiteral("Actual Rows")).toDouble());
+    for (const QJsonValue child : plan.value(QStringLiteral("Plans")).toArray()) {
+        const long rows = rowsFromIndex(child.toObject(), index);
+        if (rows >= 0)
+            return rows;
+    }
+    return -1;
+}
+
+TEST_F(CustomerBrowseTest, TheSampleCountsAsReadEveryNameTheTrigramIndexHandsOnForAPattern)
+{
+    // The read of a text hands on every name its trigram index finds for the pattern and rechecks
+    // each; the sample costs that read by the names that hold the trigrams the index draws from
+    // the pattern: each run of letters on its own, not padded on a side that touches a wildcard,
+    // none from a run too short, and every name where the pattern gives none. Counted the same
+    // way over the whole table, they are exactly the names the index hands on, for texts with
+    // wildcards and escapes as for plain ones. (Costed by the sampled names that hold the pattern
+    // itself, a pattern the index draws nothing from was costed as a read of a few names.)
+    admin(QStringLiteral("INSERT INTO clientes (clientes, descripcion, nombres, estado) VALUES "
+                         "(910001, 'González Benítez, María', 'x', 'A'), (910002, 'Gonzalez Rolón, Ana', 'x', 'A'), "
+                         "(910003, 'Rolón Vera, José', 'x', 'A'), (910004, 'Benítez, Mario', 'x', 'A'), "
+                         "(910005, 'Villalba S.A.', 'x', 'A'), (910006, 'Abc Cabo', 'x', 'A'), "
+                         "(910007, 'Lux_Total', 'x', 'A'), (910008, 'Ñandutí 100% Algodón', 'x', 'A')"));
+    // the names alone, in a table of their own with an index of the same kind: the customers'
+    // index also hands on the names earlier tests removed, until the table is vacuumed
+    admin(QStringLiteral("CREATE TEMPORARY TABLE nombres AS SELECT descripcion FROM clientes"));
+    admin(QStringLiteral("CREATE INDEX ON nombres USING gin (descripcion gin_trgm_ops)"));
+    admin(QStringLiteral("SET enable_seqscan = off"));
+    admin(QStringLiteral("SET work_mem = '64MB'")); // an exact bitmap: every name counted once
+    for (const QString &text : {QStringLiteral("Gonz_lez"), QStringLiteral("Ben_tez%Mar"), QStringLiteral("ab_c"),
+                                QStringLiteral("z_a"), QStringLiteral("o%n"), QStringLiteral("x\\_T"),
+                                QStringLiteral("100\\%"), QStringLiteral("%"), QStringLiteral("_"), QStringLiteral("a b"),
+                                QStringLiteral("ez, M"), QStringLiteral("Rol_n V"), QStringLiteral("on%ra"),
+                                QStringLiteral("Qzx"), QStringLiteral("Ñandu_í"), QStringLiteral("lba S.")}) {
+        SCOPED_TRACE(text.toStdString());
+        const long handedOn = rowsFromIndex(
+            intl::test::analyzedPlan(database().admin(),
+                                     QStringLiteral("SELECT count(*) FROM nombres WHERE descripcion ILIKE '%' || %1 || '%'")
+                                         .arg(intl::test::sqlLiteral(text))),
+            QStringLiteral("nombres_descripcion_idx"));
+        EXPECT_GE(handedOn, 0) << "the read goes through the trigram index";
+        QSqlQuery q(database().admin());
+        q.prepare(QStringLiteral("SELECT count(*) FROM nombres WHERE trigramas_de_nombre(descripcion) @> trigramas_de_texto_buscado(?)"));
+        q.addBindValue(text);
+        ASSERT_TRUE(q.exec() && q.next()) << q.lastError().text().toStdString();
+        EXPECT_EQ(q.value(0).toLongLong(), handedOn);
+    }
+    admin(QStringLiteral("RESET enable_seqscan"));
+    admin(QStringLiteral("RESET work_mem"));
+    admin(QStringLiteral("DROP TABLE nombres"));
 }
 
 TEST_F(CustomerBrowseTest, TheReadIsCostedByTheNamesAsTheyAreNowForTheOfficeStaffToo)
 {
     // 6,000 names "Aa 00001" on, counted by ANALYZE; then 2,000 of them renamed to hold "Qw", and
     // the statistics not gathered again. The sample is kept by the server as the names change:
-    // the read is costed by the names that hold the text now, about four names walked each, the
-    // same for the table's owner and for the office staff, who may not see an index's statistics
-    // and call no function that runs with more rights than theirs.
+    // the read is costed by the names that hold the text now, the same for the table's owner and
+    // for the office staff, who may not see an index's statistics and call no function that runs
+    // with more rights than theirs.
     admin(QStringLiteral("INSERT INTO clientes (clientes, descripcion, nombres, estado) SELECT 700000 + n, "
                          "'Aa ' || lpad(n::text, 5, '0'), 'Qzx', 'A' FROM generate_series(1, 6000) n"));
     admin(QStringLiteral("ANALYZE clientes"));
     admin(QStringLiteral("UPDATE clientes SET descripcion = descripcion || ' qwk' WHERE clientes > 704000"));
     const long holding = count(QStringLiteral("SELECT count(*) FROM clientes WHERE descripcion ILIKE '%qw%'"));
     ASSERT_GE(holding, 2000);
-    const long owners = walkBeforeTheRead(database().admin(), QStringLiteral("Qw"));
-    const double read = holding * kNamesWalkedPerLettersMatchRead * kShareOfTheReadWalkedFirst;
-    EXPECT_GT(owners, read / 2);
-    EXPECT_LT(owners, read * 2);
+    const long owners = namesTheSampleCosts(database().admin(), QStringLiteral("Qw"));
+    EXPECT_GT(owners, holding / 2);
+    EXPECT_LT(owners, holding * 2);
     admin(QStringLiteral("SET ROLE \"%1\"").arg(intl::test::PgServer::fromEnvironment().staffUser));
-    EXPECT_EQ(walkBeforeTheRead(database().admin(), QStringLiteral("Qw")), owners);
+    EXPECT_EQ(namesTheSampleCosts(database().admin(), QStringLiteral("Qw")), owners);
     const FirstScreenAnswer answer = firstScreenWalking(database().admin(), 400, QStringLiteral("Qw"));
     EXPECT_EQ(answer.codes, plainFirstScreen(database().admin(), QStringLiteral("Qw")));
     admin(QStringLiteral("RESET ROLE"));
@@ -467,7 +534,8 @@ TEST_F(CustomerBrowseTest, ATextHeldByTheNamesAtEvenStepsOfTheListIsCostedByHowM
     // Those names end in " Qzjk": one name in two hundred holds it, yet the histogram's names all
     // do. Its read, a hundred matches through the trigram index, weighs far less than the walk to
     // its screen, the whole list. Costed by the histogram, as if every name held it, the walk ran
-    // on to the screen's last match, near the list's end, before it would read.
+    // on to the screen's last match, near the list's end, before it would read; costed by the
+    // names that hold it, the walk stops far short of that, whatever this server's pace.
     constexpr int kWalked = 400;
     admin(QStringLiteral("INSERT INTO clientes (clientes, descripcion, nombres, estado) SELECT 700000 + n, "
                          "'Aa ' || lpad(n::text, 5, '0'), 'Qzx', 'A' FROM generate_series(1, 20000) n"));
@@ -487,7 +555,7 @@ TEST_F(CustomerBrowseTest, ATextHeldByTheNamesAtEvenStepsOfTheListIsCostedByHowM
     const FirstScreenAnswer answer = firstScreenWalking(database().admin(), kWalked, text);
     EXPECT_EQ(answer.codes, plainFirstScreen(database().admin(), text));
     const Walks seen = walksOf(database().admin(), kWalked, text);
-    EXPECT_LE(seen.reached, 2000);
+    EXPECT_LE(seen.reached, 5000);
 }
 
 TEST_F(CustomerBrowseTest, TheBoxTakesAtMost26Characters)

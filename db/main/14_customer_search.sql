@@ -111,16 +111,18 @@ CREATE INDEX IF NOT EXISTS clientes_gramas_de_la_muestra ON clientes USING gin (
 -- What reading every name that may hold a searched text costs, in names walked through the list's
 -- order, for the customer browse's first screen to weigh that read against walking on
 -- (customers/customer_dataobjects.cpp), a name walked costing `recorrido` milliseconds as the walk
--- of the first names measured it. Both prices are taken on this server as it is now, neither from
--- a constant: the names of the sample above that the read's index would hand on for the text
--- (those that hold its letter or pair, or every trigram trigramas_de_texto_buscado() draws from
--- it; all of them for a pattern that gives none) are read as the read reads them, fetched and for
--- the trigrams rechecked, up to 256 of them and timed (less the time of the same statement reading
--- none, so that what any statement costs is not taken 32 times over); the rest of them are
--- counted, from the index alone, as far as the read costs `basta` names walked, beyond which the
--- walk goes no further. 32 names a sampled name: `nombres` the names the read would hand on, as
--- far as counted. Its statements are planned once a session, whatever the text, not at every
--- search as the browse's statement is, and that planning is not timed.
+-- of the first names measured it. The read's price is taken on this server as it is now too, not
+-- from a constant: up to 256 of the sampled names that its index would hand on for the text (those
+-- that hold its letter or pair, or every trigram trigramas_de_texto_buscado() draws from it) are
+-- read as the read reads them, fetched and for the trigrams rechecked, and timed: each on a page of
+-- its own, what a name costs a read of few names. Then 256 names of the table's first pages, many
+-- to a page as a read of many names finds them: what a name costs beside its page. The names the
+-- read hands on are counted in the sample, 32 names a sampled name (from the index alone past the
+-- first 256, and only as far as the read costs `basta` names walked, beyond which the walk goes no
+-- further); the pages they lie on are taken as spread over the table's. A pattern from which no
+-- trigram is drawn hands on every name. Each timing is that of the statement less the same
+-- statement reading none, so that what any statement costs is not taken 32 times over; the
+-- statements are planned once a session, whatever the text, untimed.
 CREATE OR REPLACE FUNCTION lectura_de_clientes_medida_en_la_muestra(texto text, recorrido double precision,
                                                                     basta double precision,
                                                                     OUT nombres double precision,
@@ -131,15 +133,22 @@ AS $$
 DECLARE
     gramas text[] := public.gramas_de_texto_buscado(texto);
     trigramas text[] := CASE WHEN gramas IS NULL THEN public.trigramas_de_texto_buscado(texto) END;
+    todos boolean := coalesce(cardinality(trigramas) = 0, false);   -- no trigram: every name is handed on
+    tabla record;
     lote bigint;
     desde timestamptz;
     sin_leer interval;
     leidos bigint;
-    hallados bigint;   -- read only so that each name is rechecked, as the read does
-    por_nombre double precision;   -- milliseconds a sampled name read
+    hallados bigint;               -- read only so that each name is rechecked, as the read does
+    sueltos bigint := 0;           -- sampled names read, each on its own page
+    por_suelto double precision;   -- milliseconds each
+    por_junto double precision;    -- milliseconds a name of the first pages
+    paginas double precision;      -- pages of the table the read's names lie on, for each name
     vistos bigint;
 BEGIN
-    -- first reading none untimed (the statement planned), then none and up to 256, timed
+    SELECT greatest(c.reltuples, 0) AS filas, c.relpages AS paginas INTO tabla
+      FROM pg_catalog.pg_class AS c WHERE c.oid = 'public.clientes'::pg_catalog.regclass;
+    -- the sampled names read first untimed (planned), then none and up to 256, timed
     FOR vuelta IN 1 .. 3 LOOP
         lote := CASE WHEN vuelta = 3 THEN 256 ELSE 0 END;
         desde := pg_catalog.clock_timestamp();
@@ -148,7 +157,7 @@ BEGIN
               FROM (SELECT c.descripcion FROM public.clientes AS c
                     WHERE (hash_numeric(c.clientes) & 31) = 0 AND public.gramas_de_texto(lower(c.descripcion)) @> gramas
                     LIMIT lote) AS m;
-        ELSE
+        ELSIF NOT todos THEN
             SELECT count(*), count(*) FILTER (WHERE m.descripcion ILIKE '%' || texto || '%') INTO leidos, hallados
               FROM (SELECT c.descripcion FROM public.clientes AS c
                     WHERE (hash_numeric(c.clientes) & 31) = 0 AND public.trigramas_de_nombre(c.descripcion) @> trigramas
@@ -158,24 +167,54 @@ BEGIN
             sin_leer := pg_catalog.clock_timestamp() - desde;
         END IF;
     END LOOP;
-    por_nombre := greatest(extract(epoch FROM pg_catalog.clock_timestamp() - desde - sin_leer), 0) * 1000
-                  / greatest(leidos, 1);
-    vistos := leidos;
-    IF leidos = 256 THEN   -- more than were read: counted
+    sueltos := coalesce(leidos, 0);
+    por_suelto := greatest(extract(epoch FROM pg_catalog.clock_timestamp() - desde - sin_leer), 0) * 1000
+                  / greatest(sueltos, 1);
+    IF sueltos = 0 AND NOT todos THEN   -- the read hands on no name the sample holds
+        nombres := 0;
+        lectura := 0;
+        RETURN;
+    END IF;
+    -- then the first customers by number, as a read finds names that lie together: customers
+    -- numbered together were entered together, and lie together (a table in another order gives
+    -- names apart, and the price of names on pages of their own)
+    FOR vuelta IN 1 .. 3 LOOP
+        desde := pg_catalog.clock_timestamp();
+        IF vuelta < 3 THEN
+            SELECT count(*), count(*) FILTER (WHERE gramas IS NOT NULL OR m.descripcion ILIKE '%' || texto || '%')
+              INTO leidos, hallados
+              FROM (SELECT c.descripcion FROM public.clientes AS c ORDER BY c.clientes LIMIT 0) AS m;
+            sin_leer := pg_catalog.clock_timestamp() - desde;
+        ELSE
+            SELECT count(*), count(*) FILTER (WHERE gramas IS NOT NULL OR m.descripcion ILIKE '%' || texto || '%')
+              INTO leidos, hallados
+              FROM (SELECT c.descripcion FROM public.clientes AS c ORDER BY c.clientes LIMIT 256) AS m;
+        END IF;
+    END LOOP;
+    por_junto := greatest(extract(epoch FROM pg_catalog.clock_timestamp() - desde - sin_leer), 0) * 1000
+                 / greatest(leidos, 1);
+    vistos := sueltos;
+    IF todos THEN
+        vistos := ceil(coalesce(nullif(tabla.filas, 0), (SELECT count(*) FROM public.clientes)) / 32);
+    ELSIF sueltos = 256 THEN   -- more than were read: counted
         IF gramas IS NOT NULL THEN
             SELECT count(*) INTO vistos
               FROM (SELECT FROM public.clientes AS c
                     WHERE (hash_numeric(c.clientes) & 31) = 0 AND public.gramas_de_texto(lower(c.descripcion)) @> gramas
-                    LIMIT ceil(basta * recorrido / greatest(por_nombre, 1e-6) / 32) + 1) AS muestra;
+                    LIMIT ceil(basta * recorrido / greatest(por_suelto, 1e-6) / 32) + 1) AS muestra;
         ELSE
             SELECT count(*) INTO vistos
               FROM (SELECT FROM public.clientes AS c
                     WHERE (hash_numeric(c.clientes) & 31) = 0 AND public.trigramas_de_nombre(c.descripcion) @> trigramas
-                    LIMIT ceil(basta * recorrido / greatest(por_nombre, 1e-6) / 32) + 1) AS muestra;
+                    LIMIT ceil(basta * recorrido / greatest(por_suelto, 1e-6) / 32) + 1) AS muestra;
         END IF;
     END IF;
     nombres := vistos * 32;
-    lectura := nombres * por_nombre / recorrido;
+    -- n names spread over p pages lie on p (1 - e^(-n/p)) of them: one each when few, all when many
+    paginas := CASE WHEN todos OR tabla.paginas = 0 THEN CASE WHEN todos THEN 0 ELSE 1 END
+                    ELSE tabla.paginas / nombres * (1 - exp(-nombres / tabla.paginas)) END;
+    lectura := nombres * (greatest(por_junto, 0) + greatest(coalesce(por_suelto, 0) - por_junto, 0) * paginas)
+               / recorrido;
 END
 $$;
 

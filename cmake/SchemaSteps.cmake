@@ -1,7 +1,7 @@
 # The schema steps of the main database this build is made with (db/main/upgrades/NNN_what.sql,
 # the files scripts/db-build applies), written into a header of `target` as their numbers: the
-# login refuses a database that lacks any of them. The folder is looked at again at every build,
-# so a step added to it counts at once.
+# login refuses a database that lacks any of them, or records a step not among them. The folder
+# is looked at again at every build, so a step added to it counts at once.
 function(intl_schema_steps target)
     file(GLOB steps CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/db/main/upgrades/[0-9]*.sql)
     set(numbers)

@@ -21,20 +21,19 @@ bool stepsRecordReadable(rt::Transaction &tx)
 
 } // namespace
 
-bool hasEverySchemaStep(rt::Transaction &tx)
+SchemaVersion schemaVersionOf(rt::Transaction &tx)
 {
     if (!stepsRecordReadable(tx))
-        return false;
+        return SchemaVersion::Older;
     rt::Value recorded = rt::Value::null(rt::ValueType::String);
     tx.selectInto(QStringLiteral("SELECT string_agg(paso::text, ' ') FROM public.esquema_pasos"), {}, {&recorded});
     if (tx.sqlcode() != 0)
-        return false;
+        return SchemaVersion::Older;
     QSet<int> steps;
     for (const QString &step : recorded.toString().split(QLatin1Char(' '), Qt::SkipEmptyParts))
         steps.insert(step.toInt());
-    for (const int step : kSchemaStepsBuiltWith) {
-        if (!steps.contains(step))
-            return false;
-    }
-    return true;
+    const QSet<int> known(kSchemaStepsBuiltWith.begin(), kSchemaStepsBuiltWith.end());
+    if (!(steps - known).isEmpty())
+        return SchemaVersion::Newer;
+    return steps == known ? SchemaVersion::Same : SchemaVersion::Older;
 }

@@ -4,8 +4,18 @@ namespace rt {
 class Transaction;
 }
 
-// Whether the main database `tx` is connected to has every schema step this program was built
-// with (db/main/upgrades), as public.esquema_pasos records them. A database made before the steps
-// has no such record and none of them; a record the login cannot read counts as none too: the
-// program never works on a schema older than its own.
-bool hasEverySchemaStep(rt::Transaction &tx);
+// Where the main database stands against the program, by the schema steps this program was built
+// with (db/main/upgrades) and those public.esquema_pasos records.
+enum class SchemaVersion {
+    // lacks a step of the program's: not yet brought up to it, or made before the steps (no
+    // record at all); a record the login cannot read counts as none too
+    Older,
+    // has exactly the program's steps
+    Same,
+    // records a step the program does not know: a newer program's update has been applied to it
+    Newer,
+};
+
+// Where the main database `tx` is connected to stands. A database with a step of a newer program
+// is newer whatever else it lacks: this program cannot tell what that program left of the rest.
+SchemaVersion schemaVersionOf(rt::Transaction &tx);

@@ -13,6 +13,7 @@
 #include "runtime/sql/sqlfailure.h"
 #include "runtime/window/virtual_keys.h"
 #include "globals/globals.h"
+#include "startup/f_verifica_version.h"
 #include "startup/login_dbparm.h"
 #include "startup/open_window.h"
 #include "startup/schema_steps.h"
@@ -198,9 +199,15 @@ void w_control_login::p_2_clicked()
         reportFailedConnect();
         return;
     }
-    if (!hasEverySchemaStep(*globals::sqlca)) {
+    switch (schemaVersionOf(*globals::sqlca)) {
+    case SchemaVersion::Older:
         refuseOlderDatabase(profile.db_name);
         return;
+    case SchemaVersion::Newer:
+        refuseNewerDatabase();
+        return;
+    case SchemaVersion::Same:
+        break;
     }
     rt::registrySet(globals::llave, QStringLiteral("last_user"), sle_usuario->text());
     globals::loginid = sle_usuario->text();
@@ -238,6 +245,20 @@ void w_control_login::refuseOlderDatabase(const QString &database)
                                   "la administra que la actualice con:\n\n"
                                   "scripts/pg build <carpeta> %1 db/main db/rights/main")
                        .arg(database));
+    sle_password->setFocus(Qt::OtherFocusReason);
+}
+
+// A database a newer program has updated would fail this one where it calls what the database no
+// longer has. The build the database publishes is most likely that program: the version check
+// hands it over to the updater first, as the main window would have, and the login then ends as
+// for an older database.
+void w_control_login::refuseNewerDatabase()
+{
+    f_verifica_version();
+    globals::sqlca->disconnect();
+    rt::messageBox(QStringLiteral("Base de datos"),
+                   QStringLiteral("La base de datos está en una versión posterior a la de este programa. Actualice "
+                                  "este programa antes de usarlo."));
     sle_password->setFocus(Qt::OtherFocusReason);
 }
 

@@ -41,6 +41,7 @@ private:
     void prepareConnection(const LoginProfile &profile);
     void reportFailedConnect();
     void refuseOlderDatabase(const QString &database);
+    void refuseNewerDatabase();
 
     rt::Picture *p_2 = nullptr;
     rt::Picture *p_1 = nullptr;

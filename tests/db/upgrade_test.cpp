@@ -6,22 +6,30 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <map>
+
+#include "runtime/sql/sqlconnection.h"
 
 namespace {
 
 struct Outcome
 {
-    int exitCode = -1;
+    int exitCode = -1;   // also when it had not ended in the time given, and was killed
     QString out;
     QString err;
 };
 
-Outcome run(const QString &program, const QStringList &arguments, const QString &input = {})
+// Starts a program with the server administrator's connection variables, as scripts/pg sets them.
+void start(QProcess &process, const QString &program, const QStringList &arguments)
 {
     const intl::test::PgServer &server = intl::test::PgServer::fromEnvironment();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -30,17 +38,32 @@ Outcome run(const QString &program, const QStringList &arguments, const QString 
     environment.insert(QStringLiteral("PGUSER"), server.user);
     environment.insert(QStringLiteral("PGPASSWORD"), server.password);
     environment.insert(QStringLiteral("PGOPTIONS"), QStringLiteral("-c client_min_messages=warning"));
-    QProcess process;
     process.setProcessEnvironment(environment);
     process.start(program, arguments);
-    process.write(input.toUtf8());
-    process.closeWriteChannel();
+}
+
+// What a started program said once it ended, within `msecs` (-1: however long it takes).
+Outcome finish(QProcess &process, int msecs = -1)
+{
     Outcome outcome;
-    if (process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit)
+    if (process.waitForFinished(msecs) && process.exitStatus() == QProcess::NormalExit)
         outcome.exitCode = process.exitCode();
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished(-1);
+    }
     outcome.out = QString::fromUtf8(process.readAllStandardOutput());
     outcome.err = QString::fromUtf8(process.readAllStandardError());
     return outcome;
+}
+
+Outcome run(const QString &program, const QStringList &arguments, const QString &input = {})
+{
+    QProcess process;
+    start(process, program, arguments);
+    process.write(input.toUtf8());
+    process.closeWriteChannel();
+    return finish(process);
 }
 
 QString source(const QString &relative)
@@ -121,6 +144,50 @@ QString settingsOf(const QString &database, bool withTimes)
         + psql(database, QStringLiteral("select paso, archivo%1 from public.esquema_pasos order by paso;\n")
                              .arg(withTimes ? QStringLiteral(", aplicado") : QString()));
 }
+
+// A session of the program at an office: a clerk's login (the office staff's rights) with the
+// program's own session settings, a lock waited for rt::kLockWaitSeconds at most.
+class ClerkSession
+{
+public:
+    ClerkSession(const QString &connection, const QString &database) : m_connection(connection)
+    {
+        const intl::test::PgServer &server = intl::test::PgServer::fromEnvironment();
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
+        db.setHostName(server.host);
+        db.setPort(server.port);
+        db.setUserName(server.staffUser);
+        db.setPassword(server.loginPassword);
+        db.setDatabaseName(database);
+        if (db.open())
+            run(rt::sessionSettings());
+        else
+            m_error = db.lastError().text();
+    }
+    ~ClerkSession()
+    {
+        QSqlDatabase::database(m_connection, false).close();
+        QSqlDatabase::removeDatabase(m_connection);
+    }
+    ClerkSession(const ClerkSession &) = delete;
+    ClerkSession &operator=(const ClerkSession &) = delete;
+
+    // Runs a statement: the rows it read or changed, or -1 with the server's message in error().
+    int run(const QString &sql)
+    {
+        QSqlQuery query(QSqlDatabase::database(m_connection, false));
+        if (!query.exec(sql)) {
+            m_error = query.lastError().text();
+            return -1;
+        }
+        return query.isSelect() ? query.size() : query.numRowsAffected();
+    }
+    QString error() const { return m_error; }
+
+private:
+    QString m_connection;
+    QString m_error;
+};
 
 QString scratchName(const QString &label)
 {
@@ -262,6 +329,106 @@ TEST_F(SchemaUpgrade, LocalitiesOfACityNoLongerOnFileDoNotStopTheUpgrade)
     EXPECT_EQ(schemaOf(name), freshSchema);
     EXPECT_EQ(settingsOf(name, false), freshSettings);
     drop(name);
+}
+
+// A clerk's customer list left open (its rows read a screen at a time, in a read-only transaction
+// of its own) holds the customers' table against a step that drops one of its indexes. The update
+// neither waits for that clerk nor keeps the other clerks waiting past their own time-out: it gives
+// the step up within seconds, leaves it undone, says in one line why and what to do, and applies
+// it on the next run, once the list is closed.
+TEST_F(SchemaUpgrade, AStepAnOpenCustomerListHoldsIsLeftForTheNextRunAndNoClerkWaitsForIt)
+{
+    const QString step = QStringLiteral("017_clientes_lectura_costeada_en_la_muestra.sql");
+    ASSERT_TRUE(QFile::exists(source(QStringLiteral("db/main/upgrades/") + step)));
+    intl::test::ScratchDatabase office(QStringLiteral("intl_demo_template"));
+    ASSERT_TRUE(office.isValid()) << office.error().toStdString();
+    // the database one step behind: the index that step drops, as the step before it made it
+    office.exec(QStringLiteral("CREATE INDEX clientes_muestra_del_listado ON clientes (descripcion, clientes, "
+                               "lower(descripcion)) WHERE (hash_numeric(clientes) & 15) = 0"));
+    office.exec(QStringLiteral("delete from public.esquema_pasos where archivo = ?"), {step});
+    const auto stepDone = [&office, &step] {
+        return office.scalar(QStringLiteral("select exists (select from public.esquema_pasos where archivo = ?)"), {step})
+            .toBool();
+    };
+    const auto indexDropped = [&office] {
+        return office.scalar(QStringLiteral("select to_regclass('public.clientes_muestra_del_listado') is null")).toBool();
+    };
+    const QStringList folders = {office.name(), source(QStringLiteral("db/main")), source(QStringLiteral("db/rights/main"))};
+
+    ClerkSession list(QStringLiteral("clerk_list"), office.name());
+    ASSERT_EQ(list.run(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY")), 0) << list.error().toStdString();
+    list.run(QStringLiteral("DECLARE lista CURSOR FOR SELECT clientes, descripcion FROM clientes ORDER BY descripcion"));
+    ASSERT_EQ(list.run(QStringLiteral("FETCH 16 FROM lista")), 16) << list.error().toStdString();
+    ASSERT_GT(office.scalar(QStringLiteral("select count(*) from clientes")).toInt(), 16) << "rows left in the list";
+
+    QProcess update;
+    start(update, source(QStringLiteral("scripts/db-build")), folders);
+    // until the update is queued for the table behind the list (or has ended without)
+    const auto updateWaits = [&office] {
+        return office.scalar(QStringLiteral("select exists (select from pg_locks where not granted and database = "
+                                            "(select oid from pg_database where datname = current_database()) "
+                                            "and relation = 'public.clientes'::regclass)"))
+            .toBool();
+    };
+    const QDeadlineTimer deadline(30000);
+    bool waits = false;
+    while (!(waits = updateWaits()) && update.state() != QProcess::NotRunning && !deadline.hasExpired())
+        update.waitForFinished(10);
+    ASSERT_TRUE(waits) << "the update never waited for the customers' table: " << finish(update).err.toStdString();
+
+    // the other clerks read and write the customers meanwhile, within their own time-out
+    ClerkSession other(QStringLiteral("clerk_other"), office.name());
+    EXPECT_EQ(other.run(QStringLiteral("SELECT clientes, descripcion FROM clientes WHERE clientes = "
+                                       "(SELECT min(clientes) FROM clientes)")),
+              1)
+        << other.error().toStdString();
+    EXPECT_EQ(other.run(QStringLiteral("UPDATE clientes SET descripcion = descripcion WHERE clientes = "
+                                       "(SELECT min(clientes) FROM clientes)")),
+              1)
+        << other.error().toStdString();
+
+    const Outcome refused = finish(update, 20000);
+    EXPECT_EQ(refused.exitCode, 1) << refused.err.toStdString();
+    EXPECT_EQ(refused.out, QString());
+    EXPECT_EQ(refused.err, QStringLiteral("No se aplicó el paso %1: la base de datos %2 está en uso por el programa. Cierre "
+                                          "el programa en todos los puestos y ejecute de nuevo la misma orden.\n")
+                               .arg(step, office.name()));
+    EXPECT_FALSE(stepDone());
+    EXPECT_FALSE(indexDropped());
+
+    // the clerk closes the list: the same command applies the step
+    list.run(QStringLiteral("COMMIT"));
+    EXPECT_EQ(buildSaying(office.name(), {QStringLiteral("db/main"), QStringLiteral("db/rights/main")}).out,
+              QStringLiteral("paso %1 aplicado\n").arg(step));
+    EXPECT_TRUE(stepDone());
+    EXPECT_TRUE(indexDropped());
+}
+
+// A step that fails for any reason but a lock is shown as the server gave it, tried once, and left
+// undone. (A database with its record of steps is given its steps alone, not the schema's files.)
+TEST_F(SchemaUpgrade, AStepThatFailsOtherwiseIsShownAsTheServerSaidAndTriedOnce)
+{
+    intl::test::ScratchDatabase office(QStringLiteral("intl_template"));
+    ASSERT_TRUE(office.isValid()) << office.error().toStdString();
+    office.exec(QStringLiteral("create sequence public.intentos"));
+    QTemporaryDir schema;
+    QDir(schema.path()).mkdir(QStringLiteral("upgrades"));
+    const QString failing = schema.filePath(QStringLiteral("upgrades/900_falla.sql"));
+    for (const auto &[file, text] : {std::pair{schema.filePath(QStringLiteral("00_esquema.sql")), QByteArray("select 1;\n")},
+                                     std::pair{failing, QByteArray("select nextval('public.intentos');\nselect 1 / 0;\n")}}) {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(text);
+    }
+
+    const Outcome failed = run(source(QStringLiteral("scripts/db-build")), {office.name(), schema.path()});
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_EQ(failed.out, QString());
+    EXPECT_TRUE(failed.err.contains(QLatin1String("division by zero"))) << failed.err.toStdString();
+    EXPECT_TRUE(failed.err.endsWith(QStringLiteral("Error al aplicar %1 a %2\n").arg(failing, office.name())))
+        << failed.err.toStdString();
+    EXPECT_EQ(office.scalar(QStringLiteral("select last_value * is_called::int from public.intentos")).toInt(), 1);
+    EXPECT_EQ(office.scalar(QStringLiteral("select count(*) from public.esquema_pasos where paso = 900")).toInt(), 0);
 }
 
 } // namespace

@@ -232,3 +232,34 @@ TEST_F(ApplicationStartUp, ADifferentPublishedBuildHandsOverToTheUpdaterAndLeave
     database().exec(QStringLiteral("update versiones set build = 3011, servidor = null, usuario = null, cont = null, "
                                    "directorio = null, archivo = null where producto = 'zemlar'"));
 }
+
+// A database a newer program has updated, publishing that program's build: the login hands the
+// build over to the updater first, as the main window does on any database, and only then refuses
+// the database; no window opens.
+TEST_F(ApplicationStartUp, ADatabaseNewerThanTheProgramHandsOverToThePublishedBuildBeforeItIsRefused)
+{
+    const intl::test::PgServer &server = intl::test::PgServer::fromEnvironment();
+    database().exec(QStringLiteral("update versiones set build = 3012, servidor = 'ftp.example' where producto = 'zemlar'"));
+    database().exec(QStringLiteral("insert into public.esquema_pasos (paso, archivo) select max(paso) + 1, 'siguiente.sql' "
+                                   "from public.esquema_pasos"));
+    StartupEnvironment::writeJdbcProfile(database().name());
+    DialogScript script;
+    logIn(script, server.staffUser, server.loginPassword);
+    script.expectMessage(QStringLiteral("Atención"),
+                         QStringLiteral("Existe una nueva versión del Sistema:\nQuorvane (Zemlar) versión 1.0 Build "
+                                        "3012\n\nEjecute el actualizador que se creo en su escritorio"));
+    script.expectMessage(QStringLiteral("Base de datos"),
+                         QStringLiteral("La base de datos está en una versión posterior a la de este programa. "
+                                        "Actualice este programa antes de usarlo."));
+    {
+        zevadizoduvov application;
+        application.open(QString());
+        WindowDriver::settle();
+        EXPECT_TRUE(rt::WindowRegistry::openWindows().isEmpty());
+        EXPECT_FALSE(globals::sqlca->isConnected());
+    }
+    EXPECT_TRUE(QFile::exists(env.appFolder() + QStringLiteral("/datos.xml")));
+    EXPECT_TRUE(QFile::exists(env.desktop() + QStringLiteral("/actualizador.desktop")));
+    database().exec(QStringLiteral("delete from public.esquema_pasos where archivo = 'siguiente.sql'"));
+    database().exec(QStringLiteral("update versiones set build = 3011, servidor = null where producto = 'zemlar'"));
+}

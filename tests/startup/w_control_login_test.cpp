@@ -280,34 +280,41 @@ TEST_F(LoginWindow, ProfileIsReadAgainAtEveryAttempt)
     EXPECT_TRUE(globals::sqlca->isConnected());
 }
 
-// The login opens the main window only on a database that has every schema step of the program,
-// as the staff's own login reads them. One a step behind, or made before there were steps, is
-// refused as a failed login is, with the command that brings it up.
-TEST_F(LoginWindow, OpensOnlyADatabaseWithEverySchemaStepOfTheProgram)
+// The login opens the main window only on a database that has exactly the schema steps of the
+// program, as the staff's own login reads them. One a step behind, or made before there were
+// steps, is refused as a failed login is, with the command that brings it up; one that a newer
+// program has updated (a step this program does not know), with a word to update this program.
+TEST_F(LoginWindow, OpensOnlyADatabaseWithExactlyTheSchemaStepsOfTheProgram)
 {
     const intl::test::PgServer &server = intl::test::PgServer::fromEnvironment();
-    intl::test::ScratchDatabase office(QStringLiteral("intl_template"));
-    ASSERT_TRUE(office.isValid()) << office.error().toStdString();
-    StartupEnvironment::writeJdbcProfile(office.name());
     const QString olderText =
         QStringLiteral("La base de datos está en una versión anterior a la de este programa. Pida a quien la administra "
-                       "que la actualice con:\n\nscripts/pg build <carpeta> %1 db/main db/rights/main")
-            .arg(office.name());
+                       "que la actualice con:\n\nscripts/pg build <carpeta> %1 db/main db/rights/main");
+    const QString newerText = QStringLiteral(
+        "La base de datos está en una versión posterior a la de este programa. Actualice este programa antes de usarlo.");
+    enum Login { Opens, RefusedAsOlder, RefusedAsNewer };
     const struct
     {
         const char *what;
         const char *change;   // made to the database before the login (none: as built)
-        bool opens;
+        Login login;
     } cases[] = {
-        {"up to date", nullptr, true},
+        {"up to date", nullptr, Opens},
         {"one step behind", "delete from public.esquema_pasos where paso = (select max(paso) from public.esquema_pasos)",
-         false},
-        {"made before the steps", "drop table public.esquema_pasos", false},
+         RefusedAsOlder},
+        {"made before the steps", "drop table public.esquema_pasos", RefusedAsOlder},
+        {"one step ahead", "insert into public.esquema_pasos (paso, archivo) select max(paso) + 1, 'siguiente.sql' "
+                           "from public.esquema_pasos",
+         RefusedAsNewer},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
+        intl::test::ScratchDatabase office(QStringLiteral("intl_template"));
+        ASSERT_TRUE(office.isValid()) << office.error().toStdString();
+        StartupEnvironment::writeJdbcProfile(office.name());
         if (c.change)
             office.exec(QString::fromUtf8(c.change));
+        const bool opens = c.login == Opens;
         StartupEnvironment::setSetting(QStringLiteral("last_user"), QStringLiteral("otro"));
         globals::loginid.clear();
         DialogScript script;
@@ -316,18 +323,19 @@ TEST_F(LoginWindow, OpensOnlyADatabaseWithEverySchemaStepOfTheProgram)
             login.type(QStringLiteral("sle_usuario"), server.staffUser);
             login.type(QStringLiteral("sle_password"), server.loginPassword);
             login.click(QStringLiteral("p_2"));
-            if (!c.opens) {
+            if (!opens) {
                 EXPECT_EQ(focus(login), login.control(QStringLiteral("sle_password")));
             }
         });
-        if (c.opens)
+        if (opens)
             script.expectMessage(QStringLiteral("Atención"), kMainWindowMissing);
         else
-            script.expectMessage(QStringLiteral("Base de datos"), olderText);
+            script.expectMessage(QStringLiteral("Base de datos"),
+                                 c.login == RefusedAsOlder ? olderText.arg(office.name()) : newerText);
         open();
-        EXPECT_EQ(globals::sqlca->isConnected(), c.opens);
-        EXPECT_EQ(globals::loginid, c.opens ? server.staffUser : QString());
-        EXPECT_EQ(StartupEnvironment::setting(QStringLiteral("last_user")), c.opens ? server.staffUser : QStringLiteral("otro"));
+        EXPECT_EQ(globals::sqlca->isConnected(), opens);
+        EXPECT_EQ(globals::loginid, opens ? server.staffUser : QString());
+        EXPECT_EQ(StartupEnvironment::setting(QStringLiteral("last_user")), opens ? server.staffUser : QStringLiteral("otro"));
         globals::sqlca->disconnect();
     }
 }

@@ -15,6 +15,11 @@ rt::DataObject ww_clientes();
 // the statement's own planning: whatever the costing then says, no text pays more than this walk
 // for it.
 inline constexpr int kNamesWalked = 20 * rt::kFirstScreenRows;
+// A text of which the first walk found a fifth of a screen or more is walked on, before its read
+// is costed, as far as the pace of those matches puts the rest of its screen: at most this many
+// walks as long as the first. Costing a read whose screen lies that near costs more than the walk
+// to it; and a pace that does not hold costs one bounded step.
+inline constexpr int kWalksAtThePaceOfTheFirst = 4;
 // How much of the read's cost the walk spends before the read answers. All of it would bound
 // either way at twice the cheaper one, but only with the cost known exactly, and the walk is
 // spent for nothing wherever the screen lies past it ("Zy", whose names end the list): half of it

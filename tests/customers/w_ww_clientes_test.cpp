@@ -315,8 +315,24 @@ Walks walksOf(QSqlDatabase db, int namesWalked, const QString &text)
     addWalks(intl::test::analyzedPlan(db, customerFirstScreenByName(namesWalked)
                                               .replace(QStringLiteral(":texto"), intl::test::sqlLiteral(text))),
              seen);
-    // a second walk goes past the first one's names, which found no screen: all of them
-    seen.reached = seen.walks > 1 ? seen.passed - namesWalked : seen.passed;
+    // each walk goes past the names of the walks before it, which found no screen: all of them.
+    // A third walk follows a first one that found a fifth of a screen or more, and a second one
+    // as long as the pace of those matches put the rest of the screen.
+    long before = 0;
+    if (seen.walks > 1)
+        before += namesWalked;
+    if (seen.walks > 2) {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("SELECT count(*) FROM (SELECT descripcion FROM clientes ORDER BY descripcion, clientes "
+                                 "LIMIT %1) AS l WHERE descripcion ILIKE '%' || ? || '%'")
+                      .arg(namesWalked));
+        q.addBindValue(text);
+        EXPECT_TRUE(q.exec() && q.next()) << q.lastError().text().toStdString();
+        const long first = q.value(0).toLongLong();
+        before += namesWalked + (rt::kFirstScreenRows - first) * namesWalked / first
+                  + ((rt::kFirstScreenRows - first) * namesWalked % first != 0);
+    }
+    seen.reached = seen.passed - before;
     return seen;
 }
 
@@ -399,6 +415,9 @@ TEST_F(CustomerBrowseTest, AWrongCostingCostsAtMostTheFirstWalk)
     //   is selective, costed at next to nothing, and it is read right after the first walk (costed
     //   as the whole table's read, it was walked to the list's end);
     // - a text every third name holds: the first walk finds its screen, nothing is costed;
+    // - a quarter of a screen among the first names and the rest just past them: walked on at
+    //   the pace of those matches, and found, before anything is costed (costing a read of a
+    //   screen that near cost more than the walk to it);
     // - a pattern from which the trigram index draws no trigram ("qw_k"), a screen just past the
     //   first walk, none of it in the sample: its read hands on every name and rechecks each, and
     //   is costed so; the walk goes on and finds the screen (costed as the sampled names that hold
@@ -422,6 +441,8 @@ TEST_F(CustomerBrowseTest, AWrongCostingCostsAtMostTheFirstWalk)
          "(n <= 300 AND (hash_numeric(700000 + n) & 15) <> 0) OR n > 5900", " qwk", 0, false},
         {"short words few names hold", "o Qw", "n IN (5101, 5202, 5303)", "o Qwk", 1, true},
         {"every third name", "Qw", "n % 3 = 0", " qwk", 0, false},
+        {"a quarter of a screen among the first names, the rest just past them", "Qw",
+         "(n <= 400 AND n % 16 = 0) OR (n BETWEEN 401 AND 800 AND n % 3 = 0) OR n > 5900", " qwk", 0, false},
         {"a pattern no trigram is drawn from, a screen just past the first walk outside every sample", "qw_k",
          "n BETWEEN 401 AND 540 AND (hash_numeric(700000 + n) & 31) <> 0", " qwxk", 0, true},
         {"a thousand at the list's end", "Qw", "n > 5000", " qwk", kEitherWay, true},
@@ -443,7 +464,7 @@ TEST_F(CustomerBrowseTest, AWrongCostingCostsAtMostTheFirstWalk)
         EXPECT_LE(answer.matchReads, 1);
         const Walks seen = walksOf(database().admin(), kWalked, text);
         EXPECT_EQ(seen.costed, c.costed);
-        EXPECT_LE(seen.walks, 2);
+        EXPECT_LE(seen.walks, 3);
         EXPECT_LE(seen.reached, std::max<long>(kWalked, screenEndInTheList(database().admin(), text)));
     }
 }

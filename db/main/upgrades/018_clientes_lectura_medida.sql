@@ -53,16 +53,16 @@ $$;
 -- order, for the customer browse's first screen to weigh that read against walking on
 -- (customers/customer_dataobjects.cpp), a name walked costing `recorrido` milliseconds as the walk
 -- of the first names measured it. The read's price is taken on this server as it is now too, not
--- from a constant: up to 256 of the sampled names that its index would hand on for the text (those
+-- from a constant: up to 128 of the sampled names that its index would hand on for the text (those
 -- that hold its letter or pair, or every trigram trigramas_de_texto_buscado() draws from it) are
 -- read as the read reads them, fetched and for the trigrams rechecked, and timed: each on a page of
--- its own, what a name costs a read of few names. Then 256 names of the table's first pages, many
--- to a page as a read of many names finds them: what a name costs beside its page. The names the
--- read hands on are counted in the sample, 32 names a sampled name (from the index alone past the
--- first 256, and only as far as the read costs `basta` names walked, beyond which the walk goes no
--- further); the pages they lie on are taken as spread over the table's. A pattern from which no
--- trigram is drawn hands on every name. Each timing is that of the statement less the same
--- statement reading none, so that what any statement costs is not taken 32 times over; the
+-- its own, what a name costs a read of few names. Then the first 128 customers by number, many to a
+-- page: what a name costs beside its page. The names the read hands on are counted in the sample,
+-- 32 names a sampled name (from the index alone past the first 128, and only as far as the read
+-- costs `basta` names walked at the price of names on pages of their own, beyond which the walk
+-- goes no further); the pages they lie on are taken as spread over the table's. A pattern from
+-- which no trigram is drawn hands on every name. Each timing is that of the statement less the
+-- same statement reading none, so that what any statement costs is not taken 32 times over; the
 -- statements are planned once a session, whatever the text, untimed.
 CREATE OR REPLACE FUNCTION lectura_de_clientes_medida_en_la_muestra(texto text, recorrido double precision,
                                                                     basta double precision,
@@ -89,9 +89,9 @@ DECLARE
 BEGIN
     SELECT greatest(c.reltuples, 0) AS filas, c.relpages AS paginas INTO tabla
       FROM pg_catalog.pg_class AS c WHERE c.oid = 'public.clientes'::pg_catalog.regclass;
-    -- the sampled names read first untimed (planned), then none and up to 256, timed
+    -- the sampled names read first untimed (planned), then none and up to 128, timed
     FOR vuelta IN 1 .. 3 LOOP
-        lote := CASE WHEN vuelta = 3 THEN 256 ELSE 0 END;
+        lote := CASE WHEN vuelta = 3 THEN 128 ELSE 0 END;
         desde := pg_catalog.clock_timestamp();
         IF gramas IS NOT NULL THEN   -- the letters index is exact: the read only fetches each name
             SELECT count(*), count(m.descripcion) INTO leidos, hallados
@@ -129,7 +129,7 @@ BEGIN
         ELSE
             SELECT count(*), count(*) FILTER (WHERE gramas IS NOT NULL OR m.descripcion ILIKE '%' || texto || '%')
               INTO leidos, hallados
-              FROM (SELECT c.descripcion FROM public.clientes AS c ORDER BY c.clientes LIMIT 256) AS m;
+              FROM (SELECT c.descripcion FROM public.clientes AS c ORDER BY c.clientes LIMIT 128) AS m;
         END IF;
     END LOOP;
     por_junto := greatest(extract(epoch FROM pg_catalog.clock_timestamp() - desde - sin_leer), 0) * 1000
@@ -137,7 +137,7 @@ BEGIN
     vistos := sueltos;
     IF todos THEN
         vistos := ceil(coalesce(nullif(tabla.filas, 0), (SELECT count(*) FROM public.clientes)) / 32);
-    ELSIF sueltos = 256 THEN   -- more than were read: counted
+    ELSIF sueltos = 128 THEN   -- more than were read: counted, those read among them
         IF gramas IS NOT NULL THEN
             SELECT count(*) INTO vistos
               FROM (SELECT FROM public.clientes AS c
@@ -149,6 +149,7 @@ BEGIN
                     WHERE (hash_numeric(c.clientes) & 31) = 0 AND public.trigramas_de_nombre(c.descripcion) @> trigramas
                     LIMIT ceil(basta * recorrido / greatest(por_suelto, 1e-6) / 32) + 1) AS muestra;
         END IF;
+        vistos := greatest(vistos, sueltos);
     END IF;
     nombres := vistos * 32;
     -- n names spread over p pages lie on p (1 - e^(-n/p)) of them: one each when few, all when many

@@ -49,7 +49,7 @@ QString customerFirstScreenByName(int namesWalked)
     // that may hold it through its index and sorting them, weighed by what each costs in time on
     // this server as it is now (`search`, one row a walk):
     // - the first `namesWalked` names are walked first: a text that many names hold ends there,
-    //   and nothing is costed; one of which they hold a fifth of a screen or more is walked on as
+    //   and nothing is costed; one of which they hold a ninth of a screen or more is walked on as
     //   far as the pace of its matches puts the rest of its screen (kWalksAtThePaceOfTheFirst
     //   walks as long at most), and only then costed;
     // - otherwise that walk's time gives the price of a name walked, and the read is costed in the
@@ -89,8 +89,9 @@ QString customerFirstScreenByName(int namesWalked)
         "WHERE w.minusculas LIKE lower('%' || :texto || '%') LIMIT %3 - cardinality(s.found)) AS keys "
         "OFFSET 0) AS walk "
         "CROSS JOIN LATERAL (SELECT s.walked + s.walk_length AS walked, s.found || walk.keys AS found) AS sofar "
-        // the first walk found a fifth of a screen or more: at its pace the rest lies within four
-        // walks as long, walked before anything is costed (a bounded step, whatever the pace)
+        // the first walk found a ninth of a screen or more: at its pace the rest lies within
+        // kWalksAtThePaceOfTheFirst walks as long, walked before anything is costed (a bounded
+        // step, whatever the pace)
         "CROSS JOIN LATERAL (SELECT s.walked = 0 AND cardinality(sofar.found) * %5 >= %3 AS on_pace) AS paced "
         // costed once, after the first walk and only where it found no screen, at the price per name
         // that walk took (OFFSET 0: the condition gates the costing, where as a condition of the

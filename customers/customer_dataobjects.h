@@ -15,17 +15,20 @@ rt::DataObject ww_clientes();
 // the statement's own planning: whatever the costing then says, no text pays more than this walk
 // for it.
 inline constexpr int kNamesWalked = 20 * rt::kFirstScreenRows;
-// A text of which the first walk found a fifth of a screen or more is walked on, before its read
+// A text of which the first walk found a ninth of a screen or more is walked on, before its read
 // is costed, as far as the pace of those matches puts the rest of its screen: at most this many
 // walks as long as the first. Costing a read whose screen lies that near costs more than the walk
 // to it; and a pace that does not hold costs one bounded step.
-inline constexpr int kWalksAtThePaceOfTheFirst = 4;
+inline constexpr int kWalksAtThePaceOfTheFirst = 8;
 // How much of the read's cost the walk spends before the read answers. All of it would bound
-// either way at twice the cheaper one, but only with the cost known exactly, and the walk is
-// spent for nothing wherever the screen lies past it ("Zy", whose names end the list): half of it
-// spends on such a text half the read, and on a text whose screen lies between half and the
-// whole of the read's cost, half the read more than the walk alone.
-inline constexpr double kShareOfTheReadWalkedFirst = 0.5;
+// either way at twice the cheaper one with that cost known exactly, and the walk is spent for
+// nothing wherever the screen lies past it ("Zy", whose names end the list); the less of it, the
+// more a text whose screen lies just past the walk pays over that walk (half of it: a screen at
+// 0.7 of the read's cost, as the walk priced after a day's edits put one, paid 2.3 times its
+// walk). With both prices measured, three quarters of it: a text whose screen lies past pays 1.75
+// times its read, one whose screen lies between three quarters and the whole of it at most 2.3
+// times its walk.
+inline constexpr double kShareOfTheReadWalkedFirst = 0.75;
 // The statement of the browse's first screen (its text the argument :texto): the same rows in the
 // same order as the whole list's first screen, read the cheaper way for where the matches lie.
 QString customerFirstScreenByName(int namesWalked);

@@ -10,8 +10,8 @@
 --   screen out of them.
 -- The first names are walked first; a text that no screen among them holds has its read costed in
 -- a sample of the names at the price per name that first walk took
--- (lectura_de_clientes_medida_en_la_muestra()), and the walk goes on as far as half what that read
--- costs before the read answers.
+-- (lectura_de_clientes_medida_en_la_muestra()), and the walk goes on as far as three quarters of
+-- what that read costs before the read answers.
 CREATE INDEX IF NOT EXISTS clientes_listado_por_descripcion
     ON clientes (descripcion, clientes, lower(descripcion)) INCLUDE (ruc, telefono, direccion);
 

@@ -316,7 +316,7 @@ Walks walksOf(QSqlDatabase db, int namesWalked, const QString &text)
                                               .replace(QStringLiteral(":texto"), intl::test::sqlLiteral(text))),
              seen);
     // each walk goes past the names of the walks before it, which found no screen: all of them.
-    // A third walk follows a first one that found a fifth of a screen or more, and a second one
+    // A third walk follows a first one that found a ninth of a screen or more, and a second one
     // as long as the pace of those matches put the rest of the screen.
     long before = 0;
     if (seen.walks > 1)
@@ -339,10 +339,10 @@ Walks walksOf(QSqlDatabase db, int namesWalked, const QString &text)
 TEST_F(CustomerBrowseTest, EveryWayToTheFirstScreenListsTheListsFirstScreenReadingTheMatchesOnceAtMost)
 {
     // Names "Aa 00001" on, first in the list's order; those in the ranges end in " qwk". The first
-    // 400 names are walked; where no screen lies among them, the walk goes on as far as half what
-    // the read costs in the customers' sample, and the matches are read only then, once: by their
-    // letters ("Qw"), their trigrams ("qwk"), the common trigrams of short words (" qW"), or every
-    // name, for a pattern from which no trigram is drawn ("q_k"). A walk past the list's end
+    // 400 names are walked; where no screen lies among them, the walk goes on as far as three
+    // quarters of what the read costs in the customers' sample, and the matches are read only
+    // then, once: by their letters ("Qw"), their trigrams ("qwk"), the common trigrams of short
+    // words (" qW"), or every name, for a pattern from which no trigram is drawn ("q_k"). A walk past the list's end
     // answers with what it found. Whatever the sample says, the rows are the plain statement's; a
     // screen within the first walk is the walk's, and no walk passes its screen's last match.
     constexpr int kWalked = 400;
@@ -422,8 +422,8 @@ TEST_F(CustomerBrowseTest, AWrongCostingCostsAtMostTheFirstWalk)
     //   first walk, none of it in the sample: its read hands on every name and rechecks each, and
     //   is costed so; the walk goes on and finds the screen (costed as the sampled names that hold
     //   the pattern, none, it was read at once);
-    // - a text a thousand names at the list's end hold: walked as far as half its read costs at
-    //   this server's pace, no further; which way answers rests on that pace.
+    // - a text a thousand names at the list's end hold: walked as far as three quarters of what
+    //   its read costs at this server's pace, no further; which way answers rests on that pace.
     constexpr int kWalked = 400;
     constexpr int kEitherWay = -2;
     const struct

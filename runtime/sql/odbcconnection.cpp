@@ -214,9 +214,9 @@ bool isTextColumn(int sqlType)
     }
 }
 
-// A text column as the driver's UTF-16, read past QODBC: QODBC decodes it with QString::fromUtf16,
-// which drops a U+FEFF that opens a text. Read in parts as long as the driver has more; none when
-// the text could not be had.
+// A column as the driver's UTF-16 text, read past QODBC: QODBC decodes a text with
+// QString::fromUtf16, which drops a U+FEFF that opens it. Read in parts as long as the driver has
+// more; none when the text could not be had.
 std::optional<std::optional<QString>> driverWideText(SQLHANDLE statement, int column)
 {
     const GetData get = getData();
@@ -285,16 +285,21 @@ public:
                 const ValueType type = source->m_types.at(c);
                 QString shown;
                 std::optional<Value> value;
+                const Reading reading = source->m_readings.at(std::size_t(c));
                 const std::optional<std::optional<QByteArray>> text =
-                    isTemporal(type) ? driverText(statement, c) : std::nullopt;
+                    reading == Reading::Temporal ? driverText(statement, c) : std::nullopt;
                 const std::optional<std::optional<QString>> wideText =
-                    source->m_texts.at(c) ? driverWideText(statement, c) : std::nullopt;
+                    reading == Reading::Text || reading == Reading::Number ? driverWideText(statement, c) : std::nullopt;
                 if (text)
                     value = *text ? exactTemporal(type, **text, &shown) : std::optional<Value>(Value::null(type));
-                else if (wideText)
-                    value = *wideText ? Value(**wideText) : Value::null(type);
-                else
+                else if (!wideText)
                     value = exactValue(type, query.value(c), &shown);
+                else if (!*wideText)
+                    value = Value::null(type);
+                else if (reading == Reading::Text)
+                    value = Value(**wideText);
+                else
+                    value = exactValue(type, QVariant(**wideText), &shown);
                 if (!value)
                     return unreadableValueFailure(source->m_names.at(c), source->m_rows + 1, shown, isTemporal(type));
                 source->m_cells.push_back(std::move(*value));
@@ -332,7 +337,27 @@ private:
         for (int i = 0; i < m_columns; ++i) {
             m_names.append(record.fieldName(i));
             m_types.append(valueTypeOf(record.field(i).typeID()));
-            m_texts.push_back(isTextColumn(record.field(i).typeID()));
+            m_readings.push_back(readingOf(record.field(i).typeID(), m_types.back()));
+        }
+    }
+
+    // How a column's cells are read: past QODBC wherever the driver's text holds the value
+    // exactly, since QODBC, asked for one column, reads every column before it that it has not
+    // read itself again, texts read here included (twice the cost of such a row's texts).
+    enum class Reading { Temporal, Text, Number, ThroughQodbc };
+    static Reading readingOf(int sqlType, ValueType type)
+    {
+        if (isTemporal(type))
+            return Reading::Temporal;
+        if (isTextColumn(sqlType))
+            return Reading::Text;
+        switch (type) {
+        // as QODBC at high precision hands decimals and doubles over: the driver's text
+        case ValueType::Decimal: case ValueType::Double: case ValueType::Integer: case ValueType::Long:
+        case ValueType::Boolean:
+            return Reading::Number;
+        default:
+            return Reading::ThroughQodbc;
         }
     }
 
@@ -341,7 +366,7 @@ private:
     int m_columns = 0;
     QStringList m_names;
     QList<ValueType> m_types;
-    std::vector<bool> m_texts;   // the columns read past QODBC as text
+    std::vector<Reading> m_readings;
     std::vector<Value> m_cells; // row after row
     int m_rows = 0;
     int m_row = -1;

@@ -3,7 +3,10 @@
 #include <QStringDecoder>
 #include <QTimeZone>
 
+#include <bit>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace rt::pgtext {
@@ -208,17 +211,95 @@ ValueType valueType(unsigned int type)
     }
 }
 
+namespace {
+
+bool isContinuation(unsigned char byte)
+{
+    return (byte & 0xC0) == 0x80;
+}
+
+// What is left of a text from its first byte that is no character of well-formed UTF-8: Qt's
+// decoder, stateless so that a sequence cut at the text's end is a replacement character and
+// nothing is carried over to the next text, a U+FEFF where it starts kept.
+QChar *readMalformed(const unsigned char *p, const unsigned char *end, QChar *out)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return utf8.appendToBuffer(out, QByteArrayView(p, end - p));
+}
+
+} // namespace
+
 QChar *readText(const char *text, int length, QChar *out)
 {
-    // stateless: a sequence cut at the text's end is a replacement character, not carried over
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    return utf8.appendToBuffer(out, QByteArrayView(text, length));
+    // Well-formed UTF-8, all the server sends, read here with no decoder: Qt's, the one that
+    // keeps a mark opening a text, costs two to three times this a cell. EF BB BF is U+FEFF like
+    // any character of three bytes, wherever it stands, so a mark that opens a text stays.
+    static_assert(std::endian::native == std::endian::little, "ASCII is widened eight bytes to four 16-bit units a word");
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    const auto *p = reinterpret_cast<const unsigned char *>(text);
+    const auto *const end = p + length;
+    while (p < end) {
+        // most of a text is ASCII: eight bytes at a time while it lasts, then those before the
+        // first that is not
+        if (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            const std::uint64_t high = word & kHighBits;
+            if (high == 0) {
+                // each byte spread to the low half of a 16-bit unit
+                const auto widen = [](std::uint64_t half) {
+                    half = (half | half << 16) & 0x0000FFFF0000FFFFULL;
+                    return (half | half << 8) & 0x00FF00FF00FF00FFULL;
+                };
+                const std::uint64_t units[2] = {widen(word & 0xFFFFFFFFULL), widen(word >> 32)};
+                std::memcpy(out, units, sizeof units);
+                out += 8;
+                p += 8;
+                continue;
+            }
+            for (const unsigned char *ascii = p + std::countr_zero(high) / 8; p < ascii; ++p)
+                *out++ = QChar(char16_t(*p));
+        }
+        const unsigned char lead = *p;
+        const std::ptrdiff_t left = end - p;
+        if (lead < 0x80) {
+            *out++ = QChar(char16_t(lead));
+            ++p;
+            continue;
+        }
+        if (lead >= 0xC2 && lead <= 0xDF && left >= 2 && isContinuation(p[1])) {
+            *out++ = QChar(char16_t(((lead & 0x1F) << 6) | (p[1] & 0x3F)));
+            p += 2;
+            continue;
+        }
+        if (lead >= 0xE0 && lead <= 0xEF && left >= 3 && isContinuation(p[1]) && isContinuation(p[2])) {
+            const char32_t c = char32_t((lead & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F));
+            if (c >= 0x800 && !QChar::isSurrogate(c)) {   // neither written too long nor half a pair
+                *out++ = QChar(char16_t(c));
+                p += 3;
+                continue;
+            }
+        } else if (lead >= 0xF0 && lead <= 0xF4 && left >= 4 && isContinuation(p[1]) && isContinuation(p[2])
+                   && isContinuation(p[3])) {
+            const char32_t c = char32_t((lead & 0x07) << 18 | (p[1] & 0x3F) << 12 | (p[2] & 0x3F) << 6 | (p[3] & 0x3F));
+            if (c >= 0x10000 && c <= QChar::LastValidCodePoint) {
+                *out++ = QChar(QChar::highSurrogate(c));
+                *out++ = QChar(QChar::lowSurrogate(c));
+                p += 4;
+                continue;
+            }
+        }
+        return readMalformed(p, end, out);
+    }
+    return out;
 }
 
 QString readText(const char *text, int length)
 {
     QString s(length, Qt::Uninitialized);
-    s.truncate(readText(text, length, s.data()) - s.constData());
+    const qsizetype read = readText(text, length, s.data()) - s.constData();
+    if (read < length)
+        s.truncate(read);
     return s;
 }
 

@@ -26,7 +26,8 @@ ValueType valueType(unsigned int oid);
 // A text as the server sent it (UTF-8), written into `out`, which has room for `length`
 // characters; gives the end of what was written. Each text is read on its own, and a U+FEFF that
 // opens it is one of its characters: QString::fromUtf8, like a decoder kept from text to text,
-// takes it for a byte-order mark and drops it.
+// takes it for a byte-order mark and drops it. A well-formed text is read without a decoder, at
+// little cost a cell; bytes that are no character as a stateless decoder reads them.
 QChar *readText(const char *text, int length, QChar *out);
 QString readText(const char *text, int length);
 // A column value in text format; null is read with valueType(oid). Dates and timestamps keep

@@ -376,16 +376,22 @@ TEST_F(SchemaUpgrade, AStepAnOpenCustomerListHoldsIsLeftForTheNextRunAndNoClerkW
         update.waitForFinished(10);
     ASSERT_TRUE(waits) << "the update never waited for the customers' table: " << finish(update).err.toStdString();
 
-    // the other clerks read and write the customers meanwhile, within their own time-out
+    // the other clerks read and write the customers all the while the update tries, its waits
+    // and its pauses alike, each within their own time-out
     ClerkSession other(QStringLiteral("clerk_other"), office.name());
-    EXPECT_EQ(other.run(QStringLiteral("SELECT clientes, descripcion FROM clientes WHERE clientes = "
-                                       "(SELECT min(clientes) FROM clientes)")),
-              1)
-        << other.error().toStdString();
-    EXPECT_EQ(other.run(QStringLiteral("UPDATE clientes SET descripcion = descripcion WHERE clientes = "
-                                       "(SELECT min(clientes) FROM clientes)")),
-              1)
-        << other.error().toStdString();
+    int rounds = 0;
+    do {
+        ASSERT_EQ(other.run(QStringLiteral("SELECT clientes, descripcion FROM clientes WHERE clientes = "
+                                           "(SELECT min(clientes) FROM clientes)")),
+                  1)
+            << other.error().toStdString();
+        ASSERT_EQ(other.run(QStringLiteral("UPDATE clientes SET descripcion = descripcion WHERE clientes = "
+                                           "(SELECT min(clientes) FROM clientes)")),
+                  1)
+            << other.error().toStdString();
+        ++rounds;
+    } while (update.state() != QProcess::NotRunning && !deadline.hasExpired());
+    EXPECT_GE(rounds, 1);
 
     const Outcome refused = finish(update, 20000);
     EXPECT_EQ(refused.exitCode, 1) << refused.err.toStdString();

@@ -23,12 +23,11 @@ inline constexpr int kWalksAtThePaceOfTheFirst = 8;
 // How much of the read's cost the walk spends before the read answers. All of it would bound
 // either way at twice the cheaper one with that cost known exactly, and the walk is spent for
 // nothing wherever the screen lies past it ("Zy", whose names end the list); the less of it, the
-// more a text whose screen lies just past the walk pays over that walk (half of it: a screen at
-// 0.7 of the read's cost, as the walk priced after a day's edits put one, paid 2.3 times its
-// walk). With both prices measured, three quarters of it: a text whose screen lies past pays 1.75
-// times its read, one whose screen lies between three quarters and the whole of it at most 2.3
-// times its walk.
-inline constexpr double kShareOfTheReadWalkedFirst = 0.75;
+// more a text whose screen lies just past the walk pays over that walk (three quarters of it: the
+// screens a day's edits put at 0.8 to 0.9 of the read's cost paid walk and read, 2.1 times the
+// walk). With both prices measured, 0.85 of it: a text whose screen lies past pays 1.85 times its
+// read, one whose screen lies between 0.85 and the whole of it at most 2.2 times its walk.
+inline constexpr double kShareOfTheReadWalkedFirst = 0.85;
 // The statement of the browse's first screen (its text the argument :texto): the same rows in the
 // same order as the whole list's first screen, read the cheaper way for where the matches lie.
 QString customerFirstScreenByName(int namesWalked);

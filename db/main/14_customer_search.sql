@@ -10,7 +10,7 @@
 --   screen out of them.
 -- The first names are walked first; a text that no screen among them holds has its read costed in
 -- a sample of the names at the price per name that first walk took
--- (lectura_de_clientes_medida_en_la_muestra()), and the walk goes on as far as three quarters of
+-- (lectura_de_clientes_medida_en_la_muestra()), and the walk goes on as far as 0.85 of
 -- what that read costs before the read answers.
 CREATE INDEX IF NOT EXISTS clientes_listado_por_descripcion
     ON clientes (descripcion, clientes, lower(descripcion)) INCLUDE (ruc, telefono, direccion);
@@ -112,103 +112,86 @@ CREATE INDEX IF NOT EXISTS clientes_gramas_de_la_muestra ON clientes USING gin (
 -- order, for the customer browse's first screen to weigh that read against walking on
 -- (customers/customer_dataobjects.cpp), a name walked costing `recorrido` milliseconds as the walk
 -- of the first names measured it. The read's price is taken on this server as it is now too, not
--- from a constant: up to 128 of the sampled names that its index would hand on for the text (those
--- that hold its letter or pair, or every trigram trigramas_de_texto_buscado() draws from it) are
--- read as the read reads them, fetched and for the trigrams rechecked, and timed: each on a page of
--- its own, what a name costs a read of few names. Then the first 128 customers by number, many to a
--- page: what a name costs beside its page. The names the read hands on are counted in the sample,
--- 32 names a sampled name (from the index alone past the first 128, and only as far as the read
--- costs `basta` names walked at the price of names on pages of their own, beyond which the walk
--- goes no further); the pages they lie on are taken as spread over the table's. A pattern from
--- which no trigram is drawn hands on every name. Each timing is that of the statement less the
--- same statement reading none, so that what any statement costs is not taken 32 times over; the
--- statements are planned once a session, whatever the text, untimed.
+-- from a constant: the first 128 customers by number, many to a page, are read as the read reads
+-- its names, fetched and rechecked, and timed: what a name costs beside its page (customers
+-- numbered together were entered together, and lie together). Then the sampled names that its
+-- index would hand on for the text (those that hold its letter or pair, or every trigram
+-- trigramas_de_texto_buscado() draws from it), in one pass over the sample's index: the first 128
+-- read alike and timed, each on a page of its own, what a name costs a read of few names; the
+-- rest counted, 32 names a sampled name, only as far as the read costs `basta` names walked at the
+-- price of names beside their page, the least a name read costs: a count cut there prices the read
+-- at `basta` at least, past which the walk goes no further, whatever the rest. The pages the
+-- read's names lie on are taken as spread over the table's. A pattern from which no trigram is
+-- drawn hands on every name. Each pass is opened, and its first name read, before the
+-- clock starts, so that what any statement costs is not taken for a name's price; the statements
+-- are planned once a session, whatever the text.
 CREATE OR REPLACE FUNCTION lectura_de_clientes_medida_en_la_muestra(texto text, recorrido double precision,
                                                                     basta double precision,
                                                                     OUT nombres double precision,
                                                                     OUT lectura double precision)
     LANGUAGE plpgsql VOLATILE STRICT PARALLEL SAFE
     SET plan_cache_mode = force_generic_plan
+    SET cursor_tuple_fraction = 1   -- each pass is read to its end, or as far as its names are counted
 AS $$
 DECLARE
     gramas text[] := public.gramas_de_texto_buscado(texto);
     trigramas text[] := CASE WHEN gramas IS NULL THEN public.trigramas_de_texto_buscado(texto) END;
     todos boolean := coalesce(cardinality(trigramas) = 0, false);   -- no trigram: every name is handed on
+    patron text := '%' || texto || '%';
     tabla record;
-    lote bigint;
+    nombres_leidos refcursor;
     desde timestamptz;
-    sin_leer interval;
     leidos bigint;
-    hallados bigint;               -- read only so that each name is rechecked, as the read does
     sueltos bigint := 0;           -- sampled names read, each on its own page
     por_suelto double precision;   -- milliseconds each
     por_junto double precision;    -- milliseconds a name of the first pages
     paginas double precision;      -- pages of the table the read's names lie on, for each name
-    vistos bigint;
+    vistos bigint := 0;
 BEGIN
     SELECT greatest(c.reltuples, 0) AS filas, c.relpages AS paginas INTO tabla
       FROM pg_catalog.pg_class AS c WHERE c.oid = 'public.clientes'::pg_catalog.regclass;
-    -- the sampled names read first untimed (planned), then none and up to 128, timed
-    FOR vuelta IN 1 .. 3 LOOP
-        lote := CASE WHEN vuelta = 3 THEN 128 ELSE 0 END;
-        desde := pg_catalog.clock_timestamp();
-        IF gramas IS NOT NULL THEN   -- the letters index is exact: the read only fetches each name
-            SELECT count(*), count(m.descripcion) INTO leidos, hallados
-              FROM (SELECT c.descripcion FROM public.clientes AS c
-                    WHERE (hash_numeric(c.clientes) & 31) = 0 AND public.gramas_de_texto(lower(c.descripcion)) @> gramas
-                    LIMIT lote) AS m;
-        ELSIF NOT todos THEN
-            SELECT count(*), count(*) FILTER (WHERE m.descripcion ILIKE '%' || texto || '%') INTO leidos, hallados
-              FROM (SELECT c.descripcion FROM public.clientes AS c
-                    WHERE (hash_numeric(c.clientes) & 31) = 0 AND public.trigramas_de_nombre(c.descripcion) @> trigramas
-                    LIMIT lote) AS m;
-        END IF;
-        IF vuelta = 2 THEN
-            sin_leer := pg_catalog.clock_timestamp() - desde;
-        END IF;
-    END LOOP;
-    sueltos := coalesce(leidos, 0);
-    por_suelto := greatest(extract(epoch FROM pg_catalog.clock_timestamp() - desde - sin_leer), 0) * 1000
-                  / greatest(sueltos, 1);
-    IF sueltos = 0 AND NOT todos THEN   -- the read hands on no name the sample holds
-        nombres := 0;
-        lectura := 0;
-        RETURN;
-    END IF;
-    -- then the first customers by number, as a read finds names that lie together: customers
-    -- numbered together were entered together, and lie together (a table in another order gives
-    -- names apart, and the price of names on pages of their own)
-    FOR vuelta IN 1 .. 3 LOOP
-        desde := pg_catalog.clock_timestamp();
-        IF vuelta < 3 THEN
-            SELECT count(*), count(*) FILTER (WHERE gramas IS NOT NULL OR m.descripcion ILIKE '%' || texto || '%')
-              INTO leidos, hallados
-              FROM (SELECT c.descripcion FROM public.clientes AS c ORDER BY c.clientes LIMIT 0) AS m;
-            sin_leer := pg_catalog.clock_timestamp() - desde;
-        ELSE
-            SELECT count(*), count(*) FILTER (WHERE gramas IS NOT NULL OR m.descripcion ILIKE '%' || texto || '%')
-              INTO leidos, hallados
-              FROM (SELECT c.descripcion FROM public.clientes AS c ORDER BY c.clientes LIMIT 128) AS m;
-        END IF;
-    END LOOP;
-    por_junto := greatest(extract(epoch FROM pg_catalog.clock_timestamp() - desde - sin_leer), 0) * 1000
-                 / greatest(leidos, 1);
-    vistos := sueltos;
+    -- the first customers by number, each rechecked as the read rechecks the names it is handed
+    OPEN nombres_leidos NO SCROLL FOR
+        SELECT gramas IS NOT NULL OR c.descripcion ILIKE patron, c.descripcion < texto
+        FROM public.clientes AS c ORDER BY c.clientes LIMIT 129;
+    MOVE FORWARD 1 FROM nombres_leidos;
+    desde := pg_catalog.clock_timestamp();
+    MOVE FORWARD 128 FROM nombres_leidos;
+    GET DIAGNOSTICS leidos = ROW_COUNT;
+    por_junto := extract(epoch FROM pg_catalog.clock_timestamp() - desde) * 1000 / greatest(leidos, 1);
+    CLOSE nombres_leidos;
     IF todos THEN
         vistos := ceil(coalesce(nullif(tabla.filas, 0), (SELECT count(*) FROM public.clientes)) / 32);
-    ELSIF sueltos = 128 THEN   -- more than were read: counted, those read among them
-        IF gramas IS NOT NULL THEN
-            SELECT count(*) INTO vistos
-              FROM (SELECT FROM public.clientes AS c
-                    WHERE (hash_numeric(c.clientes) & 31) = 0 AND public.gramas_de_texto(lower(c.descripcion)) @> gramas
-                    LIMIT ceil(basta * recorrido / greatest(por_suelto, 1e-6) / 32) + 1) AS muestra;
+    ELSE
+        IF gramas IS NOT NULL THEN   -- the letters index is exact: the read only fetches each name
+            OPEN nombres_leidos NO SCROLL FOR
+                SELECT c.descripcion < texto FROM public.clientes AS c
+                WHERE (hash_numeric(c.clientes) & 31) = 0 AND public.gramas_de_texto(lower(c.descripcion)) @> gramas;
         ELSE
-            SELECT count(*) INTO vistos
-              FROM (SELECT FROM public.clientes AS c
-                    WHERE (hash_numeric(c.clientes) & 31) = 0 AND public.trigramas_de_nombre(c.descripcion) @> trigramas
-                    LIMIT ceil(basta * recorrido / greatest(por_suelto, 1e-6) / 32) + 1) AS muestra;
+            OPEN nombres_leidos NO SCROLL FOR
+                SELECT c.descripcion ILIKE patron, c.descripcion < texto FROM public.clientes AS c
+                WHERE (hash_numeric(c.clientes) & 31) = 0 AND public.trigramas_de_nombre(c.descripcion) @> trigramas;
         END IF;
-        vistos := greatest(vistos, sueltos);
+        MOVE FORWARD 1 FROM nombres_leidos;
+        GET DIAGNOSTICS vistos = ROW_COUNT;
+        IF vistos = 0 THEN   -- the read hands on no name the sample holds
+            CLOSE nombres_leidos;
+            nombres := 0;
+            lectura := 0;
+            RETURN;
+        END IF;
+        desde := pg_catalog.clock_timestamp();
+        MOVE FORWARD 128 FROM nombres_leidos;
+        GET DIAGNOSTICS sueltos = ROW_COUNT;
+        por_suelto := extract(epoch FROM pg_catalog.clock_timestamp() - desde) * 1000 / greatest(sueltos, 1);
+        vistos := vistos + sueltos;
+        IF sueltos = 128 THEN   -- more than were timed: counted
+            MOVE FORWARD least(ceil(basta * recorrido / greatest(por_junto, 1e-6) / 32), 2147483647)::integer
+                FROM nombres_leidos;
+            GET DIAGNOSTICS leidos = ROW_COUNT;
+            vistos := vistos + leidos;
+        END IF;
+        CLOSE nombres_leidos;
     END IF;
     nombres := vistos * 32;
     -- n names spread over p pages lie on p (1 - e^(-n/p)) of them: one each when few, all when many

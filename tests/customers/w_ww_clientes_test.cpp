@@ -258,15 +258,29 @@ FirstScreenAnswer firstScreenWalking(QSqlDatabase db, int namesWalked, const QSt
     return answer;
 }
 
+// What the costing says of the read of `text`: the names it hands on, and its cost in names walked
+// at `walked` milliseconds a name, counted only as far as that cost reaches `enough`.
+struct Costing
+{
+    double names = 0;
+    double read = 0;
+};
+Costing costingOf(QSqlDatabase db, const QString &text, double walked, double enough)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT nombres, lectura FROM public.lectura_de_clientes_medida_en_la_muestra(?, ?, ?)"));
+    q.addBindValue(text);
+    q.addBindValue(walked);
+    q.addBindValue(enough);
+    EXPECT_TRUE(q.exec() && q.next()) << q.lastError().text().toStdString();
+    return {q.value(0).toDouble(), q.value(1).toDouble()};
+}
+
 // How many names the read of `text` would hand on, as the customers' sample counts them: 32 for
 // each sampled name its index hands on.
 long namesTheSampleCosts(QSqlDatabase db, const QString &text)
 {
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT nombres FROM public.lectura_de_clientes_medida_en_la_muestra(?, 0.001, 1e12)"));
-    q.addBindValue(text);
-    EXPECT_TRUE(q.exec() && q.next()) << q.lastError().text().toStdString();
-    return long(q.value(0).toDouble());
+    return long(costingOf(db, text, 0.001, 1e12).names);
 }
 
 // Where in the list's order the walk finds the first screen of `text`: the place of its screen's
@@ -422,7 +436,7 @@ TEST_F(CustomerBrowseTest, AWrongCostingCostsAtMostTheFirstWalk)
     //   first walk, none of it in the sample: its read hands on every name and rechecks each, and
     //   is costed so; the walk goes on and finds the screen (costed as the sampled names that hold
     //   the pattern, none, it was read at once);
-    // - a text a thousand names at the list's end hold: walked as far as three quarters of what
+    // - a text a thousand names at the list's end hold: walked as far as 0.85 of what
     //   its read costs at this server's pace, no further; which way answers rests on that pace.
     constexpr int kWalked = 400;
     constexpr int kEitherWay = -2;
@@ -523,6 +537,30 @@ TEST_F(CustomerBrowseTest, TheSampleCountsAsReadEveryNameTheTrigramIndexHandsOnF
     admin(QStringLiteral("RESET enable_seqscan"));
     admin(QStringLiteral("RESET work_mem"));
     admin(QStringLiteral("DROP TABLE nombres"));
+}
+
+TEST_F(CustomerBrowseTest, AReadOfManyNamesCountedOnlySoFarIsPricedAtLeastAsFarAsTheWalkMayGo)
+{
+    // 20,000 names, one in two of them holding "qwk": some 300 sampled names for its read to hand
+    // on. The sample is counted only as far as the read costs what the walk may spend (`basta`);
+    // a read whose count stops there must be priced at that at least, or the walk stops short of
+    // a screen that lies well within what the read really costs. (Counted as far as the read cost
+    // that much at the price of names on pages of their own, and priced at that of names that lie
+    // many to a page, such a read was priced at a fraction of what the walk may spend.)
+    admin(QStringLiteral("INSERT INTO clientes (clientes, descripcion, nombres, estado) SELECT 700000 + n, "
+                         "'Aa ' || lpad(n::text, 5, '0') || CASE WHEN n % 2 = 0 THEN ' qwk' ELSE '' END, 'Qzx', 'A' "
+                         "FROM generate_series(1, 20000) n"));
+    admin(QStringLiteral("ANALYZE clientes"));
+    constexpr double kWalkedMs = 0.001;
+    for (const QString &text : {QStringLiteral("Qw"), QStringLiteral("qwk"), QStringLiteral(" qW")}) {
+        SCOPED_TRACE(text.toStdString());
+        const Costing whole = costingOf(database().admin(), text, kWalkedMs, 1e12);
+        ASSERT_GT(whole.names, 5000);
+        // a quarter of it: whatever this server's pace between the two, the count stops short
+        const double enough = whole.read / 4;
+        const Costing cut = costingOf(database().admin(), text, kWalkedMs, enough);
+        EXPECT_GE(cut.read, enough);
+    }
 }
 
 TEST_F(CustomerBrowseTest, TheReadIsCostedByTheNamesAsTheyAreNowForTheOfficeStaffToo)

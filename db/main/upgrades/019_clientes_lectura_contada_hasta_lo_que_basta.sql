@@ -1,0 +1,102 @@
+-- The customer browse's costing of a read counts the sampled names the read hands on as far as the
+-- read costs what the walk may spend at the least a name read costs, so that a count cut there
+-- prices the read at that at least; before, the count was cut where the read cost that much at
+-- the price of names on pages of their own, and the read then priced at that of names that lie
+-- many to a page: a read of tens of thousands of names was priced at a fraction of its cost, and
+-- the walk stopped short of screens that lay well within it. The sampled names are timed and
+-- counted in one pass over the sample's index, and both timings leave out what opening a
+-- statement costs without running it once more to read none.
+
+-- What reading every name that may hold a searched text costs, in names walked through the list's
+-- order, for the customer browse's first screen to weigh that read against walking on
+-- (customers/customer_dataobjects.cpp), a name walked costing `recorrido` milliseconds as the walk
+-- of the first names measured it. The read's price is taken on this server as it is now too, not
+-- from a constant: the first 128 customers by number, many to a page, are read as the read reads
+-- its names, fetched and rechecked, and timed: what a name costs beside its page (customers
+-- numbered together were entered together, and lie together). Then the sampled names that its
+-- index would hand on for the text (those that hold its letter or pair, or every trigram
+-- trigramas_de_texto_buscado() draws from it), in one pass over the sample's index: the first 128
+-- read alike and timed, each on a page of its own, what a name costs a read of few names; the
+-- rest counted, 32 names a sampled name, only as far as the read costs `basta` names walked at the
+-- price of names beside their page, the least a name read costs: a count cut there prices the read
+-- at `basta` at least, past which the walk goes no further, whatever the rest. The pages the
+-- read's names lie on are taken as spread over the table's. A pattern from which no trigram is
+-- drawn hands on every name. Each pass is opened, and its first name read, before the
+-- clock starts, so that what any statement costs is not taken for a name's price; the statements
+-- are planned once a session, whatever the text.
+CREATE OR REPLACE FUNCTION lectura_de_clientes_medida_en_la_muestra(texto text, recorrido double precision,
+                                                                    basta double precision,
+                                                                    OUT nombres double precision,
+                                                                    OUT lectura double precision)
+    LANGUAGE plpgsql VOLATILE STRICT PARALLEL SAFE
+    SET plan_cache_mode = force_generic_plan
+    SET cursor_tuple_fraction = 1   -- each pass is read to its end, or as far as its names are counted
+AS $$
+DECLARE
+    gramas text[] := public.gramas_de_texto_buscado(texto);
+    trigramas text[] := CASE WHEN gramas IS NULL THEN public.trigramas_de_texto_buscado(texto) END;
+    todos boolean := coalesce(cardinality(trigramas) = 0, false);   -- no trigram: every name is handed on
+    patron text := '%' || texto || '%';
+    tabla record;
+    nombres_leidos refcursor;
+    desde timestamptz;
+    leidos bigint;
+    sueltos bigint := 0;           -- sampled names read, each on its own page
+    por_suelto double precision;   -- milliseconds each
+    por_junto double precision;    -- milliseconds a name of the first pages
+    paginas double precision;      -- pages of the table the read's names lie on, for each name
+    vistos bigint := 0;
+BEGIN
+    SELECT greatest(c.reltuples, 0) AS filas, c.relpages AS paginas INTO tabla
+      FROM pg_catalog.pg_class AS c WHERE c.oid = 'public.clientes'::pg_catalog.regclass;
+    -- the first customers by number, each rechecked as the read rechecks the names it is handed
+    OPEN nombres_leidos NO SCROLL FOR
+        SELECT gramas IS NOT NULL OR c.descripcion ILIKE patron, c.descripcion < texto
+        FROM public.clientes AS c ORDER BY c.clientes LIMIT 129;
+    MOVE FORWARD 1 FROM nombres_leidos;
+    desde := pg_catalog.clock_timestamp();
+    MOVE FORWARD 128 FROM nombres_leidos;
+    GET DIAGNOSTICS leidos = ROW_COUNT;
+    por_junto := extract(epoch FROM pg_catalog.clock_timestamp() - desde) * 1000 / greatest(leidos, 1);
+    CLOSE nombres_leidos;
+    IF todos THEN
+        vistos := ceil(coalesce(nullif(tabla.filas, 0), (SELECT count(*) FROM public.clientes)) / 32);
+    ELSE
+        IF gramas IS NOT NULL THEN   -- the letters index is exact: the read only fetches each name
+            OPEN nombres_leidos NO SCROLL FOR
+                SELECT c.descripcion < texto FROM public.clientes AS c
+                WHERE (hash_numeric(c.clientes) & 31) = 0 AND public.gramas_de_texto(lower(c.descripcion)) @> gramas;
+        ELSE
+            OPEN nombres_leidos NO SCROLL FOR
+                SELECT c.descripcion ILIKE patron, c.descripcion < texto FROM public.clientes AS c
+                WHERE (hash_numeric(c.clientes) & 31) = 0 AND public.trigramas_de_nombre(c.descripcion) @> trigramas;
+        END IF;
+        MOVE FORWARD 1 FROM nombres_leidos;
+        GET DIAGNOSTICS vistos = ROW_COUNT;
+        IF vistos = 0 THEN   -- the read hands on no name the sample holds
+            CLOSE nombres_leidos;
+            nombres := 0;
+            lectura := 0;
+            RETURN;
+        END IF;
+        desde := pg_catalog.clock_timestamp();
+        MOVE FORWARD 128 FROM nombres_leidos;
+        GET DIAGNOSTICS sueltos = ROW_COUNT;
+        por_suelto := extract(epoch FROM pg_catalog.clock_timestamp() - desde) * 1000 / greatest(sueltos, 1);
+        vistos := vistos + sueltos;
+        IF sueltos = 128 THEN   -- more than were timed: counted
+            MOVE FORWARD least(ceil(basta * recorrido / greatest(por_junto, 1e-6) / 32), 2147483647)::integer
+                FROM nombres_leidos;
+            GET DIAGNOSTICS leidos = ROW_COUNT;
+            vistos := vistos + leidos;
+        END IF;
+        CLOSE nombres_leidos;
+    END IF;
+    nombres := vistos * 32;
+    -- n names spread over p pages lie on p (1 - e^(-n/p)) of them: one each when few, all when many
+    paginas := CASE WHEN todos OR tabla.paginas = 0 THEN CASE WHEN todos THEN 0 ELSE 1 END
+                    ELSE tabla.paginas / nombres * (1 - exp(-nombres / tabla.paginas)) END;
+    lectura := nombres * (greatest(por_junto, 0) + greatest(coalesce(por_suelto, 0) - por_junto, 0) * paginas)
+               / recorrido;
+END
+$$;

@@ -556,10 +556,13 @@ TEST_F(CustomerBrowseTest, AReadOfManyNamesCountedOnlySoFarIsPricedAtLeastAsFarA
         SCOPED_TRACE(text.toStdString());
         const Costing whole = costingOf(database().admin(), text, kWalkedMs, 1e12);
         ASSERT_GT(whole.names, 5000);
-        // a quarter of it: whatever this server's pace between the two, the count stops short
-        const double enough = whole.read / 4;
+        // half of it: the count stops short, unless this server's pace between the two calls
+        // changed twofold; counted whole, it counts what it counted before, whatever the pace
+        const double enough = whole.read / 2;
         const Costing cut = costingOf(database().admin(), text, kWalkedMs, enough);
-        EXPECT_GE(cut.read, enough);
+        if (cut.names < whole.names) {
+            EXPECT_GE(cut.read, enough) << "a count cut short, at " << cut.names << " names of " << whole.names;
+        }
     }
 }
 

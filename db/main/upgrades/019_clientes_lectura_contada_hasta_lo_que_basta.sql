@@ -3,9 +3,9 @@
 -- prices the read at that at least; before, the count was cut where the read cost that much at
 -- the price of names on pages of their own, and the read then priced at that of names that lie
 -- many to a page: a read of tens of thousands of names was priced at a fraction of its cost, and
--- the walk stopped short of screens that lay well within it. The sampled names are timed and
--- counted in one pass over the sample's index, and both timings leave out what opening a
--- statement costs without running it once more to read none.
+-- the walk stopped short of screens that lay well within it. The sampled names are counted in a
+-- pass that reads no column (rechecking each of them cost more than fetching it), and both
+-- timings leave out what opening a statement costs without running it once more to read none.
 
 -- What reading every name that may hold a searched text costs, in names walked through the list's
 -- order, for the customer browse's first screen to weigh that read against walking on
@@ -15,15 +15,15 @@
 -- its names, fetched and rechecked, and timed: what a name costs beside its page (customers
 -- numbered together were entered together, and lie together). Then the sampled names that its
 -- index would hand on for the text (those that hold its letter or pair, or every trigram
--- trigramas_de_texto_buscado() draws from it), in one pass over the sample's index: the first 128
--- read alike and timed, each on a page of its own, what a name costs a read of few names; the
--- rest counted, 32 names a sampled name, only as far as the read costs `basta` names walked at the
--- price of names beside their page, the least a name read costs: a count cut there prices the read
--- at `basta` at least, past which the walk goes no further, whatever the rest. The pages the
--- read's names lie on are taken as spread over the table's. A pattern from which no trigram is
--- drawn hands on every name. Each pass is opened, and its first name read, before the
--- clock starts, so that what any statement costs is not taken for a name's price; the statements
--- are planned once a session, whatever the text.
+-- trigramas_de_texto_buscado() draws from it): the first 128 read alike and timed, each on a page
+-- of its own, what a name costs a read of few names; then all of them counted, 32 names a sampled
+-- name, in a pass that reads no column (rechecking a name costs more than fetching it), only as
+-- far as the read costs `basta` names walked at the price of names beside their page, the least a
+-- name read costs: a count cut there prices the read at `basta` at least, past which the walk goes
+-- no further, whatever the rest. The pages the read's names lie on are taken as spread over the
+-- table's. A pattern from which no trigram is drawn hands on every name. Each timed pass is
+-- opened, and its first name read, before the clock starts, so that what any statement costs is
+-- not taken for a name's price; the statements are planned once a session, whatever the text.
 CREATE OR REPLACE FUNCTION lectura_de_clientes_medida_en_la_muestra(texto text, recorrido double precision,
                                                                     basta double precision,
                                                                     OUT nombres double precision,
@@ -62,14 +62,17 @@ BEGIN
     IF todos THEN
         vistos := ceil(coalesce(nullif(tabla.filas, 0), (SELECT count(*) FROM public.clientes)) / 32);
     ELSE
+        -- the first sampled names, read as the read reads them
         IF gramas IS NOT NULL THEN   -- the letters index is exact: the read only fetches each name
             OPEN nombres_leidos NO SCROLL FOR
                 SELECT c.descripcion < texto FROM public.clientes AS c
-                WHERE (hash_numeric(c.clientes) & 31) = 0 AND public.gramas_de_texto(lower(c.descripcion)) @> gramas;
+                WHERE (hash_numeric(c.clientes) & 31) = 0 AND public.gramas_de_texto(lower(c.descripcion)) @> gramas
+                LIMIT 129;
         ELSE
             OPEN nombres_leidos NO SCROLL FOR
                 SELECT c.descripcion ILIKE patron, c.descripcion < texto FROM public.clientes AS c
-                WHERE (hash_numeric(c.clientes) & 31) = 0 AND public.trigramas_de_nombre(c.descripcion) @> trigramas;
+                WHERE (hash_numeric(c.clientes) & 31) = 0 AND public.trigramas_de_nombre(c.descripcion) @> trigramas
+                LIMIT 129;
         END IF;
         MOVE FORWARD 1 FROM nombres_leidos;
         GET DIAGNOSTICS vistos = ROW_COUNT;
@@ -84,13 +87,22 @@ BEGIN
         GET DIAGNOSTICS sueltos = ROW_COUNT;
         por_suelto := extract(epoch FROM pg_catalog.clock_timestamp() - desde) * 1000 / greatest(sueltos, 1);
         vistos := vistos + sueltos;
-        IF sueltos = 128 THEN   -- more than were timed: counted
-            MOVE FORWARD least(ceil(basta * recorrido / greatest(por_junto, 1e-6) / 32), 2147483647)::integer
-                FROM nombres_leidos;
-            GET DIAGNOSTICS leidos = ROW_COUNT;
-            vistos := vistos + leidos;
-        END IF;
         CLOSE nombres_leidos;
+        IF sueltos = 128 THEN   -- more than were timed: counted again from the first, reading no column
+            IF gramas IS NOT NULL THEN
+                OPEN nombres_leidos NO SCROLL FOR
+                    SELECT FROM public.clientes AS c
+                    WHERE (hash_numeric(c.clientes) & 31) = 0 AND public.gramas_de_texto(lower(c.descripcion)) @> gramas;
+            ELSE
+                OPEN nombres_leidos NO SCROLL FOR
+                    SELECT FROM public.clientes AS c
+                    WHERE (hash_numeric(c.clientes) & 31) = 0 AND public.trigramas_de_nombre(c.descripcion) @> trigramas;
+            END IF;
+            MOVE FORWARD least(vistos + ceil(basta * recorrido / greatest(por_junto, 1e-6) / 32), 2147483647)::integer
+                FROM nombres_leidos;
+            GET DIAGNOSTICS vistos = ROW_COUNT;
+            CLOSE nombres_leidos;
+        END IF;
     END IF;
     nombres := vistos * 32;
     -- n names spread over p pages lie on p (1 - e^(-n/p)) of them: one each when few, all when many

@@ -106,9 +106,8 @@ BEGIN
     END IF;
     nombres := vistos * 32;
     -- n names spread over p pages lie on p (1 - e^(-n/p)) of them: one each when few, all when many
-    paginas := CASE WHEN todos OR tabla.paginas = 0 THEN CASE WHEN todos THEN 0 ELSE 1 END
+    paginas := CASE WHEN todos THEN 0 WHEN tabla.paginas = 0 THEN 1
                     ELSE tabla.paginas / nombres * (1 - exp(-nombres / tabla.paginas)) END;
-    lectura := nombres * (greatest(por_junto, 0) + greatest(coalesce(por_suelto, 0) - por_junto, 0) * paginas)
-               / recorrido;
+    lectura := nombres * (por_junto + greatest(coalesce(por_suelto, 0) - por_junto, 0) * paginas) / recorrido;
 END
 $$;

@@ -49,9 +49,9 @@ QString customerFirstScreenByName(int namesWalked)
     // that may hold it through its index and sorting them, weighed by what each costs in time on
     // this server as it is now (`search`, one row a walk):
     // - the first `namesWalked` names are walked first: a text that many names hold ends there,
-    //   and nothing is costed; one of which they hold a ninth of a screen or more is walked on as
-    //   far as the pace of its matches puts the rest of its screen (kWalksAtThePaceOfTheFirst
-    //   walks as long at most), and only then costed;
+    //   and nothing is costed; one of which they hold a ninth of a screen or more is walked on
+    //   half as far again as the pace of its matches puts the rest of its screen (kReachOfThePace;
+    //   kWalksAtThePaceOfTheFirst walks as long at most), and only then costed;
     // - otherwise that walk's time gives the price of a name walked, and the read is costed in the
     //   customers' sample at that price (lectura_de_clientes_medida_en_la_muestra(), which times
     //   the read of the sampled names the index would hand on): the index builds its answer for
@@ -90,8 +90,8 @@ QString customerFirstScreenByName(int namesWalked)
         "OFFSET 0) AS walk "
         "CROSS JOIN LATERAL (SELECT s.walked + s.walk_length AS walked, s.found || walk.keys AS found) AS sofar "
         // the first walk found a ninth of a screen or more: at its pace the rest lies within
-        // kWalksAtThePaceOfTheFirst walks as long, walked before anything is costed (a bounded
-        // step, whatever the pace)
+        // kWalksAtThePaceOfTheFirst walks as long, walked (kReachOfThePace times as far, within
+        // those walks) before anything is costed (a bounded step, whatever the pace)
         "CROSS JOIN LATERAL (SELECT s.walked = 0 AND cardinality(sofar.found) * %5 >= %3 AS on_pace) AS paced "
         // costed once, after the first walk and only where it found no screen, at the price per name
         // that walk took (OFFSET 0: the condition gates the costing, where as a condition of the
@@ -105,12 +105,14 @@ QString customerFirstScreenByName(int namesWalked)
         "WHERE s.lead IS NULL AND cardinality(sofar.found) < %3 AND NOT paced.on_pace OFFSET 0) AS c ON true "
         "CROSS JOIN LATERAL (SELECT CASE WHEN NOT paced.on_pace THEN coalesce(s.lead, c.lead, 0) END AS lead) AS costed "
         "CROSS JOIN LATERAL (SELECT costed.lead, CASE WHEN paced.on_pace "
-        "THEN ceil((%3 - cardinality(sofar.found)) * sofar.walked / cardinality(sofar.found)::numeric)::bigint "
+        "THEN least(ceil(%6 * (%3 - cardinality(sofar.found)) * sofar.walked / cardinality(sofar.found)::numeric), "
+        "%7 * sofar.walked)::bigint "
         "ELSE greatest(ceil(costed.lead - sofar.walked), 1)::bigint END AS walk_length) AS next "
         "WHERE s.answer IS NULL), "
         "chosen AS MATERIALIZED (SELECT answer, found FROM search WHERE answer IS NOT NULL)")
                              .arg(QString::number(kShareOfTheReadWalkedFirst), QString::number(namesWalked), screen, kListOrder,
-                                  QString::number(kWalksAtThePaceOfTheFirst + 1));
+                                  QString::number(kWalksAtThePaceOfTheFirst + 1), QString::number(kReachOfThePace),
+                                  QString::number(kWalksAtThePaceOfTheFirst));
     return QStringLiteral(
                "WITH RECURSIVE %1 "
                "(SELECT public.clientes.clientes, public.clientes.descripcion, public.clientes.ruc, "

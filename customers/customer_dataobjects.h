@@ -20,6 +20,11 @@ inline constexpr int kNamesWalked = 20 * rt::kFirstScreenRows;
 // walks as long as the first. Costing a read whose screen lies that near costs more than the walk
 // to it; and a pace that does not hold costs one bounded step.
 inline constexpr int kWalksAtThePaceOfTheFirst = 8;
+// How far that walk goes beside where the pace puts the rest of the screen, within those walks: a
+// pace taken from a dozen or a few dozen matches is off by a fifth to a third either way, and a walk
+// that stops short of the screen pays the costing and one walk more, over every name walked before
+// it; one that would go past the screen stops at its last match, for nothing more.
+inline constexpr double kReachOfThePace = 1.5;
 // How much of the read's cost the walk spends before the read answers. All of it would bound
 // either way at twice the cheaper one with that cost known exactly, and the walk is spent for
 // nothing wherever the screen lies past it ("Zy", whose names end the list); the less of it, the

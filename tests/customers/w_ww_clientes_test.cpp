@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -331,7 +332,8 @@ Walks walksOf(QSqlDatabase db, int namesWalked, const QString &text)
              seen);
     // each walk goes past the names of the walks before it, which found no screen: all of them.
     // A third walk follows a first one that found a ninth of a screen or more, and a second one
-    // as long as the pace of those matches put the rest of the screen.
+    // kReachOfThePace times as long as the pace of those matches put the rest of the screen,
+    // kWalksAtThePaceOfTheFirst first walks at most.
     long before = 0;
     if (seen.walks > 1)
         before += namesWalked;
@@ -343,8 +345,9 @@ Walks walksOf(QSqlDatabase db, int namesWalked, const QString &text)
         q.addBindValue(text);
         EXPECT_TRUE(q.exec() && q.next()) << q.lastError().text().toStdString();
         const long first = q.value(0).toLongLong();
-        before += namesWalked + (rt::kFirstScreenRows - first) * namesWalked / first
-                  + ((rt::kFirstScreenRows - first) * namesWalked % first != 0);
+        // multiplied before it is divided, as the statement does it: exact wherever it is whole
+        const double reach = kReachOfThePace * double(rt::kFirstScreenRows - first) * namesWalked / first;
+        before += namesWalked + std::min(long(std::ceil(reach)), long(kWalksAtThePaceOfTheFirst) * namesWalked);
     }
     seen.reached = seen.passed - before;
     return seen;
@@ -432,6 +435,9 @@ TEST_F(CustomerBrowseTest, AWrongCostingCostsAtMostTheFirstWalk)
     // - a quarter of a screen among the first names and the rest just past them: walked on at
     //   the pace of those matches, and found, before anything is costed (costing a read of a
     //   screen that near cost more than the walk to it);
+    // - a quarter of a screen among the first names and the rest a little sparser after them, the
+    //   screen's last match a fifth past where their pace puts it: found by that walk too (walked
+    //   only as far as the pace, it stopped short, and the text paid the costing and a walk more);
     // - a pattern from which the trigram index draws no trigram ("qw_k"), a screen just past the
     //   first walk, none of it in the sample: its read hands on every name and rechecks each, and
     //   is costed so; the walk goes on and finds the screen (costed as the sampled names that hold
@@ -457,6 +463,8 @@ TEST_F(CustomerBrowseTest, AWrongCostingCostsAtMostTheFirstWalk)
         {"every third name", "Qw", "n % 3 = 0", " qwk", 0, false},
         {"a quarter of a screen among the first names, the rest just past them", "Qw",
          "(n <= 400 AND n % 16 = 0) OR (n BETWEEN 401 AND 800 AND n % 3 = 0) OR n > 5900", " qwk", 0, false},
+        {"a quarter of a screen among the first names, the rest a little past their pace", "Qw",
+         "(n <= 400 AND n % 16 = 0) OR (n BETWEEN 401 AND 2000 AND n % 20 = 0) OR n > 5900", " qwk", 0, false},
         {"a pattern no trigram is drawn from, a screen just past the first walk outside every sample", "qw_k",
          "n BETWEEN 401 AND 540 AND (hash_numeric(700000 + n) & 31) <> 0", " qwxk", 0, true},
         {"a thousand at the list's end", "Qw", "n > 5000", " qwk", kEitherWay, true},

@@ -60,6 +60,11 @@ QString customerFirstScreenByName(int namesWalked)
     //   stops at the screen's last match, so a long one costs nothing more where the screen lies
     //   early), and only then is the text read, at once and sorted as it is read, as the plain
     //   read is. A text the sample shows few names hold is read right after the first walk.
+    // - the sample is counted only as far as the read costs what was walked: where the names the
+    //   costing times already price the read past that, the walk goes on as far as that price
+    //   says, and only where it reaches that far without the screen is the read costed again, its
+    //   sample counted as far as the walk may go (counting thousands of sampled names costs
+    //   milliseconds, more than the walk to a screen a few thousand names on).
     // Both prices are measured, neither taken from a constant: a slower machine, or pages the
     // table's edits left to be fetched beside the index, cost the walk what it really takes.
     // A walk goes on past the names walked before it (OFFSET: a name passed costs about half a
@@ -72,14 +77,16 @@ QString customerFirstScreenByName(int namesWalked)
         "WHERE c.oid = 'public.clientes'::pg_catalog.regclass), "
         "listed AS MATERIALIZED (SELECT count(*) AS names FROM public.clientes), "
         // a walk: the names it walks, how many the walks walked before it, the matches they found,
-        // the way that answered (2 the names walked, 3 the matches read), when the walks began, and
-        // how far they go before the read answers, once costed
-        "search (walk_length, walked, found, answer, started, lead) AS ("
-        "SELECT %2::bigint, 0::bigint, ARRAY[]::numeric[], NULL::int, clock_timestamp(), NULL::double precision "
+        // the way that answered (2 the names walked, 3 the matches read), when the walks began, how
+        // far they go before the read is costed again or answers, the price of a name walked, and
+        // whether the read's cost is settled (its sampled names counted as far as the walk may go)
+        "search (walk_length, walked, found, answer, started, lead, price, settled) AS ("
+        "SELECT %2::bigint, 0::bigint, ARRAY[]::numeric[], NULL::int, clock_timestamp(), NULL::double precision, "
+        "NULL::double precision, false "
         "UNION ALL SELECT next.walk_length, sofar.walked, sofar.found, "
         "CASE WHEN cardinality(sofar.found) = %3 THEN 2 "
         "WHEN sofar.walked >= (SELECT names FROM counted) AND sofar.walked >= (SELECT names FROM listed) THEN 2 "
-        "WHEN sofar.walked >= next.lead THEN 3 END, s.started, next.lead "
+        "WHEN costed.settled AND sofar.walked >= next.lead THEN 3 END, s.started, next.lead, costed.price, costed.settled "
         "FROM search AS s "
         // OFFSET 0: the walk runs once, not once for each use of its keys. The index holds each
         // name lower-cased, as ILIKE lower-cases both sides before it compares them: LIKE on that
@@ -93,17 +100,24 @@ QString customerFirstScreenByName(int namesWalked)
         // kWalksAtThePaceOfTheFirst walks as long, walked (kReachOfThePace times as far, within
         // those walks) before anything is costed (a bounded step, whatever the pace)
         "CROSS JOIN LATERAL (SELECT s.walked = 0 AND cardinality(sofar.found) * %5 >= %3 AS on_pace) AS paced "
-        // costed once, after the first walk and only where it found no screen, at the price per name
-        // that walk took (OFFSET 0: the condition gates the costing, where as a condition of the
-        // join it would be weighed after the costing ran, and the clock is read after the walk)
-        "LEFT JOIN LATERAL (SELECT %1 * m.lectura AS lead "
-        "FROM (SELECT greatest(extract(epoch FROM clock_timestamp() - s.started) * 1000, 0.001) / sofar.walked "
-        "AS walked_price) AS p "
+        // costed after the first walk (or the one at its pace) where it found no screen, at the price
+        // per name the walks took, its sampled names counted only as far as the read costs what was
+        // walked: a read that costs more is walked toward first, and counted as far as the walk may
+        // go only where the walk reaches that far (OFFSET 0: the condition gates the costing, where
+        // as a condition of the join it would be weighed after the costing ran, and the clock is
+        // read after the walk)
+        "LEFT JOIN LATERAL (SELECT %1 * m.lectura AS lead, p.walked_price AS price, "
+        "s.lead IS NOT NULL OR m.lectura < b.basta AS settled "
+        "FROM (SELECT coalesce(s.price, greatest(extract(epoch FROM clock_timestamp() - s.started) * 1000, 0.001) "
+        "/ sofar.walked) AS walked_price) AS p "
         // a table never counted: its sample is counted whole
-        "CROSS JOIN LATERAL public.lectura_de_clientes_medida_en_la_muestra(:texto, p.walked_price, "
-        "coalesce(nullif((SELECT names FROM counted), 0), 1e12) / %1) AS m "
-        "WHERE s.lead IS NULL AND cardinality(sofar.found) < %3 AND NOT paced.on_pace OFFSET 0) AS c ON true "
-        "CROSS JOIN LATERAL (SELECT CASE WHEN NOT paced.on_pace THEN coalesce(s.lead, c.lead, 0) END AS lead) AS costed "
+        "CROSS JOIN LATERAL (SELECT CASE WHEN s.lead IS NULL THEN sofar.walked "
+        "ELSE coalesce(nullif((SELECT names FROM counted), 0), 1e12) END / %1 AS basta) AS b "
+        "CROSS JOIN LATERAL public.lectura_de_clientes_medida_en_la_muestra(:texto, p.walked_price, b.basta) AS m "
+        "WHERE cardinality(sofar.found) < %3 AND NOT paced.on_pace "
+        "AND (s.lead IS NULL OR (NOT s.settled AND sofar.walked >= s.lead)) OFFSET 0) AS c ON true "
+        "CROSS JOIN LATERAL (SELECT CASE WHEN NOT paced.on_pace THEN coalesce(c.lead, s.lead, 0) END AS lead, "
+        "coalesce(c.price, s.price) AS price, coalesce(c.settled, s.settled) AS settled) AS costed "
         "CROSS JOIN LATERAL (SELECT costed.lead, CASE WHEN paced.on_pace "
         "THEN least(ceil(%6 * (%3 - cardinality(sofar.found)) * sofar.walked / cardinality(sofar.found)::numeric), "
         "%7 * sofar.walked)::bigint "

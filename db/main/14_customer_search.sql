@@ -121,7 +121,10 @@ CREATE INDEX IF NOT EXISTS clientes_gramas_de_la_muestra ON clientes USING gin (
 -- name, in a pass that reads no column (rechecking a name costs more than fetching it), only as
 -- far as the read costs `basta` names walked at the price of names beside their page, the least a
 -- name read costs: a count cut there prices the read at `basta` at least, past which the walk goes
--- no further, whatever the rest. The pages the read's names lie on are taken as spread over the
+-- no further, whatever the rest; where the 128 timed already price it past `basta`, nothing is
+-- counted (the index builds its whole answer again for a count, a millisecond or more for a
+-- common trigram, and more once the day's edits leave the sampled names' pages to be fetched for
+-- it). The pages the read's names lie on are taken as spread over the
 -- table's. A pattern from which no trigram is drawn hands on every name. Each timed pass is
 -- opened, and its first name read, before the clock starts, so that what any statement costs is
 -- not taken for a name's price; the statements are planned once a session, whatever the text.
@@ -189,7 +192,9 @@ BEGIN
         por_suelto := extract(epoch FROM pg_catalog.clock_timestamp() - desde) * 1000 / greatest(sueltos, 1);
         vistos := vistos + sueltos;
         CLOSE nombres_leidos;
-        IF sueltos = 128 THEN   -- more than were timed: counted again from the first, reading no column
+        -- more than were timed, and those alone price the read below `basta` even at the least a
+        -- name read costs: counted again from the first, reading no column
+        IF sueltos = 128 AND vistos * 32 * por_junto < basta * recorrido THEN
             IF gramas IS NOT NULL THEN
                 OPEN nombres_leidos NO SCROLL FOR
                     SELECT FROM public.clientes AS c

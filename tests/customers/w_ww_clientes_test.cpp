@@ -298,59 +298,54 @@ long screenEndInTheList(QSqlDatabase db, const QString &text)
     return q.value(0).toLongLong();
 }
 
-// What the walks of the list's order passed (the names their index gave, those a walk went past
-// counted too) and in how many walks, how far into the list they reached, and whether the read
-// was costed, in a first screen's analyzed plan.
+// How many walks of the list's order ran, how far into the list they reached, and whether the
+// read was costed, in a first screen's analyzed plan. A plan gives the rows of a node as their mean
+// over its runs, to the unit: `reached` may be off by half a name for each walk.
 struct Walks
 {
-    long passed = 0;
     long walks = 0;
     long reached = 0;
     bool costed = false;
 };
 
+bool walksTheList(const QJsonObject &node)
+{
+    return node.value(QStringLiteral("Index Name")).toString() == QLatin1String("clientes_listado_por_descripcion");
+}
+
 void addWalks(const QJsonObject &node, Walks &seen)
 {
     const double loops = node.value(QStringLiteral("Actual Loops")).toDouble();
-    if (node.value(QStringLiteral("Index Name")).toString() == QLatin1String("clientes_listado_por_descripcion")) {
-        seen.passed += long(node.value(QStringLiteral("Actual Rows")).toDouble() * loops);
+    const QJsonArray children = node.value(QStringLiteral("Plans")).toArray();
+    // each walk goes past the names of the walks before it: the names it walks are those its
+    // bound (OFFSET and LIMIT) hands on from the index, the walks one after the other
+    if (node.value(QStringLiteral("Node Type")).toString() == QLatin1String("Limit") && children.size() == 1
+        && walksTheList(children.first().toObject())) {
+        seen.reached += std::lround(node.value(QStringLiteral("Actual Rows")).toDouble() * loops);
         seen.walks += long(loops);
     }
     if (node.value(QStringLiteral("Function Name")).toString() == QLatin1String("lectura_de_clientes_medida_en_la_muestra")
         && loops > 0)
         seen.costed = true;
-    for (const QJsonValue child : node.value(QStringLiteral("Plans")).toArray())
+    for (const QJsonValue child : children)
         addWalks(child.toObject(), seen);
 }
 
-// What the walks of the first screen of `text` passed, and whether its read was costed, as run.
+// What the walks of the first screen of `text` walked, and whether its read was costed, as run.
 Walks walksOf(QSqlDatabase db, int namesWalked, const QString &text)
 {
     Walks seen;
     addWalks(intl::test::analyzedPlan(db, customerFirstScreenByName(namesWalked)
                                               .replace(QStringLiteral(":texto"), intl::test::sqlLiteral(text))),
              seen);
-    // each walk goes past the names of the walks before it, which found no screen: all of them.
-    // A third walk follows a first one that found a ninth of a screen or more, and a second one
-    // kReachOfThePace times as long as the pace of those matches put the rest of the screen,
-    // kWalksAtThePaceOfTheFirst first walks at most.
-    long before = 0;
-    if (seen.walks > 1)
-        before += namesWalked;
-    if (seen.walks > 2) {
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("SELECT count(*) FROM (SELECT descripcion FROM clientes ORDER BY descripcion, clientes "
-                                 "LIMIT %1) AS l WHERE descripcion ILIKE '%' || ? || '%'")
-                      .arg(namesWalked));
-        q.addBindValue(text);
-        EXPECT_TRUE(q.exec() && q.next()) << q.lastError().text().toStdString();
-        const long first = q.value(0).toLongLong();
-        // multiplied before it is divided, as the statement does it: exact wherever it is whole
-        const double reach = kReachOfThePace * double(rt::kFirstScreenRows - first) * namesWalked / first;
-        before += namesWalked + std::min(long(std::ceil(reach)), long(kWalksAtThePaceOfTheFirst) * namesWalked);
-    }
-    seen.reached = seen.passed - before;
     return seen;
+}
+
+// The furthest the walks may reach for a text whose screen's last match is `screenEnd` names into
+// the list: the first walk, or that match, give or take the plan's rounding.
+long furthestWalk(const Walks &seen, int namesWalked, long screenEnd)
+{
+    return std::max<long>(namesWalked, screenEnd) + seen.walks / 2;
 }
 
 TEST_F(CustomerBrowseTest, EveryWayToTheFirstScreenListsTheListsFirstScreenReadingTheMatchesOnceAtMost)
@@ -415,7 +410,8 @@ TEST_F(CustomerBrowseTest, EveryWayToTheFirstScreenListsTheListsFirstScreenReadi
                 EXPECT_EQ(answer.part, 0);
             }
             EXPECT_LE(answer.matchReads, 1);
-            EXPECT_LE(walksOf(database().admin(), kWalked, text).reached, std::max<long>(kWalked, screenEnd));
+            const Walks seen = walksOf(database().admin(), kWalked, text);
+            EXPECT_LE(seen.reached, furthestWalk(seen, kWalked, screenEnd));
         }
     }
 }
@@ -486,8 +482,55 @@ TEST_F(CustomerBrowseTest, AWrongCostingCostsAtMostTheFirstWalk)
         EXPECT_LE(answer.matchReads, 1);
         const Walks seen = walksOf(database().admin(), kWalked, text);
         EXPECT_EQ(seen.costed, c.costed);
-        EXPECT_LE(seen.walks, 3);
-        EXPECT_LE(seen.reached, std::max<long>(kWalked, screenEndInTheList(database().admin(), text)));
+        // the first, one at its pace, one after each costing
+        EXPECT_LE(seen.walks, 4);
+        EXPECT_LE(seen.reached, furthestWalk(seen, kWalked, screenEndInTheList(database().admin(), text)));
+    }
+}
+
+TEST_F(CustomerBrowseTest, TheSampleIsCountedOnlyWhereTheWalkReachesWhatItsTimedNamesPrice)
+{
+    // 6,000 names "Aa 00001" on, those after the first 400 ending in " qwk": some 175 sampled names
+    // for the read to hand on, more than the costing times. The first 400 names are walked and hold
+    // none; the names the costing times already price the read well past the walk to its screen,
+    // the hundred names after them: the walk goes on and finds it, and the sample's index is read
+    // once, for the names timed, not again to count the rest. (Counted as far as the whole list's
+    // walk at every costing, a text whose screen lay a few thousand names on paid that count: the
+    // index's whole answer built again and, after a day's edits, every counted name's page fetched.)
+    constexpr int kWalked = 400;
+    admin(QStringLiteral("INSERT INTO clientes (clientes, descripcion, nombres, estado) SELECT 700000 + n, "
+                         "'Aa ' || lpad(n::text, 5, '0') || CASE WHEN n > 400 THEN ' qwk' ELSE '' END, 'Qzx', 'A' "
+                         "FROM generate_series(1, 6000) n"));
+    admin(QStringLiteral("ANALYZE clientes"));
+    ASSERT_GT(count(QStringLiteral("SELECT count(*) FROM clientes WHERE descripcion LIKE '%qwk' "
+                                   "AND (hash_numeric(clientes) & 31) = 0")),
+              150);
+    for (const QString &text : {QStringLiteral("qwk"), QStringLiteral("Qw")}) {
+        SCOPED_TRACE(text.toStdString());
+        QSqlDatabase db = database().admin();
+        // the scans of the sample's indexes this session has not yet reported, which it reports
+        // only between transactions: within one, what the search adds is its own
+        const auto sampleScans = [&db] {
+            QSqlQuery scans(db);
+            EXPECT_TRUE(scans.exec(QStringLiteral(
+                            "SELECT pg_stat_get_xact_numscans('public.clientes_trigramas_de_la_muestra'::regclass) "
+                            "+ pg_stat_get_xact_numscans('public.clientes_gramas_de_la_muestra'::regclass)"))
+                        && scans.next())
+                << scans.lastError().text().toStdString();
+            return scans.value(0).toLongLong();
+        };
+        ASSERT_TRUE(db.transaction());
+        const long long before = sampleScans();
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.prepare(customerFirstScreenByName(kWalked))) << q.lastError().text().toStdString();
+        q.bindValue(QStringLiteral(":texto"), text);
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        QList<long> codes;
+        while (q.next())
+            codes << q.value(0).toLongLong();
+        EXPECT_EQ(sampleScans() - before, 1);
+        db.rollback();
+        EXPECT_EQ(codes, plainFirstScreen(db, text));
     }
 }
 

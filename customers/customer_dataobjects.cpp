@@ -63,8 +63,9 @@ QString customerFirstScreenByName(int namesWalked)
     // - the sample is counted only as far as the read costs what was walked: where the names the
     //   costing times already price the read past that, the walk goes on as far as that price
     //   says, and only where it reaches that far without the screen is the read costed again, its
-    //   sample counted as far as the walk may go (counting thousands of sampled names costs
-    //   milliseconds, more than the walk to a screen a few thousand names on).
+    //   sample counted as far as the walk may go at the prices the first costing timed (counting
+    //   thousands of sampled names costs milliseconds, more than the walk to a screen a few
+    //   thousand names on).
     // Both prices are measured, neither taken from a constant: a slower machine, or pages the
     // table's edits left to be fetched beside the index, cost the walk what it really takes.
     // A walk goes on past the names walked before it (OFFSET: a name passed costs about half a
@@ -79,14 +80,16 @@ QString customerFirstScreenByName(int namesWalked)
         // a walk: the names it walks, how many the walks walked before it, the matches they found,
         // the way that answered (2 the names walked, 3 the matches read), when the walks began, how
         // far they go before the read is costed again or answers, the price of a name walked, and
-        // whether the read's cost is settled (its sampled names counted as far as the walk may go)
-        "search (walk_length, walked, found, answer, started, lead, price, settled) AS ("
+        // whether the read's cost is settled (its sampled names counted as far as the walk may go),
+        // and the prices of a name read that the costing timed, beside its page and on its own
+        "search (walk_length, walked, found, answer, started, lead, price, settled, dense, sparse) AS ("
         "SELECT %2::bigint, 0::bigint, ARRAY[]::numeric[], NULL::int, clock_timestamp(), NULL::double precision, "
-        "NULL::double precision, false "
+        "NULL::double precision, false, NULL::double precision, NULL::double precision "
         "UNION ALL SELECT next.walk_length, sofar.walked, sofar.found, "
         "CASE WHEN cardinality(sofar.found) = %3 THEN 2 "
         "WHEN sofar.walked >= (SELECT names FROM counted) AND sofar.walked >= (SELECT names FROM listed) THEN 2 "
-        "WHEN costed.settled AND sofar.walked >= next.lead THEN 3 END, s.started, next.lead, costed.price, costed.settled "
+        "WHEN costed.settled AND sofar.walked >= next.lead THEN 3 END, s.started, next.lead, costed.price, costed.settled, "
+        "costed.dense, costed.sparse "
         "FROM search AS s "
         // OFFSET 0: the walk runs once, not once for each use of its keys. The index holds each
         // name lower-cased, as ILIKE lower-cases both sides before it compares them: LIKE on that
@@ -107,17 +110,20 @@ QString customerFirstScreenByName(int namesWalked)
         // as a condition of the join it would be weighed after the costing ran, and the clock is
         // read after the walk)
         "LEFT JOIN LATERAL (SELECT %1 * m.lectura AS lead, p.walked_price AS price, "
-        "s.lead IS NOT NULL OR m.lectura < b.basta AS settled "
+        "s.lead IS NOT NULL OR m.lectura < b.basta AS settled, m.por_junto AS dense, m.por_suelto AS sparse "
         "FROM (SELECT coalesce(s.price, greatest(extract(epoch FROM clock_timestamp() - s.started) * 1000, 0.001) "
         "/ sofar.walked) AS walked_price) AS p "
         // a table never counted: its sample is counted whole
         "CROSS JOIN LATERAL (SELECT CASE WHEN s.lead IS NULL THEN sofar.walked "
         "ELSE coalesce(nullif((SELECT names FROM counted), 0), 1e12) END / %1 AS basta) AS b "
-        "CROSS JOIN LATERAL public.lectura_de_clientes_medida_en_la_muestra(:texto, p.walked_price, b.basta) AS m "
+        // costed again, it only counts, at the prices it timed the first time
+        "CROSS JOIN LATERAL public.lectura_de_clientes_medida_en_la_muestra(:texto, p.walked_price, b.basta, "
+        "s.dense, s.sparse) AS m "
         "WHERE cardinality(sofar.found) < %3 AND NOT paced.on_pace "
         "AND (s.lead IS NULL OR (NOT s.settled AND sofar.walked >= s.lead)) OFFSET 0) AS c ON true "
         "CROSS JOIN LATERAL (SELECT CASE WHEN NOT paced.on_pace THEN coalesce(c.lead, s.lead, 0) END AS lead, "
-        "coalesce(c.price, s.price) AS price, coalesce(c.settled, s.settled) AS settled) AS costed "
+        "coalesce(c.price, s.price) AS price, coalesce(c.settled, s.settled) AS settled, "
+        "coalesce(c.dense, s.dense) AS dense, coalesce(c.sparse, s.sparse) AS sparse) AS costed "
         "CROSS JOIN LATERAL (SELECT costed.lead, CASE WHEN paced.on_pace "
         "THEN least(ceil(%6 * (%3 - cardinality(sofar.found)) * sofar.walked / cardinality(sofar.found)::numeric), "
         "%7 * sofar.walked)::bigint "

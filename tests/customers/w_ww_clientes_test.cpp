@@ -269,7 +269,7 @@ struct Costing
 Costing costingOf(QSqlDatabase db, const QString &text, double walked, double enough)
 {
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT nombres, lectura FROM public.lectura_de_clientes_medida_en_la_muestra(?, ?, ?)"));
+    q.prepare(QStringLiteral("SELECT nombres, lectura FROM public.lectura_de_clientes_medida_en_la_muestra(?, ?, ?, NULL, NULL)"));
     q.addBindValue(text);
     q.addBindValue(walked);
     q.addBindValue(enough);
@@ -306,6 +306,7 @@ struct Walks
     long walks = 0;
     long reached = 0;
     bool costed = false;
+    long costings = 0;
 };
 
 bool walksTheList(const QJsonObject &node)
@@ -325,8 +326,10 @@ void addWalks(const QJsonObject &node, Walks &seen)
         seen.walks += long(loops);
     }
     if (node.value(QStringLiteral("Function Name")).toString() == QLatin1String("lectura_de_clientes_medida_en_la_muestra")
-        && loops > 0)
+        && loops > 0) {
         seen.costed = true;
+        seen.costings += long(loops);
+    }
     for (const QJsonValue child : children)
         addWalks(child.toObject(), seen);
 }
@@ -488,6 +491,18 @@ TEST_F(CustomerBrowseTest, AWrongCostingCostsAtMostTheFirstWalk)
     }
 }
 
+// The scans of the sample's indexes that this session has not yet reported, which it reports only
+// between transactions: within one, what a search adds is its own.
+long long sampleIndexScans(QSqlDatabase db)
+{
+    QSqlQuery scans(db);
+    EXPECT_TRUE(scans.exec(QStringLiteral("SELECT pg_stat_get_xact_numscans('public.clientes_trigramas_de_la_muestra'::regclass) "
+                                          "+ pg_stat_get_xact_numscans('public.clientes_gramas_de_la_muestra'::regclass)"))
+                && scans.next())
+        << scans.lastError().text().toStdString();
+    return scans.value(0).toLongLong();
+}
+
 TEST_F(CustomerBrowseTest, TheSampleIsCountedOnlyWhereTheWalkReachesWhatItsTimedNamesPrice)
 {
     // 6,000 names "Aa 00001" on, those after the first 400 ending in " qwk": some 175 sampled names
@@ -508,19 +523,8 @@ TEST_F(CustomerBrowseTest, TheSampleIsCountedOnlyWhereTheWalkReachesWhatItsTimed
     for (const QString &text : {QStringLiteral("qwk"), QStringLiteral("Qw")}) {
         SCOPED_TRACE(text.toStdString());
         QSqlDatabase db = database().admin();
-        // the scans of the sample's indexes this session has not yet reported, which it reports
-        // only between transactions: within one, what the search adds is its own
-        const auto sampleScans = [&db] {
-            QSqlQuery scans(db);
-            EXPECT_TRUE(scans.exec(QStringLiteral(
-                            "SELECT pg_stat_get_xact_numscans('public.clientes_trigramas_de_la_muestra'::regclass) "
-                            "+ pg_stat_get_xact_numscans('public.clientes_gramas_de_la_muestra'::regclass)"))
-                        && scans.next())
-                << scans.lastError().text().toStdString();
-            return scans.value(0).toLongLong();
-        };
         ASSERT_TRUE(db.transaction());
-        const long long before = sampleScans();
+        const long long before = sampleIndexScans(db);
         QSqlQuery q(db);
         ASSERT_TRUE(q.prepare(customerFirstScreenByName(kWalked))) << q.lastError().text().toStdString();
         q.bindValue(QStringLiteral(":texto"), text);
@@ -528,9 +532,34 @@ TEST_F(CustomerBrowseTest, TheSampleIsCountedOnlyWhereTheWalkReachesWhatItsTimed
         QList<long> codes;
         while (q.next())
             codes << q.value(0).toLongLong();
-        EXPECT_EQ(sampleScans() - before, 1);
+        EXPECT_EQ(sampleIndexScans(db) - before, 1);
         db.rollback();
         EXPECT_EQ(codes, plainFirstScreen(db, text));
+    }
+}
+
+TEST_F(CustomerBrowseTest, AReadCostedAgainOnlyCountsItsSample)
+{
+    // 120,000 names "Aa 000001" on, the last 5,000 ending in " qwk": some 150 sampled names for
+    // the read to hand on. The first costing prices the read by the 128 names it times, and the
+    // walk goes as far as that price says, nowhere near the screen; costed again there, the read
+    // is counted at the prices the first costing timed: the sample's index is read once a costing.
+    // (Timed again, it built the index's whole answer a third time, milliseconds for a text of
+    // common trigrams.)
+    constexpr int kWalked = 400;
+    admin(QStringLiteral("INSERT INTO clientes (clientes, descripcion, nombres, estado) SELECT 700000 + n, "
+                         "'Aa ' || lpad(n::text, 6, '0') || CASE WHEN n > 115000 THEN ' qwk' ELSE '' END, 'Qzx', 'A' "
+                         "FROM generate_series(1, 120000) n"));
+    admin(QStringLiteral("ANALYZE clientes"));
+    for (const QString &text : {QStringLiteral("qwk"), QStringLiteral("Qw")}) {
+        SCOPED_TRACE(text.toStdString());
+        QSqlDatabase db = database().admin();
+        ASSERT_TRUE(db.transaction());
+        const long long before = sampleIndexScans(db);
+        const Walks seen = walksOf(db, kWalked, text);
+        EXPECT_EQ(sampleIndexScans(db) - before, seen.costings);
+        db.rollback();
+        EXPECT_GE(seen.costings, 1);
     }
 }
 

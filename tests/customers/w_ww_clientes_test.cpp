@@ -503,6 +503,24 @@ long long sampleIndexScans(QSqlDatabase db)
     return scans.value(0).toLongLong();
 }
 
+// One run of the first screen of `text`, in a transaction of its own: what its walks did and how
+// many times it read the sample's indexes.
+struct SampleScans
+{
+    Walks seen;
+    long long scans = 0;
+};
+SampleScans sampleScansOf(QSqlDatabase db, int namesWalked, const QString &text)
+{
+    SampleScans run;
+    EXPECT_TRUE(db.transaction());
+    const long long before = sampleIndexScans(db);
+    run.seen = walksOf(db, namesWalked, text);
+    run.scans = sampleIndexScans(db) - before;
+    db.rollback();
+    return run;
+}
+
 TEST_F(CustomerBrowseTest, TheSampleIsCountedOnlyWhereTheWalkReachesWhatItsTimedNamesPrice)
 {
     // 6,000 names "Aa 00001" on, those after the first 400 ending in " qwk": some 175 sampled names
@@ -522,19 +540,8 @@ TEST_F(CustomerBrowseTest, TheSampleIsCountedOnlyWhereTheWalkReachesWhatItsTimed
               150);
     for (const QString &text : {QStringLiteral("qwk"), QStringLiteral("Qw")}) {
         SCOPED_TRACE(text.toStdString());
-        QSqlDatabase db = database().admin();
-        ASSERT_TRUE(db.transaction());
-        const long long before = sampleIndexScans(db);
-        QSqlQuery q(db);
-        ASSERT_TRUE(q.prepare(customerFirstScreenByName(kWalked))) << q.lastError().text().toStdString();
-        q.bindValue(QStringLiteral(":texto"), text);
-        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
-        QList<long> codes;
-        while (q.next())
-            codes << q.value(0).toLongLong();
-        EXPECT_EQ(sampleIndexScans(db) - before, 1);
-        db.rollback();
-        EXPECT_EQ(codes, plainFirstScreen(db, text));
+        EXPECT_EQ(sampleScansOf(database().admin(), kWalked, text).scans, 1);
+        EXPECT_EQ(firstScreenWalking(database().admin(), kWalked, text).codes, plainFirstScreen(database().admin(), text));
     }
 }
 
@@ -553,13 +560,9 @@ TEST_F(CustomerBrowseTest, AReadCostedAgainOnlyCountsItsSample)
     admin(QStringLiteral("ANALYZE clientes"));
     for (const QString &text : {QStringLiteral("qwk"), QStringLiteral("Qw")}) {
         SCOPED_TRACE(text.toStdString());
-        QSqlDatabase db = database().admin();
-        ASSERT_TRUE(db.transaction());
-        const long long before = sampleIndexScans(db);
-        const Walks seen = walksOf(db, kWalked, text);
-        EXPECT_EQ(sampleIndexScans(db) - before, seen.costings);
-        db.rollback();
-        EXPECT_GE(seen.costings, 1);
+        const SampleScans run = sampleScansOf(database().admin(), kWalked, text);
+        EXPECT_GE(run.seen.costings, 1);
+        EXPECT_EQ(run.scans, run.seen.costings);
     }
 }
 

@@ -228,6 +228,18 @@ BEGIN
 END
 $$;
 
+-- The same costing as the program before this one calls it, timing every time: a workstation left
+-- open while the database is updated goes on searching until it closes (at its next login it is
+-- refused and told to update itself).
+CREATE OR REPLACE FUNCTION lectura_de_clientes_medida_en_la_muestra(texto text, recorrido double precision,
+                                                                    basta double precision,
+                                                                    OUT nombres double precision,
+                                                                    OUT lectura double precision)
+    LANGUAGE sql VOLATILE PARALLEL SAFE
+AS $$
+    SELECT m.nombres, m.lectura FROM public.lectura_de_clientes_medida_en_la_muestra(texto, recorrido, basta, NULL, NULL) AS m
+$$;
+
 -- Searches by contained text go from one letter (most rows) to a whole name (a few rows): a plan
 -- kept for the statement fits one or the other, never both, and the runtime keeps its statements
 -- prepared. Each execution is planned for its own text.

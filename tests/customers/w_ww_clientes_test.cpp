@@ -667,6 +667,11 @@ TEST_F(CustomerBrowseTest, TheReadIsCostedByTheNamesAsTheyAreNowForTheOfficeStaf
     EXPECT_LT(owners, holding * 2);
     admin(QStringLiteral("SET ROLE \"%1\"").arg(intl::test::PgServer::fromEnvironment().staffUser));
     EXPECT_EQ(namesTheSampleCosts(database().admin(), QStringLiteral("Qw")), owners);
+    // and as the program before this one calls it, on a workstation left open through an update
+    EXPECT_EQ(scalar(QStringLiteral("SELECT nombres FROM public.lectura_de_clientes_medida_en_la_muestra(?, 0.001, 1e12)"),
+                     {QStringLiteral("Qw")})
+                  .toLongLong(),
+              owners);
     const FirstScreenAnswer answer = firstScreenWalking(database().admin(), 400, QStringLiteral("Qw"));
     EXPECT_EQ(answer.codes, plainFirstScreen(database().admin(), QStringLiteral("Qw")));
     admin(QStringLiteral("RESET ROLE"));

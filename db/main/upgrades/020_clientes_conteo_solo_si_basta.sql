@@ -2,12 +2,11 @@
 -- the 128 it timed do not already price the read past what the walk may spend (`basta`): the
 -- browse first costs a read with what was walked so far, walks toward that price, and counts as far
 -- as the walk may go only where the walk reaches it, at the prices the first costing timed, which
--- the function now gives back and takes (its arguments and results change: the old one is dropped).
+-- the function now gives back and takes (a function of its own, beside which the one the program
+-- before this one calls stays, as that costing, for a workstation left open through the update).
 -- Before, every costing counted as far as the whole list's walk, a pass that builds the index's
 -- whole answer again and fetches the names' pages after a day's edits (5 ms and more for a text of
 -- common trigrams whose screen a walk finds a few thousand names on).
-
-DROP FUNCTION IF EXISTS lectura_de_clientes_medida_en_la_muestra(text, double precision, double precision);
 
 -- What reading every name that may hold a searched text costs, in names walked through the list's
 -- order, for the customer browse's first screen to weigh that read against walking on
@@ -127,4 +126,16 @@ BEGIN
                     ELSE tabla.paginas / nombres * (1 - exp(-nombres / tabla.paginas)) END;
     lectura := nombres * (por_junto + greatest(coalesce(por_suelto, 0) - por_junto, 0) * paginas) / recorrido;
 END
+$$;
+
+-- The same costing as the program before this one calls it, timing every time: a workstation left
+-- open while the database is updated goes on searching until it closes (at its next login it is
+-- refused and told to update itself).
+CREATE OR REPLACE FUNCTION lectura_de_clientes_medida_en_la_muestra(texto text, recorrido double precision,
+                                                                    basta double precision,
+                                                                    OUT nombres double precision,
+                                                                    OUT lectura double precision)
+    LANGUAGE sql VOLATILE PARALLEL SAFE
+AS $$
+    SELECT m.nombres, m.lectura FROM public.lectura_de_clientes_medida_en_la_muestra(texto, recorrido, basta, NULL, NULL) AS m
 $$;

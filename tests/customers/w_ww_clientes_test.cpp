@@ -305,8 +305,8 @@ struct Walks
 {
     long walks = 0;
     long reached = 0;
-    bool costed = false;
     long costings = 0;
+    bool costed() const { return costings > 0; }
 };
 
 bool walksTheList(const QJsonObject &node)
@@ -326,10 +326,8 @@ void addWalks(const QJsonObject &node, Walks &seen)
         seen.walks += long(loops);
     }
     if (node.value(QStringLiteral("Function Name")).toString() == QLatin1String("lectura_de_clientes_medida_en_la_muestra")
-        && loops > 0) {
-        seen.costed = true;
+        && loops > 0)
         seen.costings += long(loops);
-    }
     for (const QJsonValue child : children)
         addWalks(child.toObject(), seen);
 }
@@ -484,7 +482,7 @@ TEST_F(CustomerBrowseTest, AWrongCostingCostsAtMostTheFirstWalk)
         }
         EXPECT_LE(answer.matchReads, 1);
         const Walks seen = walksOf(database().admin(), kWalked, text);
-        EXPECT_EQ(seen.costed, c.costed);
+        EXPECT_EQ(seen.costed(), c.costed);
         // the first, one at its pace, one after each costing
         EXPECT_LE(seen.walks, 4);
         EXPECT_LE(seen.reached, furthestWalk(seen, kWalked, screenEndInTheList(database().admin(), text)));

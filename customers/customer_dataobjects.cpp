@@ -109,13 +109,18 @@ QString customerFirstScreenByName(int namesWalked)
         // go only where the walk reaches that far (OFFSET 0: the condition gates the costing, where
         // as a condition of the join it would be weighed after the costing ran, and the clock is
         // read after the walk)
-        "LEFT JOIN LATERAL (SELECT %1 * m.lectura AS lead, p.walked_price AS price, "
-        "s.lead IS NOT NULL OR m.lectura < b.basta AS settled, m.por_junto AS dense, m.por_suelto AS sparse "
+        // (a read that costs kWholeWalkAgainstTheRead times less than the whole list's walk, or
+        // less, sends the walk on to the screen however far, at most to the list's end: 1e15 names)
+        "LEFT JOIN LATERAL (SELECT CASE WHEN m.lectura * %8 >= l.whole THEN 1e15 ELSE %1 * m.lectura END AS lead, "
+        "p.walked_price AS price, s.lead IS NOT NULL OR m.lectura < b.basta AS settled, m.por_junto AS dense, "
+        "m.por_suelto AS sparse "
         "FROM (SELECT coalesce(s.price, greatest(extract(epoch FROM clock_timestamp() - s.started) * 1000, 0.001) "
         "/ sofar.walked) AS walked_price) AS p "
-        // a table never counted: its sample is counted whole
-        "CROSS JOIN LATERAL (SELECT CASE WHEN s.lead IS NULL THEN sofar.walked "
-        "ELSE coalesce(nullif((SELECT names FROM counted), 0), 1e12) END / %1 AS basta) AS b "
+        // a table never counted: no walk of it is taken for whole, and its sample is counted whole
+        "CROSS JOIN LATERAL (SELECT coalesce(nullif((SELECT names FROM counted), 0), 1e12) AS whole) AS l "
+        // costed again, counted only as far as the read costs what sends the walk to the end
+        "CROSS JOIN LATERAL (SELECT CASE WHEN s.lead IS NULL THEN sofar.walked / %1 "
+        "ELSE l.whole / %8 END AS basta) AS b "
         // costed again, it only counts, at the prices it timed the first time
         "CROSS JOIN LATERAL public.lectura_de_clientes_medida_en_la_muestra(:texto, p.walked_price, b.basta, "
         "s.dense, s.sparse) AS m "
@@ -132,7 +137,7 @@ QString customerFirstScreenByName(int namesWalked)
         "chosen AS MATERIALIZED (SELECT answer, found FROM search WHERE answer IS NOT NULL)")
                              .arg(QString::number(kShareOfTheReadWalkedFirst), QString::number(namesWalked), screen, kListOrder,
                                   QString::number(kWalksAtThePaceOfTheFirst + 1), QString::number(kReachOfThePace),
-                                  QString::number(kWalksAtThePaceOfTheFirst));
+                                  QString::number(kWalksAtThePaceOfTheFirst), QString::number(kWholeWalkAgainstTheRead));
     return QStringLiteral(
                "WITH RECURSIVE %1 "
                "(SELECT public.clientes.clientes, public.clientes.descripcion, public.clientes.ruc, "

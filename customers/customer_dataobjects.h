@@ -33,6 +33,12 @@ inline constexpr double kReachOfThePace = 1.5;
 // walk). With both prices measured, 0.85 of it: a text whose screen lies past pays 1.85 times its
 // read, one whose screen lies between 0.85 and the whole of it at most 2.2 times its walk.
 inline constexpr double kShareOfTheReadWalkedFirst = 0.85;
+// A text whose read costs more than the whole list's walk divided by this is walked to its
+// screen, however far, and never read: a walk ends at the list's end, so where that end costs at
+// most this many times the read, walking on costs no more than a share of the read and the read
+// after it would ("Zyx", a tenth of the names at the list's end, whose read costs 1.2 times that
+// walk, paid a walk to 0.85 of a read priced a fifth low, then the read: 2.2 times the walk).
+inline constexpr double kWholeWalkAgainstTheRead = 1.25;
 // The statement of the browse's first screen (its text the argument :texto): the same rows in the
 // same order as the whole list's first screen, read the cheaper way for where the matches lie.
 QString customerFirstScreenByName(int namesWalked);

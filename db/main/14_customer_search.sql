@@ -11,7 +11,8 @@
 -- The first names are walked first; a text that no screen among them holds has its read costed in
 -- a sample of the names at the price per name that first walk took
 -- (lectura_de_clientes_medida_en_la_muestra()), and the walk goes on as far as 0.85 of
--- what that read costs before the read answers.
+-- what that read costs before the read answers; where that read costs 0.8 of the whole list's
+-- walk or more, the walk goes on to the screen, however far, and the read never answers.
 CREATE INDEX IF NOT EXISTS clientes_listado_por_descripcion
     ON clientes (descripcion, clientes, lower(descripcion)) INCLUDE (ruc, telefono, direccion);
 

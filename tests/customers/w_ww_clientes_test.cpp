@@ -439,8 +439,9 @@ TEST_F(CustomerBrowseTest, AWrongCostingCostsAtMostTheFirstWalk)
     //   first walk, none of it in the sample: its read hands on every name and rechecks each, and
     //   is costed so; the walk goes on and finds the screen (costed as the sampled names that hold
     //   the pattern, none, it was read at once);
-    // - a text a thousand names at the list's end hold: walked as far as 0.85 of what
-    //   its read costs at this server's pace, no further; which way answers rests on that pace.
+    // - a text a thousand names at the list's end hold: walked to its screen where its read costs
+    //   at least 0.8 of the whole list's walk at this server's pace, otherwise as far as 0.85 of
+    //   what its read costs, no further; which way answers rests on that pace.
     constexpr int kWalked = 400;
     constexpr int kEitherWay = -2;
     const struct
@@ -562,6 +563,42 @@ TEST_F(CustomerBrowseTest, AReadCostedAgainOnlyCountsItsSample)
         EXPECT_GE(run.seen.costings, 1);
         EXPECT_EQ(run.scans, run.seen.costings);
     }
+}
+
+TEST_F(CustomerBrowseTest, AReadDearerThanTheWholeListsWalkIsNotTakenInAListThatGrew)
+{
+    // 500 names "Aa 00001" on counted by the statistics, then 9,500 more entered and not yet
+    // counted (autovacuum kept off: the search must not race its count); the last 40 end in
+    // " qwxk". "qw_k" gives the trigram index nothing to narrow: its read hands on every name,
+    // rechecks each, and costs more than walking the list, which the costing says at the list as
+    // counted: the walk goes on, however far, to the screen (a walk ends at the list's end), in
+    // one walk after the costing. (Sent as far as a share of that read, short of the list's end,
+    // it was then read: every name fetched and rechecked, several times the walk of them all.)
+    constexpr int kWalked = 400;
+    admin(QStringLiteral("ALTER TABLE clientes SET (autovacuum_enabled = false)"));
+    // the tests after this one find the table counted afresh, whatever happens here
+    const struct Recount
+    {
+        ~Recount()
+        {
+            admin(QStringLiteral("ALTER TABLE clientes RESET (autovacuum_enabled)"));
+            admin(QStringLiteral("ANALYZE clientes"));
+        }
+    } recount;
+    const QString names = QStringLiteral(
+        "INSERT INTO clientes (clientes, descripcion, nombres, estado) SELECT 700000 + n, "
+        "'Aa ' || lpad(n::text, 5, '0') || CASE WHEN n > 9960 THEN ' qwxk' ELSE '' END, 'Qzx', 'A' "
+        "FROM generate_series(%1, %2) n");
+    admin(names.arg(1).arg(500));
+    admin(QStringLiteral("ANALYZE clientes"));
+    admin(names.arg(501).arg(10000));
+    const QString text = QStringLiteral("qw_k");
+    const FirstScreenAnswer answer = firstScreenWalking(database().admin(), kWalked, text);
+    EXPECT_EQ(answer.codes, plainFirstScreen(database().admin(), text));
+    EXPECT_EQ(answer.part, 0);
+    const Walks seen = walksOf(database().admin(), kWalked, text);
+    EXPECT_TRUE(seen.costed());
+    EXPECT_EQ(seen.walks, 2);
 }
 
 // The rows the node of `plan` that scans the index `index` gave, searched through the whole plan.

@@ -575,16 +575,7 @@ TEST_F(CustomerBrowseTest, AReadDearerThanTheWholeListsWalkIsNotTakenInAListThat
     // one walk after the costing. (Sent as far as a share of that read, short of the list's end,
     // it was then read: every name fetched and rechecked, several times the walk of them all.)
     constexpr int kWalked = 400;
-    admin(QStringLiteral("ALTER TABLE clientes SET (autovacuum_enabled = false)"));
-    // the tests after this one find the table counted afresh, whatever happens here
-    const struct Recount
-    {
-        ~Recount()
-        {
-            admin(QStringLiteral("ALTER TABLE clientes RESET (autovacuum_enabled)"));
-            admin(QStringLiteral("ANALYZE clientes"));
-        }
-    } recount;
+    const AutovacuumHeldOff heldOff(QStringLiteral("clientes"));
     const QString names = QStringLiteral(
         "INSERT INTO clientes (clientes, descripcion, nombres, estado) SELECT 700000 + n, "
         "'Aa ' || lpad(n::text, 5, '0') || CASE WHEN n > 9960 THEN ' qwxk' ELSE '' END, 'Qzx', 'A' "

@@ -453,16 +453,7 @@ TEST_F(WaybillBrowseTest, StatisticsThatMissALateRenameBuildNoBitmapOfTheMatches
                          "SELECT '0' || lpad(n::text, 6, '0'), CASE WHEN n % 1000 = 7 THEN 'Zeta ' || (n / 1000) "
                          "ELSE 'Remitente ' || (n % 997) END, 'Consignatario', '901', 1, n "
                          "FROM generate_series(1, 100000) n"));
-    admin(QStringLiteral("ALTER TABLE guias_internacionales SET (autovacuum_enabled = false)"));
-    // the tests after this one find the table counted afresh, whatever happens here
-    const struct Recount
-    {
-        ~Recount()
-        {
-            admin(QStringLiteral("ALTER TABLE guias_internacionales RESET (autovacuum_enabled)"));
-            admin(QStringLiteral("VACUUM (ANALYZE) guias_internacionales"));
-        }
-    } recount;
+    const AutovacuumHeldOff heldOff(QStringLiteral("guias_internacionales"));
     admin(QStringLiteral("VACUUM (ANALYZE) guias_internacionales"));
     admin(QStringLiteral("UPDATE guias_internacionales SET remi_desc = 'Zyx ' || guia WHERE guia LIKE '0%' "
                          "AND guia > '0070000'"));

@@ -71,6 +71,17 @@ void WindowSuite::admin(const QString &sql, const QVariantList &binds)
         database().exec(sql, binds);
 }
 
+WindowSuite::AutovacuumHeldOff::AutovacuumHeldOff(const QString &table) : m_table(table)
+{
+    admin(QStringLiteral("ALTER TABLE %1 SET (autovacuum_enabled = false)").arg(m_table));
+}
+
+WindowSuite::AutovacuumHeldOff::~AutovacuumHeldOff()
+{
+    admin(QStringLiteral("ALTER TABLE %1 RESET (autovacuum_enabled)").arg(m_table));
+    admin(QStringLiteral("VACUUM (ANALYZE) %1").arg(m_table));
+}
+
 QVariant WindowSuite::scalar(const QString &sql, const QVariantList &binds)
 {
     return database().scalar(sql, binds);

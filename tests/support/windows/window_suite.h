@@ -26,6 +26,21 @@ protected:
     static QVariant scalar(const QString &sql, const QVariantList &binds = {});
     static int count(const QString &sql, const QVariantList &binds = {}) { return scalar(sql, binds).toInt(); }
 
+    // Keeps the server's autovacuum away from `table` while it lives, so that a test of what the
+    // table's statistics say does not race a count of its own; then gives it back, and counts and
+    // vacuums the table afresh for the tests after it, whatever happened meanwhile.
+    class AutovacuumHeldOff
+    {
+    public:
+        explicit AutovacuumHeldOff(const QString &table);
+        ~AutovacuumHeldOff();
+        AutovacuumHeldOff(const AutovacuumHeldOff &) = delete;
+        AutovacuumHeldOff &operator=(const AutovacuumHeldOff &) = delete;
+
+    private:
+        QString m_table;
+    };
+
     // Whether a session of this database sits idle inside a transaction (sqlca left one open),
     // once a COMMIT or ROLLBACK on its way has had time to arrive.
     static bool transactionOpen();

@@ -24,17 +24,22 @@ QString fetchCommand(int rows)
                     : QStringLiteral("FETCH ALL FROM %1").arg(kCursorName);
 }
 
-// The query as the body of a DECLARE, or empty when it cannot be one: only a single query is.
-QString cursorBody(const QString &sql)
+// Whether a statement is a query, which a DECLARE can take.
+bool isQuery(const HostSql &statement)
+{
+    static const QStringList queries = {QStringLiteral("select"), QStringLiteral("with"), QStringLiteral("values"),
+                                        QStringLiteral("table")};
+    return queries.contains(statement.firstKeyword());
+}
+
+// The statement without the blanks and semicolons that close it, or empty where it holds more
+// than one.
+QString singleStatement(const QString &sql)
 {
     QString body = sql.trimmed();
     while (body.endsWith(QLatin1Char(';')))
         body = body.chopped(1).trimmed();
-    static const QStringList queries = {QStringLiteral("select"), QStringLiteral("with"), QStringLiteral("values"),
-                                        QStringLiteral("table")};
-    if (body.contains(QLatin1Char(';')) || !queries.contains(HostSql(body).firstKeyword()))
-        return QString();
-    return body;
+    return body.contains(QLatin1Char(';')) ? QString() : body;
 }
 
 } // namespace
@@ -90,15 +95,15 @@ ServerCursor::Opened ServerCursor::open(int rows, Plan plan)
         return Opened::NotHere;
     t->finishServerCursor();
     t->clearStatus();
-    const QString body = cursorBody(m_sql);
-    if (!t->m_connection || !t->m_statementSavepoints || body.isEmpty())
+    const QString body = singleStatement(m_sql);
+    if (!t->m_connection || !t->m_statementSavepoints || body.isEmpty() || !isQuery(t->parsed(body, false)))
         return Opened::NotHere;
     if (plan == Plan::FirstScreenApart && !m_firstScreen.isEmpty() && !t->m_inTransaction) {
         if (const Opened opened = openScreensApart(); opened != Opened::NotHere)
             return opened;
     }
     // a query that locks opens the transaction the usual way: its locks outlive the read
-    if (!t->m_inTransaction && !Transaction::onlyReads(HostSql(body)))
+    if (!t->m_inTransaction && !Transaction::onlyReads(t->parsed(body, false)))
         return Opened::NotHere;
     const HostSql declare = t->parsed(QStringLiteral("DECLARE %1 NO SCROLL CURSOR FOR ").arg(kCursorName) + body, false);
     const std::optional<QList<Value>> values = t->boundValues(declare, m_binds);
@@ -151,10 +156,9 @@ ServerCursor::Opened ServerCursor::declareAndRead(const QStringList &before, con
 ServerCursor::Opened ServerCursor::openScreensApart()
 {
     Transaction *t = m_transaction.data();
-    const QString screenBody = cursorBody(m_firstScreen);
-    const QString restBody = cursorBody(m_rest);
-    if (screenBody.isEmpty() || restBody.isEmpty() || !Transaction::onlyReads(HostSql(screenBody))
-        || !Transaction::onlyReads(HostSql(restBody)))
+    const QString screenBody = readingBody(m_firstScreen);
+    const QString restBody = readingBody(m_rest);
+    if (screenBody.isEmpty() || restBody.isEmpty())
         return Opened::NotHere;
     const HostSql declare = t->parsed(QStringLiteral("DECLARE %1 NO SCROLL CURSOR FOR ").arg(kScreenCursorName) + screenBody, false);
     const HostSql declareRest = t->parsed(QStringLiteral("DECLARE %1 NO SCROLL CURSOR FOR ").arg(kCursorName) + restBody, false);
@@ -180,6 +184,15 @@ ServerCursor::Opened ServerCursor::openScreensApart()
              double(m_screenRows)});
     }
     return opened;
+}
+
+QString ServerCursor::readingBody(const QString &sql)
+{
+    const QString body = singleStatement(sql);
+    if (body.isEmpty())
+        return QString();
+    const HostSql statement = m_transaction->parsed(body, false);
+    return isQuery(statement) && Transaction::onlyReads(statement) ? body : QString();
 }
 
 QString ServerCursor::planSetting(Plan plan, int rows, const QString &body, const QList<Value> &values)

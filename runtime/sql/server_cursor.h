@@ -126,6 +126,10 @@ private:
         double rowsBefore = 0;   // an estimate of the rest: the rows read before it
     };
 
+    // The query as the body of a DECLARE that only reads, or empty: only a single query is one,
+    // and a query that locks opens its transaction the usual way (its locks outlive the read).
+    // Parsed as the transaction keeps the texts it sends, once for every search.
+    QString readingBody(const QString &sql);
     // The setting that plans the cursor over `body` for `plan`, its first `rows` rows given.
     QString planSetting(Plan plan, int rows, const QString &body, const QList<Value> &values);
     // Opens the first screen's cursor in a snapshot of its own and reads it; the rest's cursor

@@ -580,6 +580,11 @@ TEST_F(CustomerBrowseTest, AReadDearerThanTheWholeListsWalkIsNotTakenInAListThat
         "INSERT INTO clientes (clientes, descripcion, nombres, estado) SELECT 700000 + n, "
         "'Aa ' || lpad(n::text, 5, '0') || CASE WHEN n > 9960 THEN ' qwxk' ELSE '' END, 'Qzx', 'A' "
         "FROM generate_series(%1, %2) n");
+    // the table rewritten without the rows the tests before this one left dead: its pages then
+    // hold the names as counted, and the planner sees the list grow as it grows (entered into
+    // pages that rows left dead, twenty times as many names looked like as many as were counted,
+    // and the list's order was read whole and sorted for each walk)
+    admin(QStringLiteral("VACUUM FULL clientes"));
     admin(names.arg(1).arg(500));
     admin(QStringLiteral("ANALYZE clientes"));
     admin(names.arg(501).arg(10000));

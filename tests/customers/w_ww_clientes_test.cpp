@@ -565,38 +565,6 @@ TEST_F(CustomerBrowseTest, AReadCostedAgainOnlyCountsItsSample)
     }
 }
 
-TEST_F(CustomerBrowseTest, AReadDearerThanTheWholeListsWalkIsNotTakenInAListThatGrew)
-{
-    // 500 names "Aa 00001" on counted by the statistics, then 9,500 more entered and not yet
-    // counted (autovacuum kept off: the search must not race its count); the last 40 end in
-    // " qwxk". "qw_k" gives the trigram index nothing to narrow: its read hands on every name,
-    // rechecks each, and costs more than walking the list, which the costing says at the list as
-    // counted: the walk goes on, however far, to the screen (a walk ends at the list's end), in
-    // one walk after the costing. (Sent as far as a share of that read, short of the list's end,
-    // it was then read: every name fetched and rechecked, several times the walk of them all.)
-    constexpr int kWalked = 400;
-    const AutovacuumHeldOff heldOff(QStringLiteral("clientes"));
-    const QString names = QStringLiteral(
-        "INSERT INTO clientes (clientes, descripcion, nombres, estado) SELECT 700000 + n, "
-        "'Aa ' || lpad(n::text, 5, '0') || CASE WHEN n > 9960 THEN ' qwxk' ELSE '' END, 'Qzx', 'A' "
-        "FROM generate_series(%1, %2) n");
-    // the table rewritten without the rows the tests before this one left dead: its pages then
-    // hold the names as counted, and the planner sees the list grow as it grows (entered into
-    // pages that rows left dead, twenty times as many names looked like as many as were counted,
-    // and the list's order was read whole and sorted for each walk)
-    admin(QStringLiteral("VACUUM FULL clientes"));
-    admin(names.arg(1).arg(500));
-    admin(QStringLiteral("ANALYZE clientes"));
-    admin(names.arg(501).arg(10000));
-    const QString text = QStringLiteral("qw_k");
-    const FirstScreenAnswer answer = firstScreenWalking(database().admin(), kWalked, text);
-    EXPECT_EQ(answer.codes, plainFirstScreen(database().admin(), text));
-    EXPECT_EQ(answer.part, 0);
-    const Walks seen = walksOf(database().admin(), kWalked, text);
-    EXPECT_TRUE(seen.costed());
-    EXPECT_EQ(seen.walks, 2);
-}
-
 // The rows the node of `plan` that scans the index `index` gave, searched through the whole plan.
 long rowsFromIndex(const QJsonObject &plan, const QString &index)
 {

@@ -67,11 +67,17 @@ QString customerFirstScreenByName(int namesWalked)
     //   thousands of sampled names costs milliseconds, more than the walk to a screen a few
     //   thousand names on).
     // Both prices are measured, neither taken from a constant: a slower machine, or pages the
-    // table's edits left to be fetched beside the index, cost the walk what it really takes.
+    // table's edits left to be fetched beside the index, cost the walk what it really takes; costed
+    // again, a name walked is priced at the least of the first walk's price and the walks' so far.
     // A walk goes on past the names walked before it (OFFSET: a name passed costs about half a
     // name walked, less than comparing each name with the last one walked) and stops at the
-    // screen's last match. That the walks passed the list's end is known from the count of its
-    // names, taken only once they have walked as many as the statistics count.
+    // screen's last match. So a walk that would walk fewer names than half those it passes is not
+    // taken: passing them costs more than it walks (a text walked 18,000 names at its pace passed
+    // them all again to walk 1,500 more, 5 to 9 ms after a day's edits, before its read was costed
+    // again): a read costed as dearer than what was walked is costed again at once (a walk of no
+    // name, LIMIT 0, passes none), and a read whose cost is known is read. That the walks passed
+    // the list's end is known from the count of its names, taken only once they have walked as
+    // many as the statistics count.
     const QString screen = QString::number(rt::kFirstScreenRows);
     const QString ctes = QStringLiteral(
         "counted AS MATERIALIZED (SELECT greatest(c.reltuples, 0) AS names FROM pg_catalog.pg_class AS c "
@@ -82,14 +88,15 @@ QString customerFirstScreenByName(int namesWalked)
         // far they go before the read is costed again or answers, the price of a name walked, and
         // whether the read's cost is settled (its sampled names counted as far as the walk may go),
         // and the prices of a name read that the costing timed, beside its page and on its own
-        "search (walk_length, walked, found, answer, started, lead, price, settled, dense, sparse) AS ("
+        "search (walk_length, walked, found, answer, started, lead, price, settled, dense, sparse, costed_at) AS ("
         "SELECT %2::bigint, 0::bigint, ARRAY[]::numeric[], NULL::int, clock_timestamp(), NULL::double precision, "
-        "NULL::double precision, false, NULL::double precision, NULL::double precision "
+        "NULL::double precision, false, NULL::double precision, NULL::double precision, NULL::timestamptz "
         "UNION ALL SELECT next.walk_length, sofar.walked, sofar.found, "
         "CASE WHEN cardinality(sofar.found) = %3 THEN 2 "
         "WHEN sofar.walked >= (SELECT names FROM counted) AND sofar.walked >= (SELECT names FROM listed) THEN 2 "
-        "WHEN costed.settled AND sofar.walked >= next.lead THEN 3 END, s.started, next.lead, costed.price, costed.settled, "
-        "costed.dense, costed.sparse "
+        "WHEN costed.settled AND next.lead - sofar.walked < sofar.walked / 2 THEN 3 END, s.started, next.lead, "
+        "costed.price, costed.settled, "
+        "costed.dense, costed.sparse, costed.costed_at "
         "FROM search AS s "
         // OFFSET 0: the walk runs once, not once for each use of its keys. The index holds each
         // name lower-cased, as ILIKE lower-cases both sides before it compares them: LIKE on that
@@ -113,9 +120,15 @@ QString customerFirstScreenByName(int namesWalked)
         // less, sends the walk on to the screen however far, at most to the list's end: 1e15 names)
         "LEFT JOIN LATERAL (SELECT CASE WHEN m.lectura * %8 >= l.whole THEN 1e15 ELSE %1 * m.lectura END AS lead, "
         "p.walked_price AS price, s.lead IS NOT NULL OR m.lectura < b.basta AS settled, m.por_junto AS dense, "
-        "m.por_suelto AS sparse "
-        "FROM (SELECT coalesce(s.price, greatest(extract(epoch FROM clock_timestamp() - s.started) * 1000, 0.001) "
-        "/ sofar.walked) AS walked_price) AS p "
+        "m.por_suelto AS sparse, clock_timestamp() AS costed_at "
+        // a name walked is priced at what the first walk took, and costed again at the least of
+        // that and what the walks so far took (beside the costing): what else runs only lengthens a
+        // walk (2,000 names walked right after another statement read 60,000 were priced two
+        // fifths above what they took otherwise, and the walk stopped short of screens within it)
+        "FROM (SELECT CASE WHEN s.price IS NULL "
+        "THEN greatest(extract(epoch FROM clock_timestamp() - s.started) * 1000, 0.001) / sofar.walked "
+        "ELSE least(s.price, (s.price * s.walked + extract(epoch FROM clock_timestamp() - s.costed_at) * 1000) "
+        "/ sofar.walked) END AS walked_price) AS p "
         // a table never counted: no walk of it is taken for whole, and its sample is counted whole
         "CROSS JOIN LATERAL (SELECT coalesce(nullif((SELECT names FROM counted), 0), 1e12) AS whole) AS l "
         // costed again, counted only as far as the read costs what sends the walk to the end
@@ -125,14 +138,16 @@ QString customerFirstScreenByName(int namesWalked)
         "CROSS JOIN LATERAL public.lectura_de_clientes_medida_en_la_muestra(:texto, p.walked_price, b.basta, "
         "s.dense, s.sparse) AS m "
         "WHERE cardinality(sofar.found) < %3 AND NOT paced.on_pace "
-        "AND (s.lead IS NULL OR (NOT s.settled AND sofar.walked >= s.lead)) OFFSET 0) AS c ON true "
+        "AND (s.lead IS NULL OR (NOT s.settled AND s.lead - sofar.walked < sofar.walked / 2)) OFFSET 0) AS c ON true "
         "CROSS JOIN LATERAL (SELECT CASE WHEN NOT paced.on_pace THEN coalesce(c.lead, s.lead, 0) END AS lead, "
         "coalesce(c.price, s.price) AS price, coalesce(c.settled, s.settled) AS settled, "
-        "coalesce(c.dense, s.dense) AS dense, coalesce(c.sparse, s.sparse) AS sparse) AS costed "
+        "coalesce(c.dense, s.dense) AS dense, coalesce(c.sparse, s.sparse) AS sparse, "
+        "coalesce(c.costed_at, s.costed_at) AS costed_at) AS costed "
         "CROSS JOIN LATERAL (SELECT costed.lead, CASE WHEN paced.on_pace "
         "THEN least(ceil(%6 * (%3 - cardinality(sofar.found)) * sofar.walked / cardinality(sofar.found)::numeric), "
         "%7 * sofar.walked)::bigint "
-        "ELSE greatest(ceil(costed.lead - sofar.walked), 1)::bigint END AS walk_length) AS next "
+        "WHEN costed.lead - sofar.walked < sofar.walked / 2 THEN 0 "
+        "ELSE ceil(costed.lead - sofar.walked)::bigint END AS walk_length) AS next "
         "WHERE s.answer IS NULL), "
         "chosen AS MATERIALIZED (SELECT answer, found FROM search WHERE answer IS NOT NULL)")
                              .arg(QString::number(kShareOfTheReadWalkedFirst), QString::number(namesWalked), screen, kListOrder,

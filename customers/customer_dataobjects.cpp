@@ -94,7 +94,7 @@ QString customerFirstScreenByName(int namesWalked)
         "UNION ALL SELECT next.walk_length, sofar.walked, sofar.found, "
         "CASE WHEN cardinality(sofar.found) = %3 THEN 2 "
         "WHEN sofar.walked >= (SELECT names FROM counted) AND sofar.walked >= (SELECT names FROM listed) THEN 2 "
-        "WHEN costed.settled AND next.lead - sofar.walked < sofar.walked / 2 THEN 3 END, s.started, next.lead, "
+        "WHEN costed.settled AND next.walk_length = 0 THEN 3 END, s.started, next.lead, "
         "costed.price, costed.settled, "
         "costed.dense, costed.sparse, costed.costed_at "
         "FROM search AS s "

@@ -96,14 +96,17 @@ ServerCursor::Opened ServerCursor::open(int rows, Plan plan)
     t->finishServerCursor();
     t->clearStatus();
     const QString body = singleStatement(m_sql);
-    if (!t->m_connection || !t->m_statementSavepoints || body.isEmpty() || !isQuery(t->parsed(body, false)))
+    if (!t->m_connection || !t->m_statementSavepoints || body.isEmpty())
+        return Opened::NotHere;
+    const HostSql statement = t->parsed(body, false);
+    if (!isQuery(statement))
         return Opened::NotHere;
     if (plan == Plan::FirstScreenApart && !m_firstScreen.isEmpty() && !t->m_inTransaction) {
         if (const Opened opened = openScreensApart(); opened != Opened::NotHere)
             return opened;
     }
     // a query that locks opens the transaction the usual way: its locks outlive the read
-    if (!t->m_inTransaction && !Transaction::onlyReads(t->parsed(body, false)))
+    if (!t->m_inTransaction && !Transaction::onlyReads(statement))
         return Opened::NotHere;
     const HostSql declare = t->parsed(QStringLiteral("DECLARE %1 NO SCROLL CURSOR FOR ").arg(kCursorName) + body, false);
     const std::optional<QList<Value>> values = t->boundValues(declare, m_binds);

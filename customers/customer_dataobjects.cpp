@@ -60,12 +60,13 @@ QString customerFirstScreenByName(int namesWalked)
     //   stops at the screen's last match, so a long one costs nothing more where the screen lies
     //   early), and only then is the text read, at once and sorted as it is read, as the plain
     //   read is. A text the sample shows few names hold is read right after the first walk.
-    // - the sample is counted only as far as the read costs what was walked: where the names the
-    //   costing times already price the read past that, the walk goes on as far as that price
-    //   says, and only where it reaches that far without the screen is the read costed again, its
-    //   sample counted as far as the walk may go at the prices the first costing timed (counting
-    //   thousands of sampled names costs milliseconds, more than the walk to a screen a few
-    //   thousand names on).
+    // - the sample is counted first only as far as the read costs kReadCountedFirstInWalks times
+    //   what was walked (about half of it spent counting): a read that costs less is settled
+    //   there, walked toward in one step, and read; where the names the costing times already
+    //   price the read past that, the walk goes on as far as that price says, and only where it
+    //   reaches that far without the screen is the read costed again, its sample counted as far
+    //   as the walk may go at the prices the first costing timed (counting thousands of sampled
+    //   names costs milliseconds, more than the walk to a screen a few thousand names on).
     // Both prices are measured, neither taken from a constant: a slower machine, or pages the
     // table's edits left to be fetched beside the index, cost the walk what it really takes; costed
     // again, a name walked is priced at the least of the first walk's price and the walks' so far.
@@ -111,11 +112,11 @@ QString customerFirstScreenByName(int namesWalked)
         // those walks) before anything is costed (a bounded step, whatever the pace)
         "CROSS JOIN LATERAL (SELECT s.walked = 0 AND cardinality(sofar.found) * %5 >= %3 AS on_pace) AS paced "
         // costed after the first walk (or the one at its pace) where it found no screen, at the price
-        // per name the walks took, its sampled names counted only as far as the read costs what was
-        // walked: a read that costs more is walked toward first, and counted as far as the walk may
-        // go only where the walk reaches that far (OFFSET 0: the condition gates the costing, where
-        // as a condition of the join it would be weighed after the costing ran, and the clock is
-        // read after the walk)
+        // per name the walks took, its sampled names counted only as far as the read costs
+        // kReadCountedFirstInWalks times what was walked: a read that costs more is walked toward
+        // first, and counted as far as the walk may go only where the walk reaches that far
+        // (OFFSET 0: the condition gates the costing, where as a condition of the join it would be
+        // weighed after the costing ran, and the clock is read after the walk)
         // (a read that costs kWholeWalkAgainstTheRead times less than the whole list's walk, or
         // less, sends the walk on to the screen however far, at most to the list's end: 1e15 names)
         "LEFT JOIN LATERAL (SELECT CASE WHEN m.lectura * %8 >= l.whole THEN 1e15 ELSE %1 * m.lectura END AS lead, "
@@ -131,8 +132,9 @@ QString customerFirstScreenByName(int namesWalked)
         "/ sofar.walked) END AS walked_price) AS p "
         // a table never counted: no walk of it is taken for whole, and its sample is counted whole
         "CROSS JOIN LATERAL (SELECT coalesce(nullif((SELECT names FROM counted), 0), 1e12) AS whole) AS l "
-        // costed again, counted only as far as the read costs what sends the walk to the end
-        "CROSS JOIN LATERAL (SELECT CASE WHEN s.lead IS NULL THEN sofar.walked / %1 "
+        // first counted as far as the read costs kReadCountedFirstInWalks times what was walked;
+        // costed again, only as far as the read costs what sends the walk to the end
+        "CROSS JOIN LATERAL (SELECT CASE WHEN s.lead IS NULL THEN sofar.walked * %9 "
         "ELSE l.whole / %8 END AS basta) AS b "
         // costed again, it only counts, at the prices it timed the first time
         "CROSS JOIN LATERAL public.lectura_de_clientes_medida_en_la_muestra(:texto, p.walked_price, b.basta, "
@@ -152,7 +154,8 @@ QString customerFirstScreenByName(int namesWalked)
         "chosen AS MATERIALIZED (SELECT answer, found FROM search WHERE answer IS NOT NULL)")
                              .arg(QString::number(kShareOfTheReadWalkedFirst), QString::number(namesWalked), screen, kListOrder,
                                   QString::number(kWalksAtThePaceOfTheFirst + 1), QString::number(kReachOfThePace),
-                                  QString::number(kWalksAtThePaceOfTheFirst), QString::number(kWholeWalkAgainstTheRead));
+                                  QString::number(kWalksAtThePaceOfTheFirst), QString::number(kWholeWalkAgainstTheRead),
+                                  QString::number(kReadCountedFirstInWalks));
     return QStringLiteral(
                "WITH RECURSIVE %1 "
                "(SELECT public.clientes.clientes, public.clientes.descripcion, public.clientes.ruc, "

@@ -33,6 +33,14 @@ inline constexpr double kReachOfThePace = 1.5;
 // walk). With both prices measured, 0.85 of it: a text whose screen lies past pays 1.85 times its
 // read, one whose screen lies between 0.85 and the whole of it at most 2.2 times its walk.
 inline constexpr double kShareOfTheReadWalkedFirst = 0.85;
+// How far the first costing counts the customers' sample: as far as the read costs this many times
+// what was walked. A sampled name counted costs about what walking two or three names does and
+// prices the read of 32, so counting that far costs about half of what was walked; a read that
+// costs less is settled there and walked toward in one step. (Counted only as far as the read cost
+// what was walked, the walk stopped at the bound the names timed gave, the read was costed again,
+// and the next walk passed every name walked before it again: 5 to 10 ms of a read of 25 to 45
+// after a day's edits, "Zyx", "na R", "s r".)
+inline constexpr int kReadCountedFirstInWalks = 16;
 // A text whose read costs more than the whole list's walk divided by this is walked to its
 // screen, however far, and never read: a walk ends at the list's end, so where that end costs at
 // most this many times the read, walking on costs no more than a share of the read and the read

@@ -520,15 +520,16 @@ SampleScans sampleScansOf(QSqlDatabase db, int namesWalked, const QString &text)
     return run;
 }
 
-TEST_F(CustomerBrowseTest, TheSampleIsCountedOnlyWhereTheWalkReachesWhatItsTimedNamesPrice)
+TEST_F(CustomerBrowseTest, AScreenJustPastTheFirstWalkIsFoundAfterOneCostingThatCountsTheSampleOnceAtMost)
 {
     // 6,000 names "Aa 00001" on, those after the first 400 ending in " qwk": some 175 sampled names
     // for the read to hand on, more than the costing times. The first 400 names are walked and hold
-    // none; the names the costing times already price the read well past the walk to its screen,
-    // the hundred names after them: the walk goes on and finds it, and the sample's index is read
-    // once, for the names timed, not again to count the rest. (Counted as far as the whole list's
-    // walk at every costing, a text whose screen lay a few thousand names on paid that count: the
-    // index's whole answer built again and, after a day's edits, every counted name's page fetched.)
+    // none; the read is costed once, its sample read for the names timed and counted at most once,
+    // only as far as the read costs kReadCountedFirstInWalks times the first walk; the walk goes on
+    // and finds the screen, the hundred names after them, with no costing again. (Counted as far as
+    // the whole list's walk at every costing, a text whose screen lay a few thousand names on paid
+    // that count: the index's whole answer built again and, after a day's edits, every counted
+    // name's page fetched.)
     constexpr int kWalked = 400;
     admin(QStringLiteral("INSERT INTO clientes (clientes, descripcion, nombres, estado) SELECT 700000 + n, "
                          "'Aa ' || lpad(n::text, 5, '0') || CASE WHEN n > 400 THEN ' qwk' ELSE '' END, 'Qzx', 'A' "
@@ -539,8 +540,12 @@ TEST_F(CustomerBrowseTest, TheSampleIsCountedOnlyWhereTheWalkReachesWhatItsTimed
               150);
     for (const QString &text : {QStringLiteral("qwk"), QStringLiteral("Qw")}) {
         SCOPED_TRACE(text.toStdString());
-        EXPECT_EQ(sampleScansOf(database().admin(), kWalked, text).scans, 1);
-        EXPECT_EQ(firstScreenWalking(database().admin(), kWalked, text).codes, plainFirstScreen(database().admin(), text));
+        const SampleScans run = sampleScansOf(database().admin(), kWalked, text);
+        EXPECT_EQ(run.seen.costings, 1);
+        EXPECT_LE(run.scans, 2);
+        const FirstScreenAnswer answer = firstScreenWalking(database().admin(), kWalked, text);
+        EXPECT_EQ(answer.codes, plainFirstScreen(database().admin(), text));
+        EXPECT_EQ(answer.part, 0);
     }
 }
 
@@ -551,17 +556,46 @@ TEST_F(CustomerBrowseTest, AReadCostedAgainOnlyCountsItsSample)
     // walk goes as far as that price says, nowhere near the screen; costed again there, the read
     // is counted at the prices the first costing timed: the sample's index is read once a costing.
     // (Timed again, it built the index's whole answer a third time, milliseconds for a text of
-    // common trigrams.)
+    // common trigrams.) Read through their trigrams, each name rechecked, the names timed price the
+    // read past what the first costing counts.
     constexpr int kWalked = 400;
     admin(QStringLiteral("INSERT INTO clientes (clientes, descripcion, nombres, estado) SELECT 700000 + n, "
                          "'Aa ' || lpad(n::text, 6, '0') || CASE WHEN n > 115000 THEN ' qwk' ELSE '' END, 'Qzx', 'A' "
                          "FROM generate_series(1, 120000) n"));
     admin(QStringLiteral("ANALYZE clientes"));
-    for (const QString &text : {QStringLiteral("qwk"), QStringLiteral("Qw")}) {
+    for (const QString &text : {QStringLiteral("qwk"), QStringLiteral(" qW")}) {
         SCOPED_TRACE(text.toStdString());
         const SampleScans run = sampleScansOf(database().admin(), kWalked, text);
         EXPECT_GE(run.seen.costings, 1);
         EXPECT_EQ(run.scans, run.seen.costings);
+    }
+}
+
+TEST_F(CustomerBrowseTest, AReadThatCostsLittleMoreThanTheFirstWalkIsCostedOnceAndWalkedTowardInOneStep)
+{
+    // 120,000 names "Aa 000001" on, one in five of the last 40,000 ending in " qwk": some 250
+    // sampled names for the read to hand on, more than the costing times, and a screen far past
+    // any walk. The first costing counts the sample as far as the read costs kReadCountedFirstInWalks
+    // times the first walk, which this read does not: it is settled there, the walk goes on once
+    // toward the share of it, and the read answers. (Counted only as far as the read cost the first
+    // walk, the names timed priced it at half of what it costs: the walk stopped there, the read was
+    // costed again, and the walk after it passed every name walked before, 5 to 10 ms of a read of
+    // 25 to 45 after a day's edits.)
+    constexpr int kWalked = 4000;
+    admin(QStringLiteral("INSERT INTO clientes (clientes, descripcion, nombres, estado) SELECT 700000 + n, "
+                         "'Aa ' || lpad(n::text, 6, '0') || CASE WHEN n > 80000 AND n % 5 = 0 THEN ' qwk' ELSE '' END, "
+                         "'Qzx', 'A' FROM generate_series(1, 120000) n"));
+    admin(QStringLiteral("ANALYZE clientes"));
+    ASSERT_GT(namesTheSampleCosts(database().admin(), QStringLiteral("qwk")), 128 * 32);
+    for (const QString &text : {QStringLiteral("qwk"), QStringLiteral("Qw")}) {
+        SCOPED_TRACE(text.toStdString());
+        const FirstScreenAnswer answer = firstScreenWalking(database().admin(), kWalked, text);
+        EXPECT_EQ(answer.codes, plainFirstScreen(database().admin(), text));
+        EXPECT_EQ(answer.part, 1);
+        const Walks seen = walksOf(database().admin(), kWalked, text);
+        EXPECT_EQ(seen.costings, 1);
+        // the first walk and the one toward the share of the read
+        EXPECT_LE(seen.walks, 2);
     }
 }
 

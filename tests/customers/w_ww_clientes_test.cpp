@@ -551,23 +551,35 @@ TEST_F(CustomerBrowseTest, AScreenJustPastTheFirstWalkIsFoundAfterOneCostingThat
 
 TEST_F(CustomerBrowseTest, AReadCostedAgainOnlyCountsItsSample)
 {
-    // 120,000 names "Aa 000001" on, the last 5,000 ending in " qwk": some 150 sampled names for
-    // the read to hand on. The first costing prices the read by the 128 names it times, and the
-    // walk goes as far as that price says, nowhere near the screen; costed again there, the read
-    // is counted at the prices the first costing timed: the sample's index is read once a costing.
-    // (Timed again, it built the index's whole answer a third time, milliseconds for a text of
-    // common trigrams.) Read through their trigrams, each name rechecked, the names timed price the
-    // read past what the first costing counts.
+    // 120,000 names "Aa 000001" on, the last 25,000 ending in " qwk": some 780 sampled names for
+    // the read to hand on, a read that costs more than the first costing counts, whatever this
+    // server's pace. The first costing reads the sample's index for the names it times and, where
+    // those price the read within what it counts, once more to count; the walk goes as far as
+    // that price says, nowhere near the screen; costed again there, the read is counted at the
+    // prices the first costing timed: the sample's index is read once for each costing after the
+    // first. (Timed again, it built the index's whole answer once more, milliseconds for a text of
+    // common trigrams.)
     constexpr int kWalked = 400;
     admin(QStringLiteral("INSERT INTO clientes (clientes, descripcion, nombres, estado) SELECT 700000 + n, "
-                         "'Aa ' || lpad(n::text, 6, '0') || CASE WHEN n > 115000 THEN ' qwk' ELSE '' END, 'Qzx', 'A' "
+                         "'Aa ' || lpad(n::text, 6, '0') || CASE WHEN n > 95000 THEN ' qwk' ELSE '' END, 'Qzx', 'A' "
                          "FROM generate_series(1, 120000) n"));
     admin(QStringLiteral("ANALYZE clientes"));
-    for (const QString &text : {QStringLiteral("qwk"), QStringLiteral(" qW")}) {
+    for (const QString &text : {QStringLiteral("qwk"), QStringLiteral("Qw")}) {
         SCOPED_TRACE(text.toStdString());
         const SampleScans run = sampleScansOf(database().admin(), kWalked, text);
-        EXPECT_GE(run.seen.costings, 1);
-        EXPECT_EQ(run.scans, run.seen.costings);
+        EXPECT_GE(run.seen.costings, 2);
+        EXPECT_LE(run.scans, run.seen.costings + 1);
+        // given the prices, a costing reads the index once, for its count
+        QSqlDatabase db = database().admin();
+        ASSERT_TRUE(db.transaction());
+        const long long before = sampleIndexScans(db);
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("SELECT nombres FROM public.lectura_de_clientes_medida_en_la_muestra(?, 0.001, 1e12, 0.002, 0.003)"));
+        q.addBindValue(text);
+        EXPECT_TRUE(q.exec() && q.next()) << q.lastError().text().toStdString();
+        EXPECT_GT(q.value(0).toDouble(), 20000);
+        EXPECT_EQ(sampleIndexScans(db) - before, 1);
+        db.rollback();
     }
 }
 

@@ -50,7 +50,7 @@ QString customerFirstScreenByName(int namesWalked)
     // this server as it is now (`search`, one row a walk):
     // - the first `namesWalked` names are walked first: a text that many names hold ends there,
     //   and nothing is costed; one of which they hold a ninth of a screen or more is walked on
-    //   half as far again as the pace of its matches puts the rest of its screen (kReachOfThePace;
+    //   twice as far as the pace of its matches puts the rest of its screen (kReachOfThePace;
     //   kWalksAtThePaceOfTheFirst walks as long at most), and only then costed;
     // - otherwise that walk's time gives the price of a name walked, and the read is costed in the
     //   customers' sample at that price (lectura_de_clientes_medida_en_la_muestra(), which times

@@ -21,10 +21,13 @@ inline constexpr int kNamesWalked = 20 * rt::kFirstScreenRows;
 // to it; and a pace that does not hold costs one bounded step.
 inline constexpr int kWalksAtThePaceOfTheFirst = 8;
 // How far that walk goes beside where the pace puts the rest of the screen, within those walks: a
-// pace taken from a dozen or a few dozen matches is off by a fifth to a third either way, and a walk
-// that stops short of the screen pays the costing and one walk more, over every name walked before
-// it; one that would go past the screen stops at its last match, for nothing more.
-inline constexpr double kReachOfThePace = 1.5;
+// pace taken from a dozen or a few dozen matches is off by a fifth to a third either way, and by
+// half where the matches thin out past the first names ("a, Ana": a quarter of its screen in the
+// first walk, its last match 44% past their pace); a walk that stops short of the screen pays the
+// costing and one walk more, over every name walked before it (half as far again as the pace, "a,
+// Ana" after a day's edits paid three times its walk); one that would go past the screen stops at
+// its last match, for nothing more.
+inline constexpr double kReachOfThePace = 2;
 // How much of the read's cost the walk spends before the read answers. All of it would bound
 // either way at twice the cheaper one with that cost known exactly, and the walk is spent for
 // nothing wherever the screen lies past it ("Zy", whose names end the list); the less of it, the

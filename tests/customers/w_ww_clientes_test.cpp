@@ -435,6 +435,8 @@ TEST_F(CustomerBrowseTest, AWrongCostingCostsAtMostTheFirstWalk)
     // - a quarter of a screen among the first names and the rest a little sparser after them, the
     //   screen's last match a fifth past where their pace puts it: found by that walk too (walked
     //   only as far as the pace, it stopped short, and the text paid the costing and a walk more);
+    //   and so where the rest is half as sparse again, its last match half past their pace (walked
+    //   half as far again as the pace, it stopped short);
     // - a pattern from which the trigram index draws no trigram ("qw_k"), a screen just past the
     //   first walk, none of it in the sample: its read hands on every name and rechecks each, and
     //   is costed so; the walk goes on and finds the screen (costed as the sampled names that hold
@@ -463,6 +465,8 @@ TEST_F(CustomerBrowseTest, AWrongCostingCostsAtMostTheFirstWalk)
          "(n <= 400 AND n % 16 = 0) OR (n BETWEEN 401 AND 800 AND n % 3 = 0) OR n > 5900", " qwk", 0, false},
         {"a quarter of a screen among the first names, the rest a little past their pace", "Qw",
          "(n <= 400 AND n % 16 = 0) OR (n BETWEEN 401 AND 2000 AND n % 20 = 0) OR n > 5900", " qwk", 0, false},
+        {"a quarter of a screen among the first names, the rest half as sparse again as their pace", "Qw",
+         "(n <= 400 AND n % 16 = 0) OR (n BETWEEN 401 AND 2600 AND n % 28 = 0) OR n > 5900", " qwk", 0, false},
         {"a pattern no trigram is drawn from, a screen just past the first walk outside every sample", "qw_k",
          "n BETWEEN 401 AND 540 AND (hash_numeric(700000 + n) & 31) <> 0", " qwxk", 0, true},
         {"a thousand at the list's end", "Qw", "n > 5000", " qwk", kEitherWay, true},

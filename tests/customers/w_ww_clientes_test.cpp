@@ -51,6 +51,19 @@ protected:
         admin(QStringLiteral("INSERT INTO guias_internacionales (guia, clientes) VALUES ('QZX0000000001', 900002)"));
     }
 
+    // `names` customers "Aa 00001" on, numbered from 700,001 in the list's order, their numbers
+    // padded to `digits` digits; those for which `holding` (a condition on n) holds end in
+    // `ending`. Then the statistics count them, as at any database at work.
+    void addNames(int names, int digits, const QString &holding = QStringLiteral("false"),
+                  const QString &ending = QStringLiteral(" qwk"))
+    {
+        admin(QStringLiteral("INSERT INTO clientes (clientes, descripcion, nombres, estado) SELECT 700000 + n, "
+                             "'Aa ' || lpad(n::text, %1, '0') || CASE WHEN %2 THEN %3 ELSE '' END, 'Qzx', 'A' "
+                             "FROM generate_series(1, %4) n")
+                  .arg(QString::number(digits), holding, intl::test::sqlLiteral(ending), QString::number(names)));
+        admin(QStringLiteral("ANALYZE clientes"));
+    }
+
     void openBrowse(const rt::WindowParm &parm = {}) { openWindow(kBrowse, parm); }
     rt::DataGrid *list() { return grid(kList); }
     bool enabled(const QString &button) { return driver().control<QPushButton>(button)->isEnabled(); }
@@ -392,13 +405,7 @@ TEST_F(CustomerBrowseTest, EveryWayToTheFirstScreenListsTheListsFirstScreenReadi
         QStringList matching {QStringLiteral("false")};
         for (const auto &[from, to] : c.matching)
             matching << QStringLiteral("n BETWEEN %1 AND %2").arg(from).arg(to);
-        admin(QStringLiteral("INSERT INTO clientes (clientes, descripcion, nombres, estado) SELECT 700000 + n, "
-                             "'Aa ' || lpad(n::text, 5, '0') || CASE WHEN %1 THEN ' qwk' ELSE '' END, 'Qzx', 'A' "
-                             "FROM generate_series(1, %2) n")
-                  .arg(matching.join(QStringLiteral(" OR ")))
-                  .arg(c.names));
-        // the statistics count the names, as at any database at work
-        admin(QStringLiteral("ANALYZE clientes"));
+        addNames(c.names, 5, matching.join(QStringLiteral(" OR ")));
         for (const QString &text : {QStringLiteral("Qw"), QStringLiteral("qwk"), QStringLiteral(" qW"), QStringLiteral("q_k")}) {
             SCOPED_TRACE(text.toStdString());
             const QList<long> plain = plainFirstScreen(database().admin(), text);
@@ -474,11 +481,7 @@ TEST_F(CustomerBrowseTest, AWrongCostingCostsAtMostTheFirstWalk)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
         forgetTestRows();
-        admin(QStringLiteral("INSERT INTO clientes (clientes, descripcion, nombres, estado) SELECT 700000 + n, "
-                             "'Aa ' || lpad(n::text, 5, '0') || CASE WHEN %1 THEN %2 ELSE '' END, 'Qzx', 'A' "
-                             "FROM generate_series(1, 6000) n")
-                  .arg(QString::fromLatin1(c.matching), intl::test::sqlLiteral(QString::fromLatin1(c.name))));
-        admin(QStringLiteral("ANALYZE clientes"));
+        addNames(6000, 5, QString::fromLatin1(c.matching), QString::fromLatin1(c.name));
         const QString text = QString::fromLatin1(c.text);
         const FirstScreenAnswer answer = firstScreenWalking(database().admin(), kWalked, text);
         EXPECT_EQ(answer.codes, plainFirstScreen(database().admin(), text));
@@ -535,10 +538,7 @@ TEST_F(CustomerBrowseTest, AScreenJustPastTheFirstWalkIsFoundAfterOneCostingThat
     // that count: the index's whole answer built again and, after a day's edits, every counted
     // name's page fetched.)
     constexpr int kWalked = 400;
-    admin(QStringLiteral("INSERT INTO clientes (clientes, descripcion, nombres, estado) SELECT 700000 + n, "
-                         "'Aa ' || lpad(n::text, 5, '0') || CASE WHEN n > 400 THEN ' qwk' ELSE '' END, 'Qzx', 'A' "
-                         "FROM generate_series(1, 6000) n"));
-    admin(QStringLiteral("ANALYZE clientes"));
+    addNames(6000, 5, QStringLiteral("n > 400"));
     ASSERT_GT(count(QStringLiteral("SELECT count(*) FROM clientes WHERE descripcion LIKE '%qwk' "
                                    "AND (hash_numeric(clientes) & 31) = 0")),
               150);
@@ -564,10 +564,7 @@ TEST_F(CustomerBrowseTest, AReadCostedAgainOnlyCountsItsSample)
     // first. (Timed again, it built the index's whole answer once more, milliseconds for a text of
     // common trigrams.)
     constexpr int kWalked = 400;
-    admin(QStringLiteral("INSERT INTO clientes (clientes, descripcion, nombres, estado) SELECT 700000 + n, "
-                         "'Aa ' || lpad(n::text, 6, '0') || CASE WHEN n > 95000 THEN ' qwk' ELSE '' END, 'Qzx', 'A' "
-                         "FROM generate_series(1, 120000) n"));
-    admin(QStringLiteral("ANALYZE clientes"));
+    addNames(120000, 6, QStringLiteral("n > 95000"));
     for (const QString &text : {QStringLiteral("qwk"), QStringLiteral("Qw")}) {
         SCOPED_TRACE(text.toStdString());
         const SampleScans run = sampleScansOf(database().admin(), kWalked, text);
@@ -598,10 +595,7 @@ TEST_F(CustomerBrowseTest, AReadThatCostsLittleMoreThanTheFirstWalkIsCostedOnceA
     // costed again, and the walk after it passed every name walked before, 5 to 10 ms of a read of
     // 25 to 45 after a day's edits.)
     constexpr int kWalked = 4000;
-    admin(QStringLiteral("INSERT INTO clientes (clientes, descripcion, nombres, estado) SELECT 700000 + n, "
-                         "'Aa ' || lpad(n::text, 6, '0') || CASE WHEN n > 80000 AND n % 5 = 0 THEN ' qwk' ELSE '' END, "
-                         "'Qzx', 'A' FROM generate_series(1, 120000) n"));
-    admin(QStringLiteral("ANALYZE clientes"));
+    addNames(120000, 6, QStringLiteral("n > 80000 AND n % 5 = 0"));
     ASSERT_GT(namesTheSampleCosts(database().admin(), QStringLiteral("qwk")), 128 * 32);
     for (const QString &text : {QStringLiteral("qwk"), QStringLiteral("Qw")}) {
         SCOPED_TRACE(text.toStdString());
@@ -679,10 +673,7 @@ TEST_F(CustomerBrowseTest, AReadOfManyNamesCountedOnlySoFarIsPricedAtLeastAsFarA
     // a screen that lies well within what the read really costs. (Counted as far as the read cost
     // that much at the price of names on pages of their own, and priced at that of names that lie
     // many to a page, such a read was priced at a fraction of what the walk may spend.)
-    admin(QStringLiteral("INSERT INTO clientes (clientes, descripcion, nombres, estado) SELECT 700000 + n, "
-                         "'Aa ' || lpad(n::text, 5, '0') || CASE WHEN n % 2 = 0 THEN ' qwk' ELSE '' END, 'Qzx', 'A' "
-                         "FROM generate_series(1, 20000) n"));
-    admin(QStringLiteral("ANALYZE clientes"));
+    addNames(20000, 5, QStringLiteral("n % 2 = 0"));
     constexpr double kWalkedMs = 0.001;
     for (const QString &text : {QStringLiteral("Qw"), QStringLiteral("qwk"), QStringLiteral(" qW")}) {
         SCOPED_TRACE(text.toStdString());
@@ -705,9 +696,7 @@ TEST_F(CustomerBrowseTest, TheReadIsCostedByTheNamesAsTheyAreNowForTheOfficeStaf
     // the read is costed by the names that hold the text now, the same for the table's owner and
     // for the office staff, who may not see an index's statistics and call no function that runs
     // with more rights than theirs.
-    admin(QStringLiteral("INSERT INTO clientes (clientes, descripcion, nombres, estado) SELECT 700000 + n, "
-                         "'Aa ' || lpad(n::text, 5, '0'), 'Qzx', 'A' FROM generate_series(1, 6000) n"));
-    admin(QStringLiteral("ANALYZE clientes"));
+    addNames(6000, 5);
     admin(QStringLiteral("UPDATE clientes SET descripcion = descripcion || ' qwk' WHERE clientes > 704000"));
     const long holding = count(QStringLiteral("SELECT count(*) FROM clientes WHERE descripcion ILIKE '%qw%'"));
     ASSERT_GE(holding, 2000);
@@ -736,9 +725,7 @@ TEST_F(CustomerBrowseTest, ATextHeldByTheNamesAtEvenStepsOfTheListIsCostedByHowM
     // on to the screen's last match, near the list's end, before it would read; costed by the
     // names that hold it, the walk stops far short of that, whatever this server's pace.
     constexpr int kWalked = 400;
-    admin(QStringLiteral("INSERT INTO clientes (clientes, descripcion, nombres, estado) SELECT 700000 + n, "
-                         "'Aa ' || lpad(n::text, 5, '0'), 'Qzx', 'A' FROM generate_series(1, 20000) n"));
-    admin(QStringLiteral("ANALYZE clientes"));
+    addNames(20000, 5);
     // appended, the names keep their places, and ANALYZE, reading every name again, takes the same
     admin(QStringLiteral("UPDATE clientes SET descripcion = descripcion || ' Qzjk' WHERE clientes >= 700000 "
                          "AND descripcion = ANY (SELECT unnest(s.histogram_bounds::text::text[]) FROM pg_stats AS s "

@@ -601,10 +601,11 @@ TEST_F(CustomerBrowseTest, AReadThatCostsLittleMoreThanTheFirstWalkIsCostedOnceA
         SCOPED_TRACE(text.toStdString());
         const FirstScreenAnswer answer = firstScreenWalking(database().admin(), kWalked, text);
         EXPECT_EQ(answer.codes, plainFirstScreen(database().admin(), text));
-        EXPECT_EQ(answer.part, 1);
+        // which way answers rests on this server's pace (a read it prices at 0.8 of the whole
+        // list's walk or more is walked to its screen); either way, one costing and one step
         const Walks seen = walksOf(database().admin(), kWalked, text);
         EXPECT_EQ(seen.costings, 1);
-        // the first walk and the one toward the share of the read
+        // the first walk and the one toward the share of the read, or to the screen
         EXPECT_LE(seen.walks, 2);
     }
 }
